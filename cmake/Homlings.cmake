@@ -1,0 +1,96 @@
+# Build helpers shared by every folder: one static library per source
+# folder, one test binary per library, benchmarks, tools and fuzz targets.
+
+set(HOMLINGS_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+if(HOMLINGS_WERROR)
+  list(APPEND HOMLINGS_WARNINGS -Werror)
+endif()
+
+add_library(homlings_options INTERFACE)
+target_compile_options(homlings_options INTERFACE ${HOMLINGS_WARNINGS})
+# Logic must not depend on the optimiser's view of signed overflow or aliasing
+# of the packed records read from data files.
+target_compile_options(homlings_options INTERFACE -fno-strict-aliasing)
+if(HOMLINGS_SANITIZE)
+  target_compile_options(homlings_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(homlings_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(HOMLINGS_FUZZ)
+  target_compile_options(homlings_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
+# homlings_library(<name> [DEPS <lib>...] [SYSTEM <lib>...] [EXCLUDE <regex>])
+# Sources are every .cpp below src/<name>; headers are included as "<name>/X.h".
+function(homlings_library name)
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS;SYSTEM" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
+  add_library(${name} STATIC ${srcs} ${hdrs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC homlings_options ${ARG_DEPS} ${ARG_SYSTEM})
+endfunction()
+
+# homlings_test(<lib> [DEPS <lib>...])
+# One GoogleTest binary per library from every .cpp below tests/<lib>.
+function(homlings_test lib)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  set(target test_${lib})
+  add_executable(${target} ${srcs})
+  target_link_libraries(${target} PRIVATE ${lib} ${ARG_DEPS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "HOMLINGS_BUILD_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+# homlings_bench(<name> <source> LIBS <lib>...)
+function(homlings_bench name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(bench_${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# homlings_tool(<name> <source>... LIBS <lib>...)
+function(homlings_tool name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE homlings_options ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tools)
+endfunction()
+
+# homlings_fuzz(<name> LIBS <lib>...)
+# fuzz/<name>.cpp holds LLVMFuzzerTestOneInput; fuzz/<name>.seeds.cpp writes the
+# seed corpus into the folder given as its argument. With HOMLINGS_FUZZ the
+# target links libFuzzer; otherwise it links a replay driver, and CTest replays
+# the generated corpus through it.
+function(homlings_fuzz name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  set(target fuzz_${name})
+  add_executable(${target} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+  target_link_libraries(${target} PRIVATE homlings_options ${ARG_LIBS})
+  if(HOMLINGS_FUZZ)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_link_libraries(${target} PRIVATE fuzz_replay)
+  endif()
+  add_executable(${target}_seeds ${CMAKE_CURRENT_SOURCE_DIR}/${name}.seeds.cpp)
+  target_link_libraries(${target}_seeds PRIVATE homlings_options fuzz_seedlib ${ARG_LIBS})
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
+  add_test(NAME fuzz.${name}.seeds
+    COMMAND ${CMAKE_COMMAND} -E env $<TARGET_FILE:${target}_seeds> ${corpus})
+  set_tests_properties(fuzz.${name}.seeds PROPERTIES FIXTURES_SETUP corpus_${name})
+  if(HOMLINGS_FUZZ)
+    add_test(NAME fuzz.${name}.replay COMMAND ${target} -runs=0 ${corpus})
+  else()
+    add_test(NAME fuzz.${name}.replay COMMAND ${target} ${corpus})
+  endif()
+  set_tests_properties(fuzz.${name}.replay PROPERTIES FIXTURES_REQUIRED corpus_${name})
+endfunction()

@@ -1,0 +1,26 @@
+#pragma once
+// Trace output: progress and failure lines of the game code. The trace sink
+// discards them; tests may install a capture hook to read them.
+#include <cstdarg>
+
+void QWSupportTracePrint(unsigned int level, const char* text);
+void QWSupportTracePrintF(unsigned int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void QWSupportEnableTraceLevel(unsigned int level);
+void QWSupportDisableTraceLevel(unsigned int level);
+
+class CTrace {
+public:
+    explicit CTrace(const char* name) {}
+    CTrace(const CTrace&) = default;
+    CTrace& operator=(const CTrace&) = default;
+    virtual ~CTrace() = default;
+
+    static void Print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    static void TextEinfuegen(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    void TracePrintHeader() {}
+};
+
+// Test hook: while set, every trace line is formatted and handed to it
+// (level, text). Production code never sets it, so traces stay discarded.
+using TraceCaptureFn = void (*)(unsigned int level, const char* text, void* user);
+void QWSupportSetTraceCapture(TraceCaptureFn fn, void* user);
