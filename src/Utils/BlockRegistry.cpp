@@ -2,136 +2,115 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 BlockRegistry::~BlockRegistry()
 {
-    std::free(m_pSlots);
+    for (size_t i = 0; i < m_nRegionCap; ++i)
+        std::free(m_pRegions[i].m_pBits);
+    std::free(m_pRegions);
 }
 
-size_t BlockRegistry::Index(uintptr_t key) const
+bool BlockRegistry::GrowRegions()
 {
-    // Blocks are at least 16-byte aligned; mix the high bits down.
-    uint64_t h = static_cast<uint64_t>(key >> 4) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(h >> 32) & (m_nCapacity - 1);
-}
-
-bool BlockRegistry::Grow()
-{
-    size_t newCap = m_nCapacity ? m_nCapacity * 2 : 1024;
-    Slot* slots = static_cast<Slot*>(std::calloc(newCap, sizeof(Slot)));
-    if (!slots)
+    size_t cap = m_nRegionCap ? m_nRegionCap * 2 : 16;
+    auto* regions = static_cast<SRegion*>(std::calloc(cap, sizeof(SRegion)));
+    if (!regions)
         return false;
-    Slot* old = m_pSlots;
-    size_t oldCap = m_nCapacity;
-    m_pSlots = slots;
-    m_nCapacity = newCap;
+    SRegion* old = m_pRegions;
+    size_t oldCap = m_nRegionCap;
+    m_pRegions = regions;
+    m_nRegionCap = cap;
     for (size_t i = 0; i < oldCap; ++i) {
-        if (old[i].key == 0)
+        if (!old[i].m_bUsed)
             continue;
-        size_t j = Index(old[i].key);
-        while (m_pSlots[j].key != 0)
-            j = (j + 1) & (m_nCapacity - 1);
-        m_pSlots[j] = old[i];
+        size_t j = Home(old[i].m_iNumber);
+        while (m_pRegions[j].m_bUsed)
+            j = (j + 1) & (cap - 1);
+        m_pRegions[j] = old[i];
     }
     std::free(old);
+    m_pLast = nullptr;
     return true;
 }
 
-bool BlockRegistry::Insert(uintptr_t key, const MemoryBlockInfo& info)
+BlockRegistry::SRegion* BlockRegistry::AddRegion(uintptr_t number)
 {
-    if (key == 0)
-        return false;
-    if ((m_nCount + 1) * 2 > m_nCapacity && !Grow())
-        return false;
-    size_t i = Index(key);
-    while (m_pSlots[i].key != 0) {
-        if (m_pSlots[i].key == key) {
-            m_pSlots[i].info = info;
-            return true;
+    if ((m_nRegions + 1) * 2 > m_nRegionCap && !GrowRegions())
+        return nullptr;
+    size_t i = Home(number);
+    while (m_pRegions[i].m_bUsed)
+        i = (i + 1) & (m_nRegionCap - 1);
+    m_pRegions[i] = SRegion{number, nullptr, 0, true};
+    ++m_nRegions;
+    return &m_pRegions[i];
+}
+
+void BlockRegistry::ReleaseEmpty()
+{
+    // Emptied regions keep their bitmaps so that a block coming and going
+    // in a region of its own costs nothing; past a few of them (the regions
+    // of large, separately mapped blocks move about) they are given back.
+    // Table entries stay.
+    for (size_t i = 0; i < m_nRegionCap; ++i) {
+        SRegion& r = m_pRegions[i];
+        if (r.m_bUsed && r.m_pBits && r.m_nCount == 0) {
+            std::free(r.m_pBits);
+            r.m_pBits = nullptr;
         }
-        i = (i + 1) & (m_nCapacity - 1);
     }
-    m_pSlots[i].key = key;
-    m_pSlots[i].info = info;
+    m_nEmpty = 0;
+}
+
+bool BlockRegistry::InsertSlow(uintptr_t key)
+{
+    if (key == 0 || (key & kGranuleMask) != 0)
+        return false;
+    uintptr_t number = key >> kRegionShift;
+    SRegion* r = FindRegion(number);
+    if (!r && !(r = AddRegion(number)))
+        return false;
+    if (!r->m_pBits) {
+        r->m_pBits = static_cast<uint64_t*>(std::calloc(kWordsPerRegion, sizeof(uint64_t)));
+        if (!r->m_pBits)
+            return false;
+    } else if (r->m_nCount == 0) {
+        --m_nEmpty;
+    }
+    size_t bit = BitOf(key);
+    r->m_pBits[bit >> 6] |= uint64_t{1} << (bit & 63);
+    ++r->m_nCount;
     ++m_nCount;
     return true;
 }
 
-MemoryBlockInfo* BlockRegistry::Find(uintptr_t key)
+uintptr_t* BlockRegistry::SortedKeys(size_t& n) const
 {
-    if (m_nCount == 0 || key == 0)
+    n = 0;
+    if (m_nCount == 0)
         return nullptr;
-    size_t i = Index(key);
-    while (m_pSlots[i].key != 0) {
-        if (m_pSlots[i].key == key)
-            return &m_pSlots[i].info;
-        i = (i + 1) & (m_nCapacity - 1);
+    auto* keys = static_cast<uintptr_t*>(std::malloc(m_nCount * sizeof(uintptr_t)));
+    auto* order = static_cast<const SRegion**>(std::malloc(m_nRegions * sizeof(SRegion*)));
+    if (!keys || !order) {
+        std::free(keys);
+        std::free(order);
+        return nullptr;
     }
-    return nullptr;
-}
-
-bool BlockRegistry::Erase(uintptr_t key)
-{
-    if (m_nCount == 0 || key == 0)
-        return false;
-    size_t mask = m_nCapacity - 1;
-    size_t i = Index(key);
-    while (m_pSlots[i].key != key) {
-        if (m_pSlots[i].key == 0)
-            return false;
-        i = (i + 1) & mask;
-    }
-    // Backward-shift deletion keeps probe chains intact without tombstones.
-    size_t hole = i;
-    size_t j = i;
-    for (;;) {
-        j = (j + 1) & mask;
-        if (m_pSlots[j].key == 0)
-            break;
-        size_t home = Index(m_pSlots[j].key);
-        // Move j into the hole when its home does not lie in (hole, j].
-        bool between = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
-        if (!between) {
-            m_pSlots[hole] = m_pSlots[j];
-            hole = j;
+    size_t regions = 0;
+    for (size_t i = 0; i < m_nRegionCap; ++i)
+        if (m_pRegions[i].m_bUsed && m_pRegions[i].m_nCount)
+            order[regions++] = &m_pRegions[i];
+    std::sort(order, order + regions,
+              [](const SRegion* a, const SRegion* b) { return a->m_iNumber < b->m_iNumber; });
+    for (size_t r = 0; r < regions; ++r) {
+        uintptr_t base = order[r]->m_iNumber << kRegionShift;
+        const uint64_t* bits = order[r]->m_pBits;
+        for (size_t w = 0; w < kWordsPerRegion; ++w) {
+            for (uint64_t word = bits[w]; word; word &= word - 1) {
+                auto bit = static_cast<size_t>(__builtin_ctzll(word));
+                keys[n++] = base + (((w << 6) | bit) << kGranuleShift);
+            }
         }
     }
-    m_pSlots[hole].key = 0;
-    --m_nCount;
-    return true;
-}
-
-void BlockRegistry::Clear()
-{
-    if (m_pSlots)
-        std::memset(m_pSlots, 0, m_nCapacity * sizeof(Slot));
-    m_nCount = 0;
-}
-
-bool BlockRegistry::WalkOrdered(MemoryBlockVisitor visit, void* user) const
-{
-    if (m_nCount == 0)
-        return true;
-    const Slot** order = static_cast<const Slot**>(std::malloc(m_nCount * sizeof(Slot*)));
-    if (!order)
-        return false;
-    size_t n = 0;
-    for (size_t i = 0; i < m_nCapacity; ++i)
-        if (m_pSlots[i].key != 0)
-            order[n++] = &m_pSlots[i];
-    std::sort(order, order + n, [](const Slot* a, const Slot* b) { return a->key < b->key; });
-    // Copy out first: a visitor may allocate and so change the table.
-    Slot* copy = static_cast<Slot*>(std::malloc(n * sizeof(Slot)));
-    if (!copy) {
-        std::free(order);
-        return false;
-    }
-    for (size_t i = 0; i < n; ++i)
-        copy[i] = *order[i];
     std::free(order);
-    for (size_t i = 0; i < n; ++i)
-        visit(reinterpret_cast<const void*>(copy[i].key), copy[i].info, user);
-    std::free(copy);
-    return true;
+    return keys;
 }

@@ -1,9 +1,11 @@
 #include "Utils/GameAlloc.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <new>
 
 #include "Utils/BlockRegistry.h"
 
@@ -14,10 +16,29 @@ int32_t g_memoryIRRAllocSize = 0;
 bool g_memoryInitialized = false;
 int32_t g_iIsInCustomAlloc = 0;
 
+// Both registries live until the process ends (never destroyed, so that
+// deletes during static destruction still find them).
 static BlockRegistry* g_memoryBlocks = nullptr;
 static std::map<uint32_t, int32_t>* g_textures = nullptr;
 
 namespace {
+
+// A tracked block is preceded by its record; the header keeps the block at
+// the system heap's alignment.
+struct alignas(std::max_align_t) SBlockHeader {
+    MemoryBlockInfo info;
+};
+static_assert(sizeof(SBlockHeader) % alignof(std::max_align_t) == 0);
+
+SBlockHeader* HeaderOf(void* block)
+{
+    return reinterpret_cast<SBlockHeader*>(static_cast<char*>(block) - sizeof(SBlockHeader));
+}
+
+void* BlockOf(void* raw)
+{
+    return static_cast<char*>(raw) + sizeof(SBlockHeader);
+}
 
 // Counters are 32-bit by design; keep their arithmetic defined when a
 // caller drives them past the range.
@@ -32,11 +53,18 @@ unsigned int NormaliseSize(unsigned int size)
     return s == 0 ? 4u : s;
 }
 
+const char* Text(const char* file)
+{
+    return file ? file : "(null)";
+}
+
+// Sizes that would wrap when rounded (or not fit the 32-bit record) are
+// refused instead of handing out a 4-byte block.
 bool SizeRefused(unsigned int size, const char* what, const char* file, int line)
 {
     if (size <= kMaxTrackedAllocSize)
         return false;
-    std::printf("%s(): refused size = %u;  file %s, line %d\n", what, size, file ? file : "", line);
+    std::printf("%s(): refused size = %u;  file %s, line %d\n", what, size, Text(file), line);
     return true;
 }
 
@@ -46,38 +74,102 @@ void LazySetup()
         InitMemory();
 }
 
+// Test hook: number of system-heap requests that still succeed, or -1.
+int s_iFailCountdown = -1;
+
+bool InjectedFailure()
+{
+    if (s_iFailCountdown < 0)
+        return false;
+    if (s_iFailCountdown == 0)
+        return true;
+    --s_iFailCountdown;
+    return false;
+}
+
+void* SystemMalloc(size_t n)
+{
+    return InjectedFailure() ? nullptr : std::malloc(n);
+}
+
+void* SystemRealloc(void* p, size_t n)
+{
+    return InjectedFailure() ? nullptr : std::realloc(p, n);
+}
+
+bool IsTracked(void* block)
+{
+    return g_memoryInitialized && g_memoryBlocks->Contains(BlockRegistry::Key(block));
+}
+
 } // namespace
+
+void SetAllocFailureCountdown(int succeeding)
+{
+    s_iFailCountdown = succeeding < 0 ? -1 : succeeding;
+}
 
 void InitMemory()
 {
-    // The registries live for the rest of the process; replacing them drops
-    // the records kept so far.
-    delete g_memoryBlocks;
-    delete g_textures;
+    // Tracked blocks carry headers that only the registry knows about, so a
+    // registry once created is kept: a second call changes nothing.
+    if (g_memoryInitialized)
+        return;
     g_memoryBlocks = new BlockRegistry();
     g_textures = new std::map<uint32_t, int32_t>();
     g_memoryInitialized = true;
 }
 
-void* CustomAlloc(unsigned int size, const char* file, int line, int32_t* counter)
+namespace {
+
+// Everything but the common case: refused and reported sizes, nested
+// requests, the lazy set-up and the failure hook.
+[[gnu::noinline]] void* CustomAllocSlow(unsigned int size, const char* file, int line, int32_t* counter)
 {
     if (SizeRefused(size, "CustomAlloc", file, line))
         return nullptr;
     unsigned int n = NormaliseSize(size);
     if (g_iIsInCustomAlloc != 0)
-        return std::malloc(n);
+        return SystemMalloc(n);
     g_iIsInCustomAlloc = 1;
     LazySetup();
     if (n > 50000)
-        std::printf("CustomAlloc(): size = %d;  file %s, line %d\n", static_cast<int>(n), file, line);
-    void* block = std::malloc(n);
-    if (block) {
-        if (g_memoryBlocks->Insert(BlockRegistry::Key(block), MemoryBlockInfo{file, line, static_cast<int32_t>(n), counter})) {
+        std::printf("CustomAlloc(): size = %d;  file %s, line %d\n", static_cast<int>(n), Text(file), line);
+    void* block = nullptr;
+    if (void* raw = SystemMalloc(sizeof(SBlockHeader) + n)) {
+        block = BlockOf(raw);
+        if (g_memoryBlocks->Insert(BlockRegistry::Key(block))) {
+            ::new (raw) SBlockHeader{MemoryBlockInfo{file, line, static_cast<int32_t>(n), counter}};
             if (counter)
                 AddToCounter(counter, n);
         } else {
-            // Without a record the block could never be accounted for.
-            std::free(block);
+            // Without a record the block could never be released correctly.
+            std::free(raw);
+            block = nullptr;
+        }
+    }
+    g_iIsInCustomAlloc = 0;
+    return block;
+}
+
+} // namespace
+
+void* CustomAlloc(unsigned int size, const char* file, int line, int32_t* counter)
+{
+    // Sizes up to 50000 (after rounding) are never reported.
+    if (size > 49997 || g_iIsInCustomAlloc != 0 || !g_memoryInitialized || s_iFailCountdown >= 0) [[unlikely]]
+        return CustomAllocSlow(size, file, line, counter);
+    unsigned int n = NormaliseSize(size);
+    g_iIsInCustomAlloc = 1;
+    void* block = nullptr;
+    if (void* raw = std::malloc(sizeof(SBlockHeader) + n)) [[likely]] {
+        block = BlockOf(raw);
+        if (g_memoryBlocks->Insert(BlockRegistry::Key(block))) [[likely]] {
+            ::new (raw) SBlockHeader{MemoryBlockInfo{file, line, static_cast<int32_t>(n), counter}};
+            if (counter)
+                AddToCounter(counter, n);
+        } else {
+            std::free(raw);
             block = nullptr;
         }
     }
@@ -93,27 +185,40 @@ void* CustomRealloc(void* block, unsigned int size, const char* file, int line, 
     if (!block)
         return CustomAlloc(n, file, line, counter);
     if (n > 200000)
-        std::printf("CustomRealloc(): size = %d;  file %s, line %d\n", static_cast<int>(n), file, line);
-    MemoryBlockInfo* rec = g_memoryInitialized ? g_memoryBlocks->Find(BlockRegistry::Key(block)) : nullptr;
-    if (!rec || g_iIsInCustomAlloc != 0)
-        return std::realloc(block, n);
-    g_iIsInCustomAlloc = 1;
-    MemoryBlockInfo old = *rec;
-    const uintptr_t oldKey = BlockRegistry::Key(block);
-    void* moved = std::realloc(block, n);
-    if (!moved) {
+        std::printf("CustomRealloc(): size = %d;  file %s, line %d\n", static_cast<int>(n), Text(file), line);
+    // As in CustomFree: overlap loading the header with the registry search.
+    __builtin_prefetch(static_cast<char*>(block) - sizeof(SBlockHeader));
+    // A tracked block is always reallocated with its header, even when
+    // nested: the system heap does not know its start.
+    if (!IsTracked(block))
+        return SystemRealloc(block, n);
+    ++g_iIsInCustomAlloc;
+    const MemoryBlockInfo old = HeaderOf(block)->info;
+    void* raw = SystemRealloc(HeaderOf(block), sizeof(SBlockHeader) + n);
+    if (!raw) {
         // The old block is still live: keep its record and charge.
-        g_iIsInCustomAlloc = 0;
+        --g_iIsInCustomAlloc;
         return nullptr;
     }
-    g_memoryBlocks->Erase(oldKey);
-    if (g_memoryBlocks->Insert(BlockRegistry::Key(moved), MemoryBlockInfo{old.file, old.line, static_cast<int32_t>(n), old.counter})) {
-        if (old.counter)
-            AddToCounter(old.counter, static_cast<int64_t>(n) - old.size);
-    } else if (old.counter) {
-        AddToCounter(old.counter, -static_cast<int64_t>(old.size));
+    void* moved = BlockOf(raw);
+    if (moved != block) {
+        g_memoryBlocks->Erase(BlockRegistry::Key(block));
+        if (!g_memoryBlocks->Insert(BlockRegistry::Key(moved))) {
+            // The registry could not grow: hand the block out untracked,
+            // without its header, as a nested request would have been.
+            std::memmove(raw, moved, n);
+            void* shrunk = std::realloc(raw, n);
+            if (old.counter)
+                AddToCounter(old.counter, -static_cast<int64_t>(old.size));
+            --g_iIsInCustomAlloc;
+            return shrunk ? shrunk : raw;
+        }
     }
-    g_iIsInCustomAlloc = 0;
+    // The block keeps the file, line and category of its first allocation.
+    static_cast<SBlockHeader*>(raw)->info.size = static_cast<int32_t>(n);
+    if (old.counter)
+        AddToCounter(old.counter, static_cast<int64_t>(n) - old.size);
+    --g_iIsInCustomAlloc;
     return moved;
 }
 
@@ -121,17 +226,19 @@ void CustomFree(void* block)
 {
     if (!block)
         return;
-    const uintptr_t key = BlockRegistry::Key(block);
-    MemoryBlockInfo* rec = g_memoryInitialized ? g_memoryBlocks->Find(key) : nullptr;
-    int32_t* counter = rec ? rec->counter : nullptr;
-    int32_t size = rec ? rec->size : 0;
-    std::free(block);
-    if (!rec)
+    // Start loading the header while the registry is searched; a prefetch
+    // never faults, even when the block turns out to have no header.
+    __builtin_prefetch(static_cast<char*>(block) - sizeof(SBlockHeader));
+    if (!g_memoryInitialized || !g_memoryBlocks->Erase(BlockRegistry::Key(block))) {
+        std::free(block);
         return;
+    }
+    SBlockHeader* header = HeaderOf(block);
+    const MemoryBlockInfo info = header->info;
+    std::free(header);
     ++g_iIsInCustomAlloc;
-    if (counter)
-        AddToCounter(counter, -static_cast<int64_t>(size));
-    g_memoryBlocks->Erase(key);
+    if (info.counter)
+        AddToCounter(info.counter, -static_cast<int64_t>(info.size));
     --g_iIsInCustomAlloc;
 }
 
@@ -275,19 +382,16 @@ void DebugDisplayUsage(const char*)
 
 void DebugDisplayLeaks(const char*)
 {
-    if (!g_memoryInitialized)
-        return;
-    g_memoryBlocks->WalkOrdered([](const void*, const MemoryBlockInfo&, void*) {}, nullptr);
+    // Walks every record in address order and reports nothing.
+    WalkMemoryBlocks([](const void*, const MemoryBlockInfo&, void*) {}, nullptr);
 }
 
 bool GetMemoryBlockInfo(const void* block, MemoryBlockInfo& info)
 {
-    if (!g_memoryInitialized)
+    void* b = const_cast<void*>(block);
+    if (!block || !IsTracked(b))
         return false;
-    MemoryBlockInfo* rec = g_memoryBlocks->Find(BlockRegistry::Key(block));
-    if (!rec)
-        return false;
-    info = *rec;
+    info = HeaderOf(b)->info;
     return true;
 }
 
@@ -298,8 +402,22 @@ int GetMemoryBlockCount()
 
 void WalkMemoryBlocks(MemoryBlockVisitor visit, void* user)
 {
-    if (g_memoryInitialized)
-        g_memoryBlocks->WalkOrdered(visit, user);
+    if (!g_memoryInitialized)
+        return;
+    size_t n = 0;
+    uintptr_t* keys = g_memoryBlocks->SortedKeys(n);
+    if (!keys)
+        return;
+    // Copy the records out first: a visitor may allocate or release blocks.
+    auto* records = static_cast<MemoryBlockInfo*>(std::malloc(n * sizeof(MemoryBlockInfo)));
+    if (records) {
+        for (size_t i = 0; i < n; ++i)
+            records[i] = HeaderOf(reinterpret_cast<void*>(keys[i]))->info;
+        for (size_t i = 0; i < n; ++i)
+            visit(reinterpret_cast<const void*>(keys[i]), records[i], user);
+        std::free(records);
+    }
+    std::free(keys);
 }
 
 char* MakeFileString(const char* name)

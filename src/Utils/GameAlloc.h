@@ -1,6 +1,11 @@
 #pragma once
 // Tracked allocation: every block handed out here is recorded with its size,
 // source file and line and the category counter that pays for it.
+//
+// The record sits in a header just before the block; the block registry
+// knows which blocks have one. A tracked block must therefore only be
+// released through GameFree/SwfFree/CustomFree or delete, and resized
+// through GameRealloc/CustomRealloc, never with free() or realloc().
 #include <cstdint>
 
 #include "Utils/SwfMemHint.h"
@@ -53,6 +58,11 @@ int GetMemoryBlockCount();
 int GetTextureSize(int id);  // -1 when the id is not registered
 using MemoryBlockVisitor = void (*)(const void* block, const MemoryBlockInfo& info, void* user);
 void WalkMemoryBlocks(MemoryBlockVisitor visit, void* user);
+
+// Test hook (fault injection): after this many further system-heap requests
+// through the entry points succeed, every request fails (returns null) until
+// the hook is reset with -1.
+void SetAllocFailureCountdown(int succeeding);
 
 // Largest request the allocator accepts; above it the entry points report the
 // request and return null instead of wrapping the size when rounding it.

@@ -1,6 +1,7 @@
 // The library's one process-wide recursive mutex. Nothing takes it; it exists
 // from static initialisation to exit.
-#include <pthread.h>
+#include "Utils/TestAndSetMutex.h"
+
 #include <cstdio>
 
 pthread_mutex_t g_TestAndSetMutex;

@@ -5,9 +5,13 @@
 
 void QWSupportTracePrint(unsigned int level, const char* text);
 void QWSupportTracePrintF(unsigned int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Switch a level of the trace file's table (levels 0 to 199; others and a
+// missing trace file are ignored). No print operation reads the table.
 void QWSupportEnableTraceLevel(unsigned int level);
 void QWSupportDisableTraceLevel(unsigned int level);
 
+// CTrace::Print formats into 2048 bytes and hands the text to
+// QWSupportTracePrint with level 0.
 class CTrace {
 public:
     explicit CTrace(const char* name) {}

@@ -1,0 +1,91 @@
+// Saving 64 MiB through the chunk stream's 128 KiB buffer against one plain
+// fwrite of the same bytes into the same file. Target: within 1.2x.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "baselib/FileEx.h"
+#include "baselib/J6MemChunk.h"
+
+namespace {
+
+constexpr size_t kBytes = 64u << 20;
+
+const std::vector<uint8_t>& Payload()
+{
+    static std::vector<uint8_t> bytes = [] {
+        std::vector<uint8_t> v(kBytes);
+        uint32_t x = 12345;
+        for (auto& b : v) {
+            x = x * 1103515245u + 12345u;
+            b = static_cast<uint8_t>(x >> 24);
+        }
+        return v;
+    }();
+    return bytes;
+}
+
+// Objects save themselves through the interface, so the values go through
+// virtual calls as they do in the game.
+__attribute__((noinline)) void SaveAll(IJ6Chunk& chunk, const uint8_t* p, unsigned int piece)
+{
+    if (piece == 4) {
+        for (size_t i = 0; i < kBytes; i += 4, p += 4)
+            chunk.SaveUnsigned32(static_cast<unsigned int>(p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24));
+    } else {
+        for (size_t i = 0; i < kBytes; i += piece, p += piece)
+            chunk.Save(p, piece);
+    }
+}
+
+std::string TargetPath()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return std::string(tmp && *tmp ? tmp : "/tmp") + "/chunk_save_bench_" + std::to_string(getpid()) + ".bin";
+}
+
+void PlainFwrite(benchmark::State& state)
+{
+    const auto& data = Payload();
+    std::string path = TargetPath();
+    for (auto _ : state) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f || std::fwrite(data.data(), 1, data.size(), f) != data.size())
+            state.SkipWithError("fwrite failed");
+        if (f)
+            std::fclose(f);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
+    std::remove(path.c_str());
+}
+
+// Values of `piece` bytes, the way objects save their fields (4 = one word).
+void ChunkSave(benchmark::State& state)
+{
+    const auto& data = Payload();
+    const unsigned int piece = static_cast<unsigned int>(state.range(0));
+    std::string path = TargetPath();
+    for (auto _ : state) {
+        CFileEx file;
+        if (!file.Open(path.c_str(), CFile::kWriteBinary, false)) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        CJ6MemChunk chunk;
+        chunk.InitSaveData(&file);
+        SaveAll(chunk, data.data(), piece);
+        chunk.Done();
+        file.Close();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
+    std::remove(path.c_str());
+}
+
+} // namespace
+
+BENCHMARK(PlainFwrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ChunkSave)->Arg(4)->Arg(64)->Arg(4096)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,63 @@
+// The map information reader on arbitrary files, with and without the
+// preview: the status is one of 0, 2, 3, 4, 5 and every getter is safe
+// afterwards.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "MapAccess/MapAccess.h"
+#include "Utils/GameAlloc.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string path = "/tmp/fuzz_ma_" + std::to_string(getpid()) + ".map";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return 0;
+    if (size)
+        std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    for (int wantPreview : {0, 1}) {
+        int checksum = 0, status = -1;
+        MA_OpenMapFile(path.c_str(), &checksum, &status, wantPreview);
+        if (status != 0 && status != 2 && status != 3 && status != 4 && status != 5)
+            __builtin_trap();
+        int n = 0, setups = 0, a, b, c, d, e;
+        MA_GetNumberOfPlayers(&n);
+        MA_GetNumberOfSetups(&setups);
+        MA_GetMapData(&a, &b, &c, &d, &e);
+        MA_IsEditorMap(&a);
+        MA_IsCampaignMap(&a);
+        MA_GetDataChecksums(&a, &b);
+        int w = 0, h = 0;
+        uint16_t* px = nullptr;
+        MA_GetPreviewMapRawData(&w, &h, &px);
+        if (px) {
+            volatile uint16_t sink = px[static_cast<size_t>(w) * h - 1];
+            (void)sink;
+        }
+        for (int which = -1; which <= 4; ++which) {
+            char* t = nullptr;
+            MA_GetDescriptionText(which, &t);
+            if (!t || std::strlen(t) > 8192)
+                __builtin_trap();
+            GameFree(t);
+        }
+        for (int p = 0; p <= 9; ++p)
+            for (int s = -1; s <= 10; ++s) {
+                int race, x, y, control, noTeam, team;
+                char *name, *setupName;
+                MA_GetPlayerData(p, s, &race, &x, &y, &name, &setupName, &control, &noTeam, &team);
+                if (std::strlen(name) > 32 || std::strlen(setupName) > 32)
+                    __builtin_trap();
+                GameFree(name);
+                GameFree(setupName);
+            }
+        MA_CloseMapFile();
+    }
+    std::remove(path.c_str());
+    return 0;
+}

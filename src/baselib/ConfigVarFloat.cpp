@@ -1,0 +1,8 @@
+#include "baselib/ConfigVarFloat.h"
+
+#include "baselib/ConfigConvert.h"
+
+int CConfigVarFloat::GetIntValue() const
+{
+    return ConfigFloatToInt(m_fValue);
+}

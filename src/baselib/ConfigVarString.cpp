@@ -1,0 +1,7 @@
+#include "baselib/ConfigVarString.h"
+
+void CConfigVarString::SetValue(const char* value)
+{
+    if (value)
+        m_sValue = value;
+}

@@ -1,0 +1,209 @@
+#include "baselib/J6MemChunk.h"
+
+#include <cstring>
+
+#include "Utils/GameAlloc.h"
+#include "baselib/FileEx.h"
+#include "baselib/QWException.h"
+
+CJ6MemChunk::~CJ6MemChunk()
+{
+    Complete(false);
+}
+
+void CJ6MemChunk::InitLoadData(const void* data, unsigned int len)
+{
+    Complete(false);
+    m_eMode = kLoading;
+    m_pStart = static_cast<const uint8_t*>(data);
+    m_uLength = data ? len : 0;
+    m_iCursor = 0;
+}
+
+void CJ6MemChunk::InitSaveData(CFileEx* file)
+{
+    Complete(false);
+    m_pBuffer = static_cast<uint8_t*>(GameAlloc(kSaveBufferSize, __FILE__, __LINE__));
+    if (!m_pBuffer)
+        throw CJ6InvalidMapException();
+    m_eMode = kSaving;
+    m_pTarget = file;
+    m_pStart = m_pBuffer;
+    m_pSaveCur = m_pBuffer;
+    m_pSaveEnd = m_pBuffer + kSaveBufferSize;
+    m_uLength = 0;
+    m_iCursor = 0;
+    m_uWritten = 0;
+}
+
+void CJ6MemChunk::Done()
+{
+    Complete(true);
+}
+
+void CJ6MemChunk::Complete(bool raise)
+{
+    bool failed = false;
+    if (m_eMode == kSaving && m_pBuffer) {
+        try {
+            unsigned int fill = Buffered();
+            m_pSaveCur = m_pBuffer;
+            if (fill > 0)
+                WriteToTarget(m_pBuffer, fill);
+            // Bytes still in stdio's buffer count as written only once they
+            // reach the system: a full disk shows up here, not at fclose.
+            if (m_pTarget && m_pTarget->Flush() != 0)
+                failed = true;
+        } catch (const CJ6InvalidMapException&) {
+            failed = true;
+        }
+    }
+    if (m_pBuffer)
+        GameFree(m_pBuffer);
+    m_pBuffer = nullptr;
+    m_pSaveCur = m_pSaveEnd = nullptr;
+    m_eMode = kIdle;
+    m_uLength = 0;
+    m_pStart = nullptr;
+    m_iCursor = 0;
+    m_pTarget = nullptr;
+    m_uWritten = 0;
+    if (failed && raise)
+        throw CJ6InvalidMapException();
+}
+
+unsigned int CJ6MemChunk::BytesLeft() const
+{
+    if (m_eMode != kLoading || m_iCursor < 0 || m_iCursor > static_cast<int64_t>(m_uLength))
+        return 0;
+    return m_uLength - static_cast<uint32_t>(m_iCursor);
+}
+
+void CJ6MemChunk::Load(void* dst, unsigned int n)
+{
+    if (n == 0)
+        return;
+    if (n > BytesLeft() || !dst)
+        throw CJ6InvalidMapException();
+    std::memcpy(dst, m_pStart + m_iCursor, n);
+    m_iCursor += n;
+}
+
+unsigned int CJ6MemChunk::LoadUnsigned32()
+{
+    if (BytesLeft() < 4)
+        throw CJ6InvalidMapException();
+    const uint8_t* p = m_pStart + m_iCursor;
+    m_iCursor += 4;
+    return static_cast<unsigned int>(p[0]) | static_cast<unsigned int>(p[1]) << 8 |
+           static_cast<unsigned int>(p[2]) << 16 | static_cast<unsigned int>(p[3]) << 24;
+}
+
+unsigned int CJ6MemChunk::LoadUnsigned32(unsigned int min, unsigned int max)
+{
+    unsigned int v = LoadUnsigned32();
+    if (v < min || v > max)
+        throw CJ6InvalidMapException();
+    return v;
+}
+
+void CJ6MemChunk::LoadSignature(unsigned int sig)
+{
+    if (LoadUnsigned32() != sig)
+        throw CJ6InvalidMapException();
+}
+
+void CJ6MemChunk::WriteToTarget(const void* src, unsigned int n)
+{
+    if (!m_pTarget)
+        throw CJ6InvalidMapException();
+    // One write of the whole count as one item; counts beyond the file
+    // layer's signed 32-bit size go in several writes.
+    const uint8_t* p = static_cast<const uint8_t*>(src);
+    while (n > 0) {
+        unsigned int part = n > 0x40000000u ? 0x40000000u : n;
+        if (m_pTarget->Write(p, static_cast<int>(part), 1, __FILE__, __LINE__) != 1)
+            throw CJ6InvalidMapException();
+        p += part;
+        n -= part;
+        m_uWritten += part;
+    }
+}
+
+void CJ6MemChunk::Save(const void* src, unsigned int n)
+{
+    // Short path: the bytes fit into the buffer (never taken unless saving).
+    if (n < kSaveBufferSize && n <= static_cast<size_t>(m_pSaveEnd - m_pSaveCur) && (src || n == 0)) {
+        if (n)
+            std::memcpy(m_pSaveCur, src, n);
+        m_pSaveCur += n;
+        return;
+    }
+    SaveSlow(src, n);
+}
+
+void CJ6MemChunk::SaveSlow(const void* src, unsigned int n)
+{
+    if (m_eMode != kSaving || !m_pBuffer || !src)
+        throw CJ6InvalidMapException();
+    const uint8_t* bytes = static_cast<const uint8_t*>(src);
+    unsigned int fill = Buffered();
+    if (n < kSaveBufferSize) {
+        // The buffer overflows: fill it, write it whole, keep the rest.
+        unsigned int head = kSaveBufferSize - fill;
+        std::memcpy(m_pSaveCur, bytes, head);
+        m_pSaveCur = m_pBuffer;
+        WriteToTarget(m_pBuffer, kSaveBufferSize);
+        std::memcpy(m_pBuffer, bytes + head, n - head);
+        m_pSaveCur = m_pBuffer + (n - head);
+        return;
+    }
+    // Large pieces skip the copy.
+    if (fill > 0) {
+        m_pSaveCur = m_pBuffer;
+        WriteToTarget(m_pBuffer, fill);
+    }
+    WriteToTarget(bytes, n);
+}
+
+void CJ6MemChunk::SaveUnsigned32(unsigned int v)
+{
+    // Short path without a frame: one store through a local pointer, so the
+    // compiler need not reload the cursor after each byte.
+    uint8_t* p = m_pSaveCur;
+    if (m_pSaveEnd - p >= 4) {
+        p[0] = static_cast<uint8_t>(v);
+        p[1] = static_cast<uint8_t>(v >> 8);
+        p[2] = static_cast<uint8_t>(v >> 16);
+        p[3] = static_cast<uint8_t>(v >> 24);
+        m_pSaveCur = p + 4;
+        return;
+    }
+    SaveWordSlow(v);
+}
+
+void CJ6MemChunk::SaveWordSlow(unsigned int v)
+{
+    uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                    static_cast<uint8_t>(v >> 24)};
+    SaveSlow(b, 4);
+}
+
+void CJ6MemChunk::SaveSignature(unsigned int v)
+{
+    SaveUnsigned32(v);
+}
+
+int CJ6MemChunk::Tell()
+{
+    if (m_eMode == kSaving)
+        return static_cast<int>(m_uWritten + Buffered());
+    return static_cast<int>(m_iCursor);
+}
+
+void CJ6MemChunk::Seek(int pos)
+{
+    if (m_eMode == kSaving)
+        throw CJ6InvalidMapException();
+    m_iCursor = pos;
+}

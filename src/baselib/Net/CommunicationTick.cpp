@@ -1,0 +1,3 @@
+#include "baselib/Net/CommunicationTick.h"
+
+const int COMMUNICATION_TICK_VALUE = 1;

@@ -1,0 +1,89 @@
+#include "baselib/Persistence.h"
+
+#include <cstring>
+#include <map>
+
+#include "baselib/J6Serial.h"
+
+uint32_t CPersistence::m_iClassID = 0;
+uint32_t CPersistence::m_iNextClassID = 1;
+
+namespace {
+
+// Built on first use: factories may be installed during static
+// initialisation of other libraries.
+std::map<uint32_t, CPersistence::Factory>& VirtualConstructor()
+{
+    static auto* s_pMap = new std::map<uint32_t, CPersistence::Factory>();
+    return *s_pMap;
+}
+
+template <class T>
+T LoadRaw(IJ6Chunk& c)
+{
+    uint8_t b[sizeof(T)];
+    c.Load(b, sizeof b);
+    T v;
+    std::memcpy(&v, b, sizeof v);  // streams are little-endian, as is the host
+    return v;
+}
+
+} // namespace
+
+void CPersistence::Store(IJ6Chunk& chunk)
+{
+    chunk.SaveUnsigned32(ClassID());
+}
+
+CPersistence* CPersistence::New(IJ6Chunk& chunk)
+{
+    const uint32_t id = chunk.LoadUnsigned32();
+    Factory f = FactoryOf(id);
+    if (!f)
+        throw BadClassID();
+    return f(chunk);
+}
+
+CPersistence* CPersistence::New_HACK_VERSION(IJ6Chunk& chunk)
+{
+    chunk.LoadUnsigned32();  // whatever it holds
+    Factory f = FactoryOf(73);  // CSquadLeaderRole
+    if (!f)
+        throw BadClassID();
+    return f(chunk);
+}
+
+void CPersistence::RegisterClassWhithId(uint32_t& id, Factory factory, uint32_t wanted)
+{
+    if (wanted == 0)
+        id = m_iNextClassID++;
+    else
+        id = wanted;
+    VirtualConstructor()[id] = factory;
+}
+
+CPersistence::Factory CPersistence::FactoryOf(uint32_t id)
+{
+    auto& m = VirtualConstructor();
+    auto it = m.find(id);
+    return it == m.end() ? nullptr : it->second;
+}
+
+uint8_t CPersistence::LOAD_UINT8(IJ6Chunk& c) { return LoadRaw<uint8_t>(c); }
+int8_t CPersistence::LOAD_INT8(IJ6Chunk& c) { return LoadRaw<int8_t>(c); }
+char CPersistence::LOAD_char(IJ6Chunk& c) { return LoadRaw<char>(c); }
+bool CPersistence::LOAD_bool(IJ6Chunk& c) { return LoadRaw<uint8_t>(c) != 0; }
+uint16_t CPersistence::LOAD_UINT16(IJ6Chunk& c) { return LoadRaw<uint16_t>(c); }
+int16_t CPersistence::LOAD_INT16(IJ6Chunk& c) { return LoadRaw<int16_t>(c); }
+uint32_t CPersistence::LOAD_UINT32(IJ6Chunk& c) { return LoadRaw<uint32_t>(c); }
+int32_t CPersistence::LOAD_INT32(IJ6Chunk& c) { return LoadRaw<int32_t>(c); }
+uint32_t CPersistence::LOAD_ID(IJ6Chunk& c) { return LoadRaw<uint32_t>(c); }
+float CPersistence::LOAD_FLOAT32(IJ6Chunk& c) { return LoadRaw<float>(c); }
+double CPersistence::LOAD_FLOAT64(IJ6Chunk& c) { return LoadRaw<double>(c); }
+
+game_string CPersistence::LOAD_CStr(IJ6Chunk& c)
+{
+    game_string s;
+    Serial::SerializeIn(c, s);
+    return s;
+}

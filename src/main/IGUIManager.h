@@ -1,0 +1,56 @@
+#pragma once
+// The menu layer as the shell sees it: the menu movie, the menu stack and
+// the GUI textures. Implemented by the menus subsystem over the SWF
+// runtime, created through SubsystemFactories; null when absent, and the
+// shell then skips every GUI call. Its event handle is registered with the
+// event engine.
+#include "baselib/IEvn_Handle.h"
+
+// A menu of the menus subsystem; the shell only passes them around.
+class GUI_Base;
+
+// The menus the shell names; the GUI manager maps each to its singleton.
+enum EShellMenu {
+    SHELL_MENU_LOGOS,                    // GUI_Logos
+    SHELL_MENU_SPLASH,                   // GUI_Splash
+    SHELL_MENU_SELECT_LANGUAGE_FIRST_RUN, // GUI_MenuSelectLanguageFirstRun
+    SHELL_MENU_MAIN,                     // GUI_MenuMain
+    SHELL_MENU_CAMPAIGN_ROMAN,           // GUI_MenuCampaignRoman
+    SHELL_MENU_CAMPAIGN_3X3,             // GUI_MenuCampaign3x3
+    SHELL_MENU_BRIEFING,                 // GUI_MenuBriefing
+    SHELL_MENU_LOADING,                  // GUI_Loading
+    SHELL_MENU_FADE_SCREEN,              // GUI_FadeScreen
+    SHELL_MENU_HUD,                      // GUI_Hud
+};
+
+class IGUIManager : public IEvn_Handle {
+public:
+    virtual ~IGUIManager() = default;
+
+    // True when the movie could be loaded.
+    virtual bool LoadSWF(const char* path) = 0;
+    virtual void Reset() = 0;
+    virtual void SetScreenOrientation(int orientation) = 0;
+    // Applies the current string engine to the menu movie.
+    virtual void ProcessLocalization() = 0;
+    // Loads the textures of the numbered set and unloads the others.
+    virtual void LoadTextures(int set) = 0;
+    // dt in milliseconds.
+    virtual void update(double dt) = 0;
+    virtual void draw() = 0;
+
+    // The singleton of a menu the shell names; null when the GUI has none.
+    virtual GUI_Base* GetShellMenu(EShellMenu menu) = 0;
+    // The menu on top of the stack, or null.
+    virtual GUI_Base* GetCurrentMenu() = 0;
+    virtual void SwitchMenu(GUI_Base* menu) = 0;
+    virtual void PushMenu(GUI_Base* menu) = 0;
+    virtual void PopMenu() = 0;
+    virtual void PopAllAbove(GUI_Base* menu) = 0;
+};
+
+extern IGUIManager* g_pGUIManager;
+
+// Switches the GUI to a menu the shell names; nothing without a GUI manager
+// or when it has no such menu. True when switched.
+bool SwitchShellMenu(EShellMenu menu);

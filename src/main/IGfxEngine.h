@@ -1,0 +1,33 @@
+#pragma once
+// The world renderer as the shell sees it. The gfx subsystem implements it
+// and installs its factory (SubsystemFactories); the shell creates it in its
+// first start-up stage and skips every call while g_pGfxEngine is null.
+#include <cstdint>
+
+class IGfxEngine {
+public:
+    // The interface version this shell is written against.
+    static constexpr int kInterfaceVersion = 225;
+
+    virtual ~IGfxEngine() = default;
+
+    // Non-zero on success.
+    virtual int InitEngine() = 0;
+    virtual int RebuildRenderEnvironment() = 0;
+    // 16.16 fixed point; 0x100000 is 16.0.
+    virtual void SetTriangleSize(int size) = 0;
+    virtual void SetScrollOffsets(int x, int y) = 0;
+    virtual void EnableMiniMap(bool enable, int x, int y) = 0;
+    virtual void RenderFrame(bool a, bool b) = 0;
+    virtual void ShowFrame() = 0;
+};
+
+extern IGfxEngine* g_pGfxEngine;
+
+// Requests shared between the shell and the renderer. The main loop raises
+// the full landscape redraw before every frame.
+struct SGfxEngineSetup {
+    uint8_t m_bRedrawLandscape = 0;
+};
+
+extern SGfxEngineSetup GfxEngineSetup;

@@ -1,0 +1,20 @@
+#pragma once
+// What the shell asks of the running game (the in-game state, built with the
+// game itself). It derives from this interface and sets g_pGame while it
+// exists; outside a game g_pGame is null and the shell skips these calls.
+#include "main/States/GameState.h"
+
+class IStateGame : public CGameState {
+public:
+    // -1 while the loading screen is shown, 0 running, above 0 the pauses in force.
+    virtual int GetPauseCounter() const = 0;
+    // Pauses the game; with showMenu the pause menu is asked for.
+    virtual void Pause(bool showMenu) = 0;
+    // The game host reported the game initialised (event 32).
+    virtual void ReadyToGo() = 0;
+    // Clamps the view to the map after the renderer was rebuilt.
+    virtual void VerifyWorldOffset() = 0;
+};
+
+// The running in-game state, or null.
+extern IStateGame* g_pGame;

@@ -1,0 +1,53 @@
+#include "main/SubsystemFactories.h"
+
+#include <mutex>
+
+#include "main/IGUIManager.h"
+#include "main/IGfxEngine.h"
+#include "main/IGfxManager.h"
+#include "main/ISoundManager.h"
+#include "main/ISoundSystem.h"
+
+IGfxEngine* g_pGfxEngine = nullptr;
+IGfxManager* g_pGfxManager = nullptr;
+IGUIManager* g_pGUIManager = nullptr;
+ISoundSystem* g_pSoundSystem = nullptr;
+ISoundManager* g_pSoundManager = nullptr;
+SGfxEngineSetup GfxEngineSetup;
+
+SSubsystemFactories& SubsystemFactories()
+{
+    static SSubsystemFactories s_factories;
+    return s_factories;
+}
+
+namespace {
+
+std::recursive_mutex& SoundMutex()
+{
+    static std::recursive_mutex s_mutex;
+    return s_mutex;
+}
+
+} // namespace
+
+void ISoundManager::MutexLock()
+{
+    SoundMutex().lock();
+}
+
+void ISoundManager::MutexUnlock()
+{
+    SoundMutex().unlock();
+}
+
+bool SwitchShellMenu(EShellMenu menu)
+{
+    if (!g_pGUIManager)
+        return false;
+    GUI_Base* m = g_pGUIManager->GetShellMenu(menu);
+    if (!m)
+        return false;
+    g_pGUIManager->SwitchMenu(m);
+    return true;
+}

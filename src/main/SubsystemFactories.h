@@ -1,0 +1,33 @@
+#pragma once
+// How the shell creates the objects of the subsystems above it. The shell
+// lies below the renderer, the sound layer and the menus, so it cannot name
+// their classes; each of them installs its factories here before start-up
+// (the program's main does it for the subsystems it links). A factory left
+// empty means the subsystem is not in this program: the shell then creates
+// nothing, traces that, and goes on as it does when the subsystem fails.
+class CFileEx;
+class IGfxEngine;
+class IGfxManager;
+class IGUIManager;
+class IPlayerGameData;
+class ISoundManager;
+class ISoundSystem;
+class ITexture;
+
+struct SSubsystemFactories {
+    // The gfx engine's interface version and its factory.
+    int (*GfxInterfaceVersion)() = nullptr;
+    IGfxEngine* (*CreateGfxEngine)() = nullptr;
+    IGfxManager* (*CreateGfxManager)() = nullptr;
+    // A texture from an open (mapped) file stream, holding one reference;
+    // null when the stream holds no texture the loader can read.
+    ITexture* (*LoadTexture)(CFileEx& file, const char* name, int commit) = nullptr;
+    IGUIManager* (*CreateGUIManager)() = nullptr;
+    ISoundSystem* (*CreateSoundSystem)() = nullptr;
+    ISoundManager* (*CreateSoundManager)() = nullptr;
+    // One per-player data record of the economy for the player table.
+    IPlayerGameData* (*CreatePlayerGameData)() = nullptr;
+};
+
+// The one registry of the process.
+SSubsystemFactories& SubsystemFactories();

@@ -1,0 +1,38 @@
+// The game program: the shell with the subsystems linked into it.
+#include "main/Main.h"
+#include "main/ShellVideo.h"
+#include "main/SwfFileHooks.h"
+#include "swf/vx_file_hooks.h"
+
+#include "ScreenshotMode.h"
+
+namespace {
+
+void InstallSwfFileHooks()
+{
+    swfrt::file_hooks hooks{};
+    hooks.open = &fs_open_func;
+    hooks.read = &fs_read_func;
+    hooks.write = &fs_write_func;
+    hooks.seek = &fs_seek_func;
+    hooks.seek_to_end = &fs_seek_to_end_func;
+    hooks.tell = &fs_tell_func;
+    hooks.get_eof = &fs_get_eof_func;
+    hooks.close = &fs_close_func;
+    swfrt::set_file_hooks(hooks);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    InstallSwfFileHooks();
+
+    SMainHooks hooks;
+    if (WantsHeadless())
+        hooks.video = &HeadlessVideo();
+    CScreenshotMode screenshot;
+    if (screenshot.Configure())
+        screenshot.Install(hooks);
+    return HomlingsMain(argc, argv, &hooks);
+}

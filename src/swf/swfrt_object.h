@@ -1,0 +1,113 @@
+#pragma once
+// as_object: the ActionScript object. A table of named values (names are
+// case-insensitive) with a prototype value, a prototype parent, watchers,
+// getter/setter properties and the hooks through which the player's
+// collector keeps or breaks references. Display objects, functions and the
+// built-in classes derive from it.
+#include "swf/as_value.h"
+#include "swf/container.h"
+#include "swf/smart_ptr.h"
+
+namespace swfrt {
+
+class as_environment;
+class as_function;
+class player;
+class root;
+struct as_watch;
+struct event_id;
+
+// Class ids answered by is(). Each class answers 0 and its own id; the
+// function classes also answer AS_FUNCTION.
+enum as_class_id {
+    AS_OBJECT = 0,
+    AS_CHARACTER = 1,
+    AS_SPRITE = 2,
+    AS_FUNCTION = 3,
+    AS_C_FUNCTION = 4,
+    AS_S_FUNCTION = 5,
+    AS_3_FUNCTION = 6,
+};
+
+// Root of every script object and definition: the runtime's class test.
+class as_object_interface : public ref_counted {
+public:
+    ~as_object_interface() override = default;
+    virtual bool is(int class_id) const = 0;
+};
+
+// The objects a collector pass has already visited.
+using as_object_set = hash<as_object*, bool>;
+
+class as_object : public as_object_interface {
+public:
+    // With a player, the object registers itself in the player's heap and
+    // keeps a weak link to the player.
+    explicit as_object(player* owner);
+    ~as_object() override;
+
+    bool is(int class_id) const override;
+    virtual const char* to_string();
+    virtual double to_number();
+    virtual bool to_bool();
+    virtual const char* _typeof();
+    virtual void set_member(const vx_stringi& name, const as_value& value);
+    virtual bool get_member(const vx_stringi& name, as_value* out);
+    virtual bool on_event(const event_id& id);
+    virtual void enumerate(as_environment* env);
+    virtual as_object* get_proto();
+    virtual bool watch(const vx_stringi& name, as_function* func, const as_value& user_data);
+    virtual bool unwatch(const vx_stringi& name);
+    virtual void clear_refs(as_object_set* visited, as_object* target);
+    virtual void this_alive();
+    virtual void alive();
+    virtual void copy_to(as_object* target);
+    virtual void dump(vx_string& indent);
+    virtual void dump();
+    virtual root* get_root();
+    virtual as_environment* get_environment();
+    virtual void advance(float delta);
+    virtual void notify_set_member(const vx_stringi& name, const as_value& value);
+
+    // Stores the value hidden from enumeration (flags 1).
+    void builtin_member(const vx_stringi& name, const as_value& value);
+    void set_ctor(const as_value& ctor) { m_ctor = ctor; }
+    // True, and the constructor copied out, only when it is a function.
+    bool get_ctor(as_value* out) const;
+    // Gives this fresh instance a new prototype parent and copies the
+    // members of the constructor's "prototype" object into it.
+    as_object* create_proto(const as_value& constructor);
+    bool is_instance_of(const as_function* constructor) const;
+    // The object a target path names, starting here; null when none.
+    as_object* find_target(const as_value& path);
+    as_object* get_global() const;
+    player* get_player() const { return m_player.get_ptr(); }
+
+    int get_gc_stamp() const { return m_gc_stamp; }
+    void set_gc_stamp(int stamp) { m_gc_stamp = stamp; }
+    as_object* get_this_redirect() const { return m_this_ptr.get_ptr(); }
+    void set_this_redirect(as_object* object) { m_this_ptr = object; }
+    const as_value& get_prototype_value() const { return m_proto_value; }
+
+    stringi_hash<as_value> m_members;
+
+protected:
+    as_value m_ctor;
+    as_value m_proto_value;                   // the member "prototype", never in m_members
+    stringi_hash<as_watch>* m_watch = nullptr;  // made by the first watch
+    weak_ptr<as_object> m_this_ptr;           // the this-redirect
+    smart_ptr<as_object> m_proto;             // the prototype parent
+    weak_ptr<player> m_player;
+    int m_gc_stamp = 0;
+};
+
+// The natives of the built-in Object methods and the Object constructor.
+void as_object_addproperty(const fn_call& fn);
+void as_object_registerclass(const fn_call& fn);
+void as_object_hasownproperty(const fn_call& fn);
+void as_object_watch(const fn_call& fn);
+void as_object_unwatch(const fn_call& fn);
+void as_object_add_event_listener(const fn_call& fn);
+void as_global_object_ctor(const fn_call& fn);
+
+} // namespace swfrt

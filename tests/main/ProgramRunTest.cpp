@@ -1,0 +1,89 @@
+// The built program as the run command starts it: under a virtual X server
+// (xvfb-run), from a generated data folder, it opens its 320 x 480 window,
+// runs frames, and what the window shows is the logo state's picture (the
+// black of its clear colour, since the generated data has no logo texture);
+// it then ends through SDL's quit event with exit code 0 and saved settings.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ProgramSupport.h"
+#include "ShellTestSupport.h"
+
+namespace {
+
+struct SPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+bool ReadPpm(const std::string& path, SPicture& p)
+{
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
+    const std::string head(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 32));
+    int max = 0;
+    int consumed = 0;
+    if (std::sscanf(head.c_str(), "P6 %d %d %d%n", &p.width, &p.height, &max, &consumed) != 3 || max != 255)
+        return false;
+    const size_t start = static_cast<size_t>(consumed) + 1;
+    const size_t n = static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3;
+    if (bytes.size() != start + n)
+        return false;
+    p.rgb.assign(bytes.begin() + static_cast<long>(start), bytes.end());
+    return true;
+}
+
+TEST(ProgramUnderXvfb, OpensItsWindowRunsFramesAndShowsTheLogoClearColour)
+{
+    const std::string program = ProgramPath();
+    if (program.empty())
+        GTEST_SKIP() << "the program is not built (HOMLINGS_BUILD_DIR)";
+    const std::string xvfbRun = FindOnPath("xvfb-run");
+    if (xvfbRun.empty())
+        GTEST_SKIP() << "xvfb-run is not installed";
+    CDataFolderScope data;
+    std::filesystem::create_symlink(program, data.Executable());
+    const std::string shot = data.Path("window.ppm");
+
+    SChildResult r;
+    ASSERT_TRUE(RunChild({xvfbRun, "-a", "-s", "-screen 0 640x640x24", data.Executable()},
+                         {{"HOMLINGS_SCREENSHOT", shot}, {"HOMLINGS_SCREENSHOT_PASS", "20"},
+                          {"SDL_AUDIODRIVER", "dummy"}},
+                         r));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    SPicture picture;
+    ASSERT_TRUE(ReadPpm(shot, picture)) << "no screenshot: " << r.err;
+    EXPECT_EQ(picture.width, 320);
+    EXPECT_EQ(picture.height, 480);
+    size_t off = 0;
+    for (size_t i = 0; i < picture.rgb.size(); i += 3)
+        off += picture.rgb[i] != 0 || picture.rgb[i + 1] != 0 || picture.rgb[i + 2] != 0;
+    EXPECT_EQ(off, 0u) << "every pixel shows the opaque black the logo frame clears to";
+    EXPECT_TRUE(std::filesystem::exists(data.Path("Save/homlings.sav"))) << "settings saved at the end";
+}
+
+TEST(ProgramHeadless, RunsOffScreenWithoutAnyDisplay)
+{
+    const std::string program = ProgramPath();
+    if (program.empty())
+        GTEST_SKIP() << "the program is not built (HOMLINGS_BUILD_DIR)";
+    CDataFolderScope data;
+    std::filesystem::create_symlink(program, data.Executable());
+    const std::string shot = data.Path("frame.ppm");
+    SChildResult r;
+    ASSERT_TRUE(RunChild({data.Executable()},
+                         {{"HOMLINGS_HEADLESS", "1"}, {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"},
+                          {"HOMLINGS_SCREENSHOT", shot}, {"HOMLINGS_SCREENSHOT_PASS", "5"}},
+                         r));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    SPicture picture;
+    ASSERT_TRUE(ReadPpm(shot, picture));
+    EXPECT_EQ(picture.width, 320);
+    EXPECT_EQ(picture.height, 480);
+    EXPECT_EQ(picture.rgb[3 * (240 * 320 + 160)], 0);
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+#include "ProgramSupport.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "main/ShellVideo.h"
+
+namespace {
+
+std::function<void(int)>* g_pAfterPass = nullptr;
+
+void AfterPass(int pass, void*)
+{
+    if (g_pAfterPass)
+        (*g_pAfterPass)(pass);
+}
+
+void NoDelay(uint32_t) {}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+CDummySdlDrivers::CDummySdlDrivers()
+{
+    for (SSaved& s : m_aSaved) {
+        if (const char* old = std::getenv(s.name)) {
+            s.value = old;
+            s.had = true;
+        }
+        setenv(s.name, "dummy", 1);
+    }
+}
+
+CDummySdlDrivers::~CDummySdlDrivers()
+{
+    for (SSaved& s : m_aSaved) {
+        if (s.had)
+            setenv(s.name, s.value.c_str(), 1);
+        else
+            unsetenv(s.name);
+    }
+}
+
+int RunHomlingsInProcess(const std::string& executable, const std::function<void(int pass)>& afterPass)
+{
+    std::function<void(int)> callback = afterPass;
+    g_pAfterPass = &callback;
+    SMainHooks hooks;
+    hooks.video = &HeadlessVideo();
+    hooks.delay = &NoDelay;
+    hooks.afterPass = &AfterPass;
+    std::string arg0 = executable;
+    char* argv[] = {arg0.data(), nullptr};
+    const int rc = HomlingsMain(1, argv, &hooks);
+    g_pAfterPass = nullptr;
+    return rc;
+}
+
+void PushQuit()
+{
+    SDL_Event e;
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}
+
+void PushActivation(bool gained)
+{
+    SDL_Event e;
+    e.type = SDL_ACTIVEEVENT;
+    e.active.gain = gained ? 1 : 0;
+    e.active.state = SDL_APPACTIVE;
+    SDL_PushEvent(&e);
+}
+
+void PushMouse(int type, int x, int y)
+{
+    SDL_Event e;
+    e.type = static_cast<Uint8>(type);
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.which = 0;
+        e.motion.state = SDL_BUTTON(1);
+        e.motion.x = static_cast<Uint16>(x);
+        e.motion.y = static_cast<Uint16>(y);
+        e.motion.xrel = 0;
+        e.motion.yrel = 0;
+    } else {
+        e.button.which = 0;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<Uint16>(x);
+        e.button.y = static_cast<Uint16>(y);
+    }
+    SDL_PushEvent(&e);
+}
+
+bool RunChild(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env, SChildResult& result,
+              int timeoutSeconds)
+{
+    char outTemplate[] = "/tmp/homlings-child-out-XXXXXX";
+    char errTemplate[] = "/tmp/homlings-child-err-XXXXXX";
+    const int outFd = mkstemp(outTemplate);
+    const int errFd = mkstemp(errTemplate);
+    if (outFd < 0 || errFd < 0 || argv.empty())
+        return false;
+    std::vector<std::string> envStrings;
+    for (const auto& [k, v] : env)
+        envStrings.push_back(k + "=" + v);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : envStrings)
+        envp.push_back(e.data());
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(outFd, STDOUT_FILENO);
+        dup2(errFd, STDERR_FILENO);
+        for (char* e : envp)
+            putenv(e);
+        // A child that hangs is ended by its own alarm, which survives exec.
+        alarm(static_cast<unsigned int>(timeoutSeconds));
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(outFd);
+    close(errFd);
+    if (pid < 0)
+        return false;
+    int status = 0;
+    pid_t done = 0;
+    do
+        done = waitpid(pid, &status, 0);
+    while (done < 0 && errno == EINTR);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    result.out = ReadAll(outTemplate);
+    result.err = ReadAll(errTemplate);
+    unlink(outTemplate);
+    unlink(errTemplate);
+    return done == pid;
+}
+
+std::string ProgramPath()
+{
+    const char* dir = std::getenv("HOMLINGS_BUILD_DIR");
+    if (!dir || !*dir)
+        return {};
+    const std::string path = std::string(dir) + "/homlings";
+    return access(path.c_str(), X_OK) == 0 ? path : std::string();
+}
+
+std::string FindOnPath(const char* name)
+{
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    for (;;) {
+        const size_t end = dirs.find(':', start);
+        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (end == std::string::npos)
+            return {};
+        start = end + 1;
+    }
+}

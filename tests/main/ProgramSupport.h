@@ -1,0 +1,53 @@
+#pragma once
+// Running the program: in this process through HomlingsMain (SDL's dummy
+// video driver for the events, an off-screen GL context, the test's clock),
+// or as the built binary in a child process.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "main/Main.h"
+
+// SDL video and audio on their dummy drivers while it lives (no display and
+// no sound device needed).
+class CDummySdlDrivers {
+public:
+    CDummySdlDrivers();
+    ~CDummySdlDrivers();
+    CDummySdlDrivers(const CDummySdlDrivers&) = delete;
+    CDummySdlDrivers& operator=(const CDummySdlDrivers&) = delete;
+
+private:
+    struct SSaved {
+        const char* name;
+        std::string value;
+        bool had = false;
+    };
+    SSaved m_aSaved[2] = {{"SDL_VIDEODRIVER", {}, false}, {"SDL_AUDIODRIVER", {}, false}};
+};
+
+// HomlingsMain with argv[0] = executable and a callback after every pass.
+int RunHomlingsInProcess(const std::string& executable, const std::function<void(int pass)>& afterPass);
+
+// Pushes an SDL event of the given kind.
+void PushQuit();
+void PushActivation(bool gained);
+void PushMouse(int type, int x, int y);
+
+struct SChildResult {
+    int exitCode = -1;      // -1 when it did not exit normally
+    int signal = 0;
+    std::string out;
+    std::string err;
+};
+
+// Runs argv (argv[0] is also the program's own path) with extra environment
+// variables; true when it could be started and was waited for.
+bool RunChild(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env, SChildResult& result,
+              int timeoutSeconds = 120);
+
+// The built program, from HOMLINGS_BUILD_DIR; empty when unknown.
+std::string ProgramPath();
+// A program on PATH, or empty.
+std::string FindOnPath(const char* name);

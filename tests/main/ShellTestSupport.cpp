@@ -1,0 +1,229 @@
+#include "ShellTestSupport.h"
+
+#include "baselib/SaveFolder.h"
+#include "datagen/DataFolderGenerator.h"
+#include "main/GameRun.h"
+#include "main/GameSettings.h"
+#include "platform/DataFolder.h"
+#include "platform/Ticks.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+// One distinct address per shell menu.
+char g_acMenus[SHELL_MENU_HUD + 1];
+
+GUI_Base* Menu(int index)
+{
+    return reinterpret_cast<GUI_Base*>(&g_acMenus[index]);
+}
+
+CFakeSubsystems::SOptions g_sOptions;
+
+IGUIManager* MakeGui()
+{
+    return new CFakeGUIManager();
+}
+
+ISoundSystem* MakeSoundSystem()
+{
+    LogShell("Sound.SystemCreated");
+    return new CFakeSoundSystem(g_sOptions.soundInitWorks);
+}
+
+ISoundManager* MakeSoundManager()
+{
+    LogShell("Sound.ManagerCreated");
+    return new CFakeSoundManager();
+}
+
+int GfxVersion()
+{
+    return g_sOptions.gfxVersion;
+}
+
+IGfxEngine* MakeGfxEngine()
+{
+    LogShell("Gfx.EngineCreated");
+    return new CFakeGfxEngine(g_sOptions.gfxInitWorks);
+}
+
+IGfxManager* MakeGfxManager()
+{
+    LogShell("Gfx.ManagerCreated");
+    return new CFakeGfxManager();
+}
+
+} // namespace
+
+std::vector<std::string>& ShellLog()
+{
+    static std::vector<std::string> s_log;
+    return s_log;
+}
+
+void LogShell(const std::string& what)
+{
+    ShellLog().push_back(what + "@" + std::to_string(platform::GetTicks()));
+}
+
+long LoggedAt(const std::string& what)
+{
+    for (const std::string& line : ShellLog())
+        if (line.rfind(what + "@", 0) == 0)
+            return std::stol(line.substr(what.size() + 1));
+    return -1;
+}
+
+bool Logged(const std::string& what)
+{
+    return LoggedAt(what) >= 0;
+}
+
+int CountLogged(const std::string& what)
+{
+    int n = 0;
+    for (const std::string& line : ShellLog())
+        if (line.rfind(what + "@", 0) == 0)
+            ++n;
+    return n;
+}
+
+CFakeGUIManager* CFakeGUIManager::s_pLast = nullptr;
+
+CFakeGUIManager::CFakeGUIManager()
+{
+    s_pLast = this;
+    LogShell("GUI.Created");
+}
+
+CFakeGUIManager::~CFakeGUIManager()
+{
+    if (s_pLast == this)
+        s_pLast = nullptr;
+    LogShell("GUI.Deleted");
+}
+
+bool CFakeGUIManager::OnEvent(CEvn_Event&)
+{
+    return false;
+}
+
+bool CFakeGUIManager::LoadSWF(const char* path)
+{
+    const std::string p = path ? path : "";
+    LogShell("GUI.LoadSWF " + p.substr(p.rfind('/') == std::string::npos ? 0 : p.rfind('/') + 1));
+    return false;  // no movie in the generated data folder
+}
+
+GUI_Base* CFakeGUIManager::GetShellMenu(EShellMenu menu)
+{
+    return Menu(menu);
+}
+
+int CFakeGUIManager::MenuIndex(GUI_Base* menu)
+{
+    for (int i = 0; i <= SHELL_MENU_HUD; ++i)
+        if (menu == Menu(i))
+            return i;
+    return -1;
+}
+
+void CFakeGUIManager::SwitchMenu(GUI_Base* menu)
+{
+    m_pCurrent = menu;
+    LogShell("GUI.SwitchMenu " + std::to_string(MenuIndex(menu)));
+}
+
+void CFakeGUIManager::PopAllAbove(GUI_Base* menu)
+{
+    LogShell("GUI.PopAllAbove " + std::to_string(MenuIndex(menu)));
+    m_pCurrent = menu;
+}
+
+int CFakeSoundManager::s_iAudioStateUpdates = 0;
+
+void CFakeSoundManager::PlayBackgroundMusic(int race, int style, const char*)
+{
+    LogShell("Sound.Music " + std::to_string(race) + "," + std::to_string(style));
+}
+
+bool CFakeSoundSystem::Init(int frequency, int stereo, int bits, int channels)
+{
+    LogShell("Sound.SystemInit " + std::to_string(frequency) + "," + std::to_string(stereo) + "," +
+             std::to_string(bits) + "," + std::to_string(channels));
+    return m_bInitWorks;
+}
+
+int CFakeGfxEngine::InitEngine()
+{
+    LogShell("Gfx.InitEngine");
+    return m_bInitWorks ? 1 : 0;
+}
+
+void CFakeGfxEngine::EnableMiniMap(bool on, int a, int b)
+{
+    LogShell(std::string("Gfx.MiniMap ") + (on ? "on," : "off,") + std::to_string(a) + "," + std::to_string(b));
+}
+
+CFakeSubsystems::CFakeSubsystems() : CFakeSubsystems(SOptions()) {}
+
+CFakeSubsystems::CFakeSubsystems(const SOptions& options) : m_sSaved(SubsystemFactories())
+{
+    g_sOptions = options;
+    ShellLog().clear();
+    CFakeSoundManager::s_iAudioStateUpdates = 0;
+    SSubsystemFactories& f = SubsystemFactories();
+    f = SSubsystemFactories();
+    if (options.gui)
+        f.CreateGUIManager = &MakeGui;
+    if (options.sound) {
+        f.CreateSoundSystem = &MakeSoundSystem;
+        f.CreateSoundManager = &MakeSoundManager;
+    }
+    if (options.gfx) {
+        f.GfxInterfaceVersion = &GfxVersion;
+        f.CreateGfxEngine = &MakeGfxEngine;
+        f.CreateGfxManager = &MakeGfxManager;
+    }
+}
+
+CFakeSubsystems::~CFakeSubsystems()
+{
+    SubsystemFactories() = m_sSaved;
+}
+
+CDataFolderScope::CDataFolderScope(bool generate)
+{
+    if (generate) {
+        std::string error;
+        if (!datagen::GenerateDataFolder(m_cDir.Path(), {}, &error))
+            throw std::runtime_error(error);
+    }
+    platform::SetDataFolderFromExecutable(Executable().c_str());
+    CGameRun::InstallSaveFolder();
+}
+
+CDataFolderScope::~CDataFolderScope()
+{
+    platform::ClearDataFolder();
+    CSaveFolder::SetPath(nullptr);
+    CSaveFolder::SetNameBuilder(nullptr);
+}
+
+void ResetSettingsToBuiltIn()
+{
+    CGameSettings::m_iFirstRun = 1;
+    CGameSettings::m_iLanguage = 0;
+    CGameSettings::m_iMusicVolume = 100;
+    CGameSettings::m_iSoundFXVolume = 100;
+    CGameSettings::m_iAutosave = -1;
+    CGameSettings::m_iScreenOrientation = 1;
+    std::memset(CGameSettings::m_uiCampaignSave, 0, 4);
+    CGameSettings::m_iDarkIntroShowed = 0;
+    CGameSettings::m_iDarkOutroShowed = 0;
+    CGameSettings::m_bNeedDisplayLangScreen = false;
+    CGameSettings::m_iWebHelpMode = 1;
+}

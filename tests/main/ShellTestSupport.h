@@ -1,0 +1,146 @@
+#pragma once
+// Fakes of the subsystems above the shell (GUI, sound, renderer) that log
+// what the shell asks of them, a data folder in a temporary folder, and
+// scopes that put the shell's process-wide state back.
+#include <string>
+#include <vector>
+
+#include "main/IGUIManager.h"
+#include "main/IGfxEngine.h"
+#include "main/IGfxManager.h"
+#include "main/ISoundManager.h"
+#include "main/ISoundSystem.h"
+#include "main/SubsystemFactories.h"
+#include "support/TempDir.h"
+
+// What the fakes were asked, in order, each line with the clock's time:
+// "<what>@<ms>".
+std::vector<std::string>& ShellLog();
+void LogShell(const std::string& what);
+// The time of the first line that starts with what; -1 when none.
+long LoggedAt(const std::string& what);
+bool Logged(const std::string& what);
+int CountLogged(const std::string& what);
+
+class CFakeGUIManager : public IGUIManager {
+public:
+    CFakeGUIManager();
+    ~CFakeGUIManager() override;
+    bool OnEvent(CEvn_Event& event) override;
+    bool LoadSWF(const char* path) override;
+    void Reset() override { LogShell("GUI.Reset"); }
+    void SetScreenOrientation(int o) override { LogShell("GUI.SetScreenOrientation " + std::to_string(o)); }
+    void ProcessLocalization() override { LogShell("GUI.ProcessLocalization"); }
+    void LoadTextures(int set) override { LogShell("GUI.LoadTextures " + std::to_string(set)); }
+    void update(double) override { ++m_iUpdates; }
+    void draw() override { ++m_iDraws; }
+    GUI_Base* GetShellMenu(EShellMenu menu) override;
+    GUI_Base* GetCurrentMenu() override { return m_pCurrent; }
+    void SwitchMenu(GUI_Base* menu) override;
+    void PushMenu(GUI_Base* menu) override { m_pCurrent = menu; }
+    void PopMenu() override {}
+    void PopAllAbove(GUI_Base* menu) override;
+
+    // The shell menu a pointer stands for, or -1.
+    static int MenuIndex(GUI_Base* menu);
+
+    int m_iUpdates = 0;
+    int m_iDraws = 0;
+    GUI_Base* m_pCurrent = nullptr;
+    static CFakeGUIManager* s_pLast;
+};
+
+class CFakeSoundSystem : public ISoundSystem {
+public:
+    explicit CFakeSoundSystem(bool initWorks) : m_bInitWorks(initWorks) {}
+    ~CFakeSoundSystem() override { LogShell("Sound.SystemDeleted"); }
+    bool Init(int frequency, int stereo, int bits, int channels) override;
+    void Update() override { LogShell("Sound.SystemUpdate"); }
+    bool m_bInitWorks;
+};
+
+class CFakeSoundManager : public ISoundManager {
+public:
+    ~CFakeSoundManager() override { LogShell("Sound.ManagerDeleted"); }
+    void UpdateOtherAudioStates() override { ++s_iAudioStateUpdates; }
+    void Update() override {}
+    void SetMusicVolume(int v) override { LogShell("Sound.MusicVolume " + std::to_string(v)); }
+    void SetSoundVolume(int v) override { LogShell("Sound.SoundVolume " + std::to_string(v)); }
+    void PlayBackgroundMusic(int race, int style, const char*) override;
+    void PauseMusic() override {}
+    void ResumeMusic(bool) override {}
+    void ResumeSounds() override {}
+    void StopMusic() override {}
+    void StopSounds() override {}
+    void DeactivateContext(int c) override { LogShell("Sound.DeactivateContext " + std::to_string(c)); }
+    static int s_iAudioStateUpdates;
+};
+
+class CFakeGfxEngine : public IGfxEngine {
+public:
+    explicit CFakeGfxEngine(bool initWorks) : m_bInitWorks(initWorks) {}
+    ~CFakeGfxEngine() override { LogShell("Gfx.EngineDeleted"); }
+    int InitEngine() override;
+    int RebuildRenderEnvironment() override { return 1; }
+    void SetTriangleSize(int size) override { LogShell("Gfx.TriangleSize " + std::to_string(size)); }
+    void SetScrollOffsets(int x, int y) override { LogShell("Gfx.Scroll " + std::to_string(x) + "," + std::to_string(y)); }
+    void EnableMiniMap(bool on, int a, int b) override;
+    void RenderFrame(bool, bool) override {}
+    void ShowFrame() override {}
+    bool m_bInitWorks;
+};
+
+class CFakeGfxManager : public IGfxManager {
+public:
+    ~CFakeGfxManager() override { LogShell("Gfx.ManagerDeleted"); }
+    bool OpenGFXFiles() override { return true; }
+    void EnableGfxFile(int, int, bool, int) override {}
+    void DisableGfxFile(int) override {}
+    bool IsGfxFileEnabled(int) const override { return false; }
+    void LoadPersistentSprites() override {}
+    void NextFrame() override {}
+    void UnloadUnusedSprites(int pass) override { LogShell("Gfx.UnloadUnusedSprites " + std::to_string(pass)); }
+    void UnloadAllSprites() override { LogShell("Gfx.UnloadAllSprites"); }
+};
+
+// Installs factories for the fakes and puts the previous ones back; clears
+// the log.
+class CFakeSubsystems {
+public:
+    struct SOptions {
+        bool gui = true;
+        bool sound = true;
+        bool soundInitWorks = true;
+        bool gfx = true;
+        int gfxVersion = IGfxEngine::kInterfaceVersion;
+        bool gfxInitWorks = true;
+    };
+    CFakeSubsystems();
+    explicit CFakeSubsystems(const SOptions& options);
+    ~CFakeSubsystems();
+    CFakeSubsystems(const CFakeSubsystems&) = delete;
+    CFakeSubsystems& operator=(const CFakeSubsystems&) = delete;
+
+private:
+    SSubsystemFactories m_sSaved;
+};
+
+// A data folder in a temporary folder, as if the program ran from
+// <folder>/homlings: optionally generated, with its save folder installed.
+class CDataFolderScope {
+public:
+    explicit CDataFolderScope(bool generate = true);
+    ~CDataFolderScope();
+    CDataFolderScope(const CDataFolderScope&) = delete;
+    CDataFolderScope& operator=(const CDataFolderScope&) = delete;
+
+    const TempDir& Dir() const { return m_cDir; }
+    std::string Path(const std::string& name) const { return m_cDir.File(name); }
+    std::string Executable() const { return m_cDir.File("homlings"); }
+
+private:
+    TempDir m_cDir;
+};
+
+// Resets the user settings to their built-in values.
+void ResetSettingsToBuiltIn();

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "Utils/GameAlloc.h"
+#include "swfrt_object_test_support.h"
+
+namespace swfrt_test {
+namespace {
+
+class Collector : public with_standard_tables {
+protected:
+    void SetUp() override
+    {
+        with_standard_tables::SetUp();
+        m_player = make<player>();
+    }
+    // One collection as the root runs it, without a display tree.
+    void collect()
+    {
+        m_player->set_as_garbage();
+        m_player->clear_garbage();
+    }
+    smart_ptr<player> m_player;
+    int m_deaths = 0;
+};
+
+TEST_F(Collector, GlobalIsStampedAtConstructionAndVisitedByTheFirstCollection)
+{
+    as_object* global = m_player->get_global();
+    ASSERT_NE(global, nullptr);
+    EXPECT_EQ(m_player->get_heap_size(), 1);
+    EXPECT_EQ(m_player->get_current_generation(), 1);
+    m_player->set_alive(global);
+    m_player->set_as_garbage();
+    EXPECT_EQ(m_player->get_current_generation(), 2);
+    EXPECT_TRUE(m_player->is_garbage(global));
+    m_player->clear_garbage();
+    EXPECT_EQ(global->get_gc_stamp(), 2);
+    EXPECT_EQ(m_player->get_heap_size(), 1);
+}
+
+TEST_F(Collector, UnreachableCycleIsDestroyed)
+{
+    as_object* a = make<counted_object>(m_player, &m_deaths);
+    as_object* b = make<counted_object>(m_player, &m_deaths);
+    a->set_member("peer", as_value(b));
+    b->set_member("peer", as_value(a));
+    EXPECT_EQ(m_player->get_heap_size(), 3);
+    collect();
+    EXPECT_EQ(m_deaths, 2);
+    EXPECT_EQ(m_player->get_heap_size(), 1);
+}
+
+TEST_F(Collector, ObjectsReachableFromTheGlobalKeepTheirMembers)
+{
+    as_object* a = make<counted_object>(m_player, &m_deaths);
+    as_object* b = make<counted_object>(m_player, &m_deaths);
+    a->set_member("peer", as_value(b));
+    b->set_member("peer", as_value(a));
+    b->set_member("label", as_value("kept"));
+    m_player->get_global()->set_member("root", as_value(a));
+    as_object* loose = make<counted_object>(m_player, &m_deaths);  // held by the heap only
+    (void)loose;
+
+    collect();
+    EXPECT_EQ(m_deaths, 1);
+    collect();
+    EXPECT_EQ(m_deaths, 1);
+    EXPECT_EQ(m_player->get_heap_size(), 3);
+    as_value out;
+    ASSERT_TRUE(a->get_member("peer", &out));
+    EXPECT_EQ(out.to_object(), b);
+    ASSERT_TRUE(b->get_member("peer", &out));
+    EXPECT_EQ(out.to_object(), a);
+    b->get_member("label", &out);
+    EXPECT_EQ(text_of(out), "kept");
+
+    // Once the global lets go, the pair goes at the next collection.
+    m_player->get_global()->set_member("root", as_value());
+    collect();
+    EXPECT_EQ(m_deaths, 3);
+}
+
+TEST_F(Collector, UnreachableObjectHeldFromOutsideLosesItsCyclesAndLeavesTheHeap)
+{
+    smart_ptr<as_object> outside(make<counted_object>(m_player, &m_deaths));
+    as_object* member = make<counted_object>(m_player, &m_deaths);
+    outside->set_member("child", as_value(member));
+    member->set_member("back", as_value(outside.get_ptr()));
+    collect();
+    // Both were unreachable: the reference into the child is cut, so the
+    // child dies, and the outside object lives on through its own holder.
+    EXPECT_EQ(m_deaths, 1);
+    EXPECT_EQ(m_player->get_heap_size(), 1);
+    EXPECT_EQ(outside->get_ref_count(), 1);
+    as_value out;
+    EXPECT_TRUE(outside->get_member("child", &out));
+    EXPECT_TRUE(out.is_undefined());
+}
+
+TEST_F(Collector, MarkedObjectsOfTheDisplayTreeStay)
+{
+    as_object* clip = make<test_clip>(m_player);
+    clip->set_member("data", as_value(make<counted_object>(m_player, &m_deaths)));
+    m_player->set_as_garbage();
+    clip->this_alive();  // what a clip on stage does in alive()
+    m_player->clear_garbage();
+    EXPECT_EQ(m_deaths, 0);
+    EXPECT_EQ(m_player->get_heap_size(), 3);
+}
+
+TEST(CollectorMemory, PlayerWithCyclesReturnsEveryByte)
+{
+    const int swf_bytes = GetSWFMemoryUsage();
+    const int blocks = GetMemoryBlockCount();
+    {
+        int deaths = 0;
+        smart_ptr<player> owner(make<player>());
+        for (int i = 0; i < 100; ++i) {
+            as_object* a = make<counted_object>(owner, &deaths);
+            as_object* b = make<counted_object>(owner, &deaths);
+            a->set_member("peer", as_value(b));
+            b->set_member("peer", as_value(a));
+            a->watch("peer", nullptr, as_value());
+            owner->get_global()->set_member(std::to_string(i).c_str(), as_value(a));
+        }
+        owner = nullptr;
+        EXPECT_EQ(deaths, 200);
+    }
+    EXPECT_EQ(GetSWFMemoryUsage(), swf_bytes);
+    EXPECT_EQ(GetMemoryBlockCount(), blocks);
+}
+
+} // namespace
+} // namespace swfrt_test

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "swf/container_string.h"
+#include "swf/swfrt_stream.h"
+#include "test_mem_file.h"
+
+using swfrt::stream;
+
+namespace {
+
+struct stream_fixture {
+    explicit stream_fixture(std::vector<uint8_t> bytes)
+    {
+        source.bytes = std::move(bytes);
+        file.reset(source.open());
+        in = std::make_unique<stream>(file.get());
+    }
+    mem_source source;
+    std::unique_ptr<swfrt::vx_file> file;
+    std::unique_ptr<stream> in;
+};
+
+TEST(Stream, BitFields)
+{
+    stream_fixture f({0x58, 0xF8, 0x80, 0xAB});
+    EXPECT_EQ(f.in->read_uint(5), 11);  // 01011
+    EXPECT_EQ(f.in->read_uint(3), 0);   // 000
+    EXPECT_EQ(f.in->read_sint(5), -1);  // 11111 of 0xF8
+    EXPECT_EQ(f.in->read_uint(0), 0);
+    EXPECT_EQ(f.in->read_sint(0), 0);
+    EXPECT_EQ(f.in->read_uint(3), 0);
+    EXPECT_EQ(f.in->read_sint(5), -16);  // 10000 of 0x80
+    EXPECT_EQ(f.in->read_u8(), 0xAB);    // pending bits dropped first
+}
+
+TEST(Stream, BitFieldsSpanBytes)
+{
+    stream_fixture f({0x12, 0x34, 0x56, 0x78, 0x9A});
+    EXPECT_EQ(f.in->read_uint(4), 0x1);
+    EXPECT_EQ(static_cast<uint32_t>(f.in->read_uint(32)), 0x23456789u);
+    EXPECT_EQ(f.in->read_uint(4), 0xA);
+}
+
+TEST(Stream, NumbersTable)
+{
+    struct Row {
+        std::vector<uint8_t> bytes;
+        int kind;  // 0 u16, 1 fixed, 2 float16, 3 vu32, 4 float, 5 double
+        double expected;
+    };
+    const Row rows[] = {
+        {{0x34, 0x12}, 0, 0x1234},
+        {{0x00, 0x80, 0x01, 0x00}, 1, 1.5},
+        {{0x00, 0x00, 0xFF, 0xFF}, 1, -1.0},
+        {{0x00, 0x40}, 2, 1.0},
+        {{0x00, 0x3C}, 2, 0.5},
+        {{0x00, 0xC0}, 2, -1.0},
+        {{0x81, 0x01}, 3, 129},
+        {{0xFF, 0xFF, 0xFF, 0xFF, 0x0F}, 3, static_cast<double>(static_cast<int>(0xFFFFFFFFu))},
+        {{0x00, 0x00, 0x80, 0x3F}, 4, 1.0},
+        {{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF8, 0x3F}, 5, 1.5},
+    };
+    for (const Row& r : rows) {
+        stream_fixture f(r.bytes);
+        double got = 0;
+        switch (r.kind) {
+        case 0: got = f.in->read_u16(); break;
+        case 1: got = f.in->read_fixed(); break;
+        case 2: got = f.in->read_float16(); break;
+        case 3: got = f.in->read_vu32(); break;
+        case 4: got = f.in->read_float(); break;
+        default: got = f.in->read_double(); break;
+        }
+        EXPECT_EQ(got, r.expected) << "kind " << r.kind;
+    }
+}
+
+TEST(Stream, Strings)
+{
+    stream_fixture f({0x03, 'A', 0x00, 'B', 'x', 'y', 0x00, 'z'});
+    swfrt::vx_string s("old");
+    s.get_hashi();
+    f.in->read_string_with_length(&s);
+    EXPECT_EQ(s, "AB");
+    EXPECT_EQ(s.get_cached_hash(), -1);
+    EXPECT_EQ(f.in->get_position(), 4);
+    f.in->read_string(&s);
+    EXPECT_EQ(s, "xy");
+    f.in->read_string(&s);  // cut short by the end of the input
+    EXPECT_EQ(s, "z");
+    EXPECT_TRUE(f.in->has_read_error());
+}
+
+TEST(Stream, ReadsPastTheEndGiveZero)
+{
+    stream_fixture f({0x01});
+    EXPECT_EQ(f.in->read_u32(), 1u);
+    EXPECT_TRUE(f.in->has_read_error());
+    EXPECT_EQ(f.in->read_u16(), 0);
+    EXPECT_EQ(f.in->read_uint(7), 0);
+}
+
+TEST(Stream, ShortAndLongTags)
+{
+    stream_fixture f({0x40, 0x00, 0x3F, 0x03, 0x10, 0x00, 0x00, 0x00});
+    EXPECT_EQ(f.in->open_tag(), 1);
+    EXPECT_EQ(f.in->get_tag_end_position(), 2);
+    f.in->close_tag();
+    EXPECT_EQ(f.in->get_position(), 2);
+    EXPECT_EQ(f.in->open_tag(), 12);
+    EXPECT_EQ(f.in->get_position(), 8);
+    EXPECT_EQ(f.in->get_tag_end_position(), 2 + 22);  // 6 header bytes + 16
+}
+
+TEST(Stream, CloseTagRecoversAfterShortAndLongReads)
+{
+    // Tag code 2, length 4, body 01 02 03 04; then tag code 1, length 0.
+    std::vector<uint8_t> bytes = {0x84, 0x00, 1, 2, 3, 4, 0x40, 0x00, 0x00, 0x00};
+    stream_fixture f(bytes);
+    EXPECT_EQ(f.in->open_tag(), 2);
+    f.in->read_uint(3);  // reads too little
+    f.in->close_tag();
+    EXPECT_EQ(f.in->get_position(), 6);
+    EXPECT_EQ(f.in->open_tag(), 1);
+    f.in->close_tag();
+
+    stream_fixture g(bytes);
+    EXPECT_EQ(g.in->open_tag(), 2);
+    g.in->read_u32();
+    g.in->read_u16();  // reads into the next tag
+    g.in->close_tag();
+    EXPECT_EQ(g.in->get_position(), 6);
+    EXPECT_EQ(g.in->open_tag(), 1);
+}
+
+TEST(Stream, NestedTagEndsAreClampedToTheirParent)
+{
+    // A sprite-like tag of length 4 holding a tag that claims 0xFFFFFFFF bytes.
+    stream_fixture f({0xFF, 0x09, 0x06, 0x00, 0x00, 0x00, 0xBF, 0x00, 0xFF, 0xFF, 0xFF, 0xFF});
+    EXPECT_EQ(f.in->open_tag(), 39);
+    EXPECT_EQ(f.in->get_tag_end_position(), 12);
+    EXPECT_EQ(f.in->open_tag(), 2);
+    EXPECT_EQ(f.in->get_tag_end_position(), 12);
+    f.in->close_tag();
+    f.in->close_tag();
+    EXPECT_EQ(f.in->get_open_tag_count(), 0);
+    f.in->close_tag();  // without an open tag: logged, nothing moves
+    EXPECT_EQ(f.in->get_position(), 12);
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+#include "barpack/BarWriter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void PutLE(std::vector<uint8_t>& out, uint32_t v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void SetError(std::string* error, const std::string& text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+void CBarWriter::Add(const void* data, size_t size)
+{
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    m_vEntries.emplace_back(p, p + size);
+}
+
+bool CBarWriter::Build(std::vector<uint8_t>& out, std::string* error) const
+{
+    if (m_vEntries.size() > kMaxEntries) {
+        SetError(error, "too many entries (" + std::to_string(m_vEntries.size()) + ", at most " +
+                            std::to_string(kMaxEntries) + ")");
+        return false;
+    }
+    uint64_t total = 0;
+    for (const auto& e : m_vEntries)
+        total += e.size();
+    const uint64_t header = 2 + 4 * (m_vEntries.size() + 1);
+    // Offsets are 32-bit, and readers take file positions as signed 32-bit.
+    if (header + total > 0x7FFFFFFFu) {
+        SetError(error, "archive too large (" + std::to_string(header + total) + " bytes)");
+        return false;
+    }
+    out.clear();
+    out.reserve(static_cast<size_t>(header + total));
+    PutLE(out, static_cast<uint32_t>(m_vEntries.size() + 1), 2);
+    uint32_t offset = 0;
+    for (const auto& e : m_vEntries) {
+        PutLE(out, offset, 4);
+        offset += static_cast<uint32_t>(e.size());
+    }
+    PutLE(out, offset, 4);
+    for (const auto& e : m_vEntries)
+        out.insert(out.end(), e.begin(), e.end());
+    return true;
+}
+
+bool CBarWriter::WriteFile(const std::string& path, std::string* error) const
+{
+    std::vector<uint8_t> bytes;
+    if (!Build(bytes, error))
+        return false;
+    std::string temp = path + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        SetError(error, "cannot create " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    const uint8_t* p = bytes.data();
+    size_t left = bytes.size();
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ok = ok && ::fchmod(fd, 0666 & ~mask) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        SetError(error, "cannot write " + path + ": " + std::strerror(errno));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        SetError(error, "cannot replace " + path + ": " + std::strerror(errno));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::vector<uint8_t> BarArchiveFromTable(uint16_t count, const std::vector<uint32_t>& offsets,
+                                         const std::vector<uint8_t>& data)
+{
+    std::vector<uint8_t> out;
+    PutLE(out, count, 2);
+    for (uint32_t o : offsets)
+        PutLE(out, o, 4);
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Writer of indexed ".bar" archives: a little-endian 16-bit count of offsets
+// (entries + 1), the 32-bit offsets of the entries in the data area and the
+// end offset, then the entries back to back. The game only reads archives;
+// this is for fixtures and data tools.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CBarWriter {
+public:
+    // At most 65534 entries fit the 16-bit count of offsets.
+    static constexpr size_t kMaxEntries = 0xFFFE;
+
+    void Add(const void* data, size_t size);
+    void Add(const std::vector<uint8_t>& bytes) { Add(bytes.data(), bytes.size()); }
+    void Add(const std::string& bytes) { Add(bytes.data(), bytes.size()); }
+    size_t Count() const { return m_vEntries.size(); }
+
+    // The archive's bytes; false with a reason when the entries do not fit
+    // the format (too many, or more than 4 GiB of data).
+    bool Build(std::vector<uint8_t>& out, std::string* error = nullptr) const;
+    // Writes the archive through a temporary file beside the target, which
+    // replaces the target only when complete.
+    bool WriteFile(const std::string& path, std::string* error = nullptr) const;
+
+private:
+    std::vector<std::vector<uint8_t>> m_vEntries;
+};
+
+// An archive with exactly the given count and offsets followed by the data,
+// without any check: for tests and seeds of damaged archives.
+std::vector<uint8_t> BarArchiveFromTable(uint16_t count, const std::vector<uint32_t>& offsets,
+                                         const std::vector<uint8_t>& data);

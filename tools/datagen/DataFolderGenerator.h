@@ -1,0 +1,39 @@
+#pragma once
+// A minimal data folder for the program: beside the executable (or in any
+// folder a test names) it writes
+//   Config/MainConfig.cfg, Config/WarningTypes.cfg   (the other files of the
+//                                                     start-up list stay absent)
+//   texts.bar                                         six languages, every id
+//   Map/Tutorial/tutorial01.edm .. tutorial03.edm     tutorial set-up maps
+//   Map/Campaign/roman04.map                          the first Roman mission
+//   Save/                                             the save folder, empty
+// Maps hold the information chunks game set-up reads (two players in one
+// set-up, the second a computer of random race; a description in three
+// parts; the data checksums 355 and 298); the world chunks come with the
+// subsystems that read them.
+#include <string>
+#include <vector>
+
+namespace datagen {
+
+struct SDataFolderOptions {
+    bool config = true;
+    bool texts = true;
+    bool maps = true;
+    // Keep files that are there already (a user's own data) instead of
+    // replacing them; the save folder is never touched.
+    bool keepExisting = false;
+};
+
+// The relative names the generator writes, in order (folders end in "/").
+std::vector<std::string> GeneratedNames(const SDataFolderOptions& options = {});
+
+// False with a one-line reason when a file cannot be written.
+bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& options = {},
+                        std::string* error = nullptr);
+
+// The texts of the generated texts.bar: SyntheticText, except a few ids
+// that later checks name.
+std::string GeneratedText(int language, int id);
+
+} // namespace datagen

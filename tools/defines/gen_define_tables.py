@@ -1,0 +1,225 @@
+#!/usr/bin/env python3
+"""Writes the define-name arrays and the define translator's table of
+src/defines from tools/defines/define_lists.txt.
+
+The generated files are checked in; the build does not run this script.
+Run it after a change of the lists, or with --check to see whether the
+checked-in files are current.
+"""
+import argparse
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
+NAME_RE = re.compile(r'^[A-Za-z_][A-Za-z0-9_:]*$')
+
+
+class ListError(Exception):
+    pass
+
+
+class Array:
+    def __init__(self, name, line):
+        self.name = name
+        self.line = line
+        self.members = []      # (name, value)
+        self.second = None     # list of names, or None
+
+    def stem(self):
+        # asBuildingTypeStrings -> BuildingTypeStrings
+        return self.name[2:]
+
+
+def parse_enum_line(text, next_value, where):
+    m = re.fullmatch(r'(\S+)(?:\s*=\s*(-?\d+))?', text)
+    if not m or not NAME_RE.match(m.group(1)):
+        raise ListError('%s: not a member line: %r' % (where, text))
+    value = int(m.group(2)) if m.group(2) is not None else next_value
+    if not -2**31 <= value < 2**31:
+        raise ListError('%s: value out of 32-bit range' % where)
+    return m.group(1), value
+
+
+def parse(path):
+    arrays = []
+    translator = []
+    cur = None          # current Array, or 'translator'
+    mode = None         # 'enum', 'names', 'expand'
+    expand = None
+    next_value = 0
+    with open(path, encoding='ascii') as f:
+        lines = f.read().split('\n')
+    for no, raw in enumerate(lines, 1):
+        text = raw.strip()
+        where = '%s:%d' % (path, no)
+        if not text or text.startswith('#'):
+            continue
+        if text.startswith('@'):
+            if mode == 'expand':
+                finish_expand(cur, expand)
+            words = text.split()
+            if words[0] == '@array' and len(words) == 2:
+                cur = Array(words[1], no)
+                if not re.fullmatch(r'as[A-Za-z]+Strings', cur.name):
+                    raise ListError('%s: bad array name %r' % (where, cur.name))
+                arrays.append(cur)
+                mode, next_value = 'enum', 0
+            elif words[0] == '@translator' and len(words) == 1:
+                cur, mode, next_value = 'translator', 'enum', 0
+            elif words[0] == '@names' and len(words) == 1 and isinstance(cur, Array) and cur.second is None:
+                cur.second, mode = [], 'names'
+            elif words[0] == '@expand' and isinstance(cur, Array) and cur.second is None:
+                expand = {'first': [], 'otherwise': [], 'own': {}}
+                for w in words[1:]:
+                    key, _, val = w.partition('=')
+                    if key not in ('first', 'otherwise') or not val:
+                        raise ListError('%s: bad @expand option %r' % (where, w))
+                    expand[key] = val.split(',')
+                cur.second, mode = [], 'expand'
+            else:
+                raise ListError('%s: unknown or misplaced directive %r' % (where, text))
+            continue
+        if cur is None:
+            raise ListError('%s: line outside any table' % where)
+        if mode == 'enum':
+            name, value = parse_enum_line(text, next_value, where)
+            (translator if cur == 'translator' else cur.members).append((name, value))
+            next_value = value + 1
+        elif mode == 'names':
+            if not NAME_RE.match(text):
+                raise ListError('%s: not a name: %r' % (where, text))
+            cur.second.append(text)
+        else:
+            words = text.split()
+            members = [n for n, _ in cur.members]
+            if words[0] not in members:
+                raise ListError('%s: %r is no member of %s' % (where, words[0], cur.name))
+            if words[0] in expand['own']:
+                raise ListError('%s: %r listed twice' % (where, words[0]))
+            expand['own'][words[0]] = words[1:]
+    if mode == 'expand':
+        finish_expand(cur, expand)
+    return arrays, translator
+
+
+def finish_expand(arr, expand):
+    for name, _ in arr.members:
+        own = expand['own'].get(name, expand['otherwise'])
+        for w in expand['first'] + own:
+            arr.second.append(name + '_' + w)
+
+
+def check(arrays, translator):
+    # Every name of the arrays is distinct, so the store's registry never
+    # replaces one value by another, and so are the translator's names.
+    seen = set()
+    for a in arrays:
+        for n, _ in entries(a):
+            if n in seen:
+                raise ListError('%s: name %s occurs twice' % (a.name, n))
+            seen.add(n)
+    tnames = set()
+    for n, _ in translator:
+        if n in tnames or n in seen:
+            raise ListError('translator: name %s occurs twice' % n)
+        tnames.add(n)
+
+
+def c_string(s):
+    return '"' + s.replace('\\', '\\\\').replace('"', '\\"') + '"'
+
+
+HEADER = '// Generated by tools/defines/gen_define_tables.py from tools/defines/define_lists.txt.\n// Do not edit: change the lists and run the script.\n'
+
+
+def entries(a):
+    out = list(a.members)
+    out += [(n, i) for i, n in enumerate(a.second or [])]
+    return out
+
+
+def render_array(a):
+    ents = entries(a)
+    s = [HEADER, '#include "defines/DefineArrays.h"\n\n']
+    s.append('const SConfigTypeString %s[k%sCount] = {\n' % (a.name, a.stem()))
+    for n, v in ents:
+        s.append('    {%d, %s},\n' % (v, c_string(n)))
+    s.append('};\n')
+    return ''.join(s)
+
+
+def render_header(arrays):
+    s = [HEADER, '#pragma once\n', '// The define-name arrays: entry i of the first sub-table has value i\n',
+         '// (except where the lists set values); a second sub-table, where there is\n',
+         '// one, follows it and counts again from 0.\n',
+         '#include "baselib/ConfigTypeString.h"\n\n']
+    for a in arrays:
+        s.append('// %s: %d entries, %d in the first sub-table.\n' % (a.name, len(entries(a)), len(a.members)))
+        s.append('constexpr int k%sCount = %d;\n' % (a.stem(), len(entries(a))))
+        s.append('constexpr int k%sFirstCount = %d;\n' % (a.stem(), len(a.members)))
+        s.append('extern const SConfigTypeString %s[k%sCount];\n\n' % (a.name, a.stem()))
+    return ''.join(s).rstrip('\n') + '\n'
+
+
+def render_translator(translator):
+    s = [HEADER, '#include "defines/DefineTranslatorTable.h"\n\n',
+         'const SConfigTypeString asDefineTranslatorStrings[kDefineTranslatorCount] = {\n']
+    for n, v in translator:
+        s.append('    {%d, %s},\n' % (v, c_string(n)))
+    s.append('};\n')
+    return ''.join(s)
+
+
+def render_translator_header(translator):
+    return (HEADER + '#pragma once\n'
+            '// The names and values the define translator is built from.\n'
+            '#include "baselib/ConfigTypeString.h"\n\n'
+            'constexpr int kDefineTranslatorCount = %d;\n'
+            'extern const SConfigTypeString asDefineTranslatorStrings[kDefineTranslatorCount];\n' % len(translator))
+
+
+def outputs(arrays, translator):
+    files = {'DefineArrays.h': render_header(arrays),
+             'DefineTranslatorTable.h': render_translator_header(translator),
+             'DefineTranslatorTable.cpp': render_translator(translator)}
+    for a in arrays:
+        files[a.stem() + '.cpp'] = render_array(a)
+    return files
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description='Write the define-name tables of src/defines from the define lists.')
+    ap.add_argument('--lists', default=os.path.join(HERE, 'define_lists.txt'), help='the list file (default: %(default)s)')
+    ap.add_argument('--out', default=os.path.join(ROOT, 'src', 'defines'), help='output folder (default: %(default)s)')
+    ap.add_argument('--check', action='store_true', help='write nothing; exit 1 when a file differs')
+    args = ap.parse_args(argv)
+    try:
+        arrays, translator = parse(args.lists)
+        check(arrays, translator)
+    except (OSError, UnicodeDecodeError, ListError) as e:
+        print('gen_define_tables: %s' % e, file=sys.stderr)
+        return 2
+    stale = []
+    for name, text in sorted(outputs(arrays, translator).items()):
+        path = os.path.join(args.out, name)
+        try:
+            with open(path, encoding='ascii') as f:
+                old = f.read()
+        except OSError:
+            old = None
+        if old == text:
+            continue
+        stale.append(name)
+        if not args.check:
+            with open(path, 'w', encoding='ascii', newline='\n') as f:
+                f.write(text)
+    if args.check and stale:
+        print('gen_define_tables: out of date: %s' % ', '.join(stale), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))

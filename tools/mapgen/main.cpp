@@ -1,0 +1,97 @@
+// mapgen: writes a map file with the information chunks that game set-up
+// reads (general values, players, set-ups, preview, packed texts, marks and
+// editor information), for tests, fixtures and manual checks.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "mapwriter/MapWriter.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: mapgen OUT [--players N] [--setups N] [--size EDGE] [--preview EDGE] [--checksum HEX]\n"
+    "              [--editor] [--campaign] [--cooperation] [--homlings] [--buildings] [--end 0|5]\n"
+    "Writes a map with N players (1-8, default 2), N set-ups (1-10, default 2),\n"
+    "a map of EDGE elements (default 256) and a preview of EDGE pixels (0: none;\n"
+    "default 128), the four texts packed, and the editor information chunk.\n";
+
+int Fail(const std::string& text)
+{
+    std::fprintf(stderr, "mapgen: %s\n", text.c_str());
+    return 1;
+}
+
+bool Number(const char* s, long lo, long hi, long& out)
+{
+    char* end = nullptr;
+    out = std::strtol(s, &end, 10);
+    return end && *end == 0 && end != s && out >= lo && out <= hi;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc < 2 || argv[1][0] == '-')
+        return Fail("no output file (see mapgen --help)");
+    long players = 2, setups = 2, size = 256, preview = 128, end = 5;
+    mapwriter::SMapInfo info;
+    bool homlings = false, buildings = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : "";
+        if (a == "--players" && Number(v, 1, 8, players)) ++i;
+        else if (a == "--setups" && Number(v, 1, 10, setups)) ++i;
+        else if (a == "--size" && Number(v, 16, 4096, size)) ++i;
+        else if (a == "--preview" && Number(v, 0, 1024, preview)) ++i;
+        else if (a == "--end" && Number(v, 0, 5, end) && (end == 0 || end == 5)) ++i;
+        else if (a == "--checksum" && *v) {
+            char* e = nullptr;
+            info.checksum = static_cast<uint32_t>(std::strtoul(v, &e, 16));
+            if (!e || *e)
+                return Fail("bad --checksum value");
+            ++i;
+        } else if (a == "--editor") info.editorMark = true;
+        else if (a == "--campaign") info.campaignMark = true;
+        else if (a == "--cooperation") info.modeFlags |= 2;
+        else if (a == "--homlings") homlings = true;
+        else if (a == "--buildings") buildings = true;
+        else
+            return Fail("bad argument '" + a + "' (see mapgen --help)");
+    }
+    info.mapSize = static_cast<int32_t>(size);
+    info.previewEdge = static_cast<int32_t>(preview);
+    info.endType = static_cast<uint16_t>(end);
+    info.optionFlags = 0x21;
+    for (long p = 0; p < players; ++p)
+        info.players.push_back({static_cast<int32_t>(p % 4), static_cast<int32_t>(20 + 30 * p),
+                                static_cast<int32_t>(size - 20 - 30 * p), "Player " + std::to_string(p + 1)});
+    for (long s = 0; s < setups; ++s) {
+        mapwriter::SMapSetup setup;
+        setup.index = static_cast<uint16_t>(s);
+        setup.name = "Setup " + std::to_string(s + 1);
+        for (long p = 0; p < players; ++p)
+            setup.teams.push_back({static_cast<uint8_t>(s == 0 ? p : p % 2 * (players > 1)),
+                                   static_cast<uint8_t>(p == 0 ? 1 : 2)});
+        info.setups.push_back(setup);
+    }
+    info.description = "A generated map of " + std::to_string(size) + " elements.";
+    info.tandt = "Tips and tricks: build roads early.";
+    info.englishDescription = "A generated map (English).";
+    info.englishTandT = "Tips and tricks (English).";
+    mapwriter::CMapWriter writer(info);
+    if (homlings)
+        writer.AddChunk(7, 0, std::vector<uint8_t>(16, 0), 0);
+    if (buildings)
+        writer.AddChunk(8, 0, std::vector<uint8_t>(16, 0), 0);
+    std::string error;
+    if (!writer.Write(argv[1], &error))
+        return Fail(error);
+    return 0;
+}
