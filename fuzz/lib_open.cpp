@@ -9,23 +9,9 @@
 
 #include "Utils/GameAlloc.h"
 #include "baselib/Lib.h"
+#include "support/FuzzInputFile.h"
 
 namespace {
-
-std::string& ArchivePath()
-{
-    static std::string path = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string p = std::string(tmp && *tmp ? tmp : "/tmp") + "/lib_open_XXXXXX";
-        int fd = mkstemp(p.data());
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        std::atexit([] { unlink(ArchivePath().c_str()); });
-        return p;
-    }();
-    return path;
-}
 
 unsigned Touch(const void* p, int n)
 {
@@ -67,14 +53,10 @@ void Exercise(const char* path, int mapped)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    const std::string& path = ArchivePath();
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    const char* path = WriteFuzzInputFile(data, size);
+    if (!path)
         return 0;
-    if (size)
-        std::fwrite(data, 1, size, f);
-    std::fclose(f);
-    Exercise(path.c_str(), 1);
-    Exercise(path.c_str(), 0);
+    Exercise(path, 1);
+    Exercise(path, 0);
     return 0;
 }

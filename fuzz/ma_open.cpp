@@ -10,19 +10,16 @@
 
 #include "MapAccess/MapAccess.h"
 #include "Utils/GameAlloc.h"
+#include "support/FuzzInputFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = "/tmp/fuzz_ma_" + std::to_string(getpid()) + ".map";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    const char* path = WriteFuzzInputFile(data, size);
+    if (!path)
         return 0;
-    if (size)
-        std::fwrite(data, 1, size, f);
-    std::fclose(f);
     for (int wantPreview : {0, 1}) {
         int checksum = 0, status = -1;
-        MA_OpenMapFile(path.c_str(), &checksum, &status, wantPreview);
+        MA_OpenMapFile(path, &checksum, &status, wantPreview);
         if (status != 0 && status != 2 && status != 3 && status != 4 && status != 5)
             __builtin_trap();
         int n = 0, setups = 0, a, b, c, d, e;
@@ -58,6 +55,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         MA_CloseMapFile();
     }
-    std::remove(path.c_str());
     return 0;
 }

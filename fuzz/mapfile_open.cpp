@@ -12,6 +12,7 @@
 #include "baselib/J6ChunkHeader.h"
 #include "baselib/J6MapFile.h"
 #include "baselib/QWException.h"
+#include "support/FuzzInputFile.h"
 
 namespace {
 
@@ -26,23 +27,14 @@ public:
     void Save(IJ6Chunk&) override {}
 };
 
-std::string TempPath()
-{
-    static const std::string p = "/tmp/fuzz_mapfile_" + std::to_string(getpid()) + ".bin";
-    return p;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = TempPath();
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    const char* input = WriteFuzzInputFile(data, size);
+    if (!input)
         return 0;
-    if (size)
-        std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    const std::string path = input;
 
     // The ids named by the headers, in file order, as far as they parse.
     std::set<uint32_t> ids = {1, 2, 130, 200, 0x10003};
@@ -75,6 +67,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         m.Close();
     }
-    std::remove(path.c_str());
     return 0;
 }

@@ -1,10 +1,11 @@
 // Frame overhead of the game-state handler with an empty state and nothing
 // to draw (no driver, no GUI, no sound): the timers, the switch test, touch
 // processing and the event dispatch of one frame. Budget: a frame at 60 Hz
-// has 16.7 ms; "budget_share" is the part of it this overhead takes.
+// has 16.7 ms; "budget_pct" is the part of it this overhead takes.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -54,21 +55,25 @@ private:
     std::string m_sFolder;
 };
 
-void Report(benchmark::State& state)
+// Per cent of the frame budget one frame's overhead takes, from the CPU time
+// of the whole loop.
+void Report(benchmark::State& state, std::clock_t start)
 {
-    state.counters["budget_share"] = benchmark::Counter(static_cast<double>(state.iterations()) / kFrameBudgetNs,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double ns = 1e9 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    const double perFrame = state.iterations() > 0 ? ns / static_cast<double>(state.iterations()) : 0.0;
+    state.counters["budget_pct"] = 100.0 * perFrame / kFrameBudgetNs;
 }
 
 void BM_EmptyStateFrame(benchmark::State& state)
 {
     platform::CManualClock clock(0);
     CHandlerScope handler;
+    const std::clock_t start = std::clock();
     for (auto _ : state) {
         clock.Advance(16);
         benchmark::DoNotOptimize(CGameStateHandler::Perform());
     }
-    Report(state);
+    Report(state, start);
 }
 BENCHMARK(BM_EmptyStateFrame);
 
@@ -80,13 +85,14 @@ void BM_EmptyStateFrameWithTouch(benchmark::State& state)
     CHandlerScope handler;
     g_pTouchScreenEngine->OnEvent(100, 100, TouchScreenPalmPre::KIND_DOWN, 0);
     int x = 100;
+    const std::clock_t start = std::clock();
     for (auto _ : state) {
         clock.Advance(16);
         x = x == 100 ? 101 : 100;
         g_pTouchScreenEngine->OnEvent(x, 100, TouchScreenPalmPre::KIND_MOTION, 0);
         benchmark::DoNotOptimize(CGameStateHandler::Perform());
     }
-    Report(state);
+    Report(state, start);
 }
 BENCHMARK(BM_EmptyStateFrameWithTouch);
 

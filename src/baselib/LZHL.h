@@ -18,7 +18,8 @@ unsigned int LZHLCompress(LZHL_CHANDLE handle, unsigned char* dst, unsigned int 
 void LZHLDestroyCompressor(LZHL_CHANDLE handle);
 
 LZHL_DHANDLE LZHLCreateDecompressor();
-// Decodes one block; see LZHLDecompressor::decompress.
+// Decodes one block; see LZHLDecompressor::decompress. Bytes of the room
+// beyond the output may serve as scratch (long matches copy in words).
 int LZHLDecompress(LZHL_DHANDLE handle, unsigned char* dst, unsigned int* dstSize,
                    const unsigned char* src, unsigned int* srcSize);
 void LZHLDestroyDecompressor(LZHL_DHANDLE handle);

@@ -48,11 +48,17 @@ TEST(ProgramUnderXvfb, OpensItsWindowRunsFramesAndShowsTheLogoClearColour)
     std::filesystem::create_symlink(program, data.Executable());
     const std::string shot = data.Path("window.ppm");
 
+    // xvfb-run picks a free display by looking; two started at once on the
+    // same machine may pick the same one, and the later server fails to start.
     SChildResult r;
-    ASSERT_TRUE(RunChild({xvfbRun, "-a", "-s", "-screen 0 640x640x24", data.Executable()},
-                         {{"HOMLINGS_SCREENSHOT", shot}, {"HOMLINGS_SCREENSHOT_PASS", "20"},
-                          {"SDL_AUDIODRIVER", "dummy"}},
-                         r));
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ASSERT_TRUE(RunChild({xvfbRun, "-a", "-s", "-screen 0 640x640x24 -noreset", data.Executable()},
+                             {{"HOMLINGS_SCREENSHOT", shot}, {"HOMLINGS_SCREENSHOT_PASS", "20"},
+                              {"SDL_AUDIODRIVER", "dummy"}},
+                             r));
+        if (r.err.find("xvfb-run: error") == std::string::npos && r.err.find("SDL error") == std::string::npos)
+            break;
+    }
     ASSERT_EQ(r.exitCode, 0) << r.err;
     SPicture picture;
     ASSERT_TRUE(ReadPpm(shot, picture)) << "no screenshot: " << r.err;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "main/Main.h"
+#include "support/FindOnPath.h"
 
 // SDL video and audio on their dummy drivers while it lives (no display and
 // no sound device needed).
@@ -50,4 +51,3 @@ bool RunChild(const std::vector<std::string>& argv, const std::map<std::string, 
 // The built program, from HOMLINGS_BUILD_DIR; empty when unknown.
 std::string ProgramPath();
 // A program on PATH, or empty.
-std::string FindOnPath(const char* name);

@@ -19,6 +19,7 @@
 
 #include "platform/EglContext.h"
 #include "platform/Rgba.h"
+#include "support/FindOnPath.h"
 #include "support/TempDir.h"
 
 using platform::CGLWindow;
@@ -30,23 +31,6 @@ bool HaveDisplay()
 {
     const char* display = std::getenv("DISPLAY");
     return display && *display;
-}
-
-std::string FindProgram(const char* name)
-{
-    const char* path = std::getenv("PATH");
-    const std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    for (;;) {
-        const size_t end = dirs.find(':', start);
-        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        if (end == std::string::npos)
-            return {};
-        start = end + 1;
-    }
 }
 
 // A virtual X server of our own. It picks a free display itself and says
@@ -195,7 +179,7 @@ TEST(GLWindowUnderXvfb, RunsTheWindowCheckOnAVirtualDisplay)
 {
     if (HaveDisplay())
         GTEST_SKIP() << "a display is there; GLWindowOnDisplay runs on it";
-    const std::string xvfb = FindProgram("Xvfb");
+    const std::string xvfb = FindOnPath("Xvfb");
     if (xvfb.empty())
         GTEST_SKIP() << "neither an X display nor Xvfb";
     TempDir dir;

@@ -8,7 +8,6 @@
 #include "main/States/IStateGame.h"
 
 CGameStateEventHandle* g_pGameStateEventHandle = nullptr;
-IStateGame* g_pGame = nullptr;
 
 bool CGameStateEventHandle::OnEvent(CEvn_Event& event)
 {

@@ -1,0 +1,3 @@
+#include "main/States/IStateGame.h"
+
+IStateGame* g_pGame = nullptr;
