@@ -29,9 +29,9 @@ const std::vector<uint8_t>& Payload()
     return bytes;
 }
 
-// Objects save themselves through the interface, so the values go through
-// virtual calls as they do in the game.
-__attribute__((noinline)) void SaveAll(IJ6Chunk& chunk, const uint8_t* p, unsigned int piece)
+// Values of `piece` bytes, the way objects save their fields (4 = one word).
+template <class Chunk>
+__attribute__((noinline)) void SaveAll(Chunk& chunk, const uint8_t* p, unsigned int piece)
 {
     if (piece == 4) {
         for (size_t i = 0; i < kBytes; i += 4, p += 4)
@@ -40,6 +40,33 @@ __attribute__((noinline)) void SaveAll(IJ6Chunk& chunk, const uint8_t* p, unsign
         for (size_t i = 0; i < kBytes; i += piece, p += piece)
             chunk.Save(p, piece);
     }
+}
+
+// An object's Save lives in its own file and sees only the interface, so
+// every value is a virtual call. Here the compiler would guess the one stream
+// type in sight and call it directly; a second type keeps the calls virtual,
+// as in the game.
+class CDiscardChunk final : public IJ6Chunk {
+public:
+    void Load(void*, unsigned int) override {}
+    unsigned int LoadUnsigned32() override { return 0; }
+    unsigned int LoadUnsigned32(unsigned int, unsigned int) override { return 0; }
+    void LoadSignature(unsigned int) override {}
+    void Save(const void*, unsigned int) override {}
+    void SaveUnsigned32(unsigned int) override {}
+    void SaveSignature(unsigned int) override {}
+    int Tell() override { return 0; }
+    void Seek(int) override {}
+    unsigned int BytesLeft() const override { return 0; }
+};
+
+IJ6Chunk& Opaque(CJ6MemChunk& chunk)
+{
+    static CDiscardChunk s_cOther;
+    IJ6Chunk* p = &chunk;
+    benchmark::DoNotOptimize(&s_cOther);
+    asm volatile("" : "+r"(p));
+    return *p;
 }
 
 std::string TargetPath()
@@ -63,8 +90,9 @@ void PlainFwrite(benchmark::State& state)
     std::remove(path.c_str());
 }
 
-// Values of `piece` bytes, the way objects save their fields (4 = one word).
-void ChunkSave(benchmark::State& state)
+// The caller holds the stream itself (`direct`) or reaches it through the
+// interface only.
+void ChunkSaveRun(benchmark::State& state, bool direct)
 {
     const auto& data = Payload();
     const unsigned int piece = static_cast<unsigned int>(state.range(0));
@@ -77,7 +105,10 @@ void ChunkSave(benchmark::State& state)
         }
         CJ6MemChunk chunk;
         chunk.InitSaveData(&file);
-        SaveAll(chunk, data.data(), piece);
+        if (direct)
+            SaveAll(chunk, data.data(), piece);
+        else
+            SaveAll(Opaque(chunk), data.data(), piece);
         chunk.Done();
         file.Close();
     }
@@ -85,7 +116,18 @@ void ChunkSave(benchmark::State& state)
     std::remove(path.c_str());
 }
 
+void ChunkSave(benchmark::State& state)
+{
+    ChunkSaveRun(state, true);
+}
+
+void ChunkSaveVirtual(benchmark::State& state)
+{
+    ChunkSaveRun(state, false);
+}
+
 } // namespace
 
 BENCHMARK(PlainFwrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ChunkSave)->Arg(4)->Arg(64)->Arg(4096)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ChunkSaveVirtual)->Arg(4)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -127,6 +127,10 @@ int ScanChunks(FILE* f, uint8_t* work, int wantPreview)
                 skip = true;
                 break;
             }
+            // An earlier preview goes first: it must never be handed out
+            // under the edge length of this one.
+            GameFree(g_pPreviewGfx);
+            g_pPreviewGfx = nullptr;
             const int32_t edge = static_cast<int32_t>(h.param);
             g_iPreviewSize = edge;
             if (edge < MapAccess::kMinPreviewEdge || edge > MapAccess::kMaxPreviewEdge)
@@ -135,8 +139,6 @@ int ScanChunks(FILE* f, uint8_t* work, int wantPreview)
             const unsigned int length = h.unpackedSize ? h.unpackedSize : h.storedSize;
             if (length != pixelsBytes || h.storedSize > 2 * pixelsBytes + 64)
                 return MA_STATUS_DAMAGED;
-            GameFree(g_pPreviewGfx);
-            g_pPreviewGfx = nullptr;
             const unsigned int room = std::max(pixelsBytes, h.storedSize);
             uint8_t* pixels = static_cast<uint8_t*>(GameAlloc(room, __FILE__, __LINE__));
             if (!pixels)
@@ -157,7 +159,8 @@ int ScanChunks(FILE* f, uint8_t* work, int wantPreview)
         case 12:
         case 14:
         case 15: {
-            if (h.unpackedSize > MapAccess::kTextSize)
+            // At most 8192 characters and their zero.
+            if (h.unpackedSize > MapAccess::kTextSize + 1)
                 return MA_STATUS_DAMAGED;
             const long n = ReadBodyInto(f, work, MapAccess::kWorkBufferSize, h, MA_STATUS_NOT_A_MAP, &status);
             if (n < 0)
@@ -166,6 +169,7 @@ int ScanChunks(FILE* f, uint8_t* work, int wantPreview)
             char* text = g_pTexts[TextIndex(h.type)];
             std::memset(text, 0, MapAccess::kTextSize + 1);
             std::memcpy(text, work, h.unpackedSize);
+            text[MapAccess::kTextSize] = 0;
             break;
         }
         default:

@@ -24,9 +24,16 @@ static std::map<uint32_t, int32_t>* g_textures = nullptr;
 namespace {
 
 // A tracked block is preceded by its record; the header keeps the block at
-// the system heap's alignment.
+// the system heap's alignment. The fields a release reads come first: they
+// lie in the bytes the system heap's own release touches anyway (its size
+// word and free-list link), so a release costs no further cache line.
 struct alignas(std::max_align_t) SBlockHeader {
-    MemoryBlockInfo info;
+    int32_t* counter;
+    int32_t size;
+    int32_t line;
+    const char* file;
+
+    MemoryBlockInfo Info() const { return MemoryBlockInfo{file, line, size, counter}; }
 };
 static_assert(sizeof(SBlockHeader) % alignof(std::max_align_t) == 0);
 
@@ -139,7 +146,7 @@ namespace {
     if (void* raw = SystemMalloc(sizeof(SBlockHeader) + n)) {
         block = BlockOf(raw);
         if (g_memoryBlocks->Insert(BlockRegistry::Key(block))) {
-            ::new (raw) SBlockHeader{MemoryBlockInfo{file, line, static_cast<int32_t>(n), counter}};
+            ::new (raw) SBlockHeader{counter, static_cast<int32_t>(n), line, file};
             if (counter)
                 AddToCounter(counter, n);
         } else {
@@ -165,7 +172,7 @@ void* CustomAlloc(unsigned int size, const char* file, int line, int32_t* counte
     if (void* raw = std::malloc(sizeof(SBlockHeader) + n)) [[likely]] {
         block = BlockOf(raw);
         if (g_memoryBlocks->Insert(BlockRegistry::Key(block))) [[likely]] {
-            ::new (raw) SBlockHeader{MemoryBlockInfo{file, line, static_cast<int32_t>(n), counter}};
+            ::new (raw) SBlockHeader{counter, static_cast<int32_t>(n), line, file};
             if (counter)
                 AddToCounter(counter, n);
         } else {
@@ -193,7 +200,7 @@ void* CustomRealloc(void* block, unsigned int size, const char* file, int line, 
     if (!IsTracked(block))
         return SystemRealloc(block, n);
     ++g_iIsInCustomAlloc;
-    const MemoryBlockInfo old = HeaderOf(block)->info;
+    const MemoryBlockInfo old = HeaderOf(block)->Info();
     void* raw = SystemRealloc(HeaderOf(block), sizeof(SBlockHeader) + n);
     if (!raw) {
         // The old block is still live: keep its record and charge.
@@ -215,7 +222,7 @@ void* CustomRealloc(void* block, unsigned int size, const char* file, int line, 
         }
     }
     // The block keeps the file, line and category of its first allocation.
-    static_cast<SBlockHeader*>(raw)->info.size = static_cast<int32_t>(n);
+    static_cast<SBlockHeader*>(raw)->size = static_cast<int32_t>(n);
     if (old.counter)
         AddToCounter(old.counter, static_cast<int64_t>(n) - old.size);
     --g_iIsInCustomAlloc;
@@ -234,11 +241,12 @@ void CustomFree(void* block)
         return;
     }
     SBlockHeader* header = HeaderOf(block);
-    const MemoryBlockInfo info = header->info;
+    int32_t* counter = header->counter;
+    int32_t size = header->size;
     std::free(header);
     ++g_iIsInCustomAlloc;
-    if (info.counter)
-        AddToCounter(info.counter, -static_cast<int64_t>(info.size));
+    if (counter)
+        AddToCounter(counter, -static_cast<int64_t>(size));
     --g_iIsInCustomAlloc;
 }
 
@@ -391,7 +399,7 @@ bool GetMemoryBlockInfo(const void* block, MemoryBlockInfo& info)
     void* b = const_cast<void*>(block);
     if (!block || !IsTracked(b))
         return false;
-    info = HeaderOf(b)->info;
+    info = HeaderOf(b)->Info();
     return true;
 }
 
@@ -412,7 +420,7 @@ void WalkMemoryBlocks(MemoryBlockVisitor visit, void* user)
     auto* records = static_cast<MemoryBlockInfo*>(std::malloc(n * sizeof(MemoryBlockInfo)));
     if (records) {
         for (size_t i = 0; i < n; ++i)
-            records[i] = HeaderOf(reinterpret_cast<void*>(keys[i]))->info;
+            records[i] = HeaderOf(reinterpret_cast<void*>(keys[i]))->Info();
         for (size_t i = 0; i < n; ++i)
             visit(reinterpret_cast<const void*>(keys[i]), records[i], user);
         std::free(records);

@@ -32,10 +32,11 @@ int Cryptor::Step(int i)
 void Cryptor::Set_Key(const char* key)
 {
     const char* seed = (key && key[0]) ? key : s_sDefaultKey;
-    char text[12] = {};
+    // A short key repeats cyclically up to 12 characters; n is at least 1.
     const size_t n = std::strlen(seed);
+    char text[12];
     for (size_t i = 0; i < 12; ++i)
-        text[i] = i < n ? seed[i] : text[i - n];  // short keys repeat cyclically
+        text[i] = seed[i % n];
     for (int r = 0; r < 3; ++r) {
         uint32_t v = m_uR[r];
         for (int j = 0; j < 4; ++j) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "baselib/IEventHandler.h"
+#include "baselib/Trace.h"
 
 CFsm::CFsm(IEventHandler* handler, int size, int startState)
     : m_iSize(size > 0 ? size : 0), m_iState(startState), m_pHandler(handler)
@@ -76,6 +77,18 @@ void CFsm::InsertInQueue(int event, void* data)
 int CFsm::Control(int event, void* data)
 {
     GenerateEvent(event, data);
+    if (m_bWorking) {
+        // Called from one of our own handlers: the entry being worked off is
+        // still at the head, so working the queue here would run it twice.
+        // The outer call works this event off in turn.
+        CTrace::Print("Fsm: Control called from a handler, event %d queued!", event);
+        return 0;
+    }
+    m_bWorking = true;
+    struct SWorking {
+        bool& flag;
+        ~SWorking() { flag = false; }
+    } working{m_bWorking};
     int result = 0;
     while (!m_lQueue.empty()) {
         // The entry stays at the head while its handler runs; follow-ups

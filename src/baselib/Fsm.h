@@ -32,7 +32,8 @@ public:
     // Slot taken, or -1 when the table is full (the table is then unchanged).
     int DefineTransition(int state, int nextState, int event, int handler);
     // Queues the event and works off the whole queue; result of the last
-    // handler run.
+    // handler run. Called from a handler of this machine it only queues the
+    // event and returns 0 (handlers queue follow-ups with GenerateEvent).
     int Control(int event, void* data);
     void GenerateEvent(int event, void* data);
     void InsertInQueue(int event, void* data);
@@ -54,4 +55,5 @@ private:
     int32_t m_iState;
     std::list<SEvent> m_lQueue;
     IEventHandler* m_pHandler;  // not owned
+    bool m_bWorking = false;    // inside Control's loop
 };

@@ -24,10 +24,13 @@ int Lib::Open(const char* name, int mapped)
         return 0;
     }
     const int64_t length = m_cFile.Size();
-    bool ok = length >= 2;
+    // The count must really arrive: a stdio stream that reads nothing (a
+    // directory) is no archive of 0 entries.
+    uint8_t head[2];
+    bool ok = length >= 2 && m_cFile.Read(head, 2, 1, __FILE__, __LINE__) == 1;
     uint16_t count = 0;
     if (ok) {
-        count = static_cast<uint16_t>(m_cFile.ReadShort());
+        count = static_cast<uint16_t>(head[0] | head[1] << 8);
         ok = 2 + 4 * static_cast<int64_t>(count) <= length;
     }
     if (ok && count > 0) {

@@ -36,7 +36,16 @@
 #include <cstdint>
 #include <cstring>
 
+// g++ names AddressSanitizer with a macro, clang (before 17) only as a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define HOMLINGS_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HOMLINGS_POOL_ASAN 1
+#endif
+#endif
+
+#if defined(HOMLINGS_POOL_ASAN)
 #include <sanitizer/asan_interface.h>
 #define HOMLINGS_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
 #define HOMLINGS_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))

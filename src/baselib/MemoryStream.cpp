@@ -23,6 +23,8 @@ CMemoryStream::CMemoryStream(int capacity)
     if (capacity > 0) {
         m_pStart = static_cast<uint8_t*>(GameAlloc(static_cast<unsigned int>(capacity), __FILE__, __LINE__));
         if (m_pStart) {
+            // Bytes skipped over before a write become data: never heap garbage.
+            std::memset(m_pStart, 0, static_cast<size_t>(capacity));
             m_length = capacity;
             m_bOwner = true;
         }

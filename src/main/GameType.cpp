@@ -361,11 +361,15 @@ void CGameType::SetMapCRC(const game_string& name)
 {
     m_strMapName = name;
     // A name under the data folder's maps is used as it is, any other is
-    // taken relative to the data folder.
+    // taken as a name within that map folder.
     const game_string mapFolder(GetFileNameWrite("Map/"));
+    if (mapFolder.empty()) {
+        m_iMapCRC = 0;  // no path fits
+        return;
+    }
     game_string path = name;
-    if (mapFolder.empty() || name.substr(0, mapFolder.length()) != mapFolder)
-        path = game_string(GetFileNameWrite(name.c_str()));
+    if (name.substr(0, mapFolder.length()) != mapFolder)
+        path = mapFolder + name;
     int checksum = 0;
     int error = 0;
     MA_OpenMapFile(path.substr(0, kMaxMapPath).c_str(), &checksum, &error, 0);

@@ -39,6 +39,9 @@ public:
     int GetNumberHumanPlayers() const { return HumanPlayers(); }
     void SetPlayerClanShortcut(int slot, const game_string& tag);
     int IsMapAvailable(game_string name, int crc);
+    // Stores the name and the checksum of that map (0 when it cannot be
+    // opened): a name under the data folder's "Map/" is opened as it is, any
+    // other as a name within that folder.
     void SetMapCRC(const game_string& name);
     static game_string ConvertMapNameToMPGameName(const game_string& path);
     game_string ConvertMapNameToMPGameName() const { return ConvertMapNameToMPGameName(m_strMapName); }

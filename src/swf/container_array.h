@@ -165,7 +165,7 @@ private:
                 return;
             // Outgrown storage that is not ours: continue in an owned block.
             T* block = static_cast<T*>(swf_alloc_checked(bytes_for(n)));
-            if (m_size)
+            if (m_size > 0)
                 std::memcpy(static_cast<void*>(block), static_cast<const void*>(m_buffer),
                             sizeof(T) * static_cast<size_t>(m_size));
             m_buffer = block;

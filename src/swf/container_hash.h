@@ -208,8 +208,9 @@ public:
         while (capacity < n && capacity < (1 << 29))
             capacity *= 2;
         if (m_table) {
-            // Never smaller than the entries need.
-            while (capacity * 2 < m_table->entry_count * 3)
+            // At least one slot stays empty, or placing an entry would probe
+            // for ever.
+            while (capacity <= m_table->entry_count)
                 capacity *= 2;
             if (m_table->size_mask + 1 == capacity)
                 return;

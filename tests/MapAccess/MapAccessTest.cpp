@@ -323,6 +323,37 @@ TEST_F(MapAccessTest, EmptyFlagAndRawTexts)
     ASSERT_EQ(Open(homlings.Build()), MA_STATUS_OK);
     MA_GetMapData(&size, &mode, &options, &value, &empty);
     EXPECT_EQ(empty, 0);
+    char* t = nullptr;
+    MA_GetDescriptionText(1, &t);
+    EXPECT_EQ(TakeText(t), "");  // the later raw chunk replaced the packed text
+}
+
+TEST_F(MapAccessTest, TextsHoldUpTo8192Characters)
+{
+    SMapInfo in = SampleInfo();
+    in.description = std::string(8192, 'd');  // written with its zero: 8193 bytes
+    ASSERT_EQ(Open(CMapWriter(in).Build()), MA_STATUS_OK);
+    char* t = nullptr;
+    MA_GetDescriptionText(0, &t);
+    EXPECT_EQ(TakeText(t), in.description);
+    in.description += 'd';
+    EXPECT_EQ(Open(CMapWriter(in).Build()), MA_STATUS_DAMAGED);
+}
+
+TEST_F(MapAccessTest, DamagedSecondPreviewDropsTheFirst)
+{
+    // A good 128 preview, then one claiming 256 with a body that does not fit:
+    // the first must not be handed out under the second's edge.
+    SMapInfo in = SampleInfo();
+    CMapWriter w(in);
+    w.AddPackedChunk(4, 0, CMapWriter::PreviewBody(in), 256);
+    EXPECT_EQ(Open(w.Build()), MA_STATUS_DAMAGED);
+    int wd = -1, h = -1;
+    uint16_t* px = reinterpret_cast<uint16_t*>(1);
+    MA_GetPreviewMapRawData(&wd, &h, &px);
+    EXPECT_EQ(px, nullptr);
+    EXPECT_EQ(wd, 0);
+    EXPECT_EQ(h, 0);
 }
 
 TEST_F(MapAccessTest, FlagsOfAFailedOpenStay)

@@ -214,6 +214,79 @@ TEST(GameAlloc, DeleteReleasesTrackedBlocksThroughGameFree)
     operator delete(nullptr);
 }
 
+// Untracked blocks (malloc, plain and aligned new, nested requests) live
+// between tracked ones; releasing or resizing them must neither drop nor
+// disturb their neighbours' records.
+TEST(GameAlloc, UntrackedBlocksBesideTrackedOnesStayUntracked)
+{
+    struct alignas(64) Wide { char bytes[40]; };
+    GameFree(GameAlloc(1, __FILE__, __LINE__));  // tracking on
+    Counters start;
+    std::vector<void*> tracked, raw;
+    std::vector<Wide*> wide;
+    for (int i = 0; i < 64; ++i) {
+        tracked.push_back(GameAlloc(24, "near.src", i));
+        raw.push_back(std::malloc(24));
+        wide.push_back(new Wide);
+        tracked.push_back(SwfAlloc(40, swf::MEMHINT_DEFAULT, "near.src", 1000 + i));
+        g_iIsInCustomAlloc = 1;
+        raw.push_back(GameAlloc(24, __FILE__, __LINE__));
+        g_iIsInCustomAlloc = 0;
+    }
+    Counters filled;
+    EXPECT_EQ(filled.blocks - start.blocks, 128);
+    for (size_t i = 0; i < raw.size(); ++i) {
+        raw[i] = GameRealloc(raw[i], i % 2 ? 8 : 4000, __FILE__, __LINE__);
+        ASSERT_NE(raw[i], nullptr);
+    }
+    for (void* p : raw)
+        GameFree(p);
+    for (Wide* w : wide)
+        delete w;
+    Counters after;
+    EXPECT_EQ(after.blocks, filled.blocks);
+    EXPECT_EQ(after.game, filled.game);
+    EXPECT_EQ(after.swf, filled.swf);
+    for (size_t i = 0; i < tracked.size(); ++i) {
+        MemoryBlockInfo info = InfoOf(tracked[i]);
+        EXPECT_STREQ(info.file, "near.src");
+        EXPECT_EQ(info.line, i % 2 ? 1000 + static_cast<int>(i / 2) : static_cast<int>(i / 2));
+        EXPECT_EQ(info.size, i % 2 ? 40 : 24);
+    }
+    for (void* p : tracked)
+        GameFree(p);
+    EXPECT_EQ(GetGameMemoryUsage(), start.game);
+    EXPECT_EQ(GetSWFMemoryUsage(), start.swf);
+    EXPECT_EQ(GetMemoryBlockCount(), start.blocks);
+}
+
+// A tracked block moved by the system heap (into and out of a separately
+// mapped block) is found under its new address only, with its first record.
+TEST(GameAlloc, MovedBlocksAreTrackedUnderTheirNewAddress)
+{
+    Counters start;
+    void* p = GameAlloc(16, "move.src", 5);
+    std::memcpy(p, "0123456789abcde", 16);
+    for (unsigned int size : {1u << 20, 32u, 4096u, 2u << 20, 16u}) {
+        void* old = p;
+        p = GameRealloc(p, size, "other.src", 6);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(std::memcmp(p, "0123456789abcde", 16), 0) << size;
+        MemoryBlockInfo info = InfoOf(p);
+        EXPECT_STREQ(info.file, "move.src");
+        EXPECT_EQ(info.line, 5);
+        EXPECT_EQ(info.size, static_cast<int>(size));
+        EXPECT_EQ(GetGameMemoryUsage() - start.game, static_cast<int>(size));
+        EXPECT_EQ(GetMemoryBlockCount() - start.blocks, 1);
+        if (old != p) {
+            EXPECT_FALSE(GetMemoryBlockInfo(old, info)) << size;
+        }
+    }
+    GameFree(p);
+    EXPECT_EQ(GetGameMemoryUsage(), start.game);
+    EXPECT_EQ(GetMemoryBlockCount(), start.blocks);
+}
+
 TEST(GameAlloc, NestedRequestsBypassTheRegistry)
 {
     Counters start;

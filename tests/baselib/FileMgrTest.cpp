@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Utils/game_string.h"
 #include "baselib/File.h"
 #include "baselib/FileMgr.h"
 #include "support/TempDir.h"
@@ -152,4 +153,30 @@ TEST(CFileMgr, LongErrorLinesAreCut)
     CFileMgr::CheckOpenMode(0, 1, "s", name.c_str(), "q", &flags);
     ASSERT_EQ(trace.Lines().size(), 1u);
     EXPECT_EQ(trace.Lines()[0].size(), 255u);
+}
+
+TEST(CFileMgr, ConstructorsOpenAtOnceAndDisposeNodeKeepsTheRecord)
+{
+    TempDir dir;
+    std::string path = dir.Write("a.bin", "abc");
+    const int before = CFileMgr::OpenFileCount();
+    {
+        CFile none(path.c_str());  // mask 0: nothing is opened
+        EXPECT_FALSE(none.IsOpen());
+        CFile byName(path.c_str(), CFile::kReadBinary);
+        CFile byString(game_string(path.c_str()), CFile::kReadBinary);
+        ASSERT_TRUE(byName.IsOpen());
+        ASSERT_TRUE(byString.IsOpen());
+        EXPECT_EQ(CFileMgr::OpenFileCount(), before + 2);
+        EXPECT_EQ(byName.ReadChar(), 'a');
+
+        SFileDesc* desc = CFileMgr::LookupFilePtr(byName.GetHandle());
+        ASSERT_NE(desc, nullptr);
+        CFileMgr::DisposeNode(desc);
+        EXPECT_EQ(desc->name, nullptr);
+        EXPECT_EQ(CFileMgr::LookupFilePtr(byName.GetHandle()), desc);  // still in place
+        EXPECT_EQ(CFileMgr::OpenFileCount(), before + 2);
+        CFileMgr::ReportOpenFiles();
+    }  // the destructors close and unregister both
+    EXPECT_EQ(CFileMgr::OpenFileCount(), before);
 }

@@ -178,3 +178,52 @@ TEST(FsmTest, NegativeOrHugeValuesStayInsideTheTable)
     EXPECT_LT(slot, 7);
     EXPECT_EQ(fsm.Hash(0x7FFFFFFF), slot);
 }
+
+TEST(FsmTest, ControlFromAHandlerOnlyQueues)
+{
+    // A handler that misuses Control on its own machine: the event is worked
+    // off once, after the current one, as GenerateEvent would have it.
+    struct CNested : IEventHandler {
+        CNested()
+        {
+            AllocHandlers(3);
+            FillHandlersArray();
+        }
+        void FillHandlersArray() override
+        {
+            SetHandler(0, Handler(&CNested::OnNone));
+            SetHandler(1, Handler(&CNested::OnNest));
+            SetHandler(2, Handler(&CNested::OnTwo));
+        }
+        int OnNone(void* data)
+        {
+            log.push_back("h0:" + std::to_string(DataAsEvent(data)));
+            return 0;
+        }
+        int OnNest(void*)
+        {
+            log.push_back("nest");
+            EXPECT_EQ(fsm->Control(2, nullptr), 0);
+            fsm->GenerateEvent(9, nullptr);
+            return 1;
+        }
+        int OnTwo(void*)
+        {
+            log.push_back("two");
+            return 2;
+        }
+        CFsm* fsm = nullptr;
+        std::vector<std::string> log;
+    } h;
+    CFsm fsm(&h, 64, 0);
+    h.fsm = &fsm;
+    fsm.DefineTransition(0, 1, 1, 1);
+    fsm.DefineTransition(1, 2, 2, 2);
+    EXPECT_EQ(fsm.Control(1, nullptr), 0);
+    EXPECT_EQ(h.log, (std::vector<std::string>{"nest", "two", "h0:9"}));
+    EXPECT_EQ(fsm.GetState(), 2);
+    EXPECT_EQ(fsm.GetQueuedCount(), 0);
+    // The machine works normally afterwards.
+    fsm.DefineTransition(2, 0, 5, 2);
+    EXPECT_EQ(fsm.Control(5, nullptr), 2);
+}

@@ -118,6 +118,10 @@ TEST_P(LibModes, DamagedArchivesFailToOpen)
         }
         lib.Close();
     }
+    // stdio opens a directory, but nothing can be read from it.
+    Lib lib;
+    EXPECT_EQ(lib.Open(dir.Path().c_str(), GetParam()), 0);
+    EXPECT_FALSE(lib.IsOpen());
 }
 
 TEST_P(LibModes, ReopenAndCloseForgetTheArchive)

@@ -181,7 +181,7 @@ TEST(MemoryAllocatorDeathTest, DamageSeenByDeleteIsReportedAndStops)
     pool.release_nothrow(p);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HOMLINGS_POOL_ASAN)
 TEST(MemoryAllocatorDeathTest, ReleasedBlocksArePoisoned)
 {
     MemoryAllocator pool(64, 4);

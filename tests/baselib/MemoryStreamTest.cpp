@@ -65,6 +65,11 @@ TEST(CMemoryStream, CheckMaxWriteRaisesTheLength)
     EXPECT_EQ(s.GetLength(), 0);
     s.CheckMaxWrite();
     EXPECT_EQ(s.GetLength(), 5);
+    // The bytes skipped over read as zeros, not as whatever the heap held.
+    uint8_t gap[5] = {1, 1, 1, 1, 1};
+    s.SetPosition(0);
+    EXPECT_EQ(s.Read(gap, 5), 5);
+    EXPECT_EQ(std::vector<uint8_t>(gap, gap + 5), std::vector<uint8_t>(5, 0));
     s.Skip(100);
     s.CheckMaxWrite();  // not past the buffer
     EXPECT_EQ(s.GetLength(), 16);

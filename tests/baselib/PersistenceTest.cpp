@@ -5,6 +5,7 @@
 
 #include "baselib/ClassRegistry.h"
 #include "baselib/J6MemChunk.h"
+#include "baselib/MemoryAllocator.h"
 #include "baselib/Persistence.h"
 #include "baselib/QWException.h"
 #include "baselib/Unique.h"
@@ -165,6 +166,46 @@ TEST_F(RegistryTest, HackVersionBuildsASquadLeaderWhateverTheId)
     CJ6MemChunk c;
     c.InitLoadData(stored.data(), static_cast<unsigned int>(stored.size()));
     EXPECT_THROW(CPersistence::New(c), CJ6InvalidMapException);
+}
+
+// A pooled stand-in: its memory comes from a manager's block pool.
+MemoryAllocator g_cStandInPool(32, 4);
+
+class CCatapultStandIn : public CPersistence {
+public:
+    static uint32_t m_iClassID;
+    static void* operator new(std::size_t size) { return g_cStandInPool.alloc(size); }
+    static void operator delete(void* p) noexcept { g_cStandInPool.release_nothrow(p); }
+    explicit CCatapultStandIn(IJ6Chunk& c)
+    {
+        if (c.LoadUnsigned32() != 1)
+            throw CJ6InvalidMapException();
+    }
+    uint32_t ClassID() const override { return m_iClassID; }
+    void Store(IJ6Chunk& c) override { CPersistence::Store(c); }
+};
+uint32_t CCatapultStandIn::m_iClassID = 0xFFFFFFFFu;
+
+TEST_F(RegistryTest, PooledClassesTakeAndGiveBackPoolBlocks)
+{
+    InstallPersistentClass("CVikingCatapult", &PersistentFactory<CCatapultStandIn>, &CCatapultStandIn::m_iClassID);
+    EXPECT_EQ(CCatapultStandIn::m_iClassID, 60u);
+    auto load = [](uint32_t version) {
+        Bytes stored;
+        Put32(stored, 60);
+        Put32(stored, version);
+        CJ6MemChunk c;
+        c.InitLoadData(stored.data(), static_cast<unsigned int>(stored.size()));
+        return CPersistence::NewAs<CCatapultStandIn>(c);
+    };
+    CCatapultStandIn* a = load(1);
+    delete a;
+    // The pool reuses last in, first out: a constructor that raises hands
+    // its block back, so the next object gets the same one.
+    EXPECT_THROW(load(2), CJ6InvalidMapException);
+    CCatapultStandIn* b = load(1);
+    EXPECT_EQ(static_cast<void*>(a), static_cast<void*>(b));
+    delete b;
 }
 
 TEST(Persistence, TypedReaders)

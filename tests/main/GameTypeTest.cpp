@@ -2,6 +2,7 @@
 // one table of set-up cases, refused headers, the preview and the helpers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -284,14 +285,27 @@ TEST_F(GameType, NamesAndHelpers)
                            SName{"plain", "plain"}, SName{"a.b/c.d.map", "c.d"}, SName{"x:", ""}})
         EXPECT_EQ(CGameType::ConvertMapNameToMPGameName(n.path), n.bare) << n.path;
 
-    const std::string path = Write(ThreePlayers());
+    CDataFolderScope data(false);
+    std::string error;
+    const std::string path = data.Path("Map/crc.map");
+    std::filesystem::create_directories(data.Path("Map"));
+    ASSERT_TRUE(mapwriter::CMapWriter(ThreePlayers()).Write(path, &error)) << error;
+    // A name within the map folder, or a path already in it.
+    struct SCrcName {
+        std::string name;
+        bool found;
+    };
     int checksum = 0;
-    {
+    for (const SCrcName& n : {SCrcName{"crc.map", true}, SCrcName{path, true}, SCrcName{"Map/crc.map", false}}) {
         CGameType t;
-        t.SetMapCRC(path.c_str());
-        checksum = t.m_iMapCRC;
+        t.SetMapCRC(n.name.c_str());
+        EXPECT_EQ(t.m_strMapName, n.name.c_str());
+        EXPECT_EQ(t.m_iMapCRC != 0, n.found) << n.name;
+        if (n.found) {
+            checksum = checksum ? checksum : t.m_iMapCRC;
+            EXPECT_EQ(t.m_iMapCRC, checksum) << n.name;
+        }
     }
-    EXPECT_NE(checksum, 0);
     EXPECT_EQ(type.IsMapAvailable(path.c_str(), checksum), 1);
     EXPECT_EQ(type.IsMapAvailable(path.c_str(), checksum + 1), 0);
 }

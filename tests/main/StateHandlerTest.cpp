@@ -9,7 +9,9 @@
 
 #include "ShellTestSupport.h"
 #include "baselib/ConfigManager.h"
+#include "baselib/ConfigManagerPtr.h"
 #include "baselib/ConfigVar.h"
+#include "baselib/DestructionManager.h"
 #include "baselib/Evn_Event.h"
 #include "baselib/IEventEngine.h"
 #include "baselib/IEvn_Handle.h"
@@ -37,6 +39,8 @@ public:
     int Perform() override
     {
         g_vStateLog.push_back("perform " + std::to_string(m_iId));
+        if (s_bNoteProgress)
+            NoteFrameProgress();
         return s_iPerformResult;
     }
     int OnEvent(CEvn_Event& e) override
@@ -45,14 +49,50 @@ public:
         return 0;
     }
     void InterruptBegin() override { g_vStateLog.push_back("interrupt " + std::to_string(m_iId)); }
+    // What the frame has done by the time the state performs.
+    static void NoteFrameProgress()
+    {
+        const CFakeGUIManager* gui = CFakeGUIManager::s_pLast;
+        g_vStateLog.push_back("gui " + std::to_string(gui ? gui->m_iUpdates : -1) + "/" +
+                              std::to_string(gui ? gui->m_iDraws : -1) + " sound " +
+                              std::to_string(CountLogged("Sound.SystemUpdate")));
+    }
 
     static CGameState* Create(void* param) { return new CProbeState(StateParam(param)); }
     static CGameState* CreateNothing(void*) { return nullptr; }
 
     static int s_iPerformResult;
+    static bool s_bNoteProgress;
     int m_iId;
 };
 int CProbeState::s_iPerformResult = 1;
+bool CProbeState::s_bNoteProgress = false;
+
+// A registered singleton that notes what still exists when it is destroyed.
+class CNotingDestructor : public CDestructor {
+public:
+    CNotingDestructor() : CDestructor(1) {}
+    void Destroy() override
+    {
+        if (!s_bActive)
+            return;
+        ++s_iCalls;
+        LogShell(std::string("Destroyed store=") + (CConfigManagerPtr::m_pConfigManager ? "yes" : "no") +
+                 " events=" + (g_pEvnEngine ? "yes" : "no") + " gui=" + (g_pGUIManager ? "yes" : "no"));
+    }
+    // The manager owns the record and keeps it for the process.
+    static void RegisterOnce()
+    {
+        static bool s_bRegistered = false;
+        if (!s_bRegistered)
+            new CNotingDestructor();
+        s_bRegistered = true;
+    }
+    static bool s_bActive;
+    static int s_iCalls;
+};
+bool CNotingDestructor::s_bActive = false;
+int CNotingDestructor::s_iCalls = 0;
 
 class CFakeGame : public IStateGame {
 public:
@@ -114,6 +154,7 @@ protected:
         CGameStateHandler::Kill();
         CGameStateHandler::CloseSoundManager();
         CProbeState::s_iPerformResult = 1;
+        CProbeState::s_bNoteProgress = false;
         CGameStateHandler::m_iHandleMemoryWarning = 0;
     }
 
@@ -217,6 +258,29 @@ TEST_F(StateHandler, NewStateTakesThisFramesTouchesAndPerformsInIt)
     g_pTouchScreenEngine->OnEvent(100, 200, TouchScreenPalmPre::KIND_DOWN, 0);
     Frame(10);
     EXPECT_EQ(g_vStateLog, (std::vector<std::string>{"delete 1", "create 2", "event 2:5", "perform 2"}));
+}
+
+TEST_F(StateHandler, FrameRunsTimerSwitchTouchesSoundGuiStateAndDrawingInOrder)
+{
+    CGameStateHandler::Init(1);
+    CGameStateHandler::Init(2);
+    Start(1);
+    Frame(49);  // gathered: 49 ms towards the timer and the sound update
+    g_vStateLog.clear();
+    ShellLog().clear();
+    const int updates = CFakeGUIManager::s_pLast->m_iUpdates;
+    const int draws = CFakeGUIManager::s_pLast->m_iDraws;
+    CProbeState::s_bNoteProgress = true;
+    CGameStateHandler::Switch(&CProbeState::Create, StateParamOf(2));
+    g_pTouchScreenEngine->OnEvent(100, 200, TouchScreenPalmPre::KIND_DOWN, 0);
+    Frame(51);
+    // The timer event reaches the old state; the new one gets the touch,
+    // then the sound system is updated and the GUI updated before the state
+    // performs, and the GUI is drawn after it.
+    EXPECT_EQ(g_vStateLog, (std::vector<std::string>{"event 1:27", "delete 1", "create 2", "event 2:5", "perform 2",
+                                                     "gui " + std::to_string(updates + 1) + "/" +
+                                                         std::to_string(draws) + " sound 1"}));
+    EXPECT_EQ(CFakeGUIManager::s_pLast->m_iDraws, draws + 1);
 }
 
 TEST_F(StateHandler, SwitchWithEmptyQueueEndsBeforeTouchesAndDrawing)
@@ -335,6 +399,26 @@ TEST_F(StateHandlerKill, InAMenuSavesTheSettingsOnlyAndTearsDownInOrder)
     EXPECT_NE(g_pSoundManager, nullptr) << "the sound objects outlive Kill";
     CGameStateHandler::CloseSoundManager();
     EXPECT_EQ(g_pSoundSystem, nullptr);
+}
+
+TEST_F(StateHandlerKill, DeletesTheStoreThenDestroysTheSingletonsOnceThenTheEventEngineAndTheGui)
+{
+    CGameStateHandler::Init(1);
+    Start(1);
+    CNotingDestructor::RegisterOnce();
+    CNotingDestructor::s_bActive = true;
+    CNotingDestructor::s_iCalls = 0;
+    ShellLog().clear();
+    g_pEvnEngine->UnRegisterHandle(&m_cEvents);
+    CGameStateHandler::Kill();
+    CNotingDestructor::s_bActive = false;
+    EXPECT_EQ(CNotingDestructor::s_iCalls, 1);
+    std::vector<std::string> order;
+    for (const std::string& line : ShellLog())
+        order.push_back(line.substr(0, line.find('@')));
+    EXPECT_EQ(order, (std::vector<std::string>{"Gfx.EngineDeleted", "Gfx.ManagerDeleted",
+                                               "Destroyed store=no events=yes gui=yes", "GUI.Deleted"}));
+    EXPECT_EQ(g_pCfgMgr, nullptr);
 }
 
 TEST_F(StateHandlerKill, InAGameSavesItAsLatestThroughEvent48)

@@ -2,9 +2,12 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
+#include "support/FindOnPath.h"
+#include "support/TempDir.h"
 #include "swf/as_property.h"
 #include "swfrt_object_test_support.h"
 
@@ -172,22 +175,64 @@ TEST(AsValue, EqualityTable)
     EXPECT_TRUE(as_value(&pooled) == as_value("abc"));
 }
 
+// A numeric locale with a decimal comma: an installed one, or one built for
+// the test (LC_NUMERIC only) when localedef is at hand.
+class comma_locale {
+public:
+    comma_locale()
+    {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8", "nl_NL.UTF-8"}) {
+            if (std::setlocale(LC_NUMERIC, name))
+                return;
+        }
+        const std::string localedef = FindOnPath("localedef");
+        if (localedef.empty())
+            return;
+        const std::string source = m_dir.Write("comma.src", std::string("LC_NUMERIC\ndecimal_point \",\"\n"
+                                                                        "thousands_sep \".\"\ngrouping 3;3\n"
+                                                                        "END LC_NUMERIC\n"));
+        // Warnings about the categories left out are expected.
+        const std::string command = localedef + " -c -i '" + source + "' -f UTF-8 '" + m_dir.File("comma.UTF-8") +
+                                    "' >/dev/null 2>&1";
+        (void)std::system(command.c_str());
+        setenv("LOCPATH", m_dir.Path().c_str(), 1);
+        m_own_path = true;
+        std::setlocale(LC_NUMERIC, "comma.UTF-8");
+    }
+    ~comma_locale()
+    {
+        std::setlocale(LC_NUMERIC, "C");
+        if (m_own_path)
+            unsetenv("LOCPATH");
+    }
+    // True once the process really reads numbers with a comma.
+    bool active() const { return std::strtod("1,5", nullptr) == 1.5; }
+
+private:
+    TempDir m_dir;
+    bool m_own_path = false;
+};
+
 TEST(AsValue, ParsingAndPrintingIgnoreTheProcessLocale)
 {
-    const char* locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8", "nl_NL.UTF-8"};
-    const char* found = nullptr;
-    for (const char* name : locales) {
-        if (std::setlocale(LC_NUMERIC, name)) {
-            found = name;
-            break;
-        }
-    }
-    if (!found)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    comma_locale locale;
+    if (!locale.active())
+        GTEST_SKIP() << "no locale with a decimal comma is available";
     EXPECT_EQ(as_value("1.5").to_number(), 1.5);
     EXPECT_EQ(as_value("1,5").to_number(), 0);
+    EXPECT_EQ(as_value("  -2.5e1").to_number(), -25);
     EXPECT_EQ(text_of(as_value(0.25)), "0.25");
-    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(text_of(as_value(1.0 / 3.0)), "0.33333333333333");
+    double partial = 0;
+    EXPECT_FALSE(string_to_number(&partial, "7,5"));
+    EXPECT_EQ(partial, 7);
+    class decimal_text : public as_object {
+    public:
+        decimal_text() : as_object(nullptr) {}
+        const char* to_string() override { return "2.75 apples"; }
+    };
+    smart_ptr<decimal_text> object(make<decimal_text>());
+    EXPECT_EQ(object->to_number(), 2.75);
 }
 
 TEST(AsValue, AssignmentCarriesFlags)

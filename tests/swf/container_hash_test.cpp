@@ -147,6 +147,23 @@ TEST(Hash, SetRawCapacity)
         EXPECT_GE(t.find_index(k), 0);
     t.set_raw_capacity(0);
     EXPECT_EQ(t.slot_count(), 0);
+
+    // The table shrinks to the size asked for, as long as one slot stays
+    // empty for probing.
+    hash<int, int> u;
+    for (int k = 0; k < 12; ++k)
+        u.add(k, k);
+    EXPECT_EQ(u.slot_count(), 32);
+    u.set_raw_capacity(8);  // 12 entries do not fit in 8 slots
+    EXPECT_EQ(u.slot_count(), 16);
+    for (int k = 0; k < 12; ++k)
+        EXPECT_GE(u.find_index(k), 0);
+    for (int k = 6; k < 12; ++k)
+        u.remove(k);
+    u.set_raw_capacity(8);
+    EXPECT_EQ(u.slot_count(), 8);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_GE(u.find_index(k), 0);
 }
 
 TEST(Hash, DeletedHeadsNeverExhaustTheFreeSlots)

@@ -77,6 +77,13 @@ TEST_F(Variables, LookupOrder)
     m_with.push_back(with_stack_entry(with_object, 100));
     EXPECT_EQ(read("x"), "with");
     EXPECT_EQ(read("nowhere"), "undefined");
+
+    // A standard name comes before a global of that name, after a member of
+    // the target.
+    m_player->get_global()->set_member("_root", as_value("global"));
+    EXPECT_EQ(m_env->get_variable("_root", m_with).to_object(), m_root);
+    m_clip->set_member("_ROOT", as_value("target"));
+    EXPECT_EQ(read("_root"), "target");
 }
 
 TEST_F(Variables, StandardNames)

@@ -19,7 +19,7 @@ public:
     size_t Count() const { return m_vEntries.size(); }
 
     // The archive's bytes; false with a reason when the entries do not fit
-    // the format (too many, or more than 4 GiB of data).
+    // the format (too many, or more than 2 GiB in all).
     bool Build(std::vector<uint8_t>& out, std::string* error = nullptr) const;
     // Writes the archive through a temporary file beside the target, which
     // replaces the target only when complete.

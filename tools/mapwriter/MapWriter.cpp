@@ -7,18 +7,14 @@
 namespace mapwriter {
 namespace {
 
-void Put32(std::vector<uint8_t>& b, int32_t v)
-{
-    uint8_t w[4];
-    J6::WriteLE32(w, static_cast<uint32_t>(v));
-    b.insert(b.end(), w, w + 4);
-}
+// Bodies are sized first and filled in place: the optimiser of the
+// compiler warns falsely on small appends to vectors.
+void Set32(uint8_t* at, int32_t v) { J6::WriteLE32(at, static_cast<uint32_t>(v)); }
 
-void PutName(std::vector<uint8_t>& b, const std::string& s)
+void SetName(uint8_t* at, const std::string& s)
 {
-    uint8_t name[33] = {};
-    std::memcpy(name, s.data(), std::min<size_t>(s.size(), 32));
-    b.insert(b.end(), name, name + 33);
+    std::memset(at, 0, 33);
+    std::memcpy(at, s.data(), std::min<size_t>(s.size(), 32));
 }
 
 bool AddText(CChunkFileWriter& f, uint16_t type, const std::string& text)
@@ -34,36 +30,36 @@ bool AddText(CChunkFileWriter& f, uint16_t type, const std::string& text)
 
 std::vector<uint8_t> CMapWriter::GeneralBody(const SMapInfo& info)
 {
-    std::vector<uint8_t> b;
-    Put32(b, info.modeFlags);
-    Put32(b, info.declaredPlayers >= 0 ? info.declaredPlayers : static_cast<int32_t>(info.players.size()));
-    Put32(b, info.value);
-    Put32(b, info.mapSize);
-    Put32(b, 0);
-    Put32(b, info.optionFlags);
+    std::vector<uint8_t> b(24, 0);
+    Set32(&b[0], info.modeFlags);
+    Set32(&b[4], info.declaredPlayers >= 0 ? info.declaredPlayers : static_cast<int32_t>(info.players.size()));
+    Set32(&b[8], info.value);
+    Set32(&b[12], info.mapSize);
+    Set32(&b[20], info.optionFlags);
     return b;
 }
 
 std::vector<uint8_t> CMapWriter::PlayersBody(const std::vector<SMapPlayer>& players)
 {
-    std::vector<uint8_t> b;
-    for (const SMapPlayer& p : players) {
-        Put32(b, p.race);
-        Put32(b, p.x);
-        Put32(b, p.y);
-        PutName(b, p.name);
+    std::vector<uint8_t> b(players.size() * 45);
+    for (size_t i = 0; i < players.size(); ++i) {
+        uint8_t* e = b.data() + i * 45;
+        Set32(e, players[i].race);
+        Set32(e + 4, players[i].x);
+        Set32(e + 8, players[i].y);
+        SetName(e + 12, players[i].name);
     }
     return b;
 }
 
 std::vector<uint8_t> CMapWriter::SetupBody(const SMapSetup& setup, size_t players)
 {
-    std::vector<uint8_t> b;
-    PutName(b, setup.name);
+    std::vector<uint8_t> b(33 + 2 * players);
+    SetName(b.data(), setup.name);
     for (size_t i = 0; i < players; ++i) {
         const SMapTeam t = i < setup.teams.size() ? setup.teams[i] : SMapTeam{};
-        b.push_back(t.team);
-        b.push_back(t.control);
+        b[33 + 2 * i] = t.team;
+        b[33 + 2 * i + 1] = t.control;
     }
     return b;
 }
