@@ -129,6 +129,25 @@ void InitMemory()
 
 namespace {
 
+// Writes the record of a fresh system block (header first) and charges it;
+// the caller's block, or null when there was no memory or no record.
+[[gnu::always_inline]] inline void* RecordNewBlock(void* raw, unsigned int n, const char* file, int line,
+                                                   int32_t* counter)
+{
+    if (!raw) [[unlikely]]
+        return nullptr;
+    void* block = BlockOf(raw);
+    if (!g_memoryBlocks->Insert(BlockRegistry::Key(block))) [[unlikely]] {
+        // Without a record the block could never be released correctly.
+        std::free(raw);
+        return nullptr;
+    }
+    ::new (raw) SBlockHeader{counter, static_cast<int32_t>(n), line, file};
+    if (counter)
+        AddToCounter(counter, n);
+    return block;
+}
+
 // Everything but the common case: refused and reported sizes, nested
 // requests, the lazy set-up and the failure hook.
 [[gnu::noinline]] void* CustomAllocSlow(unsigned int size, const char* file, int line, int32_t* counter)
@@ -142,19 +161,7 @@ namespace {
     LazySetup();
     if (n > 50000)
         std::printf("CustomAlloc(): size = %d;  file %s, line %d\n", static_cast<int>(n), Text(file), line);
-    void* block = nullptr;
-    if (void* raw = SystemMalloc(sizeof(SBlockHeader) + n)) {
-        block = BlockOf(raw);
-        if (g_memoryBlocks->Insert(BlockRegistry::Key(block))) {
-            ::new (raw) SBlockHeader{counter, static_cast<int32_t>(n), line, file};
-            if (counter)
-                AddToCounter(counter, n);
-        } else {
-            // Without a record the block could never be released correctly.
-            std::free(raw);
-            block = nullptr;
-        }
-    }
+    void* block = RecordNewBlock(SystemMalloc(sizeof(SBlockHeader) + n), n, file, line, counter);
     g_iIsInCustomAlloc = 0;
     return block;
 }
@@ -168,18 +175,7 @@ void* CustomAlloc(unsigned int size, const char* file, int line, int32_t* counte
         return CustomAllocSlow(size, file, line, counter);
     unsigned int n = NormaliseSize(size);
     g_iIsInCustomAlloc = 1;
-    void* block = nullptr;
-    if (void* raw = std::malloc(sizeof(SBlockHeader) + n)) [[likely]] {
-        block = BlockOf(raw);
-        if (g_memoryBlocks->Insert(BlockRegistry::Key(block))) [[likely]] {
-            ::new (raw) SBlockHeader{counter, static_cast<int32_t>(n), line, file};
-            if (counter)
-                AddToCounter(counter, n);
-        } else {
-            std::free(raw);
-            block = nullptr;
-        }
-    }
+    void* block = RecordNewBlock(std::malloc(sizeof(SBlockHeader) + n), n, file, line, counter);
     g_iIsInCustomAlloc = 0;
     return block;
 }

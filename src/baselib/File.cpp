@@ -5,6 +5,7 @@
 #include "Utils/game_string.h"
 #include "baselib/FileError.h"
 #include "baselib/FileMgr.h"
+#include "baselib/StdioLength.h"
 
 void CFile::ERROR(const char* source, int line, const char* format, ...)
 {
@@ -120,17 +121,7 @@ int CFile::Tell(const char* source, int line) const
 
 int CFile::Size() const
 {
-    if (!m_pFile)
-        return 0;
-    long saved = std::ftell(m_pFile);
-    if (saved < 0 || std::fseek(m_pFile, 0, SEEK_END) != 0)
-        return 0;
-    long end = std::ftell(m_pFile);
-    std::fseek(m_pFile, saved, SEEK_SET);
-    if (end < 0)
-        return 0;
-    // Lengths are 32-bit throughout the file layer.
-    return end > 0x7FFFFFFFL ? 0x7FFFFFFF : static_cast<int>(end);
+    return StdioFileLength(m_pFile);
 }
 
 bool CFile::Eof() const

@@ -1,12 +1,8 @@
 #include "baselib/FileStream.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include "baselib/ReplaceFile.h"
+
 #include <cstring>
-#include <fcntl.h>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 CFileStream::~CFileStream()
 {
@@ -121,41 +117,7 @@ bool CFileStream::WriteBack()
 {
     if (!m_pMemory)
         return false;
-    std::string temp = std::string(m_sName) + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    const uint8_t* p = m_pMemory->GetBuffer();
-    size_t left = static_cast<size_t>(m_pMemory->GetLength());
-    bool ok = true;
-    while (ok && left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    // The replacement keeps the permissions of the file it replaces.
-    struct stat st;
-    mode_t mode;
-    if (::stat(m_sName, &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ok = ok && ::fchmod(fd, mode) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), m_sName) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
+    return ReplaceFileContents(m_sName, m_pMemory->GetBuffer(), static_cast<size_t>(m_pMemory->GetLength()));
 }
 
 bool CFileStream::FlushBuffer()

@@ -67,6 +67,13 @@ int IEventEngine::Dispatch(CEvn_Event& event)
     return 0;
 }
 
+int IEventEngine::DispatchStamped(CEvn_Event& event)
+{
+    if (m_pTickSource)
+        event.m_uiTick = *m_pTickSource;
+    return Dispatch(event);
+}
+
 int IEventEngine::SendAMessage(CEvn_Event event)
 {
     return Dispatch(event);
@@ -94,9 +101,7 @@ int IEventEngine::SendRawEvent(unsigned int type, unsigned int wparam, unsigned 
     sEvent.m_uiType = type;
     sEvent.m_uiWParam = wparam;
     sEvent.m_uiLParam = lparam;
-    if (m_pTickSource)
-        sEvent.m_uiTick = *m_pTickSource;
-    return Dispatch(sEvent);
+    return DispatchStamped(sEvent);
 }
 
 int IEventEngine::SendRawWindowEvent(unsigned int window, unsigned int type, unsigned int wparam, unsigned int lparam)
@@ -107,9 +112,7 @@ int IEventEngine::SendRawWindowEvent(unsigned int window, unsigned int type, uns
     sEvent.m_uiType = type;
     sEvent.m_uiWParam = wparam;
     sEvent.m_uiLParam = lparam;
-    if (m_pTickSource)
-        sEvent.m_uiTick = *m_pTickSource;
-    return Dispatch(sEvent);
+    return DispatchStamped(sEvent);
 }
 
 int IEventEngine::SendRawLogicEvent(unsigned int type, unsigned int wparam, unsigned int lparam, unsigned int player,
@@ -123,9 +126,7 @@ int IEventEngine::SendRawLogicEvent(unsigned int type, unsigned int wparam, unsi
     sEvent.m_ucPlayer = static_cast<uint8_t>(player);
     sEvent.m_pPayload = payload;
     sEvent.m_usPayloadSize = static_cast<uint16_t>(size);
-    if (m_pTickSource)
-        sEvent.m_uiTick = *m_pTickSource;
-    return Dispatch(sEvent);
+    return DispatchStamped(sEvent);
 }
 
 long IEventEngine::WndMsgProc(void*, unsigned int, unsigned long, long)

@@ -68,6 +68,8 @@ public:
 
 private:
     int Dispatch(CEvn_Event& event);
+    // The raw senders reuse one record per kind; it takes the current tick first.
+    int DispatchStamped(CEvn_Event& event);
 
     CEvn_HandleList* m_pHandleList = nullptr;  // owned, made on first registration
     unsigned int m_uiOSParam = 0;

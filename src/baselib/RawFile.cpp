@@ -1,5 +1,7 @@
 #include "baselib/RawFile.h"
 
+#include "baselib/StdioLength.h"
+
 CRawFile::~CRawFile()
 {
     Close();
@@ -49,16 +51,7 @@ int CRawFile::GetPosition()
 
 int CRawFile::GetLength()
 {
-    if (!m_pFile)
-        return 0;
-    long saved = std::ftell(m_pFile);
-    if (saved < 0 || std::fseek(m_pFile, 0, SEEK_END) != 0)
-        return 0;
-    long end = std::ftell(m_pFile);
-    std::fseek(m_pFile, saved, SEEK_SET);
-    if (end < 0)
-        return 0;
-    return end > 0x7FFFFFFFL ? 0x7FFFFFFF : static_cast<int>(end);
+    return StdioFileLength(m_pFile);
 }
 
 int CRawFile::Seek(int offset, int origin)

@@ -41,6 +41,24 @@ CTagRecord& Record(int player)
     return *static_cast<CTagRecord*>(CPlayerManager::m_cPlayerGameData[player]);
 }
 
+// The player table as chunk 140 of a new container file.
+void SavePlayersFile(const std::string& path)
+{
+    J6::CMapFile file;
+    ASSERT_EQ(file.Open(path.c_str(), 10, true), 1);
+    file.SaveChunkObject(CPlayerManager::kChunkId, 0, g_cPlayerMgr);
+    ASSERT_EQ(file.Close(), 1);
+}
+
+// The stored body of chunk 140 of an open container, empty when absent.
+std::vector<uint8_t> Chunk140Body(J6::CMapFile& file)
+{
+    int param = 0;
+    int size = 0;
+    const auto* body = static_cast<const uint8_t*>(file.LoadChunk(CPlayerManager::kChunkId, 0, param, &size));
+    return body ? std::vector<uint8_t>(body, body + size) : std::vector<uint8_t>();
+}
+
 std::vector<uint8_t> Words(std::initializer_list<uint32_t> words)
 {
     std::vector<uint8_t> b;
@@ -144,20 +162,12 @@ TEST_F(Players, Chunk140RoundTripsThreePlayers)
 {
     AddThree();
     const std::string path = m_cDir.File("players.sav");
-    {
-        J6::CMapFile file;
-        ASSERT_EQ(file.Open(path.c_str(), 10, true), 1);
-        file.SaveChunkObject(CPlayerManager::kChunkId, 0, g_cPlayerMgr);
-        ASSERT_EQ(file.Close(), 1);
-    }
+    SavePlayersFile(path);
     J6::CMapFile file;
     ASSERT_EQ(file.Open(path.c_str(), 6, true), 1);
-    int param = 0;
-    int size = 0;
-    const auto* body = static_cast<const uint8_t*>(file.LoadChunk(CPlayerManager::kChunkId, 0, param, &size));
-    ASSERT_NE(body, nullptr);
+    const std::vector<uint8_t> body = Chunk140Body(file);
     // Counts, the records of players 1, 2, 3, then race and colour of each.
-    EXPECT_EQ(std::vector<uint8_t>(body, body + size), Words({3, 2, 0xA1, 0xB2, 0xC3, 1, 0, 2, 1, 3, 2}));
+    EXPECT_EQ(body, Words({3, 2, 0xA1, 0xB2, 0xC3, 1, 0, 2, 1, 3, 2}));
 
     CPlayerManager::Init();
     ASSERT_EQ(file.LoadChunkObject(CPlayerManager::kChunkId, 0, g_cPlayerMgr, J6_CHUNK_REQUIRED), 1);
@@ -208,19 +218,11 @@ TEST(PlayersWithoutRecords, ChunkCarriesOnlyTheTable)
     ASSERT_EQ(CPlayerManager::AddPlayer(2, 0, 0, 1, 1, "solo", 1), 1);
     TempDir dir;
     const std::string path = dir.File("p.sav");
-    {
-        J6::CMapFile file;
-        ASSERT_EQ(file.Open(path.c_str(), 10, true), 1);
-        file.SaveChunkObject(CPlayerManager::kChunkId, 0, g_cPlayerMgr);
-        ASSERT_EQ(file.Close(), 1);
-    }
+    SavePlayersFile(path);
     J6::CMapFile file;
     ASSERT_EQ(file.Open(path.c_str(), 6, true), 1);
-    int param = 0;
-    int size = 0;
-    const auto* body = static_cast<const uint8_t*>(file.LoadChunk(CPlayerManager::kChunkId, 0, param, &size));
-    ASSERT_NE(body, nullptr);
-    EXPECT_EQ(std::vector<uint8_t>(body, body + size), Words({1, 1, 2, 1}));
+    const std::vector<uint8_t> body = Chunk140Body(file);
+    EXPECT_EQ(body, Words({1, 1, 2, 1}));
     file.Close();
     CPlayerManager::Done();
 }

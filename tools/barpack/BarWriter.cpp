@@ -1,11 +1,10 @@
 #include "barpack/BarWriter.h"
 
+#include "baselib/ReplaceFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -64,39 +63,8 @@ bool CBarWriter::WriteFile(const std::string& path, std::string* error) const
     std::vector<uint8_t> bytes;
     if (!Build(bytes, error))
         return false;
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        SetError(error, "cannot create " + path + ": " + std::strerror(errno));
-        return false;
-    }
-    const uint8_t* p = bytes.data();
-    size_t left = bytes.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ok = ok && ::fchmod(fd, 0666 & ~mask) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) {
+    if (!ReplaceFileContents(path.c_str(), bytes.data(), bytes.size())) {
         SetError(error, "cannot write " + path + ": " + std::strerror(errno));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        SetError(error, "cannot replace " + path + ": " + std::strerror(errno));
-        ::unlink(temp.c_str());
         return false;
     }
     return true;

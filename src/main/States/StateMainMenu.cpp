@@ -78,13 +78,7 @@ void CStateMainMenu::SetUpBriefing(unsigned int high)
 {
     SBriefingSettings& b = g_cBriefingSettings;
     if (high == 0) {
-        b.m_ucPage = 0;
-        if (b.m_iBriefingType == SBriefingSettings::kTypeCampaign || b.m_iBriefingType == SBriefingSettings::kTypeTutorial) {
-            InitBriefingTexts();
-        } else {
-            b.m_iTitleTextId = b.m_iStoryTextId = b.m_iObjectiveTextId = b.m_iFourthTextId = 0;
-            b.m_iCampaignRace = 0;
-        }
+        InitBriefing();
         return;
     }
     const int race = static_cast<int>((high >> 8) & 0xFF);
