@@ -1,0 +1,120 @@
+#pragma once
+// Little- and big-endian reads and writes of stored integers. Every stored
+// format of the game is little-endian whatever the host; the few big-endian
+// formats (fonts, some archives of the movie runtime) use the BE forms.
+#include <cstddef>
+#include <cstdint>
+
+namespace ByteOrder {
+
+inline uint16_t GetLE16(const void* p)
+{
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    return static_cast<uint16_t>(b[0] | b[1] << 8);
+}
+
+inline uint32_t GetLE32(const void* p)
+{
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+           static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+}
+
+inline uint64_t GetLE64(const void* p)
+{
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    return static_cast<uint64_t>(GetLE32(b)) | static_cast<uint64_t>(GetLE32(b + 4)) << 32;
+}
+
+inline void PutLE16(void* p, uint16_t v)
+{
+    uint8_t* b = static_cast<uint8_t*>(p);
+    b[0] = static_cast<uint8_t>(v);
+    b[1] = static_cast<uint8_t>(v >> 8);
+}
+
+inline void PutLE32(void* p, uint32_t v)
+{
+    uint8_t* b = static_cast<uint8_t*>(p);
+    b[0] = static_cast<uint8_t>(v);
+    b[1] = static_cast<uint8_t>(v >> 8);
+    b[2] = static_cast<uint8_t>(v >> 16);
+    b[3] = static_cast<uint8_t>(v >> 24);
+}
+
+inline void PutLE64(void* p, uint64_t v)
+{
+    uint8_t* b = static_cast<uint8_t*>(p);
+    PutLE32(b, static_cast<uint32_t>(v));
+    PutLE32(b + 4, static_cast<uint32_t>(v >> 32));
+}
+
+inline uint16_t GetBE16(const void* p)
+{
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    return static_cast<uint16_t>(b[0] << 8 | b[1]);
+}
+
+inline uint32_t GetBE32(const void* p)
+{
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    return static_cast<uint32_t>(b[0]) << 24 | static_cast<uint32_t>(b[1]) << 16 |
+           static_cast<uint32_t>(b[2]) << 8 | static_cast<uint32_t>(b[3]);
+}
+
+inline void PutBE16(void* p, uint16_t v)
+{
+    uint8_t* b = static_cast<uint8_t*>(p);
+    b[0] = static_cast<uint8_t>(v >> 8);
+    b[1] = static_cast<uint8_t>(v);
+}
+
+inline void PutBE32(void* p, uint32_t v)
+{
+    uint8_t* b = static_cast<uint8_t*>(p);
+    b[0] = static_cast<uint8_t>(v >> 24);
+    b[1] = static_cast<uint8_t>(v >> 16);
+    b[2] = static_cast<uint8_t>(v >> 8);
+    b[3] = static_cast<uint8_t>(v);
+}
+
+// n-byte forms (1 to 4) for readers whose field width is a parameter.
+inline uint32_t GetLE(const void* p, int n)
+{
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i)
+        v = v << 8 | b[i];
+    return v;
+}
+
+inline uint32_t GetBE(const void* p, int n)
+{
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i)
+        v = v << 8 | b[i];
+    return v;
+}
+
+inline void PutLE(void* p, uint32_t v, int n)
+{
+    uint8_t* b = static_cast<uint8_t*>(p);
+    for (int i = 0; i < n; ++i)
+        b[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+inline void PutBE(void* p, uint32_t v, int n)
+{
+    uint8_t* b = static_cast<uint8_t*>(p);
+    for (int i = 0; i < n; ++i)
+        b[i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
+}
+
+// The two bytes of a 16-bit checksum exchanged, as the stored CRC fields keep it.
+inline constexpr uint16_t Swap16(uint16_t v)
+{
+    return static_cast<uint16_t>(v << 8 | v >> 8);
+}
+
+} // namespace ByteOrder
