@@ -131,9 +131,8 @@ int CGameStateHandler::Perform()
         }
     }
 
-    // 3.
-    if (g_pSoundManager)
-        g_pSoundManager->UpdateOtherAudioStates();
+    // 3. A class operation: it brings back a manager that an interruption deleted.
+    ISoundManager::UpdateOtherAudioStates();
 
     // 4. Timer event.
     m_iTimerMsgDeltaTime += dt;
@@ -218,8 +217,7 @@ void CGameStateHandler::Kill()
         g_pEvnEngine->SendAMessage(CEvn_Event(kEventSave, 0, 0));
     }
 
-    if (g_pSoundManager)
-        g_pSoundManager->DeactivateContext(8);
+    ISoundManager::DeactivateContext(SOUND_INTERRUPT_SHUTDOWN);
 
     // Out of the engine's list first: the teardown below still sends events.
     if (g_pGameStateEventHandle && g_pEvnEngine)

@@ -20,6 +20,15 @@ public:
     virtual void EnableMiniMap(bool enable, int x, int y) = 0;
     virtual void RenderFrame(bool a, bool b) = 0;
     virtual void ShowFrame() = 0;
+
+    // The size of the view in pixels.
+    virtual int GetOutputWidth() = 0;
+    virtual int GetOutputHeight() = 0;
+    // The screen position of map element (x, y): 0 outside the map, 1 on the
+    // map but off the view, 3 visible.
+    virtual int GetScreenOffsetsByMapIndices(int x, int y, int& sx, int& sy) = 0;
+    // The map element under screen point (sx, sy); negative when none.
+    virtual int GetClosestMapPoint(int sx, int sy, int& x, int& y) = 0;
 };
 
 extern IGfxEngine* g_pGfxEngine;

@@ -120,8 +120,11 @@ int HomlingsMain(int argc, char** argv, const SMainHooks* hooks)
 
     // 2. to 5. The EGL layer asks for the double-buffered OpenGL ES 1.1
     // surface that the phone's SDL gave for its GL attributes.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_NOPARACHUTE) < 0)
+    // Audio is started on its own: a machine without an audio device runs
+    // silent (the sound system reports it) instead of not at all.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0)
         return FailSdl();
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
     std::atexit(SDL_Quit);
     if (!g_pVideo->Open(kWidth, kHeight, "Device Emulator")) {
         const int rc = FailSdl();

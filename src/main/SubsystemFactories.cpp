@@ -1,7 +1,5 @@
 #include "main/SubsystemFactories.h"
 
-#include <mutex>
-
 #include "main/IGUIManager.h"
 #include "main/IGfxEngine.h"
 #include "main/IGfxManager.h"
@@ -19,26 +17,6 @@ SSubsystemFactories& SubsystemFactories()
 {
     static SSubsystemFactories s_factories;
     return s_factories;
-}
-
-namespace {
-
-std::recursive_mutex& SoundMutex()
-{
-    static std::recursive_mutex s_mutex;
-    return s_mutex;
-}
-
-} // namespace
-
-void ISoundManager::MutexLock()
-{
-    SoundMutex().lock();
-}
-
-void ISoundManager::MutexUnlock()
-{
-    SoundMutex().unlock();
 }
 
 bool SwitchShellMenu(EShellMenu menu)

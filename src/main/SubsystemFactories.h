@@ -25,6 +25,13 @@ struct SSubsystemFactories {
     IGUIManager* (*CreateGUIManager)() = nullptr;
     ISoundSystem* (*CreateSoundSystem)() = nullptr;
     ISoundManager* (*CreateSoundManager)() = nullptr;
+    // The sound layer's class operations, which act with or without a
+    // manager (ISoundManager's static operations call them).
+    void (*SoundUpdateOtherAudioStates)() = nullptr;
+    void (*SoundDeactivateContext)(int kind) = nullptr;
+    void (*SoundPauseMusic)() = nullptr;
+    void (*SoundResumeMusic)(bool keepSilent) = nullptr;
+    void (*SoundResumeSounds)() = nullptr;
     // One per-player data record of the economy for the player table.
     IPlayerGameData* (*CreatePlayerGameData)() = nullptr;
 };

@@ -23,6 +23,7 @@ public:
     void Pause(bool showMenu) override { m_vPauses.push_back(showMenu); }
     void ReadyToGo() override {}
     void VerifyWorldOffset() override {}
+    float GetZoomFactor() const override { return 62.5f; }
 
     int m_iPauseCounter;
     std::vector<bool> m_vPauses;

@@ -145,9 +145,10 @@ void CFakeGUIManager::PopAllAbove(GUI_Base* menu)
 
 int CFakeSoundManager::s_iAudioStateUpdates = 0;
 
-void CFakeSoundManager::PlayBackgroundMusic(int race, int style, const char*)
+int CFakeSoundManager::PlayBackgroundMusic(int race, int style, const char*)
 {
     LogShell("Sound.Music " + std::to_string(race) + "," + std::to_string(style));
+    return 1;
 }
 
 bool CFakeSoundSystem::Init(int frequency, int stereo, int bits, int channels)
@@ -182,6 +183,8 @@ CFakeSubsystems::CFakeSubsystems(const SOptions& options) : m_sSaved(SubsystemFa
     if (options.sound) {
         f.CreateSoundSystem = &MakeSoundSystem;
         f.CreateSoundManager = &MakeSoundManager;
+        f.SoundUpdateOtherAudioStates = &CFakeSoundManager::UpdateOtherAudioStatesHook;
+        f.SoundDeactivateContext = &CFakeSoundManager::DeactivateContextHook;
     }
     if (options.gfx) {
         f.GfxInterfaceVersion = &GfxVersion;

@@ -62,17 +62,21 @@ public:
 class CFakeSoundManager : public ISoundManager {
 public:
     ~CFakeSoundManager() override { LogShell("Sound.ManagerDeleted"); }
-    void UpdateOtherAudioStates() override { ++s_iAudioStateUpdates; }
     void Update() override {}
     void SetMusicVolume(int v) override { LogShell("Sound.MusicVolume " + std::to_string(v)); }
     void SetSoundVolume(int v) override { LogShell("Sound.SoundVolume " + std::to_string(v)); }
-    void PlayBackgroundMusic(int race, int style, const char*) override;
-    void PauseMusic() override {}
-    void ResumeMusic(bool) override {}
-    void ResumeSounds() override {}
+    int PlayBackgroundMusic(int race, int style, const char*) override;
+    int ChangeMusicStyle(int) override { return 0; }
     void StopMusic() override {}
     void StopSounds() override {}
-    void DeactivateContext(int c) override { LogShell("Sound.DeactivateContext " + std::to_string(c)); }
+    unsigned int PlaySoundFX(int) override { return 0; }
+    unsigned int PlaySoundFX(int, int, int, int, bool) override { return 0; }
+    unsigned int PlayEnvironmentSound(int, int, int, bool) override { return 0; }
+    bool UpdateEnvironmentSound(unsigned int, int, int) override { return false; }
+    bool IsPlaying(unsigned int) override { return false; }
+    // The class operations' hooks.
+    static void UpdateOtherAudioStatesHook() { ++s_iAudioStateUpdates; }
+    static void DeactivateContextHook(int c) { LogShell("Sound.DeactivateContext " + std::to_string(c)); }
     static int s_iAudioStateUpdates;
 };
 
@@ -87,6 +91,10 @@ public:
     void EnableMiniMap(bool on, int a, int b) override;
     void RenderFrame(bool, bool) override {}
     void ShowFrame() override {}
+    int GetOutputWidth() override { return 480; }
+    int GetOutputHeight() override { return 320; }
+    int GetScreenOffsetsByMapIndices(int, int, int&, int&) override { return 0; }
+    int GetClosestMapPoint(int, int, int&, int&) override { return -1; }
     bool m_bInitWorks;
 };
 

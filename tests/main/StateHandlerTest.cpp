@@ -112,6 +112,7 @@ public:
     void Pause(bool menu) override { g_vStateLog.push_back(std::string("game pause ") + (menu ? "menu" : "")); }
     void ReadyToGo() override { g_vStateLog.push_back("game ready"); }
     void VerifyWorldOffset() override {}
+    float GetZoomFactor() const override { return 62.5f; }
     static CGameState* Create(void*) { return new CFakeGame(); }
     int m_iPauseCounter = 0;
 };

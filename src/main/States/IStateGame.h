@@ -14,7 +14,13 @@ public:
     virtual void ReadyToGo() = 0;
     // Clamps the view to the map after the renderer was rebuilt.
     virtual void VerifyWorldOffset() = 0;
+    // The zoom in percent (ZoomFactorOfTriangleSize of the current size).
+    virtual float GetZoomFactor() const = 0;
 };
+
+// The zoom in percent of a triangle size in 16.16 fixed point: 0 at 11.0,
+// 62.5 at 16.0, 100 at 19.0.
+float ZoomFactorOfTriangleSize(int triangleSize);
 
 // The running in-game state, or null.
 extern IStateGame* g_pGame;

@@ -1,7 +1,9 @@
 // The game program: the shell with the subsystems linked into it.
 #include "main/Main.h"
 #include "main/ShellVideo.h"
+#include "main/SubsystemFactories.h"
 #include "main/SwfFileHooks.h"
+#include "sound/SoundFactories.h"
 #include "swf/vx_file_hooks.h"
 
 #include "ScreenshotMode.h"
@@ -27,6 +29,7 @@ void InstallSwfFileHooks()
 int main(int argc, char** argv)
 {
     InstallSwfFileHooks();
+    InstallSoundSubsystem(SubsystemFactories());
 
     SMainHooks hooks;
     if (WantsHeadless())

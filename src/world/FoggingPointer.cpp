@@ -1,0 +1,3 @@
+#include "world/IFogging.h"
+
+IFogging* g_pFogging = nullptr;
