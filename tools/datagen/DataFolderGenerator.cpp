@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "defines/DefineArrays.h"
 #include "mapwriter/MapWriter.h"
+#include "soundbank/SoundBankWriter.h"
 #include "textsbar/TextsBarWriter.h"
 
 namespace datagen {
@@ -94,6 +96,14 @@ bool MakeFolder(const fs::path& path, std::string* error)
     return true;
 }
 
+std::vector<std::string> SoundNames()
+{
+    std::vector<std::string> names;
+    for (const SConfigTypeString& s : asSoundTypeStrings)
+        names.push_back(s.m_pszName);
+    return names;
+}
+
 bool Skip(const fs::path& path, const SDataFolderOptions& options)
 {
     std::error_code ec;
@@ -124,6 +134,9 @@ std::vector<std::string> GeneratedNames(const SDataFolderOptions& options)
     if (options.maps)
         for (const SMapFile& m : kMaps)
             names.push_back(m.name);
+    if (options.sound)
+        for (const std::string& name : soundbank::GeneratedNames())
+            names.push_back(name);
     names.push_back("Save/");
     return names;
 }
@@ -161,6 +174,8 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
                 return false;
         }
     }
+    if (options.sound && !soundbank::WriteSoundBank(root.string(), SoundNames(), options.keepExisting, error))
+        return false;
     return true;
 }
 

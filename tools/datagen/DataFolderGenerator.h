@@ -6,6 +6,8 @@
 //   texts.bar                                         six languages, every id
 //   Map/Tutorial/tutorial01.edm .. tutorial03.edm     tutorial set-up maps
 //   Map/Campaign/roman04.map                          the first Roman mission
+//   Snd/, Music/, Config/SoundTracks.cfg,
+//   Config/SoundFX.cfg                                the sound bank (soundbank)
 //   Save/                                             the save folder, empty
 // Maps hold the information chunks game set-up reads (two players in one
 // set-up, the second a computer of random race; a description in three
@@ -20,6 +22,7 @@ struct SDataFolderOptions {
     bool config = true;
     bool texts = true;
     bool maps = true;
+    bool sound = true;
     // Keep files that are there already (a user's own data) instead of
     // replacing them; the save folder is never touched.
     bool keepExisting = false;

@@ -1,0 +1,60 @@
+// Arbitrary configuration text as the sound-track sections and
+// "SOUND_VOLUMES": the manager keeps only per-sound volumes in 0 to 100 and
+// playlists only of titles whose files exist.
+#include <cstdint>
+#include <cstdlib>
+
+#include "baselib/ConfigManager.h"
+#include "baselib/ConfigManagerPtr.h"
+#include "sound_fuzz_world.h"
+
+namespace {
+
+void WriteTitles(CSoundFuzzWorld& world)
+{
+    static bool s_bWritten = false;
+    if (s_bWritten)
+        return;
+    s_bWritten = true;
+    static const uint8_t kBytes[] = {'x'};
+    world.Write("Music/a.wav", kBytes, 1);
+    world.Write("Extra/Music/b.wav", kBytes, 1);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1u << 16))
+        return 0;
+    CSoundFuzzWorld& world = CSoundFuzzWorld::Get();
+    WriteTitles(world);
+    CConfigManagerPtr::DeleteConfigManager();
+    static const char kNothing = 0;
+    CConfigManagerPtr::GetInstance()->ParseData(size ? reinterpret_cast<const char*>(data) : &kNothing,
+                                                static_cast<int>(size));
+    CSoundManager* manager = new CSoundManager();
+    g_pSoundManager = manager;
+    for (int id = 0; id < SOUND_COUNT; ++id)
+        if (manager->GetSoundVolumeOf(id) < 0 || manager->GetSoundVolumeOf(id) > 100)
+            std::abort();
+    for (int race = -1; race <= 4; ++race) {
+        if (!manager->CreatePlaylists(race, "Extra"))
+            std::abort();
+        CSoundSystem& s = world.System();
+        if (s.GetPlaylistCount() != 8)
+            std::abort();
+        for (int p = 0; p < 8; ++p) {
+            const CPlaylist& list = *s.GetPlaylist(p);
+            if (list.m_iTitleCount != static_cast<int>(list.m_vTitles.size()))
+                std::abort();
+            for (const auto& title : list.m_vTitles)
+                if (!world.Exists(title->m_sPath.c_str()))
+                    std::abort();
+        }
+    }
+    g_pSoundManager = nullptr;
+    delete manager;
+    CConfigManagerPtr::DeleteConfigManager();
+    return 0;
+}

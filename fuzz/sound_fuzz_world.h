@@ -1,0 +1,75 @@
+#pragma once
+// The sound layer once per fuzz process: SDL's dummy audio driver, a data
+// folder in a private temporary folder (removed at exit) and an open sound
+// system with a current manager.
+#include <SDL.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "main/ISoundManager.h"
+#include "main/ISoundSystem.h"
+#include "platform/DataFolder.h"
+#include "sound/SoundManager.h"
+#include "sound/SoundSystem.h"
+
+class CSoundFuzzWorld {
+public:
+    static CSoundFuzzWorld& Get()
+    {
+        static CSoundFuzzWorld s_world;
+        return s_world;
+    }
+
+    CSoundSystem& System() { return *m_pSystem; }
+    const std::string& Folder() const { return m_sFolder; }
+    void Write(const std::string& name, const uint8_t* data, size_t size) const
+    {
+        const std::filesystem::path p = std::filesystem::path(m_sFolder) / name;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    bool Exists(const std::string& name) const
+    {
+        std::FILE* f = std::fopen(GetFileNameWrite(name.c_str()), "rb");
+        if (f)
+            std::fclose(f);
+        return f != nullptr;
+    }
+
+private:
+    CSoundFuzzWorld()
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SDL_InitSubSystem(SDL_INIT_AUDIO);
+        char pattern[] = "/tmp/homlings_soundfuzz_XXXXXX";
+        if (mkdtemp(pattern))
+            m_sFolder = pattern;
+        s_pFolder = &m_sFolder;
+        std::atexit(&RemoveFolder);
+        platform::SetDataFolderFromExecutable((m_sFolder + "/homlings").c_str());
+        m_pSystem = new CSoundSystem();
+        if (!m_pSystem->Init(22050, 1, 16, 8))
+            std::abort();
+        // Nothing ends by itself: every input sees the same mixer.
+        SDL_PauseAudio(1);
+        g_pSoundSystem = m_pSystem;
+    }
+
+    static void RemoveFolder()
+    {
+        std::error_code ec;
+        if (s_pFolder && !s_pFolder->empty())
+            std::filesystem::remove_all(*s_pFolder, ec);
+    }
+
+    std::string m_sFolder;
+    CSoundSystem* m_pSystem = nullptr;
+    static inline std::string* s_pFolder = nullptr;
+};
