@@ -51,8 +51,6 @@ private:
         char pattern[] = "/tmp/homlings_soundfuzz_XXXXXX";
         if (mkdtemp(pattern))
             m_sFolder = pattern;
-        s_pFolder = &m_sFolder;
-        std::atexit(&RemoveFolder);
         platform::SetDataFolderFromExecutable((m_sFolder + "/homlings").c_str());
         m_pSystem = new CSoundSystem();
         if (!m_pSystem->Init(22050, 1, 16, 8))
@@ -62,14 +60,13 @@ private:
         g_pSoundSystem = m_pSystem;
     }
 
-    static void RemoveFolder()
+    ~CSoundFuzzWorld()
     {
         std::error_code ec;
-        if (s_pFolder && !s_pFolder->empty())
-            std::filesystem::remove_all(*s_pFolder, ec);
+        if (!m_sFolder.empty())
+            std::filesystem::remove_all(m_sFolder, ec);
     }
 
     std::string m_sFolder;
     CSoundSystem* m_pSystem = nullptr;
-    static inline std::string* s_pFolder = nullptr;
 };

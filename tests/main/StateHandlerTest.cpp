@@ -417,7 +417,9 @@ TEST_F(StateHandlerKill, DeletesTheStoreThenDestroysTheSingletonsOnceThenTheEven
     std::vector<std::string> order;
     for (const std::string& line : ShellLog())
         order.push_back(line.substr(0, line.find('@')));
-    EXPECT_EQ(order, (std::vector<std::string>{"Gfx.EngineDeleted", "Gfx.ManagerDeleted",
+    // The sound layer's shut-down is a class operation: it runs with no
+    // sound objects too.
+    EXPECT_EQ(order, (std::vector<std::string>{"Sound.DeactivateContext 8", "Gfx.EngineDeleted", "Gfx.ManagerDeleted",
                                                "Destroyed store=no events=yes gui=yes", "GUI.Deleted"}));
     EXPECT_EQ(g_pCfgMgr, nullptr);
 }
