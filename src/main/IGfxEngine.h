@@ -4,6 +4,8 @@
 // first start-up stage and skips every call while g_pGfxEngine is null.
 #include <cstdint>
 
+#include "platform/Geometry2d.h"
+
 class IGfxEngine {
 public:
     // The interface version this shell is written against.
@@ -20,6 +22,23 @@ public:
     virtual void EnableMiniMap(bool enable, int x, int y) = 0;
     virtual void RenderFrame(bool a, bool b) = 0;
     virtual void ShowFrame() = 0;
+
+    // The counter the renderer animates by (the game's virtual tick); null
+    // when no game runs.
+    virtual void SetTickCounterAdress(const uint32_t* tick) = 0;
+    // -1 hides the destination marker.
+    virtual void SetDestinationMarkerPosition(int position) = 0;
+    virtual int GetOutputWidth() = 0;
+    virtual int GetOutputHeight() = 0;
+    // Screen point of a map element; 0 when it is not on screen.
+    virtual int GetScreenOffsetsByMapIndices(int x, int y, int& sx, int& sy) = 0;
+    // The map element closest to a screen point; negative when off the map.
+    virtual int GetClosestMapPoint(int sx, int sy, int& x, int& y) = 0;
+    // Screen pixels per unzoomed pixel.
+    virtual float GetCurrentZoomFactor() = 0;
+    // Draws the selection box (in unzoomed pixels) from now on and records
+    // it in GfxEngineSetup; null removes it.
+    virtual void DrawRectangle(const rect<int>* box, uint32_t colour) = 0;
 };
 
 extern IGfxEngine* g_pGfxEngine;
@@ -28,6 +47,9 @@ extern IGfxEngine* g_pGfxEngine;
 // the full landscape redraw before every frame.
 struct SGfxEngineSetup {
     uint8_t m_bRedrawLandscape = 0;
+    // The selection box the engine draws, in unzoomed pixels.
+    uint8_t m_bRectangleDrawn = 0;
+    rect<int> m_sRectangle;
 };
 
 extern SGfxEngineSetup GfxEngineSetup;
