@@ -73,3 +73,5 @@ extern IGUIManager* g_pGUIManager;
 // Switches the GUI to a menu the shell names; nothing without a GUI manager
 // or when it has no such menu. True when switched.
 bool SwitchShellMenu(EShellMenu menu);
+// The GUI's singleton of a menu the shell names; null without a GUI manager.
+GUI_Base* ShellMenuOf(EShellMenu menu);

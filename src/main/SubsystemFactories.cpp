@@ -41,6 +41,11 @@ void ISoundManager::MutexUnlock()
     SoundMutex().unlock();
 }
 
+GUI_Base* ShellMenuOf(EShellMenu menu)
+{
+    return g_pGUIManager ? g_pGUIManager->GetShellMenu(menu) : nullptr;
+}
+
 bool SwitchShellMenu(EShellMenu menu)
 {
     if (!g_pGUIManager)

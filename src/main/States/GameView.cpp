@@ -4,12 +4,14 @@
 #include <cstdlib>
 
 #include "baselib/EventTypes.h"
-#include "baselib/Evn_Event.h"
-#include "baselib/IEventEngine.h"
 #include "main/GameData.h"
 #include "main/GameSettings.h"
 #include "main/GameStateHooks.h"
 #include "main/IGfxEngine.h"
+#include "main/States/GameEvents.h"
+
+using GameEvents::PackXLow;
+using GameEvents::Send;
 
 namespace {
 
@@ -32,17 +34,6 @@ template <class T>
 T Clamp(T v, T lo, T hi)
 {
     return v < lo ? lo : (v > hi ? hi : v);
-}
-
-uint32_t PackXLow(int x, int y)
-{
-    return (static_cast<uint32_t>(x) & 0xFFFFu) | (static_cast<uint32_t>(y) & 0xFFFFu) << 16;
-}
-
-void Send(uint32_t type, uint32_t wparam, uint32_t lparam)
-{
-    if (g_pEvnEngine)
-        g_pEvnEngine->SendAMessage(CEvn_Event(type, wparam, lparam));
 }
 
 } // namespace

@@ -10,22 +10,16 @@
 #include "main/GameStateHooks.h"
 #include "main/IGUIManager.h"
 #include "main/IGfxEngine.h"
+#include "main/States/GameEvents.h"
 #include "main/States/GameStateEventHandle.h"
 #include "main/States/GameView.h"
 #include "main/States/StateGame.h"
 #include "platform/TouchScreenPalmPre.h"
 
+using GameEvents::PackXHigh;
+using GameEvents::PackXLow;
+
 namespace {
-
-uint32_t PackXLow(int x, int y)
-{
-    return (static_cast<uint32_t>(x) & 0xFFFFu) | (static_cast<uint32_t>(y) & 0xFFFFu) << 16;
-}
-
-uint32_t PackXHigh(int x, int y)
-{
-    return (static_cast<uint32_t>(x) & 0xFFFFu) << 16 | (static_cast<uint32_t>(y) & 0xFFFFu);
-}
 
 bool GuiHoldsCapture()
 {

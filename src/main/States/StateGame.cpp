@@ -20,6 +20,7 @@
 #include "main/ISoundManager.h"
 #include "main/LogicRingBuffer.h"
 #include "main/PlayerManager.h"
+#include "main/States/GameEvents.h"
 #include "main/SaveGameContext.h"
 #include "main/TextMsgHandler.h"
 #include "main/States/MissionEnd.h"
@@ -29,6 +30,8 @@
 
 bool g_bCheatFastBuilding = false;
 bool g_bCheatGodMode = false;
+
+using GameEvents::Send;
 
 namespace {
 
@@ -41,17 +44,6 @@ const CGameType& SetupOrNone()
 CGameHost* Host()
 {
     return g_pNetworkEngine ? g_pNetworkEngine->GetGameHost() : nullptr;
-}
-
-void Send(uint32_t type, uint32_t wparam, uint32_t lparam)
-{
-    if (g_pEvnEngine)
-        g_pEvnEngine->SendAMessage(CEvn_Event(type, wparam, lparam));
-}
-
-GUI_Base* Menu(EShellMenu menu)
-{
-    return g_pGUIManager ? g_pGUIManager->GetShellMenu(menu) : nullptr;
 }
 
 } // namespace
@@ -271,7 +263,7 @@ int CStateGame::Perform()
         const uint32_t endTime = hooks.GetGameEndTime ? hooks.GetGameEndTime() : m_uGameEndTime;
         if (now - endTime > kMissionEndDelay && g_pGUIManager) {
             g_pGUIManager->PopAll();
-            g_pGUIManager->PushMenu(Menu(SHELL_MENU_MISSION_END));
+            g_pGUIManager->PushMenu(ShellMenuOf(SHELL_MENU_MISSION_END));
         }
     }
     if (!m_bFirstFrameDone) {
@@ -319,7 +311,7 @@ void CStateGame::CountDownAutosave(uint32_t dt)
             m_iAutosaveCountdown -= static_cast<int>(dt);
             if (m_iAutosaveCountdown < 0) {
                 if (g_pGUIManager)
-                    g_pGUIManager->PushMenu(Menu(SHELL_MENU_SAVING));
+                    g_pGUIManager->PushMenu(ShellMenuOf(SHELL_MENU_SAVING));
                 g_cSaveGameContext.m_strName = "autosave";
                 m_bMapInput = 0;
                 m_iAutosaveState = 1;
@@ -358,7 +350,7 @@ void CStateGame::Resume()
     if (--m_iPauseCounter != 0)
         return;
     m_bMapInput = m_bSavedMapInput;
-    GUI_Base* pause = Menu(SHELL_MENU_PAUSE);
+    GUI_Base* pause = ShellMenuOf(SHELL_MENU_PAUSE);
     if (pause && g_pGUIManager->IsMenuVisible(pause)) {
         if (g_pSoundManager) {
             g_pSoundManager->ResumeMusic(false);
@@ -381,7 +373,7 @@ void CStateGame::CheckShowPauseMenu()
     if (!m_bPauseMenuRequest)
         return;
     if (g_pGUIManager)
-        g_pGUIManager->PushMenu(Menu(SHELL_MENU_PAUSE));
+        g_pGUIManager->PushMenu(ShellMenuOf(SHELL_MENU_PAUSE));
     m_bPauseMenuRequest = 0;
     if (g_pSoundManager) {
         g_pSoundManager->PauseMusic();

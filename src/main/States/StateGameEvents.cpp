@@ -15,26 +15,18 @@
 #include "main/IGfxManager.h"
 #include "main/ISoundManager.h"
 #include "main/PlayerManager.h"
+#include "main/States/GameEvents.h"
 #include "main/SaveGameContext.h"
 #include "main/TextMsgHandler.h"
 #include "platform/Ticks.h"
+
+using GameEvents::Send;
 
 namespace {
 
 constexpr int kStyleWon = 6;
 constexpr int kStyleLost = 7;
 constexpr int kMenuRace = 4;
-
-void Send(uint32_t type, uint32_t wparam, uint32_t lparam)
-{
-    if (g_pEvnEngine)
-        g_pEvnEngine->SendAMessage(CEvn_Event(type, wparam, lparam));
-}
-
-GUI_Base* Menu(EShellMenu menu)
-{
-    return g_pGUIManager ? g_pGUIManager->GetShellMenu(menu) : nullptr;
-}
 
 int AsInt(uint32_t v)
 {
@@ -107,8 +99,8 @@ void CStateGame::OnLoadingScreenLeft()
     UpdateMusicSettings();
     if (g_pGUIManager) {
         g_pGUIManager->ResetHud();
-        g_pGUIManager->PushMenu(Menu(SHELL_MENU_HUD));
-        g_pGUIManager->PushMenu(Menu(SHELL_MENU_FADE_SCREEN));
+        g_pGUIManager->PushMenu(ShellMenuOf(SHELL_MENU_HUD));
+        g_pGUIManager->PushMenu(ShellMenuOf(SHELL_MENU_FADE_SCREEN));
         g_pGUIManager->StartFadeOut();
     }
     Send(EventType::kTriangleSizeSet, 0, static_cast<uint32_t>(m_cGameData.m_iTriangleSize));
