@@ -86,13 +86,10 @@ int CGameRun::Run()
         h.UpdateAlliances();
     if (h.StatisticUpdate)
         h.StatisticUpdate();
-    // Whatever the logic left in the ring is not executed: its payloads go
-    // with the tick.
-    if (g_pGame && g_pGame->m_pLogicRingBuffer) {
-        const int dropped = g_pGame->m_pLogicRingBuffer->DropAll();
-        if (dropped && h.LogicUpdate)
-            CTrace::Print("CGameRun: %d logic messages left unprocessed", dropped);
-    }
+    // Without an input processor nothing executes the commands: they go,
+    // with their payloads, at the tick they were due.
+    if (!h.LogicUpdate && g_pGame && g_pGame->m_pLogicRingBuffer)
+        g_pGame->m_pLogicRingBuffer->DropAll();
     return 1;
 }
 

@@ -14,7 +14,6 @@
 
 int GameTest::s_iRuns = 0;
 uint32_t GameTest::s_uTickCost = 0;
-bool GameTest::s_bDrainRing = true;
 std::vector<STakenCommand> GameTest::s_vTaken;
 std::vector<SSeenEvent> GameTest::s_vSeen;
 int GameTest::s_iInputState = 0;
@@ -30,7 +29,7 @@ platform::CManualClock* g_pClock = nullptr;
 void LogicTick()
 {
     ++GameTest::s_iRuns;
-    if (GameTest::s_bDrainRing && g_pGame && g_pGame->m_pLogicRingBuffer) {
+    if (g_pGame && g_pGame->m_pLogicRingBuffer) {
         CLogicRingBuffer& ring = *g_pGame->m_pLogicRingBuffer;
         while (ring.Check()) {
             CEvn_Logic e = ring.Read();
@@ -81,7 +80,6 @@ GameTest::GameTest() : m_sSavedRun(GameRunHooks()), m_sSavedState(GameStateHooks
     g_pClock = &m_cClock;
     s_iRuns = 0;
     s_uTickCost = 0;
-    s_bDrainRing = true;
     s_vTaken.clear();
     s_vSeen.clear();
     s_iInputState = 0;

@@ -59,7 +59,6 @@ public:
     static int s_iRuns;
     // Milliseconds the clock moves inside each tick.
     static uint32_t s_uTickCost;
-    static bool s_bDrainRing;
     static std::vector<STakenCommand> s_vTaken;
     static std::vector<SSeenEvent> s_vSeen;
     static int s_iInputState;

@@ -240,11 +240,42 @@ TEST_F(StateGame, CommandsFromTheQueueRunInTheTickOfTheirStep)
 TEST_F(StateGame, NoPayloadOutlivesItsTickWithoutAnInputProcessor)
 {
     StartRunning();
-    s_bDrainRing = false;
+    GameRunHooks().LogicUpdate = nullptr;
     Game().SendLogicMessage(EventType::kGuiTap, 0, 5, 1, new uint8_t[4]{}, 4);
     ASSERT_EQ(Game().m_pLogicRingBuffer->Count(), 1);
-    RunsDuring(50, 50);
+    const uint32_t tick = Data().m_uLogicTick;
+    Frame(50);
+    EXPECT_EQ(Data().m_uLogicTick, tick + 1);
     EXPECT_EQ(Game().m_pLogicRingBuffer->Count(), 0);  // dropped and freed with the tick
+
+    // With an input processor, what it leaves waits for the next tick.
+    GameRunHooks().LogicUpdate = [] {};
+    Game().SendLogicMessage(EventType::kGuiTap, 0, 5, 1, new uint8_t[4]{}, 4);
+    Frame(50);
+    EXPECT_EQ(Game().m_pLogicRingBuffer->Count(), 1);  // freed with the ring at the end
+}
+
+TEST_F(StateGame, TheSameInputGivesTheSameTicksTwice)
+{
+    std::vector<std::string> runs[2];
+    for (std::vector<std::string>& log : runs) {
+        if (m_pGame)
+            TearDownGame();
+        StartRunning();
+        for (int frame = 0; frame < 200; ++frame) {
+            if (frame % 7 == 0)
+                Game().SendLogicMessage(EventType::kGuiTap, 0, static_cast<uint32_t>(frame), 1, nullptr, 0);
+            if (frame % 11 == 0)
+                g_pNetworkEngine->SendNetMessage(5001, static_cast<uint32_t>(frame), 0, 1);
+            Frame(frame % 3 == 0 ? 37 : 13);
+        }
+        for (const STakenCommand& t : s_vTaken)
+            log.push_back(std::to_string(t.m_uLogicTick) + ":" + std::to_string(t.m_uType) + ":" +
+                          std::to_string(t.m_uWParam) + ":" + std::to_string(t.m_uLParam));
+        log.push_back("tick " + std::to_string(Data().m_uLogicTick) + " random " + std::to_string(Data().Random()));
+    }
+    EXPECT_GT(runs[0].size(), 40u);
+    EXPECT_EQ(runs[0], runs[1]);
 }
 
 TEST_F(StateGame, LogicMessagesNeedARunningGameAndAnActivePlayer)
