@@ -46,14 +46,6 @@ float ZoomFactor()
 
 } // namespace
 
-void CMapTouchInput::Reset()
-{
-    m_iTrackedTouch = -1;
-    m_iSecondTouch = -1;
-    m_iMode = MODE_IDLE;
-    m_bAfterBox = 0;
-}
-
 bool CMapTouchInput::ElementAt(int sx, int sy, int& x, int& y)
 {
     x = y = 0;

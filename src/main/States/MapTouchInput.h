@@ -26,7 +26,6 @@ public:
     int OnTouch(const CEvn_Event& event);
     // The frame's check: forget a tracked touch the engine no longer knows.
     void ForgetInactiveTouch();
-    void Reset();
 
     int m_iTrackedTouch = -1;
     int m_iSecondTouch = -1;
