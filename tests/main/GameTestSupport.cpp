@@ -145,6 +145,14 @@ GameTest::~GameTest()
 
 void GameTest::Create()
 {
+    SetUpGame();
+    m_pGame = static_cast<CStateGame*>(CStateGame::DynamicCreateFunc(nullptr));
+    CGameStateHandler::m_s_pCurrentState = m_pGame;
+    m_pGame->Perform();
+}
+
+void GameTest::SetUpGame()
+{
     g_pGameType = new CGameType();
     CGameType& t = *g_pGameType;
     t.m_strMapName = "Map/test/valley.map";
@@ -166,10 +174,6 @@ void GameTest::Create()
     t.m_iMapMode = CGameType::MAPMODE_CONFLICT;
     g_pNetworkEngine = new INetworkEngine(false, g_cShellNetGameInfo);
     g_pNetworkEngine->Start(true, 1, 2, nullptr);
-
-    m_pGame = static_cast<CStateGame*>(CStateGame::DynamicCreateFunc(nullptr));
-    CGameStateHandler::m_s_pCurrentState = m_pGame;
-    m_pGame->Perform();
 }
 
 void GameTest::StartRunning()

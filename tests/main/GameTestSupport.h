@@ -41,6 +41,8 @@ protected:
     // Creates the state with the set-up of two players (local human 1,
     // computer 2) on a 64-element map and runs its first frame.
     void Create();
+    // The set-up record and the started network engine Create uses.
+    void SetUpGame();
     // Create, leave the loading screen, and run frames of 10 ms until the
     // first tick ran.
     void StartRunning();

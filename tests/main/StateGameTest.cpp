@@ -403,6 +403,31 @@ TEST_F(StateGame, AnEndRequestEndsTheGameAtTheNextStep)
     EXPECT_EQ(CGameState::s_iRace, -1);
 }
 
+TEST_F(StateGame, TheHandlerRunsTheGameAndSavesItAsLatestOnShutDown)
+{
+    SetUpGame();
+    CGameStateHandler::Switch(&CStateGame::DynamicCreateFunc, nullptr);
+    CGameStateHandler::m_uiLastTime = m_cClock.Now();
+    EXPECT_EQ(CGameStateHandler::Perform(), 1);
+    ASSERT_NE(g_pGame, nullptr);
+    EXPECT_EQ(CGameStateHandler::m_s_pCurrentState, g_pGame);
+    Send(EventType::kLoadingScreenLeft);
+    for (int i = 0; i < 100; ++i) {
+        m_cClock.Advance(10);
+        EXPECT_EQ(CGameStateHandler::Perform(), 1);
+    }
+    EXPECT_EQ(s_iRuns, 19);
+    g_cSaveGameContext.m_strName = "0";
+    CGameStateHandler::Kill();
+    const SSeenEvent* save = LastSeen(EventType::kSaveGame);
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->m_strContext, "latest");
+    EXPECT_EQ(g_pGame, nullptr);
+    EXPECT_EQ(g_pGameData, nullptr);
+    EXPECT_EQ(g_pNetworkEngine, nullptr);
+    EXPECT_EQ(g_pGameType, nullptr);
+}
+
 TEST_F(StateGame, WithoutASetUpTheGameGoesBackToTheMenu)
 {
     m_pGame = static_cast<CStateGame*>(CStateGame::DynamicCreateFunc(nullptr));
