@@ -43,39 +43,39 @@ private:
 
 std::string Convert(const std::string& flags, int width, int precision, char conversion, const CMsgArg& arg)
 {
-    std::string spec = "%" + flags;
+    std::string conv = "%" + flags;
     if (width > 0)
-        spec += std::to_string(width);
+        conv += std::to_string(width);
     if (precision >= 0)
-        spec += "." + std::to_string(precision);
+        conv += "." + std::to_string(precision);
     char buffer[2 * kMaxField + 64];
     switch (conversion) {
     case 'd':
     case 'i':
         if (arg.IsText())
-            return std::snprintf(buffer, sizeof buffer, (spec + "s").c_str(), arg.Text()) < 0 ? "" : buffer;
-        spec += "lld";
-        std::snprintf(buffer, sizeof buffer, spec.c_str(), arg.Value());
+            return std::snprintf(buffer, sizeof buffer, (conv + "s").c_str(), arg.Text()) < 0 ? "" : buffer;
+        conv += "lld";
+        std::snprintf(buffer, sizeof buffer, conv.c_str(), arg.Value());
         return buffer;
     case 'u':
     case 'x':
     case 'X':
         if (arg.IsText())
-            return std::snprintf(buffer, sizeof buffer, (spec + "s").c_str(), arg.Text()) < 0 ? "" : buffer;
-        spec += "ll";
-        spec += conversion;
-        std::snprintf(buffer, sizeof buffer, spec.c_str(), static_cast<unsigned long long>(arg.Value()));
+            return std::snprintf(buffer, sizeof buffer, (conv + "s").c_str(), arg.Text()) < 0 ? "" : buffer;
+        conv += "ll";
+        conv += conversion;
+        std::snprintf(buffer, sizeof buffer, conv.c_str(), static_cast<unsigned long long>(arg.Value()));
         return buffer;
     case 'c':
-        spec += "c";
-        std::snprintf(buffer, sizeof buffer, spec.c_str(), arg.IsText() ? (arg.Text()[0] ? arg.Text()[0] : ' ')
+        conv += "c";
+        std::snprintf(buffer, sizeof buffer, conv.c_str(), arg.IsText() ? (arg.Text()[0] ? arg.Text()[0] : ' ')
                                                                        : static_cast<int>(arg.Value() & 0xFF));
         return buffer;
     case 's':
         if (!arg.IsText())
             return std::to_string(arg.Value());
-        spec += "s";
-        std::snprintf(buffer, sizeof buffer, spec.c_str(), arg.Text());
+        conv += "s";
+        std::snprintf(buffer, sizeof buffer, conv.c_str(), arg.Text());
         return buffer;
     default:
         return std::string();
