@@ -6,10 +6,59 @@
 
 namespace EventType {
 
+// Touches: wparam the touch id, lparam (y << 16) | x.
+inline constexpr uint32_t kTouchBegan = 5;
+inline constexpr uint32_t kTouchMoved = 6;
+inline constexpr uint32_t kTouchEnded = 7;
+inline constexpr uint32_t kZoom = 21;             // lparam the new triangle size (16.16)
+inline constexpr uint32_t kSetViewPos = 22;       // wparam map y, lparam map x
+inline constexpr uint32_t kLockViewPos = 23;      // wparam map y, lparam map x
+inline constexpr uint32_t kUnlockViewPos = 24;
+inline constexpr uint32_t kSetBuildingViewPos = 25;  // wparam map y, lparam map x
 inline constexpr uint32_t kTimer = 27;            // every 100 ms from the frame pump
+inline constexpr uint32_t kLoadingScreenLeft = 29;  // the player left the loading screen
+inline constexpr uint32_t kEndGameRequested = 30;
 inline constexpr uint32_t kGameInitialized = 32;  // the game host reports the game ready
-inline constexpr uint32_t kSaveGame = 48;         // save into the context's slot
+inline constexpr uint32_t kGameStarted = 46;      // the first frame of a game
+inline constexpr uint32_t kAskSaveContext = 47;   // answered by kSaveContext
+inline constexpr uint32_t kSaveGame = 48;         // save into the context's slot; wparam 1: the map's name
+inline constexpr uint32_t kGameIdle = 49;
+inline constexpr uint32_t kGameDecided = 62;      // wparam the winning team
+inline constexpr uint32_t kPlayerOut = 63;        // wparam the player
+inline constexpr uint32_t kMinimapFilterKeys = 111;  // wparam the filter keys
 inline constexpr uint32_t kShowBriefing = 118;    // main menu: open a briefing
+
+// GUI input messages to the logic (401 to 491), through the logic ring buffer.
+inline constexpr uint32_t kGuiInputFirst = 401;
+inline constexpr uint32_t kGuiPositionMarker = 404;  // lparam the element, x low, y high
+inline constexpr uint32_t kGuiDoubleTapUnit = 445;   // wparam the unit's type, lparam 1
+inline constexpr uint32_t kGuiTap = 483;             // lparam the element, x low, y high
+inline constexpr uint32_t kGuiBoxSelect = 484;       // wparam right/bottom, lparam left/top, x low
+inline constexpr uint32_t kGuiBoxDrag = 485;         // wparam second, lparam first corner, x high
+inline constexpr uint32_t kGuiTapWithSelection = 486;  // as kGuiTap
+inline constexpr uint32_t kGuiInputLast = 491;
+
+// Notices to the menus.
+inline constexpr uint32_t kTriangleSizeSet = 606;  // lparam the triangle size
+inline constexpr uint32_t kCursorBuildingMoved = 608;  // wparam the cursor object handle
+inline constexpr uint32_t kPositionMarkerMoved = 609;  // wparam 1, lparam the element
+inline constexpr uint32_t kMissionEnd = 613;       // wparam 1 when won
+inline constexpr uint32_t kMessageList = 621;      // wparam the message list handle,
+inline constexpr uint32_t kMessageListUrgent = 622;  // lparam count | isNew << 16
+inline constexpr uint32_t kSaveContext = 630;      // lparam the save-game context handle
+inline constexpr uint32_t kGameMenuStart = 633;
+inline constexpr uint32_t kMessageListAlert = 643;
+inline constexpr uint32_t kMessageListQuiet = 644;
+
 inline constexpr uint32_t kAlwaysQueued = 4002;   // passes the in-game check of the queue
+
+// Logic commands of the players (5001 to 5050), through the lockstep queue.
+inline constexpr uint32_t kLogicCommandFirst = 5001;
+inline constexpr uint32_t kLogicCommandLast = 5050;
+
+// From the menus to the in-game message list.
+inline constexpr uint32_t kExecuteMessage = 6001;  // wparam the visible index
+inline constexpr uint32_t kResendMessages = 6003;
+inline constexpr uint32_t kRefreshMessages = 6004;
 
 } // namespace EventType

@@ -21,6 +21,10 @@ enum EShellMenu {
     SHELL_MENU_LOADING,                  // GUI_Loading
     SHELL_MENU_FADE_SCREEN,              // GUI_FadeScreen
     SHELL_MENU_HUD,                      // GUI_Hud
+    SHELL_MENU_SAVING,                   // GUI_Saving (pauses the game while shown)
+    SHELL_MENU_PAUSE,                    // GUI_MenuPause
+    SHELL_MENU_MISSION_END,              // GUI_MenuMissionEnd
+    SHELL_MENU_COUNT
 };
 
 class IGUIManager : public IEvn_Handle {
@@ -47,6 +51,21 @@ public:
     virtual void PushMenu(GUI_Base* menu) = 0;
     virtual void PopMenu() = 0;
     virtual void PopAllAbove(GUI_Base* menu) = 0;
+    // Empties the menu stack.
+    virtual void PopAll() = 0;
+    virtual bool IsMenuVisible(GUI_Base* menu) = 0;
+
+    // The game's parts of the menus.
+    virtual void ClearSavedVars() = 0;
+    virtual void GameEnableAllControls(int enable) = 0;
+    virtual void TutorialSetControlsStateAfterLoad() = 0;
+    virtual void ResetHud() = 0;
+    virtual void StartFadeOut() = 0;
+    // The loading screen's tap-to-continue element.
+    virtual void ShowTapToContinue() = 0;
+    // The result code the mission-end menu shows.
+    virtual void SetMissionEndResult(int result) = 0;
+    virtual void PlayGuiSound(int sound) = 0;
 };
 
 extern IGUIManager* g_pGUIManager;
@@ -54,3 +73,5 @@ extern IGUIManager* g_pGUIManager;
 // Switches the GUI to a menu the shell names; nothing without a GUI manager
 // or when it has no such menu. True when switched.
 bool SwitchShellMenu(EShellMenu menu);
+// The GUI's singleton of a menu the shell names; null without a GUI manager.
+GUI_Base* ShellMenuOf(EShellMenu menu);

@@ -4,6 +4,8 @@
 // first start-up stage and skips every call while g_pGfxEngine is null.
 #include <cstdint>
 
+#include "platform/Geometry2d.h"
+
 class IGfxEngine {
 public:
     // The interface version this shell is written against.
@@ -21,14 +23,23 @@ public:
     virtual void RenderFrame(bool a, bool b) = 0;
     virtual void ShowFrame() = 0;
 
-    // The size of the view in pixels.
+    // The counter the renderer animates by (the game's virtual tick); null
+    // when no game runs.
+    virtual void SetTickCounterAdress(const uint32_t* tick) = 0;
+    // -1 hides the destination marker.
+    virtual void SetDestinationMarkerPosition(int position) = 0;
     virtual int GetOutputWidth() = 0;
     virtual int GetOutputHeight() = 0;
     // The screen position of map element (x, y): 0 outside the map, 1 on the
     // map but off the view, 3 visible.
     virtual int GetScreenOffsetsByMapIndices(int x, int y, int& sx, int& sy) = 0;
-    // The map element under screen point (sx, sy); negative when none.
+    // The map element closest to a screen point; negative when off the map.
     virtual int GetClosestMapPoint(int sx, int sy, int& x, int& y) = 0;
+    // Screen pixels per unzoomed pixel.
+    virtual float GetCurrentZoomFactor() = 0;
+    // Draws the selection box (in unzoomed pixels) from now on and records
+    // it in GfxEngineSetup; null removes it.
+    virtual void DrawRectangle(const rect<int>* box, uint32_t colour) = 0;
 };
 
 extern IGfxEngine* g_pGfxEngine;
@@ -37,6 +48,9 @@ extern IGfxEngine* g_pGfxEngine;
 // the full landscape redraw before every frame.
 struct SGfxEngineSetup {
     uint8_t m_bRedrawLandscape = 0;
+    // The selection box the engine draws, in unzoomed pixels.
+    uint8_t m_bRectangleDrawn = 0;
+    rect<int> m_sRectangle;
 };
 
 extern SGfxEngineSetup GfxEngineSetup;

@@ -19,6 +19,11 @@ SSubsystemFactories& SubsystemFactories()
     return s_factories;
 }
 
+GUI_Base* ShellMenuOf(EShellMenu menu)
+{
+    return g_pGUIManager ? g_pGUIManager->GetShellMenu(menu) : nullptr;
+}
+
 bool SwitchShellMenu(EShellMenu menu)
 {
     if (!g_pGUIManager)

@@ -7,13 +7,14 @@
 #include "platform/DataFolder.h"
 #include "platform/Ticks.h"
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
 namespace {
 
 // One distinct address per shell menu.
-char g_acMenus[SHELL_MENU_HUD + 1];
+char g_acMenus[SHELL_MENU_COUNT];
 
 GUI_Base* Menu(int index)
 {
@@ -125,7 +126,7 @@ GUI_Base* CFakeGUIManager::GetShellMenu(EShellMenu menu)
 
 int CFakeGUIManager::MenuIndex(GUI_Base* menu)
 {
-    for (int i = 0; i <= SHELL_MENU_HUD; ++i)
+    for (int i = 0; i < SHELL_MENU_COUNT; ++i)
         if (menu == Menu(i))
             return i;
     return -1;
@@ -140,7 +141,39 @@ void CFakeGUIManager::SwitchMenu(GUI_Base* menu)
 void CFakeGUIManager::PopAllAbove(GUI_Base* menu)
 {
     LogShell("GUI.PopAllAbove " + std::to_string(MenuIndex(menu)));
+    while (!m_vStack.empty() && m_vStack.back() != menu)
+        m_vStack.pop_back();
     m_pCurrent = menu;
+}
+
+void CFakeGUIManager::PushMenu(GUI_Base* menu)
+{
+    LogShell("GUI.Push " + std::to_string(MenuIndex(menu)));
+    m_vStack.push_back(menu);
+    m_pCurrent = menu;
+}
+
+void CFakeGUIManager::PopMenu()
+{
+    LogShell("GUI.Pop " + std::to_string(m_vStack.empty() ? -1 : MenuIndex(m_vStack.back())));
+    if (!m_vStack.empty())
+        m_vStack.pop_back();
+    m_pCurrent = m_vStack.empty() ? nullptr : m_vStack.back();
+}
+
+void CFakeGUIManager::PopAll()
+{
+    LogShell("GUI.PopAll");
+    m_vStack.clear();
+    m_pCurrent = nullptr;
+}
+
+bool CFakeGUIManager::IsMenuVisible(GUI_Base* menu)
+{
+    for (GUI_Base* m : m_vStack)
+        if (m == menu)
+            return true;
+    return false;
 }
 
 int CFakeSoundManager::s_iAudioStateUpdates = 0;
@@ -156,6 +189,50 @@ bool CFakeSoundSystem::Init(int frequency, int stereo, int bits, int channels)
     LogShell("Sound.SystemInit " + std::to_string(frequency) + "," + std::to_string(stereo) + "," +
              std::to_string(bits) + "," + std::to_string(channels));
     return m_bInitWorks;
+}
+
+CFakeGfxEngine* CFakeGfxEngine::s_pLast = nullptr;
+
+CFakeGfxEngine::~CFakeGfxEngine()
+{
+    if (s_pLast == this)
+        s_pLast = nullptr;
+    LogShell("Gfx.EngineDeleted");
+}
+
+void CFakeGfxEngine::SetTriangleSize(int size)
+{
+    m_iTriangleSize = size;
+    LogShell("Gfx.TriangleSize " + std::to_string(size));
+}
+
+void CFakeGfxEngine::SetScrollOffsets(int x, int y)
+{
+    m_iScrollX = x;
+    m_iScrollY = y;
+    LogShell("Gfx.Scroll " + std::to_string(x) + "," + std::to_string(y));
+}
+
+int CFakeGfxEngine::GetScreenOffsetsByMapIndices(int x, int y, int& sx, int& sy)
+{
+    const double t = m_iTriangleSize / 65536.0;
+    sx = static_cast<int>(std::lround((x - y / 2.0) * t)) - m_iScrollX;
+    sy = static_cast<int>(std::lround(y / 2.0 * t)) - m_iScrollY;
+    return sx >= 0 && sx < 480 && sy >= 0 && sy < 320;
+}
+
+int CFakeGfxEngine::GetClosestMapPoint(int sx, int sy, int& x, int& y)
+{
+    const double t = m_iTriangleSize / 65536.0;
+    y = static_cast<int>(std::lround((sy + m_iScrollY) * 2.0 / t));
+    x = static_cast<int>(std::lround((sx + m_iScrollX) / t + y / 2.0));
+    return x >= 0 && y >= 0 && x < m_iMapSize && y < m_iMapSize ? 0 : -1;
+}
+
+void CFakeGfxEngine::DrawRectangle(const rect<int>* box, uint32_t)
+{
+    GfxEngineSetup.m_bRectangleDrawn = box ? 1 : 0;
+    GfxEngineSetup.m_sRectangle = box ? *box : rect<int>();
 }
 
 int CFakeGfxEngine::InitEngine()
@@ -185,6 +262,9 @@ CFakeSubsystems::CFakeSubsystems(const SOptions& options) : m_sSaved(SubsystemFa
         f.CreateSoundManager = &MakeSoundManager;
         f.SoundUpdateOtherAudioStates = &CFakeSoundManager::UpdateOtherAudioStatesHook;
         f.SoundDeactivateContext = &CFakeSoundManager::DeactivateContextHook;
+        f.SoundPauseMusic = [] { LogShell("Sound.PauseMusic"); };
+        f.SoundResumeMusic = [](bool) { LogShell("Sound.ResumeMusic"); };
+        f.SoundResumeSounds = [] { LogShell("Sound.ResumeSounds"); };
     }
     if (options.gfx) {
         f.GfxInterfaceVersion = &GfxVersion;

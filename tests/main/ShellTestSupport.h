@@ -37,9 +37,19 @@ public:
     GUI_Base* GetShellMenu(EShellMenu menu) override;
     GUI_Base* GetCurrentMenu() override { return m_pCurrent; }
     void SwitchMenu(GUI_Base* menu) override;
-    void PushMenu(GUI_Base* menu) override { m_pCurrent = menu; }
-    void PopMenu() override {}
+    void PushMenu(GUI_Base* menu) override;
+    void PopMenu() override;
     void PopAllAbove(GUI_Base* menu) override;
+    void PopAll() override;
+    bool IsMenuVisible(GUI_Base* menu) override;
+    void ClearSavedVars() override { LogShell("GUI.ClearSavedVars"); }
+    void GameEnableAllControls(int e) override { LogShell("GUI.GameEnableAllControls " + std::to_string(e)); }
+    void TutorialSetControlsStateAfterLoad() override { LogShell("GUI.TutorialControlsAfterLoad"); }
+    void ResetHud() override { LogShell("GUI.ResetHud"); }
+    void StartFadeOut() override { LogShell("GUI.StartFadeOut"); }
+    void ShowTapToContinue() override { LogShell("GUI.ShowTapToContinue"); }
+    void SetMissionEndResult(int r) override { LogShell("GUI.MissionEndResult " + std::to_string(r)); }
+    void PlayGuiSound(int s) override { LogShell("GUI.Sound " + std::to_string(s)); }
 
     // The shell menu a pointer stands for, or -1.
     static int MenuIndex(GUI_Base* menu);
@@ -47,6 +57,8 @@ public:
     int m_iUpdates = 0;
     int m_iDraws = 0;
     GUI_Base* m_pCurrent = nullptr;
+    // Pushed menus, bottom first.
+    std::vector<GUI_Base*> m_vStack;
     static CFakeGUIManager* s_pLast;
 };
 
@@ -82,30 +94,45 @@ public:
 
 class CFakeGfxEngine : public IGfxEngine {
 public:
-    explicit CFakeGfxEngine(bool initWorks) : m_bInitWorks(initWorks) {}
-    ~CFakeGfxEngine() override { LogShell("Gfx.EngineDeleted"); }
+    explicit CFakeGfxEngine(bool initWorks) : m_bInitWorks(initWorks) { s_pLast = this; }
+    ~CFakeGfxEngine() override;
     int InitEngine() override;
     int RebuildRenderEnvironment() override { return 1; }
-    void SetTriangleSize(int size) override { LogShell("Gfx.TriangleSize " + std::to_string(size)); }
-    void SetScrollOffsets(int x, int y) override { LogShell("Gfx.Scroll " + std::to_string(x) + "," + std::to_string(y)); }
+    void SetTriangleSize(int size) override;
+    void SetScrollOffsets(int x, int y) override;
     void EnableMiniMap(bool on, int a, int b) override;
-    void RenderFrame(bool, bool) override {}
+    void RenderFrame(bool, bool) override { ++m_iFrames; }
     void ShowFrame() override {}
+    void SetTickCounterAdress(const uint32_t* tick) override { m_pTick = tick; }
+    void SetDestinationMarkerPosition(int p) override { LogShell("Gfx.DestinationMarker " + std::to_string(p)); }
     int GetOutputWidth() override { return 480; }
     int GetOutputHeight() override { return 320; }
-    int GetScreenOffsetsByMapIndices(int, int, int&, int&) override { return 0; }
-    int GetClosestMapPoint(int, int, int&, int&) override { return -1; }
+    // A flat projection of the hexagonal grid: element (x, y) lies at world
+    // pixel (x - y / 2, y / 2) times the element size, the screen at the
+    // scroll offsets.
+    int GetScreenOffsetsByMapIndices(int x, int y, int& sx, int& sy) override;
+    int GetClosestMapPoint(int sx, int sy, int& x, int& y) override;
+    float GetCurrentZoomFactor() override { return m_fZoom; }
+    void DrawRectangle(const rect<int>* box, uint32_t colour) override;
     bool m_bInitWorks;
+    int m_iTriangleSize = 0x100000;
+    int m_iScrollX = 0;
+    int m_iScrollY = 0;
+    int m_iMapSize = 64;
+    float m_fZoom = 1.0f;
+    int m_iFrames = 0;
+    const uint32_t* m_pTick = nullptr;
+    static CFakeGfxEngine* s_pLast;
 };
 
 class CFakeGfxManager : public IGfxManager {
 public:
     ~CFakeGfxManager() override { LogShell("Gfx.ManagerDeleted"); }
     bool OpenGFXFiles() override { return true; }
-    void EnableGfxFile(int, int, bool, int) override {}
-    void DisableGfxFile(int) override {}
+    void EnableGfxFile(int f, int, bool, int) override { LogShell("Gfx.EnableFile " + std::to_string(f)); }
+    void DisableGfxFile(int f) override { LogShell("Gfx.DisableFile " + std::to_string(f)); }
     bool IsGfxFileEnabled(int) const override { return false; }
-    void LoadPersistentSprites() override {}
+    void LoadPersistentSprites() override { LogShell("Gfx.LoadPersistentSprites"); }
     void NextFrame() override {}
     void UnloadUnusedSprites(int pass) override { LogShell("Gfx.UnloadUnusedSprites " + std::to_string(pass)); }
     void UnloadAllSprites() override { LogShell("Gfx.UnloadAllSprites"); }

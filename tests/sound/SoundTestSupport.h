@@ -63,6 +63,10 @@ public:
     int GetOutputHeight() override { return 320; }
     int GetScreenOffsetsByMapIndices(int x, int y, int& sx, int& sy) override;
     int GetClosestMapPoint(int sx, int sy, int& x, int& y) override;
+    void SetTickCounterAdress(const uint32_t*) override {}
+    void SetDestinationMarkerPosition(int) override {}
+    float GetCurrentZoomFactor() override { return 1.0f; }
+    void DrawRectangle(const rect<int>*, uint32_t) override {}
 
     // The element under the view centre; negative: off the map.
     int m_iCentreX = 240;

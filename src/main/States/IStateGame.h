@@ -4,8 +4,14 @@
 // exists; outside a game g_pGame is null and the shell skips these calls.
 #include "main/States/GameState.h"
 
+class CLogicRingBuffer;
+
 class IStateGame : public CGameState {
 public:
+    // The ring the logic takes this tick's commands from; made by
+    // CGameRun::Init and deleted by CGameRun::Exit.
+    CLogicRingBuffer* m_pLogicRingBuffer = nullptr;
+
     // -1 while the loading screen is shown, 0 running, above 0 the pauses in force.
     virtual int GetPauseCounter() const = 0;
     // Pauses the game; with showMenu the pause menu is asked for.
