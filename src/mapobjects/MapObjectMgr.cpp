@@ -35,6 +35,8 @@ const SMiniMapColor* EntityMiniMapColorOf(unsigned int id)
     return e ? e->GetMiniMapColor() : nullptr;
 }
 
+constexpr size_t kPrefetchAhead = 8;
+
 bool RemoveFirst(std::deque<uint16_t>& q, int id)
 {
     auto it = std::find(q.begin(), q.end(), static_cast<uint16_t>(id));
@@ -215,6 +217,11 @@ void CMapObjectMgr::LogicUpdate()
     // not updated, and no booking can land in the current slot.
     std::deque<uint16_t>& due = m_vUpdateWheel[m_iCurrentSlot];
     while (!due.empty()) {
+        // The entities of a slot lie anywhere in memory and the tick waits
+        // on each one: ask for one a few places ahead while this one runs
+        // (a hint only; updates may still change the slot).
+        if (due.size() > kPrefetchAhead)
+            __builtin_prefetch(m_vEntities[due[kPrefetchAhead]]);
         const int id = due.front();
         due.pop_front();
         IEntity* e = m_vEntities[id];
