@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "baselib/ChunkBytes.h"
 #include "baselib/ClassRegistry.h"
-#include "baselib/FileEx.h"
-#include "baselib/J6MemChunk.h"
 #include "mapobjects/GfxObjectInfo.h"
 #include "mapobjects/IAnimatedEntity.h"
 #include "mapobjects/MapObjectMgr.h"
@@ -14,17 +13,6 @@
 #include "world/WorldManager.h"
 
 namespace {
-
-class CCollectFile : public CFileEx {
-public:
-    int Write(const void* buffer, int size, int count, const char*, int) override
-    {
-        const uint8_t* p = static_cast<const uint8_t*>(buffer);
-        bytes.insert(bytes.end(), p, p + static_cast<size_t>(size) * static_cast<size_t>(count));
-        return count;
-    }
-    std::vector<uint8_t> bytes;
-};
 
 class CSeedEntity : public IAnimatedEntity {
 public:
@@ -56,22 +44,12 @@ int main(int argc, char** argv)
         }
         mgr.LogicUpdate();
         mgr.Kill(es[0]->m_uId, 0);
-        CCollectFile file;
-        {
-            CJ6MemChunk chunk;
-            chunk.InitSaveData(&file);
-            mgr.Save(chunk);
-            chunk.Done();
-        }
-        w.Add("manager", file.bytes);
-        {
-            CJ6MemChunk chunk;
-            chunk.InitSaveData(&file);
+        all = SavedBytes([&](IJ6Chunk& c) { mgr.Save(c); });
+        w.Add("manager", all);
+        AppendSavedBytes(all, [&](IJ6Chunk& c) {
             for (size_t i = 1; i < es.size(); ++i)
-                es[i]->Store(chunk);
-            chunk.Done();
-        }
-        all = file.bytes;
+                es[i]->Store(c);
+        });
     }
     w.Add("manager-and-entities", all);
     std::vector<uint8_t> cut = all;

@@ -19,6 +19,23 @@ int IndexOf(int position)
     return g_cWorld.IsOnMap(x, y) ? g_cWorld.WorldIdx(x, y) : -1;
 }
 
+// Calls fn(flags, ring, x, y) for every water element of rings 0 to 9
+// around the packed position that lies on the map.
+template <class Fn>
+void ForEachWaterAround(int position, Fn fn)
+{
+    const int x = Y16X16::X(position), y = Y16X16::Y(position);
+    for (int k = 0; k < CWaterFlags::kClosenessRecords; ++k) {
+        const SHexPoint8& p = g_sSurroundingHexPoints8[k];
+        const int nx = x + p.dx, ny = y + p.dy;
+        if (!g_cWorld.IsOnMap(nx, ny))
+            continue;
+        uint16_t& f = CWaterFlags::m_pWaterFlagsLayer[g_cWorld.WorldIdx(nx, ny)];
+        if (CWaterFlags::IsWater(f))
+            fn(f, p.ring, nx, ny);
+    }
+}
+
 } // namespace
 
 void CWaterFlags::Init(unsigned short* layer)
@@ -47,15 +64,8 @@ void CWaterFlags::PlaceShip(int position)
     if (i < 0 || !IsWater(m_pWaterFlagsLayer[i]))
         return;
     m_pWaterFlagsLayer[i] |= WATER_FLAG_SHIP;
-    const int x = Y16X16::X(position), y = Y16X16::Y(position);
-    for (int k = 0; k < kClosenessRecords; ++k) {
-        const SHexPoint8& p = g_sSurroundingHexPoints8[k];
-        if (!g_cWorld.IsOnMap(x + p.dx, y + p.dy))
-            continue;
-        uint16_t& f = m_pWaterFlagsLayer[g_cWorld.WorldIdx(x + p.dx, y + p.dy)];
-        if (!IsWater(f))
-            continue;
-        const int d = kClosenessRange - p.ring;
+    ForEachWaterAround(position, [](uint16_t& f, int ring, int, int) {
+        const int d = kClosenessRange - ring;
         int nearest = f & WATER_FLAG_NEAREST_MASK;
         int second = (f & WATER_FLAG_SECOND_MASK) >> 4;
         if (d >= nearest) {
@@ -65,7 +75,7 @@ void CWaterFlags::PlaceShip(int position)
             second = d;
         }
         f = static_cast<uint16_t>((f & 0xFF00) | second << 4 | nearest);
-    }
+    });
 }
 
 void CWaterFlags::RemoveShip(int position)
@@ -76,13 +86,7 @@ void CWaterFlags::RemoveShip(int position)
     CShipList near;
     near.PushNeighborShips(position);
     m_pWaterFlagsLayer[i] &= static_cast<uint16_t>(~WATER_FLAG_SHIP);
-    const int x = Y16X16::X(position), y = Y16X16::Y(position);
-    for (int k = 0; k < kClosenessRecords; ++k) {
-        const SHexPoint8& p = g_sSurroundingHexPoints8[k];
-        if (!g_cWorld.IsOnMap(x + p.dx, y + p.dy))
-            continue;
-        uint16_t& f = m_pWaterFlagsLayer[g_cWorld.WorldIdx(x + p.dx, y + p.dy)];
-        if (IsWater(f))
-            f = static_cast<uint16_t>((f & 0xFF00) | near.Nearest(Y16X16::Pack(x + p.dx, y + p.dy)));
-    }
+    ForEachWaterAround(position, [&near](uint16_t& f, int, int x, int y) {
+        f = static_cast<uint16_t>((f & 0xFF00) | near.Nearest(Y16X16::Pack(x, y)));
+    });
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MapObjectsTestSupport.h"
-#include "RecordStreams.h"
+#include "support/SavedBytes.h"
 #include <algorithm>
 
 #include "baselib/ClassRegistry.h"

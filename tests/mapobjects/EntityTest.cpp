@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MapObjectsTestSupport.h"
-#include "RecordStreams.h"
+#include "support/SavedBytes.h"
 #include "baselib/QWException.h"
 #include "main/PlayerManager.h"
 #include "mapobjects/AIEntityInfo.h"

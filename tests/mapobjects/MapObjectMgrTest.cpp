@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MapObjectsTestSupport.h"
-#include "RecordStreams.h"
+#include "support/SavedBytes.h"
 #include "baselib/QWException.h"
 #include "mapobjects/PlaceholderEntity.h"
 
@@ -9,12 +9,7 @@ namespace {
 
 std::vector<uint8_t> Saved(CMapObjectMgr& m)
 {
-    CBytesFile file;
-    CJ6MemChunk chunk;
-    chunk.InitSaveData(&file);
-    m.Save(chunk);
-    chunk.Done();
-    return file.bytes;
+    return SavedBytes([&](IJ6Chunk& c) { m.Save(c); });
 }
 
 void LoadInto(CMapObjectMgr& m, const std::vector<uint8_t>& bytes)
