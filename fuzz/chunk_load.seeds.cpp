@@ -3,33 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "baselib/FileEx.h"
-#include "baselib/J6MemChunk.h"
+#include "baselib/ChunkBytes.h"
 #include "chunk_load_sample.h"
 #include "support/SeedWriter.h"
 
 namespace {
 
-// Collects what a saving stream writes.
-class CCollectFile : public CFileEx {
-public:
-    int Write(const void* buffer, int size, int count, const char*, int) override
-    {
-        const uint8_t* p = static_cast<const uint8_t*>(buffer);
-        bytes.insert(bytes.end(), p, p + static_cast<size_t>(size) * static_cast<size_t>(count));
-        return count;
-    }
-    std::vector<uint8_t> bytes;
-};
-
 std::vector<uint8_t> Saved(CChunkLoadSample& sample)
 {
-    CCollectFile file;
-    CJ6MemChunk chunk;
-    chunk.InitSaveData(&file);
-    sample.Save(chunk);
-    chunk.Done();
-    return file.bytes;
+    return SavedBytes([&](IJ6Chunk& c) { sample.Save(c); });
 }
 
 CChunkLoadSample::SItem Word(unsigned int kind, unsigned int w)

@@ -50,8 +50,18 @@ inline constexpr uint16_t kVehicles = 166;
 inline constexpr uint16_t kInternationalTrade = 167;
 inline constexpr uint16_t kMapObjectMgr = 170;
 inline constexpr uint16_t kEcoSectors = 180;
-// World layers 200 to 210, owned by the world grid.
+// World layers 200 to 210, owned by the world grid; each holds one raw
+// array of W x W elements.
 inline constexpr uint16_t kWorldFirst = 200;
+inline constexpr uint16_t kWorldLandscape = 200;      // 4-byte landscape elements
+inline constexpr uint16_t kWorldPileIds = 201;        // u16
+inline constexpr uint16_t kWorldMapObjectIds = 202;   // u16
+inline constexpr uint16_t kWorldFlags = 205;          // byte
+inline constexpr uint16_t kWorldTileIds = 206;        // u16, rebuilt by the tiling on load
+inline constexpr uint16_t kWorldResources = 207;      // byte
+inline constexpr uint16_t kWorldCatapultTileIds = 208;  // u16, rebuilt by the tiling on load
+inline constexpr uint16_t kWorldWalkWear = 209;       // byte
+inline constexpr uint16_t kWorldOwners = 210;         // byte: owner 0 to 8
 inline constexpr uint16_t kWorldLast = 210;
 
 } // namespace ChunkType

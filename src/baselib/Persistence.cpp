@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 
+#include "Utils/ByteOrder.h"
 #include "baselib/J6Serial.h"
 
 uint32_t CPersistence::m_iClassID = 0;
@@ -87,3 +88,17 @@ game_string CPersistence::LOAD_CStr(IJ6Chunk& c)
     Serial::SerializeIn(c, s);
     return s;
 }
+
+void CPersistence::SAVE_UINT8(IJ6Chunk& c, uint8_t v) { c.Save(&v, 1); }
+void CPersistence::SAVE_INT8(IJ6Chunk& c, int8_t v) { c.Save(&v, 1); }
+
+void CPersistence::SAVE_UINT16(IJ6Chunk& c, uint16_t v)
+{
+    uint8_t b[2];
+    ByteOrder::PutLE16(b, v);
+    c.Save(b, 2);
+}
+
+void CPersistence::SAVE_INT16(IJ6Chunk& c, int16_t v) { SAVE_UINT16(c, static_cast<uint16_t>(v)); }
+void CPersistence::SAVE_UINT32(IJ6Chunk& c, uint32_t v) { c.SaveUnsigned32(v); }
+void CPersistence::SAVE_INT32(IJ6Chunk& c, int32_t v) { c.SaveUnsigned32(static_cast<uint32_t>(v)); }

@@ -73,6 +73,14 @@ public:
     // Length-prefixed, as Serial::SerializeIn reads it.
     static game_string LOAD_CStr(IJ6Chunk& c);
 
+    // The stored forms the LOAD_ readers take back: little-endian, no padding.
+    static void SAVE_UINT8(IJ6Chunk& c, uint8_t v);
+    static void SAVE_INT8(IJ6Chunk& c, int8_t v);
+    static void SAVE_UINT16(IJ6Chunk& c, uint16_t v);
+    static void SAVE_INT16(IJ6Chunk& c, int16_t v);
+    static void SAVE_UINT32(IJ6Chunk& c, uint32_t v);
+    static void SAVE_INT32(IJ6Chunk& c, int32_t v);
+
     static uint32_t m_iClassID;      // 0, never registered
     static uint32_t m_iNextClassID;  // the next id handed out, from 1
 };

@@ -8,6 +8,7 @@
 #include "baselib/MemoryAllocator.h"
 #include "baselib/Persistence.h"
 #include "baselib/QWException.h"
+#include "baselib/StateHash.h"
 #include "baselib/Unique.h"
 
 namespace {
@@ -220,6 +221,30 @@ TEST(Persistence, TypedReaders)
     EXPECT_EQ(CPersistence::LOAD_UINT8(c), 2);
     EXPECT_FLOAT_EQ(CPersistence::LOAD_FLOAT32(c), 1.0f);
     EXPECT_THROW(CPersistence::LOAD_UINT8(c), CJ6InvalidMapException);
+}
+
+TEST(Persistence, SavedFormsAreWhatTheReadersTake)
+{
+    CStateHash h;
+    CStateHashChunk out(h);
+    CPersistence::SAVE_INT8(out, -2);
+    CPersistence::SAVE_UINT16(out, 0xBEEF);
+    CPersistence::SAVE_INT16(out, -3);
+    CPersistence::SAVE_INT32(out, -4);
+    CPersistence::SAVE_UINT32(out, 0x01020304);
+    EXPECT_EQ(out.Tell(), 13);
+    // The same bytes, loaded back.
+    const Bytes b = {0xFE, 0xEF, 0xBE, 0xFD, 0xFF, 0xFC, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01};
+    CStateHash expected;
+    expected.Add(b.data(), b.size());
+    EXPECT_EQ(h.Value(), expected.Value());
+    CJ6MemChunk c;
+    c.InitLoadData(b.data(), static_cast<unsigned int>(b.size()));
+    EXPECT_EQ(CPersistence::LOAD_INT8(c), -2);
+    EXPECT_EQ(CPersistence::LOAD_UINT16(c), 0xBEEF);
+    EXPECT_EQ(CPersistence::LOAD_INT16(c), -3);
+    EXPECT_EQ(CPersistence::LOAD_INT32(c), -4);
+    EXPECT_EQ(CPersistence::LOAD_UINT32(c), 0x01020304u);
 }
 
 TEST(Persistence, RegisterWithWantedIdLeavesTheCounter)

@@ -7,15 +7,20 @@
 #include <string>
 
 #include "mapwriter/MapWriter.h"
+#include "mapwriter/WorldLayerWriter.h"
 
 namespace {
 
 const char kUsage[] =
     "usage: mapgen OUT [--players N] [--setups N] [--size EDGE] [--preview EDGE] [--checksum HEX]\n"
-    "              [--editor] [--campaign] [--cooperation] [--homlings] [--buildings] [--end 0|5]\n"
+    "              [--editor] [--campaign] [--cooperation] [--homlings] [--buildings] [--world]\n"
+    "              [--end 0|5]\n"
     "Writes a map with N players (1-8, default 2), N set-ups (1-10, default 2),\n"
     "a map of EDGE elements (default 256) and a preview of EDGE pixels (0: none;\n"
-    "default 128), the four texts packed, and the editor information chunk.\n";
+    "default 128), the four texts packed, and the editor information chunk.\n"
+    "--world adds the landscape and object chunks of a sample world (grass, a\n"
+    "road, a lake, rocks, each player's land); EDGE must then be a multiple of\n"
+    "16 from 16 to 1024.\n";
 
 int Fail(const std::string& text)
 {
@@ -42,7 +47,7 @@ int main(int argc, char** argv)
         return Fail("no output file (see mapgen --help)");
     long players = 2, setups = 2, size = 256, preview = 128, end = 5;
     mapwriter::SMapInfo info;
-    bool homlings = false, buildings = false;
+    bool homlings = false, buildings = false, world = false;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : "";
@@ -62,9 +67,12 @@ int main(int argc, char** argv)
         else if (a == "--cooperation") info.modeFlags |= 2;
         else if (a == "--homlings") homlings = true;
         else if (a == "--buildings") buildings = true;
+        else if (a == "--world") world = true;
         else
             return Fail("bad argument '" + a + "' (see mapgen --help)");
     }
+    if (world && (size % 16 != 0 || size > 1024))
+        return Fail("--world needs a size that is a multiple of 16 from 16 to 1024");
     info.mapSize = static_cast<int32_t>(size);
     info.previewEdge = static_cast<int32_t>(preview);
     info.endType = static_cast<uint16_t>(end);
@@ -90,6 +98,8 @@ int main(int argc, char** argv)
         writer.AddChunk(7, 0, std::vector<uint8_t>(16, 0), 0);
     if (buildings)
         writer.AddChunk(8, 0, std::vector<uint8_t>(16, 0), 0);
+    if (world)
+        mapwriter::AddEditorWorld(writer, mapwriter::SampleEditorWorld(static_cast<uint32_t>(size), info.players));
     std::string error;
     if (!writer.Write(argv[1], &error))
         return Fail(error);

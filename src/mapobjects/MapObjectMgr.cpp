@@ -1,0 +1,321 @@
+#include "mapobjects/MapObjectMgr.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "baselib/QWException.h"
+#include "baselib/StateHash.h"
+#include "baselib/Trace.h"
+#include "mapobjects/AIEntityInfo.h"
+#include "mapobjects/EntityFlags.h"
+#include "mapobjects/GfxObjectInfo.h"
+#include "mapobjects/IAnimatedEntity.h"
+#include "mapobjects/MapObjectServices.h"
+#include "mapobjects/PlaceholderEntity.h"
+#include "world/WorldServices.h"
+
+IEntity* CMapObjectMgr::m_vEntities[kTableSize] = {};
+int32_t CMapObjectMgr::m_iMinFreeId = 1;
+int32_t CMapObjectMgr::m_iLastUsedId = 0;
+int32_t CMapObjectMgr::m_iMaxLastUsedId = 0;
+int32_t CMapObjectMgr::m_iCurrentUniqueId = 1;
+CMapObjectMgr* g_pMapObjectMgr = nullptr;
+
+namespace {
+
+int EntityKindOf(unsigned int id)
+{
+    const IEntity* e = CMapObjectMgr::GetEntity(static_cast<int>(id));
+    return e ? e->m_uKind : 0;
+}
+
+const SMiniMapColor* EntityMiniMapColorOf(unsigned int id)
+{
+    const IEntity* e = CMapObjectMgr::GetEntity(static_cast<int>(id));
+    return e ? e->GetMiniMapColor() : nullptr;
+}
+
+constexpr size_t kPrefetchAhead = 8;
+
+bool RemoveFirst(std::deque<uint16_t>& q, int id)
+{
+    auto it = std::find(q.begin(), q.end(), static_cast<uint16_t>(id));
+    if (it == q.end())
+        return false;
+    q.erase(it);
+    return true;
+}
+
+} // namespace
+
+CMapObjectMgr::CMapObjectMgr() : m_vUpdateWheel(kSlots), m_vDeletionWheel(kSlots)
+{
+    std::fill(std::begin(m_vEntities), std::end(m_vEntities), nullptr);
+    ResetCounters();
+    g_pMapObjectMgr = this;
+    for (int i = 0; i < kPlaceholders; ++i)
+        new CPlaceholderEntity(GetFreeSlot());
+    WorldServices().EntityKind = &EntityKindOf;
+    WorldServices().EntityMiniMapColor = &EntityMiniMapColorOf;
+}
+
+CMapObjectMgr::~CMapObjectMgr()
+{
+    for (int id = kFirstId; id <= kLastId; ++id) {
+        if (IEntity* e = m_vEntities[id]) {
+            m_vEntities[id] = nullptr;
+            delete e;
+        }
+    }
+    std::fill(std::begin(m_vEntities), std::end(m_vEntities), nullptr);
+    for (auto& q : m_vUpdateWheel)
+        q.clear();
+    for (auto& q : m_vDeletionWheel)
+        q.clear();
+    ResetCounters();
+    if (g_pMapObjectMgr == this) {
+        g_pMapObjectMgr = nullptr;
+        WorldServices().EntityKind = nullptr;
+        WorldServices().EntityMiniMapColor = nullptr;
+    }
+}
+
+void CMapObjectMgr::ResetCounters()
+{
+    m_iMinFreeId = 1;
+    m_iLastUsedId = 0;
+    m_iMaxLastUsedId = 0;
+    m_iCurrentUniqueId = 1;
+}
+
+int CMapObjectMgr::GetFreeSlot()
+{
+    for (int id = std::max(m_iMinFreeId, kFirstId); id <= kLastId; ++id) {
+        if (!m_vEntities[id]) {
+            m_iMinFreeId = id;
+            return id;
+        }
+    }
+    m_iMinFreeId = 0xFFFF;
+    return -1;
+}
+
+bool CMapObjectMgr::RegisterEntity(int id, IEntity* entity, bool newUniqueId)
+{
+    if (id < kFirstId || id > kLastId || !entity || m_vEntities[id])
+        return false;
+    if (newUniqueId)
+        entity->m_uUniqueId = static_cast<uint32_t>(m_iCurrentUniqueId++);
+    m_iLastUsedId = std::max(m_iLastUsedId, id);
+    m_iMaxLastUsedId = std::max(m_iMaxLastUsedId, id);
+    m_vEntities[id] = entity;
+    return true;
+}
+
+void CMapObjectMgr::FreeEntry(int id)
+{
+    m_vEntities[id] = nullptr;
+    if (id < m_iMinFreeId)
+        m_iMinFreeId = id;
+    while (m_iLastUsedId > 0 && !m_vEntities[m_iLastUsedId])
+        --m_iLastUsedId;
+}
+
+void CMapObjectMgr::ForgetEntity(int id, const IEntity* entity)
+{
+    if (id >= kFirstId && id <= kLastId && entity && m_vEntities[id] == entity)
+        FreeEntry(id);
+}
+
+void CMapObjectMgr::AssignNewUniqueId(int id)
+{
+    IEntity* e = GetEntity(id);
+    if (e && !(e->m_uUniqueId & UNIQUE_ID_KILLED))
+        e->m_uUniqueId = static_cast<uint32_t>(m_iCurrentUniqueId++);
+}
+
+void CMapObjectMgr::Kill(int id, int killerPlayer)
+{
+    IEntity* e = GetEntity(id);
+    if (!e || (e->m_uUniqueId & UNIQUE_ID_KILLED))
+        return;
+    SMapObjectServices& services = MapObjectServices();
+    e->m_uUniqueId |= UNIQUE_ID_KILLED;
+    e->m_uFlags = (e->m_uFlags & ~static_cast<uint32_t>(ENTITY_FLAG_ALIVE)) | ENTITY_FLAG_DYING;
+    if (e->m_cWarMapNode.IsLinked() && services.WarMapRemoveEntity)
+        services.WarMapRemoveEntity(*e);
+    if ((e->m_uFlags & ENTITY_FLAG_SELECTION_BITS) && services.DeSelectEntity)
+        services.DeSelectEntity(id);
+    if (e->GetGroupFlags() != 0 && services.DetachEntityFromAllGroups)
+        services.DetachEntityFromAllGroups(id);
+    if (killerPlayer > 0) {
+        const int type = e->m_uType;
+        const int owner = e->OwnerPlayer();
+        if (e->m_uKind == ENTITY_KIND_HOMLING) {
+            if (services.IncKillsOfType)
+                services.IncKillsOfType(killerPlayer, type);
+            if (services.IncLossesOfType)
+                services.IncLossesOfType(owner, type);
+        } else if (e->m_uKind == ENTITY_KIND_WHEELER || e->m_uKind == ENTITY_KIND_SHIP) {
+            if (services.IncKillsVehicleOfType)
+                services.IncKillsVehicleOfType(killerPlayer, type);
+            if (services.IncLossesVehicleOfType)
+                services.IncLossesVehicleOfType(owner, type);
+        }
+    }
+    e->SetAIEntityInfoPtr(nullptr);
+    e->Delete();
+    m_vDeletionWheel[(m_iCurrentSlot + kKillDelay) % kSlots].push_front(static_cast<uint16_t>(id));
+}
+
+void CMapObjectMgr::Destroy(int id)
+{
+    IEntity* e = GetEntity(id);
+    if (!e)
+        return;
+    delete e;
+    FreeEntry(id);
+}
+
+int CMapObjectMgr::Book(IAnimatedEntity& entity, int delay)
+{
+    const int id = entity.m_uId;
+    const int booked = entity.m_iBookedSlot;
+    if (booked >= 0 && booked < kSlots && booked != m_iCurrentSlot) {
+        RemoveFirst(m_vUpdateWheel[booked], id);
+        entity.m_uFlags &= ~static_cast<uint32_t>(ENTITY_FLAG_BOOKED);
+    }
+    delay = std::clamp(delay, 1, kMaxDelay);
+    const int slot = (m_iCurrentSlot + delay) % kSlots;
+    m_vUpdateWheel[slot].push_front(static_cast<uint16_t>(id));
+    entity.m_uFlags |= ENTITY_FLAG_BOOKED;
+    entity.m_iBookedSlot = slot;
+    return slot;
+}
+
+int CMapObjectMgr::RegisterForLogicUpdate(int delay, int id)
+{
+    IEntity* e = GetEntity(id);
+    if (!e || !e->IsAnimated())
+        return -1;
+    return Book(static_cast<IAnimatedEntity&>(*e), delay);
+}
+
+void CMapObjectMgr::UnRegisterFromLogicUpdate(int slot, int id)
+{
+    if (slot < 0 || slot >= kSlots)
+        return;
+    if (RemoveFirst(m_vUpdateWheel[slot], id)) {
+        if (IEntity* e = GetEntity(id))
+            e->m_uFlags &= ~static_cast<uint32_t>(ENTITY_FLAG_BOOKED);
+    }
+}
+
+void CMapObjectMgr::LogicUpdate()
+{
+    // The slot is read live: ids removed by earlier updates of this tick are
+    // not updated, and no booking can land in the current slot.
+    std::deque<uint16_t>& due = m_vUpdateWheel[m_iCurrentSlot];
+    while (!due.empty()) {
+        // The entities of a slot lie anywhere in memory and the tick waits
+        // on each one: ask for one a few places ahead while this one runs
+        // (a hint only; updates may still change the slot).
+        if (due.size() > kPrefetchAhead)
+            __builtin_prefetch(m_vEntities[due[kPrefetchAhead]]);
+        const int id = due.front();
+        due.pop_front();
+        IEntity* e = m_vEntities[id];
+        if (!e || !e->IsAnimated())
+            continue;
+        e->m_uFlags &= ~static_cast<uint32_t>(ENTITY_FLAG_BOOKED);
+        static_cast<IAnimatedEntity*>(e)->LogicUpdate();
+    }
+    std::deque<uint16_t>& dying = m_vDeletionWheel[m_iCurrentSlot];
+    while (!dying.empty()) {
+        const int id = dying.front();
+        dying.pop_front();
+        IEntity* e = m_vEntities[id];
+        // An entry that a new entity took since (after a Destroy) stays.
+        if (e && !(e->m_uUniqueId & UNIQUE_ID_KILLED))
+            continue;
+        delete e;
+        FreeEntry(id);
+    }
+    m_iCurrentSlot = (m_iCurrentSlot + 1) % kSlots;
+}
+
+void CMapObjectMgr::Save(IJ6Chunk& chunk)
+{
+    CTrace::Print("MapObjMgr store");
+    chunk.SaveUnsigned32(kChunkVersion);
+    chunk.SaveUnsigned32(static_cast<uint32_t>(m_iMinFreeId));
+    chunk.SaveUnsigned32(static_cast<uint32_t>(m_iLastUsedId));
+    chunk.SaveUnsigned32(static_cast<uint32_t>(m_iMaxLastUsedId));
+    chunk.SaveUnsigned32(static_cast<uint32_t>(m_iCurrentUniqueId));
+    chunk.SaveUnsigned32(0);
+    chunk.SaveUnsigned32(static_cast<uint32_t>(m_iCurrentSlot));
+    for (const auto* wheel : {&m_vUpdateWheel, &m_vDeletionWheel}) {
+        chunk.SaveUnsigned32(kSlots);
+        for (const std::deque<uint16_t>& q : *wheel) {
+            chunk.SaveUnsigned32(static_cast<uint32_t>(q.size()));
+            for (uint16_t id : q)
+                CPersistence::SAVE_UINT16(chunk, id);
+        }
+    }
+}
+
+void CMapObjectMgr::ReadWheel(IJ6Chunk& chunk, std::vector<std::deque<uint16_t>>& wheel)
+{
+    chunk.LoadUnsigned32(kSlots, kSlots);
+    wheel.assign(kSlots, {});
+    for (std::deque<uint16_t>& q : wheel) {
+        const uint32_t n = chunk.LoadUnsigned32(0, kLastId);
+        if (n > chunk.BytesLeft() / 2)
+            throw CJ6InvalidMapException();
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint16_t id = CPersistence::LOAD_UINT16(chunk);
+            if (id <= kPlaceholders || id > kLastId)
+                throw CJ6InvalidMapException();
+            q.push_back(id);
+        }
+    }
+}
+
+void CMapObjectMgr::Load(IJ6Chunk& chunk)
+{
+    CTrace::Print("CMapObjectMgr load");
+    chunk.LoadUnsigned32(kChunkVersion, kChunkVersion);
+    const uint32_t minFree = chunk.LoadUnsigned32(kFirstId, 0xFFFF);
+    const uint32_t lastUsed = chunk.LoadUnsigned32(0, kLastId);
+    const uint32_t maxLastUsed = chunk.LoadUnsigned32(lastUsed, kLastId);
+    const uint32_t unique = chunk.LoadUnsigned32(1, kMaxUniqueId);
+    chunk.LoadUnsigned32();  // reserved
+    const uint32_t slot = chunk.LoadUnsigned32(0, kSlots - 1);
+    std::vector<std::deque<uint16_t>> updates, deletions;
+    ReadWheel(chunk, updates);
+    ReadWheel(chunk, deletions);
+    m_iMinFreeId = static_cast<int32_t>(minFree);
+    m_iLastUsedId = static_cast<int32_t>(lastUsed);
+    m_iMaxLastUsedId = static_cast<int32_t>(maxLastUsed);
+    m_iCurrentUniqueId = static_cast<int32_t>(unique);
+    m_iCurrentSlot = static_cast<int32_t>(slot);
+    m_vUpdateWheel.swap(updates);
+    m_vDeletionWheel.swap(deletions);
+}
+
+uint64_t CMapObjectMgr::StateHash()
+{
+    CStateHash h;
+    CStateHashChunk chunk(h);
+    Save(chunk);
+    return h.Value();
+}
+
+SGfxObjectInfo* MapObjectGetGfxInfo(unsigned int id, int)
+{
+    if (IEntity* e = CMapObjectMgr::GetEntity(static_cast<int>(id)))
+        return e->GetGfxInfos();
+    static SGfxObjectInfo s_sInvisible;
+    s_sInvisible = SGfxObjectInfo();
+    return &s_sInvisible;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The ships near a place, gathered from its square and the eight around it.
+#include <cstdint>
+
+class CShipList {
+public:
+    static constexpr int kCapacity = 36;
+    static constexpr int kGatherDistance = 18;
+
+    // Appends every ship within distance 18 of the packed position from the
+    // squares own, up, down, left, up-left, down-left, right, up-right,
+    // down-right.
+    void PushNeighborShips(int position);
+    // (10 - d1) | ((10 - d2) << 4) for the smallest and second-smallest
+    // distance of a listed ship within 9 (equal distances count twice).
+    int Nearest(int position) const;
+
+    int32_t m_iCount = 0;
+    int32_t m_iShips[kCapacity] = {};
+};

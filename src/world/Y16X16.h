@@ -1,0 +1,21 @@
+#pragma once
+// Packed map positions: x in the low and y in the high 16 bits of one 32-bit
+// value. Stepping to a neighbour adds the packed delta (dy << 16) + dx.
+#include <cstdint>
+
+#include "world/HexPoints.h"
+
+namespace Y16X16 {
+
+constexpr int32_t Pack(int x, int y) { return static_cast<int32_t>(static_cast<uint32_t>(y) << 16 | (static_cast<uint32_t>(x) & 0xFFFFu)); }
+constexpr int X(int32_t packed) { return static_cast<int>(static_cast<uint32_t>(packed) & 0xFFFFu); }
+constexpr int Y(int32_t packed) { return static_cast<int>(static_cast<uint32_t>(packed) >> 16); }
+
+// The six packed deltas in direction order, written twice so that a walk
+// may index direction d + k for k < 6 without wrapping.
+inline constexpr int32_t g_iNeighborY16X16Modifiers[12] = {
+    0x00001, 0x10001, 0x10000, -0x00001, -0x10001, -0x10000,
+    0x00001, 0x10001, 0x10000, -0x00001, -0x10001, -0x10000,
+};
+
+} // namespace Y16X16

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "world/ShipMap.h"
+#include "world/Water.h"
+#include "world/WaterFlags.h"
+#include "world/WorldFlags.h"
+#include "world/Y16X16.h"
+#include "WorldTestSupport.h"
+
+namespace {
+
+class ShipWaterTest : public WorldTest {
+protected:
+    void TearDown() override
+    {
+        CWater::Done();
+        WorldTest::TearDown();
+    }
+    void InitWater() { CWater::Init(g_cWorld.m_pCatapultTileIds->Data()); }
+    uint16_t Flags(int x, int y) const { return CWaterFlags::At(Y16X16::Pack(x, y)); }
+    static int P(int x, int y) { return Y16X16::Pack(x, y); }
+    void Water(int x0, int y0, int x1, int y1)
+    {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                (*g_cWorld.m_pLandscape)[Idx(x, y)].m_uLandscapeType = 1;
+    }
+};
+
+TEST_F(ShipWaterTest, FlagsOfALakeOnLand)
+{
+    MakeWorld(64);
+    Water(10, 10, 40, 40);
+    g_cWorld.m_pFlags->m_pData[Idx(30, 30)] |= WORLD_FLAG_PILE_OR_BUILDING;  // a building spot in the water
+    g_cWorld.m_pFlags->m_pData[Idx(5, 5)] |= WORLD_FLAG_BLOCKED;
+    InitWater();
+    struct {
+        int x, y;
+        uint16_t flags;
+    } const cases[] = {
+        {25, 20, 0xC000},  // open water
+        {10, 20, 0xC500},  // 1 to 4 from land: shore, with free land and open water within 4
+        {13, 20, 0xC500},
+        {14, 20, 0xC000},  // 5 from land
+        {30, 30, 0xC300},  // pile or building ground
+        {31, 30, 0xC100},  // next to the obstacle, far from land: coastal only
+        {5, 20, 0x0000},   // land is not written
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Flags(c.x, c.y), c.flags) << c.x << "," << c.y;
+    EXPECT_EQ(CWater::IsPlaceShipOk(P(25, 20)), 1);
+    EXPECT_EQ(CWater::IsPlaceShipOk(P(13, 20)), 0);
+    EXPECT_EQ(CWater::IsPlaceShipOk(P(14, 20)), 1);
+    EXPECT_EQ(CWater::IsPlaceShipOk(P(5, 20)), 0);
+    EXPECT_EQ(CWater::IsPlaceShipOk(P(200, 20)), 0);  // off the map
+}
+
+TEST_F(ShipWaterTest, OuterRowsAreObstaclesAndSmallLakesTakeNoShip)
+{
+    MakeWorld(64, 1);  // all water
+    (*g_cWorld.m_pLandscape)[Idx(32, 32)].m_uLandscapeType = 16;
+    InitWater();
+    for (int k : {0, 1, 62, 63}) {
+        EXPECT_EQ(Flags(k, 30), 0xC300) << k;
+        EXPECT_EQ(Flags(30, k), 0xC300) << k;
+    }
+    EXPECT_EQ(Flags(2, 30), 0xC000);
+
+    // A lake whose every element lies within 4 of land.
+    TearDown();
+    SetUp();
+    MakeWorld(64);
+    Water(20, 20, 26, 26);
+    InitWater();
+    for (int y = 20; y <= 26; ++y) {
+        for (int x = 20; x <= 26; ++x) {
+            const uint16_t f = Flags(x, y);
+            EXPECT_TRUE(f == 0xC100 || f == 0xC500) << x << "," << y << " " << f;
+            EXPECT_EQ(CWater::PlaceShip(P(x, y)), 0);
+        }
+    }
+}
+
+TEST_F(ShipWaterTest, ClosenessOfTwoShips)
+{
+    MakeWorld(64, 1);
+    InitWater();
+    ASSERT_EQ(CWater::PlaceShip(P(10, 10)), 1);
+    ASSERT_EQ(CWater::PlaceShip(P(13, 10)), 1);
+    EXPECT_EQ(Flags(11, 10) & 0xFF, 0x89);  // nearest 9, second 8
+    EXPECT_EQ(Flags(10, 10), 0xC000 | WATER_FLAG_SHIP | 0x7A);
+    EXPECT_EQ(Flags(30, 30) & 0xFF, 0);
+    EXPECT_EQ(CWater::PlaceShip(P(13, 10)), 0);  // a ship stands there
+    ASSERT_EQ(CWater::RemoveShip(P(13, 10)), 1);
+    EXPECT_EQ(Flags(11, 10) & 0xFF, 0x09);
+    EXPECT_EQ(Flags(13, 10), 0xC000 | 0x07);
+    EXPECT_EQ(Flags(10, 10), 0xC000 | WATER_FLAG_SHIP | 0x0A);
+    // Not in any list: refused, flags untouched.
+    EXPECT_EQ(CWater::RemoveShip(P(20, 20)), 0);
+    EXPECT_EQ(Flags(11, 10) & 0xFF, 0x09);
+}
+
+TEST_F(ShipWaterTest, AtMostFourShipsPerSquareAndNotTwoFullNeighbours)
+{
+    MakeWorld(128, 1);
+    InitWater();
+    auto fill = [&](int sx, int sy, int ships) {
+        int placed = 0;
+        for (int k = 0; k < ships; ++k)
+            placed += CWater::PlaceShip(P(16 * sx + 3 + 3 * k, 16 * sy + 5));
+        return placed;
+    };
+    EXPECT_EQ(fill(2, 2, 4), 4);
+    EXPECT_EQ(CWater::PlaceShip(P(16 * 2 + 8, 16 * 2 + 12)), 0);  // a fifth
+    // The six hex neighbours of square (2, 2) take three ships, not four.
+    const int neighbours[6][2] = {{3, 2}, {3, 3}, {2, 3}, {1, 2}, {1, 1}, {2, 1}};
+    for (const auto& n : neighbours) {
+        EXPECT_EQ(fill(n[0], n[1], 3), 3) << n[0] << "," << n[1];
+        EXPECT_EQ(CWater::IsPlaceShipOk(P(16 * n[0] + 12, 16 * n[1] + 12)), 0) << n[0] << "," << n[1];
+    }
+    // The two other squares around it are no hex neighbours.
+    EXPECT_EQ(fill(1, 3, 4), 4);
+    EXPECT_EQ(fill(3, 1, 4), 4);
+    // Leaving frees the place: the list keeps no gap.
+    ASSERT_EQ(CWater::RemoveShip(P(16 * 2 + 3, 16 * 2 + 5)), 1);
+    EXPECT_EQ(CShipMap::Square(2, 2)[3], 0);
+    EXPECT_EQ(CShipMap::Square(2, 2)[0], P(16 * 2 + 6, 16 * 2 + 5));
+    EXPECT_EQ(CWater::PlaceShip(P(16 * 3 + 12, 16 * 3 + 12)), 1);  // a fourth beside it now
+}
+
+TEST_F(ShipWaterTest, MovingShips)
+{
+    MakeWorld(64, 1);
+    InitWater();
+    ASSERT_EQ(CWater::PlaceShip(P(20, 20)), 1);
+    ASSERT_EQ(CWater::PlaceShip(P(30, 20)), 1);
+    EXPECT_EQ(CWater::MoveShip(P(21, 20), P(20, 20)), 1);
+    EXPECT_TRUE(Flags(21, 20) & WATER_FLAG_SHIP);
+    EXPECT_FALSE(Flags(20, 20) & WATER_FLAG_SHIP);
+    EXPECT_EQ(Flags(20, 20) & 0x0F, 9);
+    // Onto the other ship: back at the old element.
+    EXPECT_EQ(CWater::MoveShip(P(30, 20), P(21, 20)), 0);
+    EXPECT_TRUE(Flags(21, 20) & WATER_FLAG_SHIP);
+    EXPECT_EQ(CShipMap::InShipList(P(21, 20)), 1);
+    // Onto an obstacle: the same.
+    EXPECT_EQ(CWater::MoveShip(P(1, 20), P(21, 20)), 0);
+    EXPECT_EQ(CShipMap::InShipList(P(21, 20)), 1);
+}
+
+TEST_F(ShipWaterTest, PseudoShipsNeedAMapObject)
+{
+    MakeWorld(64, 1);
+    InitWater();
+    EXPECT_EQ(CWater::PlacePseudoShip(P(20, 20)), 0);
+    g_cWorld.SetMapObjectId(Idx(20, 20), 77);
+    EXPECT_EQ(CWater::PlacePseudoShip(P(20, 20)), 1);
+    EXPECT_EQ(CWater::RemovePseudoShip(P(20, 20)), 1);
+    CWater::Done();
+    EXPECT_EQ(CWater::PlaceShip(P(20, 20)), 0);  // not initialised
+}
+
+} // namespace
