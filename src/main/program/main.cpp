@@ -1,4 +1,5 @@
 // The game program: the shell with the subsystems linked into it.
+#include "gfx/TextureFactories.h"
 #include "main/Main.h"
 #include "main/ShellVideo.h"
 #include "main/SwfFileHooks.h"
@@ -27,6 +28,7 @@ void InstallSwfFileHooks()
 int main(int argc, char** argv)
 {
     InstallSwfFileHooks();
+    InstallTextureFactories();
 
     SMainHooks hooks;
     if (WantsHeadless())
