@@ -6,6 +6,8 @@
 //   texts.bar                                         six languages, every id
 //   Map/Tutorial/tutorial01.edm .. tutorial03.edm     tutorial set-up maps
 //   Map/Campaign/roman04.map                          the first Roman mission
+//   texture9.pvr                                      the logo picture
+//   spriteinfo.dat, sprites.bar, Gfx/                 the minimal sprite set
 //   Save/                                             the save folder, empty
 // Maps hold the information chunks game set-up reads (two players in one
 // set-up, the second a computer of random race; a description in three
@@ -14,12 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "texwriter/RgbaPicture.h"
+
 namespace datagen {
 
 struct SDataFolderOptions {
     bool config = true;
     bool texts = true;
     bool maps = true;
+    bool graphics = true;
     // Keep files that are there already (a user's own data) instead of
     // replacing them; the save folder is never touched.
     bool keepExisting = false;
@@ -31,6 +36,10 @@ std::vector<std::string> GeneratedNames(const SDataFolderOptions& options = {});
 // False with a one-line reason when a file cannot be written.
 bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& options = {},
                         std::string* error = nullptr);
+
+// The logo of "texture9.pvr" (type 18, 128 x 64): a blue sky over a green
+// band (the bottom 16 rows), a red house and a yellow sun.
+texwriter::CRgbaPicture GeneratedLogo();
 
 // The texts of the generated texts.bar: SyntheticText, except a few ids
 // that later checks name.

@@ -1,5 +1,6 @@
 // datagen FOLDER [--keep]: writes the minimal data folder of the program
-// (configuration files, texts.bar, set-up maps, the save folder) into FOLDER.
+// (configuration files, texts.bar, set-up maps, the logo, the sprite files,
+// the save folder) into FOLDER.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,7 +12,8 @@ namespace {
 const char kUsage[] =
     "usage: datagen FOLDER [--keep]\n"
     "Writes the generated data folder of the game into FOLDER: Config/*.cfg,\n"
-    "texts.bar, Map/Tutorial/*.edm, Map/Campaign/*.map and an empty Save folder.\n"
+    "texts.bar, Map/Tutorial/*.edm, Map/Campaign/*.map, the logo texture9.pvr,\n"
+    "the sprite files (spriteinfo.dat, sprites.bar, Gfx/*) and an empty Save folder.\n"
     "--keep leaves files that exist already as they are.\n";
 
 int Fail(const std::string& text)
