@@ -1,6 +1,8 @@
 // The 2D driver's quad batch on Mesa's llvmpipe: 10,000 quads over 4 texture
 // pages in runs of 50 quads per page, drawn to glFinish, against one
-// glDrawElements per quad (a flush after every quad).
+// glDrawElements per quad (a flush after every quad). The argument is the
+// quads' side in pixels: with small quads the calls cost most, with larger
+// ones llvmpipe's filling of the pixels does.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -60,13 +62,14 @@ void DrawQuads(benchmark::State& state, bool flushEach)
         return;
     }
     const rect<float> texels(0.0f, 0.0f, 0.25f, 0.25f);
+    const auto side = static_cast<float>(state.range(0));
     for (auto _ : state) {
         s.driver.BeginRendering(false);
         s.driver.Begin2DRendering();
         for (int q = 0; q < kQuads; ++q) {
             const float x = static_cast<float>((q * 13) % 464);
             const float y = static_cast<float>((q * 7) % 304);
-            s.driver.addTexturedQuad(s.pages[(q / kRun) % kPages], rect<float>(x, y, x + 16, y + 16), texels,
+            s.driver.addTexturedQuad(s.pages[(q / kRun) % kPages], rect<float>(x, y, x + side, y + side), texels,
                                      0xFFFFFFFFu);
             if (flushEach)
                 s.driver.flushQuadBuffer();
@@ -89,7 +92,7 @@ void BM_DrawPerQuad(benchmark::State& state)
     DrawQuads(state, true);
 }
 
-BENCHMARK(BM_QuadBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DrawPerQuad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuadBatch)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawPerQuad)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

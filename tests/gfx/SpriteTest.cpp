@@ -97,6 +97,20 @@ TEST_F(SpriteLoad, TimesOfZeroAndOneKeepTheArraysAsRead)
     EXPECT_EQ(s.Animations()[0].steps, 2);
 }
 
+TEST_F(SpriteLoad, TheExpansionStopsAt65535Steps)
+{
+    CSpriteEntryWriter w = Basic();
+    w.AddAnimFrame(0, 60000);
+    w.AddAnimFrame(1, 60000);
+    w.AddAnimation(2, 0);
+    w.AddAnimation(1, 1);
+    Sprite s;
+    ASSERT_EQ(LoadEntry(s, w.Build(), 0), Sprite::kOk);
+    EXPECT_EQ(s.AnimFrames().size(), 65535u);
+    EXPECT_EQ(s.Animations()[0].steps, 65535);
+    EXPECT_EQ(s.Animations()[1].steps, 0) << "nothing fits after the cap";
+}
+
 TEST_F(SpriteLoad, PagesComeOnlyWithModeBitZeroNamedByPositionAndAccounted)
 {
     CSpriteEntryWriter w = Basic();

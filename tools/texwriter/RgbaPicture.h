@@ -6,20 +6,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Rgba.h"
+
 namespace texwriter {
 
-struct SColour {
-    uint8_t r = 0;
-    uint8_t g = 0;
-    uint8_t b = 0;
-    uint8_t a = 255;
-    friend bool operator==(const SColour&, const SColour&) = default;
-};
+// One pixel: red, green, blue, alpha bytes.
+using SColour = platform::SRgba;
+constexpr SColour kOpaqueBlack{0, 0, 0, 255};
 
 class CRgbaPicture {
 public:
     CRgbaPicture() = default;
-    CRgbaPicture(int width, int height, SColour fill = {});
+    CRgbaPicture(int width, int height, SColour fill = kOpaqueBlack);
 
     int Width() const { return m_iWidth; }
     int Height() const { return m_iHeight; }
