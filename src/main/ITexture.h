@@ -1,36 +1,31 @@
 #pragma once
-// A named GL texture with a reference count. The texture loader of the gfx
-// subsystem makes them (SubsystemFactories::LoadTexture); the 2D driver's
+// A named GL texture with a reference count. The gfx subsystem makes them
+// (SubsystemFactories: the loader and the creators); the 2D driver's
 // texture list holds one reference on each texture in it.
 #include "Utils/game_string.h"
+#include "main/IReferenceCounted.h"
 #include "platform/Geometry2d.h"
 
-class ITexture {
+class ITexture : public IReferenceCounted {
 public:
-    // The new texture holds one reference, its creator's.
     explicit ITexture(const char* name) : m_strName(name) {}
-    virtual ~ITexture() = default;
-    ITexture(const ITexture&) = delete;
-    ITexture& operator=(const ITexture&) = delete;
-
-    void grab() { ++m_iReferences; }
-    // Drops one reference; deletes the texture with the last. True when deleted.
-    bool drop()
-    {
-        if (--m_iReferences > 0)
-            return false;
-        delete this;
-        return true;
-    }
-    int getReferenceCount() const { return m_iReferences; }
+    ~ITexture() override = default;
 
     const char* getName() const { return m_strName.c_str(); }
+    void setName(const char* name) { m_strName = name; }
     // Size of the picture in pixels.
     virtual dimension2d<int> getSize() const = 0;
-    // The GL texture object.
+    // The GL texture object; 0 when there is none (drawn untextured).
     virtual unsigned int getGLTexture() const = 0;
+
+    // Render targets are drawn in the back buffer: bindRTT makes the
+    // viewport the target's, unbindRTT copies the picture into the texture.
+    bool isRenderTarget() const { return m_bRenderTarget; }
+    void setIsRenderTarget(bool target) { m_bRenderTarget = target; }
+    virtual void bindRTT() {}
+    virtual void unbindRTT() {}
 
 private:
     game_string m_strName;
-    int m_iReferences = 1;
+    bool m_bRenderTarget = false;
 };

@@ -1,6 +1,5 @@
 #include "main/Lib3DGL.h"
 
-#include <GLES/gl.h>
 #include <strings.h>
 
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "baselib/Trace.h"
 #include "main/ITexture.h"
 #include "main/SubsystemFactories.h"
+#include "platform/GLCalls.h"
 
 CLib3DGL* g_pDriver = nullptr;
 
@@ -70,18 +70,18 @@ CLib3DGL::~CLib3DGL()
 
 void CLib3DGL::initOpenGL()
 {
-    glShadeModel(GL_SMOOTH);
-    glClearDepthf(1.0f);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_BLEND);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glViewport(0, 0, kSurfaceWidth, kSurfaceHeight);
-    glDisable(GL_CULL_FACE);
+    g_GL.ShadeModel(GL_SMOOTH);
+    g_GL.ClearDepthf(1.0f);
+    g_GL.Hint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    g_GL.DepthFunc(GL_LEQUAL);
+    g_GL.Disable(GL_LIGHTING);
+    g_GL.Disable(GL_BLEND);
+    g_GL.DisableClientState(GL_VERTEX_ARRAY);
+    g_GL.DisableClientState(GL_COLOR_ARRAY);
+    g_GL.DisableClientState(GL_TEXTURE_COORD_ARRAY);
+    g_GL.DisableClientState(GL_NORMAL_ARRAY);
+    g_GL.Viewport(0, 0, kSurfaceWidth, kSurfaceHeight);
+    g_GL.Disable(GL_CULL_FACE);
     m_bInitialised = true;
 }
 
@@ -142,16 +142,16 @@ void CLib3DGL::SetScreenOrientation(int orientation)
 
 void CLib3DGL::setupMatrices()
 {
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(m_afProjection);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(m_afModelView);
+    g_GL.MatrixMode(GL_PROJECTION);
+    g_GL.LoadMatrixf(m_afProjection);
+    g_GL.MatrixMode(GL_MODELVIEW);
+    g_GL.LoadMatrixf(m_afModelView);
 }
 
 void CLib3DGL::BeginRendering(bool keep)
 {
     if (!keep)
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        g_GL.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     setupMatrices();
 }
 
@@ -162,22 +162,22 @@ void CLib3DGL::EndRendering()
 
 void CLib3DGL::Begin2DRendering()
 {
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.0f);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
+    g_GL.Enable(GL_TEXTURE_2D);
+    g_GL.Enable(GL_ALPHA_TEST);
+    g_GL.AlphaFunc(GL_GREATER, 0.0f);
+    g_GL.Enable(GL_BLEND);
+    g_GL.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    g_GL.TexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    g_GL.EnableClientState(GL_VERTEX_ARRAY);
+    g_GL.EnableClientState(GL_TEXTURE_COORD_ARRAY);
+    g_GL.EnableClientState(GL_COLOR_ARRAY);
 }
 
 void CLib3DGL::End2DRendering()
 {
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
+    g_GL.DisableClientState(GL_VERTEX_ARRAY);
+    g_GL.DisableClientState(GL_TEXTURE_COORD_ARRAY);
+    g_GL.DisableClientState(GL_COLOR_ARRAY);
 }
 
 void CLib3DGL::ResetBatch()
@@ -212,18 +212,18 @@ void CLib3DGL::flushQuadBuffer()
         return;
     const bool textured = m_pBatchTexture != nullptr;
     if (textured) {
-        glBindTexture(GL_TEXTURE_2D, m_pBatchTexture->getGLTexture());
-        glTexCoordPointer(2, GL_FLOAT, sizeof(S3DVertex), &m_aVertices[0].u);
+        g_GL.BindTexture(GL_TEXTURE_2D, m_pBatchTexture->getGLTexture());
+        g_GL.TexCoordPointer(2, GL_FLOAT, sizeof(S3DVertex), &m_aVertices[0].u);
     } else {
-        glDisable(GL_TEXTURE_2D);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        g_GL.Disable(GL_TEXTURE_2D);
+        g_GL.DisableClientState(GL_TEXTURE_COORD_ARRAY);
     }
-    glVertexPointer(2, GL_FLOAT, sizeof(S3DVertex), &m_aVertices[0].x);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(S3DVertex), &m_aVertices[0].colour);
-    glDrawElements(GL_TRIANGLES, 6 * m_iPendingQuads, GL_UNSIGNED_SHORT, m_auIndices);
+    g_GL.VertexPointer(2, GL_FLOAT, sizeof(S3DVertex), &m_aVertices[0].x);
+    g_GL.ColorPointer(4, GL_UNSIGNED_BYTE, sizeof(S3DVertex), &m_aVertices[0].colour);
+    g_GL.DrawElements(GL_TRIANGLES, 6 * m_iPendingQuads, GL_UNSIGNED_SHORT, m_auIndices);
     if (!textured) {
-        glEnable(GL_TEXTURE_2D);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        g_GL.Enable(GL_TEXTURE_2D);
+        g_GL.EnableClientState(GL_TEXTURE_COORD_ARRAY);
     }
     ResetBatch();
 }
@@ -262,7 +262,7 @@ void CLib3DGL::draw2DRectangle(const rect<float>& position, const rect<float>&, 
 
 void CLib3DGL::draw2DRectangle(const rect<float>& position, uint32_t colour, const rect<float>* clip)
 {
-    glDisable(GL_TEXTURE_2D);
+    g_GL.Disable(GL_TEXTURE_2D);
     const uint32_t colours[4] = {colour, colour, colour, colour};
     draw2DRectangle(position, rect<float>(), colours, clip);
 }
@@ -287,6 +287,10 @@ void CLib3DGL::removeTexture(ITexture* texture)
             flushQuadBuffer();
             m_pBatchTexture = nullptr;
         }
+        if (m_pActiveTexture == texture)
+            m_pActiveTexture = nullptr;
+        if (m_pRenderTarget == texture)
+            m_pRenderTarget = nullptr;
         m_vTextures.erase(it);
         texture->drop();
         return;
@@ -301,6 +305,25 @@ ITexture* CLib3DGL::findTexture(const char* name) const
     return nullptr;
 }
 
+ITexture* CLib3DGL::Adopt(ITexture* texture)
+{
+    if (!texture)
+        return nullptr;
+    addTexture(texture);
+    texture->drop();  // the list holds the only reference
+    return texture;
+}
+
+ITexture* CLib3DGL::LoadFrom(CFileEx& file, const char* name, int commit)
+{
+    auto load = SubsystemFactories().LoadTexture;
+    if (!load) {
+        CTrace::Print("CLib3DGL: no texture loader for '%s'", name ? name : "");
+        return nullptr;
+    }
+    return Adopt(load(file, name, commit));
+}
+
 ITexture* CLib3DGL::getTexture(const char* name, int commit)
 {
     if (ITexture* t = findTexture(name))
@@ -308,15 +331,141 @@ ITexture* CLib3DGL::getTexture(const char* name, int commit)
     CFileEx file;
     if (!name || !file.Open(name, 6, true))
         return nullptr;
-    ITexture* texture = nullptr;
-    if (auto load = SubsystemFactories().LoadTexture)
-        texture = load(file, name, commit);
-    else
-        CTrace::Print("CLib3DGL: no texture loader for '%s'", name);
+    ITexture* texture = LoadFrom(file, name, commit);
     file.Close();
-    if (!texture)
-        return nullptr;
-    addTexture(texture);
-    texture->drop();  // the list holds the only reference
     return texture;
+}
+
+ITexture* CLib3DGL::getTexture(CFileEx* file, const char* name, int commit)
+{
+    if (ITexture* t = findTexture(name))
+        return t;
+    if (!file || !(file->IsMapped() || file->IsOpen()))
+        return nullptr;
+    return LoadFrom(*file, name, commit);
+}
+
+ITexture* CLib3DGL::addRenderTargetTexture(const dimension2d<int>& size, const char* name)
+{
+    auto create = SubsystemFactories().CreateRenderTargetTexture;
+    return create ? Adopt(create(size, name ? name : "rt")) : nullptr;
+}
+
+ITexture* CLib3DGL::addTexture(const dimension2d<int>& size, const char* name, ECOLOR_FORMAT format)
+{
+    auto create = SubsystemFactories().CreateImageTexture;
+    return create ? Adopt(create(size, name, format)) : nullptr;
+}
+
+void CLib3DGL::draw2DLine(const position2d<int>& from, const position2d<int>& to, uint32_t colour)
+{
+    flushQuadBuffer();
+    g_GL.Disable(GL_TEXTURE_2D);
+    g_GL.DisableClientState(GL_TEXTURE_COORD_ARRAY);
+    const S3DVertex line[2] = {{static_cast<float>(from.x), static_cast<float>(from.y), colour, 0.0f, 0.0f},
+                               {static_cast<float>(to.x), static_cast<float>(to.y), colour, 0.0f, 0.0f}};
+    g_GL.VertexPointer(2, GL_FLOAT, sizeof(S3DVertex), &line[0].x);
+    g_GL.ColorPointer(4, GL_UNSIGNED_BYTE, sizeof(S3DVertex), &line[0].colour);
+    g_GL.DrawArrays(GL_LINES, 0, 2);
+    g_GL.Enable(GL_TEXTURE_2D);
+    g_GL.EnableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+void CLib3DGL::drawIndexedTriangleList(const S3DVertex* vertices, unsigned int vertexCount, const uint16_t* indices,
+                                       unsigned int triangleCount)
+{
+    if (!vertices || !indices || vertexCount == 0 || triangleCount == 0)
+        return;
+    g_GL.Disable(GL_ALPHA_TEST);
+    g_GL.Disable(GL_BLEND);
+    g_GL.DisableClientState(GL_NORMAL_ARRAY);
+    if (m_pActiveTexture) {
+        g_GL.Enable(GL_TEXTURE_2D);
+        g_GL.BindTexture(GL_TEXTURE_2D, m_pActiveTexture->getGLTexture());
+    } else {
+        g_GL.Disable(GL_TEXTURE_2D);
+    }
+    g_GL.TexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    g_GL.EnableClientState(GL_VERTEX_ARRAY);
+    g_GL.EnableClientState(GL_COLOR_ARRAY);
+    g_GL.EnableClientState(GL_TEXTURE_COORD_ARRAY);
+    g_GL.VertexPointer(2, GL_FLOAT, sizeof(S3DVertex), &vertices[0].x);
+    g_GL.ColorPointer(4, GL_UNSIGNED_BYTE, sizeof(S3DVertex), &vertices[0].colour);
+    g_GL.TexCoordPointer(2, GL_FLOAT, sizeof(S3DVertex), &vertices[0].u);
+    g_GL.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(3 * triangleCount), GL_UNSIGNED_SHORT, indices);
+    g_GL.TexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    g_GL.DisableClientState(GL_VERTEX_ARRAY);
+    g_GL.DisableClientState(GL_COLOR_ARRAY);
+    g_GL.DisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+bool CLib3DGL::clip(rect<float>& d, rect<float>& s, const rect<float>& c)
+{
+    if (d.left > c.right || d.top > c.bottom || d.right < c.left || d.bottom < c.top)
+        return false;
+    if (d.right > c.right) {
+        s.right += (d.right - c.right) / (d.right - d.left) * (s.left - s.right);
+        d.right = c.right;
+    }
+    if (d.bottom > c.bottom) {
+        s.bottom += (d.bottom - c.bottom) / (d.bottom - d.top) * (s.top - s.bottom);
+        d.bottom = c.bottom;
+    }
+    if (c.left > d.left) {
+        s.left += (c.left - d.left) / (d.right - d.left) * (s.right - s.left);
+        d.left = c.left;
+    }
+    if (c.top > d.top) {
+        s.top += (c.top - d.top) / (d.bottom - d.top) * (s.bottom - s.top);
+        d.top = c.top;
+    }
+    return true;
+}
+
+void CLib3DGL::setRenderTarget(ITexture* texture, bool clearBackBuffer, bool clearZBuffer)
+{
+    if (texture == m_pRenderTarget)
+        return;
+    flushQuadBuffer();
+    if (m_pRenderTarget)
+        m_pRenderTarget->unbindRTT();
+    m_pRenderTarget = texture;
+    if (texture)
+        texture->bindRTT();
+    else
+        g_GL.Viewport(0, 0, kSurfaceWidth, kSurfaceHeight);
+    GLbitfield mask = 0;
+    if (clearBackBuffer) {
+        g_GL.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (clearZBuffer) {
+        if (m_aiDepthState[2] != 1) {
+            g_GL.DepthMask(GL_TRUE);
+            m_aiDepthState[2] = 1;
+        }
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (mask)
+        g_GL.Clear(mask);
+}
+
+void CLib3DGL::SetDepthTest(bool enable)
+{
+    const int want = enable ? 1 : 0;
+    if (m_aiDepthState[0] == want)
+        return;
+    if (enable)
+        g_GL.Enable(GL_DEPTH_TEST);
+    else
+        g_GL.Disable(GL_DEPTH_TEST);
+    m_aiDepthState[0] = want;
+}
+
+unsigned int CLib3DGL::checkGLError()
+{
+    const GLenum error = g_GL.GetError();
+    if (error != GL_NO_ERROR)
+        CTrace::Print("CLib3DGL: GL error 0x%04x", static_cast<unsigned int>(error));
+    return error;
 }

@@ -2,18 +2,22 @@
 // The 2D drawing driver over OpenGL ES 1.x: the projection and model-view
 // matrices with the turn for the screen orientation, the frame steps, the
 // 2D state, a batch of up to 256 textured quads, rectangles, and the list of
-// named textures. The shell creates the one driver in InitGL and runs its
-// frame steps; the logo state and the menus paint through it. Texture
-// pictures are made by the gfx subsystem's loader (SubsystemFactories);
-// without one, getTexture finds only textures added to the list.
+// named textures, lines, indexed triangle lists, rectangle clipping and
+// render targets. The shell creates the one driver in InitGL and runs its
+// frame steps; the logo state, the world renderer and the menus paint
+// through it. Texture pictures are made by the gfx subsystem's loader and
+// creators (SubsystemFactories); without them, getTexture finds only
+// textures added to the list. Every GL call goes through g_GL.
 //
 // The world is drawn in landscape coordinates, 480 by 320, on the portrait
 // surface of 320 by 480.
 #include <cstdint>
 #include <vector>
 
+#include "main/EColorFormat.h"
 #include "platform/Geometry2d.h"
 
+class CFileEx;
 class ITexture;
 
 // The vertex of every 2D draw, 20 bytes: position, colour 0xAABBGGRR, u, v.
@@ -66,6 +70,28 @@ public:
     void draw2DRectangle(const rect<float>& position, const rect<float>& texels, const uint32_t* colours,
                          const rect<float>* clip);
     void draw2DRectangle(const rect<float>& position, uint32_t colour, const rect<float>* clip);
+    void draw2DLine(const position2d<int>& from, const position2d<int>& to, uint32_t colour);
+    // Unbatched, with the active texture (or untextured); leaves alpha test
+    // and blending off.
+    void drawIndexedTriangleList(const S3DVertex* vertices, unsigned int vertexCount, const uint16_t* indices,
+                                 unsigned int triangleCount);
+    void setActiveTexture(ITexture* texture) { m_pActiveTexture = texture; }
+    ITexture* getActiveTexture() const { return m_pActiveTexture; }
+
+    // Cuts destination to the clip rectangle, right, bottom, left, top, and
+    // the texel rectangle by the same fractions; false when they do not meet
+    // (touching rectangles are kept).
+    static bool clip(rect<float>& destination, rect<float>& source, const rect<float>& clipRect);
+
+    // Draws into texture (null: the screen) from now on. A target is drawn in
+    // the back buffer and copied into its texture when it is left.
+    void setRenderTarget(ITexture* texture, bool clearBackBuffer, bool clearZBuffer);
+    ITexture* getRenderTarget() const { return m_pRenderTarget; }
+    // Depth test on or off through the render-state cache.
+    void SetDepthTest(bool enable);
+
+    // The GL error since the last query, 0 for none (traced when not 0).
+    static unsigned int checkGLError();
 
     void addTexture(ITexture* texture);
     void removeTexture(ITexture* texture);
@@ -74,6 +100,12 @@ public:
     // From the list, else loaded from the file of that name; null when the
     // file cannot be opened or no loader can make a texture of it.
     ITexture* getTexture(const char* name, int commit);
+    // From the list, else made from the open stream positioned at a texture
+    // (left after its data); null for a missing or closed stream.
+    ITexture* getTexture(CFileEx* file, const char* name, int commit);
+    // New textures that only the list holds; null without the gfx creators.
+    ITexture* addRenderTargetTexture(const dimension2d<int>& size, const char* name);
+    ITexture* addTexture(const dimension2d<int>& size, const char* name, ECOLOR_FORMAT format);
     int GetTextureCount() const { return static_cast<int>(m_vTextures.size()); }
 
     const float* GetProjection() const { return m_afProjection; }
@@ -82,17 +114,21 @@ public:
 private:
     void ResetBatch();
     S3DVertex* NextQuad();
+    ITexture* Adopt(ITexture* texture);
+    ITexture* LoadFrom(CFileEx& file, const char* name, int commit);
 
     bool m_bInitialised = false;
     float m_afProjection[16];
     bool m_bProjectionIdentity = true;
     float m_afModelView[16];
     bool m_bModelViewIdentity = true;
+    ITexture* m_pActiveTexture = nullptr;
+    ITexture* m_pRenderTarget = nullptr;
     ITexture* m_pBatchTexture = nullptr;
     S3DVertex m_aVertices[kBatchQuads * 4];
     uint16_t m_auIndices[kBatchQuads * 6];
     int m_iPendingQuads = 0;
-    int m_aiDepthState[3];
+    int m_aiDepthState[3];  // test enabled, function, write mask; -1 unknown
     std::vector<ITexture*> m_vTextures;
 };
 

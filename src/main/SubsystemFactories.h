@@ -13,15 +13,23 @@ class IPlayerGameData;
 class ISoundManager;
 class ISoundSystem;
 class ITexture;
+template <typename T>
+struct dimension2d;
+enum ECOLOR_FORMAT : int;
 
 struct SSubsystemFactories {
     // The gfx engine's interface version and its factory.
     int (*GfxInterfaceVersion)() = nullptr;
     IGfxEngine* (*CreateGfxEngine)() = nullptr;
     IGfxManager* (*CreateGfxManager)() = nullptr;
-    // A texture from an open (mapped) file stream, holding one reference;
-    // null when the stream holds no texture the loader can read.
+    // A texture from an open file stream positioned at a texture, holding
+    // one reference (without a GL texture when the data is not one); null
+    // when no texture can be made.
     ITexture* (*LoadTexture)(CFileEx& file, const char* name, int commit) = nullptr;
+    // An empty render target of that size, and a texture of a zeroed image
+    // of that size and format, uploaded; each holding one reference.
+    ITexture* (*CreateRenderTargetTexture)(const dimension2d<int>& size, const char* name) = nullptr;
+    ITexture* (*CreateImageTexture)(const dimension2d<int>& size, const char* name, ECOLOR_FORMAT format) = nullptr;
     IGUIManager* (*CreateGUIManager)() = nullptr;
     ISoundSystem* (*CreateSoundSystem)() = nullptr;
     ISoundManager* (*CreateSoundManager)() = nullptr;

@@ -5,6 +5,9 @@
 #include <GLES/gl.h>
 #include <GLES/glext.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstring>
 #include <map>
 
@@ -18,6 +21,23 @@ std::map<EGLDisplay, int>& DisplayUsers()
 {
     static std::map<EGLDisplay, int> s_users;
     return s_users;
+}
+
+// Terminating the window's display unloads Mesa's driver, whose static data
+// (shader variants, texture views) points at blocks it never frees; the
+// leak check then finds them unreachable. Keeping the driver's libraries
+// loaded for the rest of the process keeps them reachable, as the off-screen
+// display does by staying initialised.
+void PinDriverLibraries()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 bool HasExtension(const char* list, const char* name)
@@ -170,6 +190,7 @@ bool CEglContext::AttachX11Window(unsigned long window, int width, int height)
         return false;
     if (!CheckVersion())
         return false;
+    PinDriverLibraries();
     glViewport(0, 0, width, height);
     return true;
 }

@@ -1,8 +1,8 @@
 // The built program as the run command starts it: under a virtual X server
 // (xvfb-run), from a generated data folder, it opens its 320 x 480 window,
-// runs frames, and what the window shows is the logo state's picture (the
-// black of its clear colour, since the generated data has no logo texture);
-// it then ends through SDL's quit event with exit code 0 and saved settings.
+// runs frames, and what the window shows is the logo state's picture: the
+// generated logo ("texture9.pvr") on white; it then ends through SDL's quit
+// event with exit code 0 and saved settings.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 
 #include "ProgramSupport.h"
 #include "ShellTestSupport.h"
+#include "datagen/DataFolderGenerator.h"
 
 namespace {
 
@@ -19,6 +20,33 @@ struct SPicture {
     int height = 0;
     std::vector<uint8_t> rgb;
 };
+
+// Pixels of exactly this colour.
+size_t CountColour(const SPicture& p, uint8_t r, uint8_t g, uint8_t b)
+{
+    size_t n = 0;
+    for (size_t i = 0; i + 2 < p.rgb.size(); i += 3)
+        n += p.rgb[i] == r && p.rgb[i + 1] == g && p.rgb[i + 2] == b;
+    return n;
+}
+
+// The texels of the generated logo, which is drawn one texel per pixel
+// (turned as the orientation says) on white: inside each area of one colour
+// all pixels but an edge row and column show it exactly.
+void ExpectTheLogo(const SPicture& picture)
+{
+    const texwriter::CRgbaPicture logo = datagen::GeneratedLogo();
+    struct SArea {
+        int x, y;  // a texel of the area
+        size_t atLeast;
+    };
+    for (const SArea& a : {SArea{50, 20, 31u * 23u}, SArea{100, 50, 15u * 15u}, SArea{5, 5, 127u * 14u}}) {
+        const texwriter::SColour c = logo.At(a.x, a.y);
+        EXPECT_GE(CountColour(picture, c.r, c.g, c.b), a.atLeast)
+            << "logo colour " << int(c.r) << ", " << int(c.g) << ", " << int(c.b);
+    }
+    EXPECT_GE(CountColour(picture, 255, 255, 255), 320u * 480u - 128u * 64u - 400u) << "white around it";
+}
 
 bool ReadPpm(const std::string& path, SPicture& p)
 {
@@ -36,7 +64,7 @@ bool ReadPpm(const std::string& path, SPicture& p)
     return true;
 }
 
-TEST(ProgramUnderXvfb, OpensItsWindowRunsFramesAndShowsTheLogoClearColour)
+TEST(ProgramUnderXvfb, OpensItsWindowRunsFramesAndShowsTheGeneratedLogo)
 {
     const std::string program = ProgramPath();
     if (program.empty())
@@ -64,10 +92,7 @@ TEST(ProgramUnderXvfb, OpensItsWindowRunsFramesAndShowsTheLogoClearColour)
     ASSERT_TRUE(ReadPpm(shot, picture)) << "no screenshot: " << r.err;
     EXPECT_EQ(picture.width, 320);
     EXPECT_EQ(picture.height, 480);
-    size_t off = 0;
-    for (size_t i = 0; i < picture.rgb.size(); i += 3)
-        off += picture.rgb[i] != 0 || picture.rgb[i + 1] != 0 || picture.rgb[i + 2] != 0;
-    EXPECT_EQ(off, 0u) << "every pixel shows the opaque black the logo frame clears to";
+    ExpectTheLogo(picture);
     EXPECT_TRUE(std::filesystem::exists(data.Path("Save/homlings.sav"))) << "settings saved at the end";
 }
 
@@ -80,8 +105,10 @@ TEST(ProgramHeadless, RunsOffScreenWithoutAnyDisplay)
     std::filesystem::create_symlink(program, data.Executable());
     const std::string shot = data.Path("frame.ppm");
     SChildResult r;
+    // llvmpipe draws on one thread here: the leak checker's stop-the-world
+    // scan faults on the dynamic TLS of its worker threads in this set-up.
     ASSERT_TRUE(RunChild({data.Executable()},
-                         {{"HOMLINGS_HEADLESS", "1"}, {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"},
+                         {{"HOMLINGS_HEADLESS", "1"}, {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"LP_NUM_THREADS", "0"},
                           {"HOMLINGS_SCREENSHOT", shot}, {"HOMLINGS_SCREENSHOT_PASS", "5"}},
                          r));
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -89,7 +116,7 @@ TEST(ProgramHeadless, RunsOffScreenWithoutAnyDisplay)
     ASSERT_TRUE(ReadPpm(shot, picture));
     EXPECT_EQ(picture.width, 320);
     EXPECT_EQ(picture.height, 480);
-    EXPECT_EQ(picture.rgb[3 * (240 * 320 + 160)], 0);
+    ExpectTheLogo(picture);
 }
 
 } // namespace

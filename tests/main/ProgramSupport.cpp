@@ -132,6 +132,16 @@ bool RunChild(const std::vector<std::string>& argv, const std::map<std::string, 
         dup2(errFd, STDERR_FILENO);
         for (char* e : envp)
             putenv(e);
+        // The program starts as from a shell: no signal blocked or ignored
+        // that this test process or its libraries set up.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        for (int sig = 1; sig < NSIG; ++sig)
+            signal(sig, SIG_DFL);
+        // Nor any descriptor of this process.
+        for (int fd = 3; fd < 1024; ++fd)
+            close(fd);
         // A child that hangs is ended by its own alarm, which survives exec.
         alarm(static_cast<unsigned int>(timeoutSeconds));
         execv(args[0], args.data());

@@ -47,10 +47,9 @@ TEST(SoundBankFiles, DatagenWritesTheBankWithTheRest)
     const std::string fx(ReadFileBytes(dir.File("Config/SoundFX.cfg")).size(), ' ');
     EXPECT_GT(fx.size(), 97u * 10);
     uintmax_t bytes = 0;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path()))
-        if (e.is_regular_file())
-            bytes += e.file_size();
-    EXPECT_LT(bytes, 1u << 20) << "small data";
+    for (const std::string& name : soundbank::GeneratedNames())
+        bytes += std::filesystem::file_size(dir.File(name));
+    EXPECT_LT(bytes, 1u << 20) << "a small bank";
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "defines/DefineArrays.h"
 #include "mapwriter/MapWriter.h"
 #include "soundbank/SoundBankWriter.h"
+#include "spritewriter/SpriteSetWriter.h"
+#include "texwriter/PvrWriter.h"
 #include "textsbar/TextsBarWriter.h"
 
 namespace datagen {
@@ -122,6 +124,15 @@ std::string GeneratedText(int language, int id)
     }
 }
 
+texwriter::CRgbaPicture GeneratedLogo()
+{
+    texwriter::CRgbaPicture logo(128, 64, {40, 80, 200, 255});
+    logo.Fill(0, 0, 128, 16, {30, 160, 40, 255});     // ground
+    logo.Fill(40, 16, 72, 40, {200, 30, 30, 255});     // house
+    logo.Fill(96, 44, 112, 60, {250, 220, 20, 255});   // sun
+    return logo;
+}
+
 std::vector<std::string> GeneratedNames(const SDataFolderOptions& options)
 {
     std::vector<std::string> names;
@@ -137,6 +148,11 @@ std::vector<std::string> GeneratedNames(const SDataFolderOptions& options)
     if (options.sound)
         for (const std::string& name : soundbank::GeneratedNames())
             names.push_back(name);
+    if (options.graphics) {
+        names.push_back("texture9.pvr");
+        for (const std::string& n : spritewriter::MinimalSpriteSetNames())
+            names.push_back(n);
+    }
     names.push_back("Save/");
     return names;
 }
@@ -176,6 +192,14 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
     }
     if (options.sound && !soundbank::WriteSoundBank(root.string(), SoundNames(), options.keepExisting, error))
         return false;
+    if (options.graphics) {
+        if (!Skip(root / "texture9.pvr", options) &&
+            !texwriter::WriteFileBytes((root / "texture9.pvr").string(), texwriter::BuildPvrTexture(18, GeneratedLogo()),
+                                       error))
+            return false;
+        if (!Skip(root / "sprites.bar", options) && !spritewriter::WriteMinimalSpriteSet(root.string(), error))
+            return false;
+    }
     return true;
 }
 

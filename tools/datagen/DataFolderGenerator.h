@@ -8,6 +8,8 @@
 //   Map/Campaign/roman04.map                          the first Roman mission
 //   Snd/, Music/, Config/SoundTracks.cfg,
 //   Config/SoundFX.cfg                                the sound bank (soundbank)
+//   texture9.pvr                                      the logo picture
+//   spriteinfo.dat, sprites.bar, Gfx/                 the minimal sprite set
 //   Save/                                             the save folder, empty
 // Maps hold the information chunks game set-up reads (two players in one
 // set-up, the second a computer of random race; a description in three
@@ -16,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "texwriter/RgbaPicture.h"
+
 namespace datagen {
 
 struct SDataFolderOptions {
@@ -23,6 +27,7 @@ struct SDataFolderOptions {
     bool texts = true;
     bool maps = true;
     bool sound = true;
+    bool graphics = true;
     // Keep files that are there already (a user's own data) instead of
     // replacing them; the save folder is never touched.
     bool keepExisting = false;
@@ -34,6 +39,10 @@ std::vector<std::string> GeneratedNames(const SDataFolderOptions& options = {});
 // False with a one-line reason when a file cannot be written.
 bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& options = {},
                         std::string* error = nullptr);
+
+// The logo of "texture9.pvr" (type 18, 128 x 64): a blue sky over a green
+// band (the bottom 16 rows), a red house and a yellow sun.
+texwriter::CRgbaPicture GeneratedLogo();
 
 // The texts of the generated texts.bar: SyntheticText, except a few ids
 // that later checks name.

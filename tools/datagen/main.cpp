@@ -1,6 +1,6 @@
 // datagen FOLDER [--keep]: writes the minimal data folder of the program
-// (configuration files, texts.bar, set-up maps, the sound bank, the save
-// folder) into FOLDER.
+// (configuration files, texts.bar, set-up maps, the sound bank, the logo, the
+// sprite files, the save folder) into FOLDER.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,7 +13,8 @@ const char kUsage[] =
     "usage: datagen FOLDER [--keep]\n"
     "Writes the generated data folder of the game into FOLDER: Config/*.cfg,\n"
     "texts.bar, Map/Tutorial/*.edm, Map/Campaign/*.map, the sound bank (Snd/*.wav,\n"
-    "Music/*.wav, Config/SoundTracks.cfg, Config/SoundFX.cfg) and an empty Save folder.\n"
+    "Music/*.wav, Config/SoundTracks.cfg, Config/SoundFX.cfg), the logo texture9.pvr,\n"
+    "the sprite files (spriteinfo.dat, sprites.bar, Gfx/*) and an empty Save folder.\n"
     "--keep leaves files that exist already as they are.\n";
 
 int Fail(const std::string& text)

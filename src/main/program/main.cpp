@@ -1,4 +1,5 @@
 // The game program: the shell with the subsystems linked into it.
+#include "gfx/TextureFactories.h"
 #include "main/Main.h"
 #include "main/ShellVideo.h"
 #include "main/SubsystemFactories.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
 {
     InstallSwfFileHooks();
     InstallSoundSubsystem(SubsystemFactories());
+    InstallTextureFactories();
 
     SMainHooks hooks;
     if (WantsHeadless())

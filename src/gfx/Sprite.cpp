@@ -1,0 +1,233 @@
+#include "gfx/Sprite.h"
+
+#include <cstdio>
+
+#include "Utils/ByteOrder.h"
+#include "baselib/FileEx.h"
+#include "main/ITexture.h"
+#include "main/Lib3DGL.h"
+#include "platform/DataFolder.h"
+
+namespace {
+
+// Reads the entry's little-endian fields; every read is checked against
+// the end of the input, so a cut entry fails instead of reading on.
+class CEntryReader {
+public:
+    explicit CEntryReader(CFileEx& file) : m_cFile(file) {}
+
+    bool Ok() const { return m_bOk; }
+    uint16_t U16()
+    {
+        uint8_t b[2] = {0, 0};
+        if (m_bOk && m_cFile.Read(b, 2, 1) != 1)
+            m_bOk = false;
+        return ByteOrder::GetLE16(b);
+    }
+    int16_t S16() { return static_cast<int16_t>(U16()); }
+    // count records of `size` bytes, or false when they are not all there.
+    bool Records(std::vector<uint8_t>& bytes, size_t count, size_t size)
+    {
+        if (!m_bOk)
+            return false;
+        const int remaining = m_cFile.Size() - m_cFile.Tell();
+        if (remaining < 0 || count * size > static_cast<size_t>(remaining)) {
+            m_bOk = false;
+            return false;
+        }
+        bytes.resize(count * size);
+        if (count > 0 && m_cFile.Read(bytes.data(), static_cast<int>(count * size), 1) != 1)
+            m_bOk = false;
+        return m_bOk;
+    }
+
+private:
+    CFileEx& m_cFile;
+    bool m_bOk = true;
+};
+
+int16_t S16At(const uint8_t* p)
+{
+    return static_cast<int16_t>(ByteOrder::GetLE16(p));
+}
+
+} // namespace
+
+Sprite::~Sprite()
+{
+    ClearRecords();
+    if (g_pDriver)
+        for (ITexture* page : m_vPages)
+            g_pDriver->removeTexture(page);
+    m_vPages.clear();
+}
+
+void Sprite::ClearRecords()
+{
+    m_vModules.clear();
+    m_vFrames.clear();
+    m_vRects.clear();
+    m_vFrameModules.clear();
+    m_vAnimations.clear();
+    m_vAnimFrames.clear();
+}
+
+ITexture* Sprite::GetPage(int i) const
+{
+    return i >= 0 && i < static_cast<int>(m_vPages.size()) ? m_vPages[static_cast<size_t>(i)] : nullptr;
+}
+
+int Sprite::Load(CFileEx* stream, int mode)
+{
+    if (!stream)
+        return kNoModules;
+    int result = kOk;
+    if (IsHeaderLoaded()) {
+        if ((mode & 1) && !ArePagesLoaded()) {
+            stream->Seek(m_iPageDataPosition, 0);
+            result = ReadPages(*stream, mode);
+        }
+    } else {
+        result = ReadHeader(*stream);
+        if (result == kOk && (mode & 1))
+            result = ReadPages(*stream, mode);
+    }
+    if (result != kOk)
+        ClearRecords();
+    m_iPageDataPosition = stream->Tell();
+    if (result != kOk)
+        return result;
+    return m_vModules.empty() ? kNoModules : kOk;
+}
+
+int Sprite::ReadHeader(CFileEx& stream)
+{
+    ClearRecords();
+    CEntryReader in(stream);
+    std::vector<uint8_t> bytes;
+    in.U16();  // version
+    const uint16_t modules = in.U16();
+    if (in.Records(bytes, modules, SSpriteModule::kBytes))
+        for (size_t i = 0; i < modules; ++i) {
+            const uint8_t* p = &bytes[i * SSpriteModule::kBytes];
+            m_vModules.push_back({ByteOrder::GetLE16(p), ByteOrder::GetLE16(p + 2), ByteOrder::GetLE16(p + 4),
+                                  ByteOrder::GetLE16(p + 6), ByteOrder::GetLE16(p + 8), ByteOrder::GetLE16(p + 10)});
+        }
+    const int16_t frameModules = in.S16();
+    if (frameModules > 0 && in.Records(bytes, static_cast<size_t>(frameModules), SSpriteFrameModule::kBytes))
+        for (size_t i = 0; i < static_cast<size_t>(frameModules); ++i) {
+            const uint8_t* p = &bytes[i * SSpriteFrameModule::kBytes];
+            m_vFrameModules.push_back({ByteOrder::GetLE16(p), S16At(p + 2), S16At(p + 4), ByteOrder::GetLE16(p + 6)});
+        }
+    const uint16_t frames = in.U16();
+    size_t rects = 0;
+    if (in.Records(bytes, frames, SSpriteFrame::kBytes))
+        for (size_t i = 0; i < frames; ++i) {
+            const uint8_t* p = &bytes[i * SSpriteFrame::kBytes];
+            SSpriteFrame f{ByteOrder::GetLE16(p), ByteOrder::GetLE16(p + 2), S16At(p + 4), S16At(p + 6),
+                           S16At(p + 8), S16At(p + 10), ByteOrder::GetLE16(p + 12), 0};
+            // The first rectangle index is a u16 like the counts.
+            f.firstRect = static_cast<uint16_t>(rects > 0xFFFF ? 0xFFFF : rects);
+            rects += f.rectCount;
+            m_vFrames.push_back(f);
+        }
+    if (rects > 0 && in.Records(bytes, rects, SSpriteFrameRect::kBytes))
+        for (size_t i = 0; i < rects; ++i) {
+            const uint8_t* p = &bytes[i * SSpriteFrameRect::kBytes];
+            m_vRects.push_back({{S16At(p), S16At(p + 2), S16At(p + 4), S16At(p + 6)}});
+        }
+    const int16_t animFrames = in.S16();
+    if (animFrames > 0 && in.Records(bytes, static_cast<size_t>(animFrames), SSpriteAnimFrame::kBytes))
+        for (size_t i = 0; i < static_cast<size_t>(animFrames); ++i) {
+            const uint8_t* p = &bytes[i * SSpriteAnimFrame::kBytes];
+            m_vAnimFrames.push_back({ByteOrder::GetLE16(p), ByteOrder::GetLE16(p + 2), S16At(p + 4), S16At(p + 6),
+                                     ByteOrder::GetLE16(p + 8)});
+        }
+    const int16_t animations = in.S16();
+    if (animations > 0 && in.Records(bytes, static_cast<size_t>(animations), SSpriteAnimation::kBytes))
+        for (size_t i = 0; i < static_cast<size_t>(animations); ++i) {
+            const uint8_t* p = &bytes[i * SSpriteAnimation::kBytes];
+            m_vAnimations.push_back({ByteOrder::GetLE16(p), ByteOrder::GetLE16(p + 2)});
+        }
+    if (!in.Ok() || rects > 0xFFFF)
+        return kTruncated;
+    if (!IndicesValid())
+        return kBadIndex;
+    ExpandTimes();
+    return kOk;
+}
+
+bool Sprite::IndicesValid() const
+{
+    for (const SSpriteFrameModule& fm : m_vFrameModules)
+        if (fm.module >= m_vModules.size())
+            return false;
+    for (const SSpriteFrame& f : m_vFrames)
+        if (static_cast<size_t>(f.firstModule) + f.moduleCount > m_vFrameModules.size())
+            return false;
+    for (const SSpriteAnimFrame& af : m_vAnimFrames)
+        if (af.frame >= m_vFrames.size())
+            return false;
+    for (const SSpriteAnimation& a : m_vAnimations)
+        if (static_cast<size_t>(a.first) + a.steps > m_vAnimFrames.size())
+            return false;
+    return true;
+}
+
+void Sprite::ExpandTimes()
+{
+    size_t total = 0;
+    for (const SSpriteAnimFrame& af : m_vAnimFrames)
+        total += af.time > 1 ? af.time : 1;
+    if (total == m_vAnimFrames.size())
+        return;  // no frame lasts more than one step: kept as read, time 0 included
+    std::vector<SSpriteAnimFrame> expanded;
+    for (SSpriteAnimation& a : m_vAnimations) {
+        const size_t first = expanded.size();
+        for (size_t s = 0; s < a.steps; ++s) {
+            SSpriteAnimFrame step = m_vAnimFrames[a.first + s];
+            const size_t room = static_cast<size_t>(kMaxSteps) - expanded.size();
+            const size_t copies = step.time < room ? step.time : room;
+            step.time = 1;
+            expanded.insert(expanded.end(), copies, step);
+        }
+        a.first = static_cast<uint16_t>(first < static_cast<size_t>(kMaxSteps) ? first : kMaxSteps);
+        a.steps = static_cast<uint16_t>(expanded.size() - first);
+    }
+    m_vAnimFrames.swap(expanded);
+}
+
+int Sprite::ReadPages(CFileEx& stream, int mode)
+{
+    CEntryReader in(stream);
+    const int16_t pages = in.S16();
+    m_iPageCount = 0;
+    if (!in.Ok())
+        return kTruncated;
+    const int commit = (mode & 2) ? 1 : 0;
+    for (int i = 0; i < pages; ++i) {
+        const int position = stream.Tell();
+        char name[32];
+        std::snprintf(name, sizeof name, "%x_%i.pvr", static_cast<unsigned int>(position), i);
+        ITexture* page = g_pDriver ? g_pDriver->getTexture(&stream, GetFileNameWrite(name), commit) : nullptr;
+        m_vPages.push_back(page);
+    }
+    m_iPageCount = pages > 0 ? pages : 0;
+    // Only picture modules are painted; a sprite without pages paints nothing.
+    for (const SSpriteModule& m : m_vModules)
+        if (m.kind == 0 && m_iPageCount > 0 && m.page >= m_vPages.size())
+            return kBadIndex;
+    return kOk;
+}
+
+int Sprite::GetMemoryUsed() const
+{
+    int total = 0;
+    for (ITexture* page : m_vPages) {
+        if (!page)
+            continue;
+        const dimension2d<int> d = page->getSize();
+        total += (d.width * d.height / 1024) / 2;
+    }
+    return total;
+}
