@@ -3,6 +3,7 @@
 // in-memory files, with the standard tables for the length of the fixture.
 #include <string>
 
+#include "swf/movie_def_impl.h"
 #include "swf/player.h"
 #include "swf/root.h"
 #include "swf/sprite_instance.h"
@@ -27,13 +28,29 @@ inline uint64_t fixed_systime()
 }
 
 struct movie_fixture {
-    explicit movie_fixture(const SwfBytes& file = empty_movie(), const std::string& name = "test.swf")
+    // A player without a movie yet.
+    movie_fixture()
     {
         swfrt::vx_timer::set_systime_source(fixed_systime);
         swfrt::standard_method_map_init();
-        host.AddFile(name, file);
         owner = new (swf::MEMHINT_DEFAULT) swfrt::player();
+    }
+    // A player playing the file.
+    explicit movie_fixture(const SwfBytes& file, const std::string& name = "test.swf") : movie_fixture()
+    {
+        play(file, name);
+    }
+    void play(const SwfBytes& file, const std::string& name = "test.swf")
+    {
+        host.AddFile(name, file);
         movie_root = owner->load_file(name.c_str());
+    }
+    // The definition of a file, loaded through the player's library.
+    swfrt::movie_def_impl* load(const SwfBytes& file, const std::string& name = "test.swf")
+    {
+        host.AddFile(name, file);
+        swfrt::movie_definition* def = owner->create_movie(name.c_str());
+        return def ? static_cast<swfrt::movie_def_impl*>(def) : nullptr;
     }
     ~movie_fixture()
     {

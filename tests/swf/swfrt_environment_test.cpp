@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         with_standard_tables::SetUp();
-        m_movie = std::make_unique<movie_fixture>();
+        m_movie = std::make_unique<movie_fixture>(empty_movie());
         m_player = m_movie->owner;
         m_root = m_movie->clip();
         m_player->get_global()->set_member("rootclip", as_value(m_root));

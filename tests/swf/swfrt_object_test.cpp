@@ -303,7 +303,7 @@ TEST_F(ObjectModel, CreateProtoCopiesThePrototypeMembers)
 
 TEST_F(ObjectModel, FindTarget)
 {
-    movie_fixture movie;
+    movie_fixture movie(empty_movie());
     log_lines log;
     player* owner = movie.owner;
     as_object* root_movie = movie.clip();

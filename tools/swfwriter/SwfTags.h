@@ -47,6 +47,16 @@ struct Place {
     std::optional<int> blendMode;        // PlaceObject3 only
     SwfBytes filterList;                 // PlaceObject3: raw filter list, written when not empty
     SwfBytes clipActions;                // raw CLIPACTIONS, written when not empty
+
+    explicit Place(int d = 1) : depth(d) {}
+    Place& Id(int v) { id = v; return *this; }
+    Place& Move() { move = true; return *this; }
+    Place& Matrix(const SwfMatrix& v) { matrix = v; return *this; }
+    Place& Cxform(const SwfCxform& v) { cxform = v; return *this; }
+    Place& Ratio(int v) { ratio = v; return *this; }
+    Place& Name(const std::string& v) { name = v; return *this; }
+    Place& ClipDepth(int v) { clipDepth = v; return *this; }
+    Place& Blend(int v) { blendMode = v; return *this; }
 };
 SwfBytes PlaceObject2(const Place& place);
 SwfBytes PlaceObject3(const Place& place);
