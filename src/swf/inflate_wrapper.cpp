@@ -20,17 +20,27 @@ int inflate_wrapper(vx_file* in, void* buffer, int buffer_bytes, int input_limit
     }
     z.next_out = static_cast<Bytef*>(buffer);
     z.avail_out = static_cast<uInt>(buffer_bytes > 0 ? buffer_bytes : 0);
+    // Input goes in small pieces, never past the limit (the tag's end); what
+    // the inflater leaves unused is given back, so the file ends up just
+    // after the compressed data, as if it had been fed byte by byte.
+    unsigned char piece[512];
     int read = 0;
     for (;;) {
-        unsigned char byte = 0;
-        if (read >= input_limit || in->read_bytes(&byte, 1) != 1) {
+        const int want = input_limit - read < static_cast<int>(sizeof piece) ? input_limit - read
+                                                                              : static_cast<int>(sizeof piece);
+        const int got = want > 0 ? in->read_bytes(piece, want) : 0;
+        if (got <= 0) {
             log_error("error: inflate_wrapper() ran out of input after %d bytes\n", read);
             break;
         }
-        ++read;
-        z.next_in = &byte;
-        z.avail_in = 1;
-        const int result = inflate(&z, Z_SYNC_FLUSH);
+        read += got;
+        z.next_in = piece;
+        z.avail_in = static_cast<uInt>(got);
+        int result = Z_OK;
+        while (z.avail_in > 0 && result == Z_OK)
+            result = inflate(&z, Z_SYNC_FLUSH);
+        if (z.avail_in > 0)
+            in->set_position(in->get_position() - static_cast<int>(z.avail_in));
         if (result == Z_STREAM_END)
             break;
         if (result != Z_OK) {

@@ -1,6 +1,6 @@
 #pragma once
-// Inflates a zlib stream read byte by byte from the file underneath the bit
-// stream, leaving the file just after the compressed data.
+// Inflates a zlib stream read from the file underneath the bit stream,
+// leaving the file just after the compressed data.
 namespace swfrt {
 
 class vx_file;

@@ -38,6 +38,7 @@ movie_def_impl::~movie_def_impl()
     // A read cut short by nothing but a bug would leave these; never leak.
     delete m_stream;
     delete m_body_file;
+    delete m_inflater_file;
     delete m_source_file;
 }
 
@@ -61,7 +62,14 @@ bool movie_def_impl::read(vx_file* source)
     }
     const int64_t end = signature == k_cws ? static_cast<int64_t>(length) - 8 : static_cast<int64_t>(start) + length;
     m_file_end_pos = end < 0 ? 0 : (end > INT_MAX ? INT_MAX : static_cast<int>(end));
-    m_body_file = signature == k_cws ? zlib_adapter::make_inflater(source) : get_buffered_file(source);
+    // Both bodies are read through a 4096-byte read-ahead, so the bit
+    // reader's small reads do not each cost an inflate call.
+    if (signature == k_cws) {
+        m_inflater_file = zlib_adapter::make_inflater(source);
+        m_body_file = get_buffered_file(m_inflater_file);
+    } else {
+        m_body_file = get_buffered_file(source);
+    }
     m_stream = new (swf::MEMHINT_DEFAULT) stream(m_body_file);
 
     m_frame_rect.read(m_stream);
@@ -79,6 +87,8 @@ bool movie_def_impl::read(vx_file* source)
     m_stream = nullptr;
     delete m_body_file;
     m_body_file = nullptr;
+    delete m_inflater_file;
+    m_inflater_file = nullptr;
     delete m_source_file;
     m_source_file = nullptr;
     return true;

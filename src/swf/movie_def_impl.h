@@ -117,6 +117,7 @@ private:
     stream* m_stream = nullptr;
     int m_file_end_pos = 0;
     vx_file* m_body_file = nullptr;
+    vx_file* m_inflater_file = nullptr;  // under the read-ahead of a compressed body
     vx_file* m_source_file = nullptr;
     bool m_loaded = false;  // the tag loop has run
     bool m_has_init_actions = false;

@@ -217,3 +217,32 @@ TEST(Timeline, SelfPlacingSpriteStopsNesting)
 
 } // namespace
 } // namespace swfrt_test
+
+namespace swfrt_test {
+namespace {
+
+TEST(Timeline, ClipActionsAndFiltersAreLoggedAndSkipped)
+{
+    CSwfMovieWriter writer;
+    writer.Add(SwfTags::DefineSprite(1, 1, {SwfTags::ShowFrame(), SwfTags::End()}));
+    using SwfTags::Place;
+    Place with_actions(1);
+    with_actions.Id(1).Name("acting");
+    with_actions.clipActions = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    writer.Add(SwfTags::PlaceObject2(with_actions));
+    Place with_filters(2);
+    with_filters.Id(1).Name("filtered").Blend(3);
+    with_filters.filterList = {1, 1, 0, 0, 1, 0, 0, 0, 1, 0, 1};
+    writer.Add(SwfTags::PlaceObject3(with_filters));
+    writer.ShowFrame().End();
+    movie_fixture f(writer.Build());
+    EXPECT_TRUE(f.host.LogContains("place_object_2: clip actions not read; skipped\n"));
+    EXPECT_TRUE(f.host.LogContains("place_object_2: filter list not read; the rest of the tag is skipped\n"));
+    // The characters are placed all the same.
+    swfrt::as_value v;
+    EXPECT_TRUE(f.clip()->get_member("acting", &v) && v.to_object());
+    EXPECT_TRUE(f.clip()->get_member("filtered", &v) && v.to_object());
+}
+
+} // namespace
+} // namespace swfrt_test

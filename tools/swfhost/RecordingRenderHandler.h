@@ -88,5 +88,7 @@ public:
 
 private:
     void Record(const std::string& line);
+    // Counts the call and answers true when lines are not recorded.
+    bool Skip();
     CRecordedBitmap* Make(const char* kind, int width, int height);
 };
