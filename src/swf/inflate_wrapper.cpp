@@ -20,21 +20,21 @@ int inflate_wrapper(vx_file* in, void* buffer, int buffer_bytes, int input_limit
     }
     z.next_out = static_cast<Bytef*>(buffer);
     z.avail_out = static_cast<uInt>(buffer_bytes > 0 ? buffer_bytes : 0);
-    // Input goes in small pieces, never past the limit (the tag's end); what
+    // Input goes in small chunks, never past the limit (the tag's end); what
     // the inflater leaves unused is given back, so the file ends up just
     // after the compressed data, as if it had been fed byte by byte.
-    unsigned char piece[512];
+    unsigned char chunk[512];
     int read = 0;
     for (;;) {
-        const int want = input_limit - read < static_cast<int>(sizeof piece) ? input_limit - read
-                                                                              : static_cast<int>(sizeof piece);
-        const int got = want > 0 ? in->read_bytes(piece, want) : 0;
+        const int want = input_limit - read < static_cast<int>(sizeof chunk) ? input_limit - read
+                                                                              : static_cast<int>(sizeof chunk);
+        const int got = want > 0 ? in->read_bytes(chunk, want) : 0;
         if (got <= 0) {
             log_error("error: inflate_wrapper() ran out of input after %d bytes\n", read);
             break;
         }
         read += got;
-        z.next_in = piece;
+        z.next_in = chunk;
         z.avail_in = static_cast<uInt>(got);
         int result = Z_OK;
         while (z.avail_in > 0 && result == Z_OK)

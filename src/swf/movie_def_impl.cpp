@@ -106,15 +106,7 @@ void movie_def_impl::read_tags()
                       m_stream->get_position(), m_file_end_pos);
             break;
         }
-        if (code == 1) {
-            show_frame();
-        } else {
-            tag_loader loader = nullptr;
-            if (get_tag_loader(code, &loader))
-                loader(m_stream, code, this);
-            else
-                log_msg("*** no tag loader for type %d\n", code);
-        }
+        dispatch_tag(m_stream, code, this);
         const bool cut = m_stream->has_read_error();
         m_stream->close_tag();
         if (cut || m_stream->get_position() != tag_end) {
@@ -189,11 +181,10 @@ as_function* movie_def_impl::instanciate_class(character* instance) const
 {
     if (!instance)
         return nullptr;
-    const int key = instance->get_id() == -1 ? 0 : instance->get_id();
-    // A symbol class names code of a DoABC block; without the block (no
-    // reader of it in this runtime yet) there is no class to make.
-    if (!get_symbol_class(key))
-        return nullptr;
+    // A symbol class (the root clip's id -1 counts as 0) names a class of a
+    // DoABC block; this runtime holds no such block yet, so there is never
+    // a class to make.
+    (void)get_symbol_class(instance->get_id() == -1 ? 0 : instance->get_id());
     return nullptr;
 }
 

@@ -46,15 +46,7 @@ void sprite_definition::read(stream* in)
             in->close_tag();
             break;
         }
-        if (code == 1) {
-            show_frame();
-        } else {
-            tag_loader loader = nullptr;
-            if (get_tag_loader(code, &loader))
-                loader(in, code, this);
-            else
-                log_msg("*** no tag loader for type %d\n", code);
-        }
+        dispatch_tag(in, code, this);
         const int end = in->get_tag_end_position();
         const bool cut = in->has_read_error();
         in->close_tag();

@@ -504,7 +504,10 @@ character* sprite_instance::get_root_movie()
 
 // Variables and drawing.
 
-void sprite_instance::set_variable(const char* path, const char* value)
+namespace {
+
+template <class Text>
+void set_variable_of(as_environment* env, const char* path, const Text* value)
 {
     if (!path) {
         log_error("error: NULL path_to_var passed to set_variable()\n");
@@ -514,20 +517,19 @@ void sprite_instance::set_variable(const char* path, const char* value)
         log_error("error: NULL passed to set_variable('%s', NULL)\n", path);
         return;
     }
-    get_environment()->set_variable(vx_string(path), as_value(value));
+    env->set_variable(vx_string(path), as_value(value));
+}
+
+} // namespace
+
+void sprite_instance::set_variable(const char* path, const char* value)
+{
+    set_variable_of(get_environment(), path, value);
 }
 
 void sprite_instance::set_variable(const char* path, const wchar_t* value)
 {
-    if (!path) {
-        log_error("error: NULL path_to_var passed to set_variable()\n");
-        return;
-    }
-    if (!value) {
-        log_error("error: NULL passed to set_variable('%s', NULL)\n", path);
-        return;
-    }
-    get_environment()->set_variable(vx_string(path), as_value(value));
+    set_variable_of(get_environment(), path, value);
 }
 
 const char* sprite_instance::get_variable(const char* path) const

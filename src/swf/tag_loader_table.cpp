@@ -1,6 +1,8 @@
 #include "swf/tag_loader_table.h"
 
 #include "swf/container_hash.h"
+#include "swf/movie_definition.h"
+#include "swf/swfrt_log.h"
 
 namespace swfrt {
 
@@ -36,6 +38,19 @@ bool is_tag_loaders_initialized()
 void clears_tag_loaders()
 {
     tag_loaders().clear();
+}
+
+void dispatch_tag(stream* in, int tag_code, movie_definition_sub* def)
+{
+    if (tag_code == 1) {
+        def->show_frame();
+        return;
+    }
+    tag_loader loader = nullptr;
+    if (get_tag_loader(tag_code, &loader))
+        loader(in, tag_code, def);
+    else
+        log_msg("*** no tag loader for type %d\n", tag_code);
 }
 
 int get_tag_loader_count()

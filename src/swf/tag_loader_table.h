@@ -17,6 +17,9 @@ bool get_tag_loader(int tag_code, tag_loader* out);
 bool is_tag_loaders_initialized();
 // Empties and frees the table.
 void clears_tag_loaders();
+// One tag of a tag loop: ShowFrame advances the loading frame, any other
+// code goes to its loader; a code without one is reported.
+void dispatch_tag(stream* in, int tag_code, movie_definition_sub* def);
 // The number of registered codes.
 int get_tag_loader_count();
 
