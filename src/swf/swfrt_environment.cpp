@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "swf/swfrt_heap.h"
+#include "swf/player.h"
 #include "swf/swfrt_log.h"
 #include "swf/swfrt_standard_tables.h"
 

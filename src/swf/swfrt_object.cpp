@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "swf/character.h"
+#include "swf/character_def.h"
 #include "swf/swfrt_environment.h"
 #include "swf/swfrt_event_id.h"
 #include "swf/swfrt_function.h"
-#include "swf/swfrt_heap.h"
+#include "swf/player.h"
 #include "swf/swfrt_log.h"
 #include "swf/swfrt_standard_tables.h"
 
@@ -421,9 +423,18 @@ void as_object_registerclass(const fn_call& fn)
     fn.result->set_bool(false);
     if (fn.nargs != 2)
         return;
-    // Definitions come with the movie model; until a movie exports the
-    // name, the resource cannot be found.
-    log_error("can't find exported resource '%s'\n", fn.arg(0).to_string());
+    as_object* target = fn.env ? fn.env->get_target() : nullptr;
+    character_def* def = nullptr;
+    if (target && target->is(AS_CHARACTER))
+        def = static_cast<character*>(target)->find_exported_resource(fn.arg(0).to_vx_string());
+    if (!def) {
+        log_error("can't find exported resource '%s'\n", fn.arg(0).to_string());
+        return;
+    }
+    if (fn.arg(1).is_function()) {
+        def->set_registered_class_constructor(fn.arg(1));
+        fn.result->set_bool(true);
+    }
 }
 
 void as_object_hasownproperty(const fn_call& fn)

@@ -28,6 +28,15 @@ int buffered_read(void* dst, int n, void* handle)
 {
     buffered_state* s = state_of(handle);
     uint8_t* out = static_cast<uint8_t*>(dst);
+    // The bit reader asks for one to four bytes at a time.
+    if (n > 0 && n <= 4 && n <= s->unread) {
+        const uint8_t* in = s->buffer + s->pos;
+        for (int i = 0; i < n; ++i)
+            out[i] = in[i];
+        s->pos += n;
+        s->unread -= n;
+        return n;
+    }
     int total = 0;
     while (n > 0) {
         if (s->unread == 0) {

@@ -8,6 +8,7 @@ namespace vx_timer {
 namespace {
 
 tick_source s_tick_source = nullptr;
+tick_source s_systime_source = nullptr;
 
 std::tm local(uint64_t t)
 {
@@ -30,7 +31,14 @@ uint64_t get_ticks()
 
 uint64_t get_systime()
 {
+    if (s_systime_source)
+        return s_systime_source();
     return static_cast<uint64_t>(static_cast<int64_t>(std::time(nullptr)));
+}
+
+void set_systime_source(tick_source source)
+{
+    s_systime_source = source;
 }
 
 uint64_t get_time(uint64_t seconds)

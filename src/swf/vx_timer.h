@@ -27,6 +27,8 @@ int get_fullyear(uint64_t t);
 // Test hook: replaces the source of get_ticks (null restores the clock).
 using tick_source = uint64_t (*)();
 void set_tick_source(tick_source source);
+// Test hook: replaces the source of get_systime (null restores the clock).
+void set_systime_source(tick_source source);
 
 } // namespace vx_timer
 } // namespace swfrt

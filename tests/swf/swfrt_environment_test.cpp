@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "swf_movie_fixture.h"
 #include "swfrt_object_test_support.h"
 
 namespace swfrt_test {
@@ -37,9 +38,9 @@ protected:
     void SetUp() override
     {
         with_standard_tables::SetUp();
-        m_player = make<player>();
-        m_root = make<test_clip>(m_player);
-        m_player->set_root_movie(m_root);
+        m_movie = std::make_unique<movie_fixture>(empty_movie());
+        m_player = m_movie->owner;
+        m_root = m_movie->clip();
         m_player->get_global()->set_member("rootclip", as_value(m_root));
         m_clip = make<test_clip>(m_player);
         m_root->set_member("clip", as_value(m_clip));
@@ -50,10 +51,12 @@ protected:
     {
         m_env.reset();
         m_player = nullptr;
+        m_movie.reset();
         with_standard_tables::TearDown();
     }
     std::string read(const char* path) { return m_env->get_variable(path, m_with).to_string(); }
 
+    std::unique_ptr<movie_fixture> m_movie;
     smart_ptr<player> m_player;
     as_object* m_root = nullptr;
     as_object* m_clip = nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "swf/swfrt_event_id.h"
+#include "swf_movie_fixture.h"
 #include "swfrt_object_test_support.h"
 
 namespace swfrt_test {
@@ -302,10 +303,10 @@ TEST_F(ObjectModel, CreateProtoCopiesThePrototypeMembers)
 
 TEST_F(ObjectModel, FindTarget)
 {
+    movie_fixture movie(empty_movie());
     log_lines log;
-    smart_ptr<player> owner(make<player>());
-    as_object* root_movie = make<test_clip>(owner);
-    owner->set_root_movie(root_movie);
+    player* owner = movie.owner;
+    as_object* root_movie = movie.clip();
     as_object* a = make<test_clip>(owner);
     as_object* b = make<test_clip>(owner);
     as_object* odd = make<test_clip>(owner);

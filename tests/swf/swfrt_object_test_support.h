@@ -10,7 +10,7 @@
 #include "swf/as_value.h"
 #include "swf/swfrt_environment.h"
 #include "swf/swfrt_function.h"
-#include "swf/swfrt_heap.h"
+#include "swf/player.h"
 #include "swf/swfrt_log.h"
 #include "swf/swfrt_object.h"
 #include "swf/swfrt_standard_tables.h"

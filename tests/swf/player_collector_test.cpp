@@ -6,6 +6,13 @@
 namespace swfrt_test {
 namespace {
 
+// A new player's heap: the global object and the prototype object of its
+// script functions. Nothing reaches the prototype object from the global
+// one, so the first collection takes it off the heap (the player still
+// holds it).
+constexpr int k_base = 2;
+constexpr int k_kept = 1;
+
 class Collector : public with_standard_tables {
 protected:
     void SetUp() override
@@ -27,7 +34,7 @@ TEST_F(Collector, GlobalIsStampedAtConstructionAndVisitedByTheFirstCollection)
 {
     as_object* global = m_player->get_global();
     ASSERT_NE(global, nullptr);
-    EXPECT_EQ(m_player->get_heap_size(), 1);
+    EXPECT_EQ(m_player->get_heap_size(), k_base + 0);
     EXPECT_EQ(m_player->get_current_generation(), 1);
     m_player->set_alive(global);
     m_player->set_as_garbage();
@@ -35,7 +42,7 @@ TEST_F(Collector, GlobalIsStampedAtConstructionAndVisitedByTheFirstCollection)
     EXPECT_TRUE(m_player->is_garbage(global));
     m_player->clear_garbage();
     EXPECT_EQ(global->get_gc_stamp(), 2);
-    EXPECT_EQ(m_player->get_heap_size(), 1);
+    EXPECT_EQ(m_player->get_heap_size(), k_kept + 0);
 }
 
 TEST_F(Collector, UnreachableCycleIsDestroyed)
@@ -44,10 +51,10 @@ TEST_F(Collector, UnreachableCycleIsDestroyed)
     as_object* b = make<counted_object>(m_player, &m_deaths);
     a->set_member("peer", as_value(b));
     b->set_member("peer", as_value(a));
-    EXPECT_EQ(m_player->get_heap_size(), 3);
+    EXPECT_EQ(m_player->get_heap_size(), k_base + 2);
     collect();
     EXPECT_EQ(m_deaths, 2);
-    EXPECT_EQ(m_player->get_heap_size(), 1);
+    EXPECT_EQ(m_player->get_heap_size(), k_kept + 0);
 }
 
 TEST_F(Collector, ObjectsReachableFromTheGlobalKeepTheirMembers)
@@ -65,7 +72,7 @@ TEST_F(Collector, ObjectsReachableFromTheGlobalKeepTheirMembers)
     EXPECT_EQ(m_deaths, 1);
     collect();
     EXPECT_EQ(m_deaths, 1);
-    EXPECT_EQ(m_player->get_heap_size(), 3);
+    EXPECT_EQ(m_player->get_heap_size(), k_kept + 2);
     as_value out;
     ASSERT_TRUE(a->get_member("peer", &out));
     EXPECT_EQ(out.to_object(), b);
@@ -90,7 +97,7 @@ TEST_F(Collector, UnreachableObjectHeldFromOutsideLosesItsCyclesAndLeavesTheHeap
     // Both were unreachable: the reference into the child is cut, so the
     // child dies, and the outside object lives on through its own holder.
     EXPECT_EQ(m_deaths, 1);
-    EXPECT_EQ(m_player->get_heap_size(), 1);
+    EXPECT_EQ(m_player->get_heap_size(), k_kept + 0);
     EXPECT_EQ(outside->get_ref_count(), 1);
     as_value out;
     EXPECT_TRUE(outside->get_member("child", &out));
@@ -105,7 +112,7 @@ TEST_F(Collector, MarkedObjectsOfTheDisplayTreeStay)
     clip->this_alive();  // what a clip on stage does in alive()
     m_player->clear_garbage();
     EXPECT_EQ(m_deaths, 0);
-    EXPECT_EQ(m_player->get_heap_size(), 3);
+    EXPECT_EQ(m_player->get_heap_size(), k_kept + 2);
 }
 
 TEST(CollectorMemory, PlayerWithCyclesReturnsEveryByte)

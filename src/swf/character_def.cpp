@@ -1,0 +1,45 @@
+#include "swf/character_def.h"
+
+#include "swf/character.h"
+#include "swf/generic_character.h"
+#include "swf/player.h"
+#include "swf/swfrt_environment.h"
+#include "swf/swfrt_function.h"
+
+namespace swfrt {
+
+character_def::character_def(player* owner) : m_player(owner)
+{
+}
+
+character* character_def::create_character_instance(character* parent, int id)
+{
+    return new (swf::MEMHINT_DEFAULT) generic_character(get_player(), this, parent, id);
+}
+
+void character_def::set_registered_class_constructor(const as_value& constructor)
+{
+    m_registered_class = constructor.to_function();
+}
+
+void character_def::instanciate_registered_class(character* instance)
+{
+    if (!instance)
+        return;
+    as_function* constructor = m_registered_class.get_ptr();
+    if (!constructor) {
+        constructor = instanciate_class(instance);
+        m_registered_class = constructor;
+        if (!constructor)
+            return;
+    }
+    smart_ptr<as_function> keep(constructor);
+    smart_ptr<character> keep_instance(instance);
+    instance->set_this_redirect(instance);
+    const as_value constructor_value(static_cast<as_object*>(constructor));
+    instance->create_proto(constructor_value);
+    as_environment env(get_player());
+    call_method(constructor_value, &env, as_value(static_cast<as_object*>(instance)), 0, env.get_top_index());
+}
+
+} // namespace swfrt

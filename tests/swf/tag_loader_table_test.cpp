@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "swf/tag_loader_table.h"
+#include "swf/tag_loaders.h"
+
+namespace {
+
+TEST(TagLoaderTable, RegistersExactlyTheTagsWithReaders)
+{
+    swfrt::clears_tag_loaders();
+    EXPECT_FALSE(swfrt::is_tag_loaders_initialized());
+    swfrt::ensure_loaders_registered();
+    const std::set<int> expected = {0,  4,  5,  6,  8,  9,  14, 15, 18, 19, 20, 21, 24, 26, 28, 35, 36, 39,
+                                    43, 45, 56, 57, 58, 60, 61, 64, 66, 69, 70, 74, 76, 77, 86, 88, 200};
+    ASSERT_EQ(expected.size(), 35u);
+    EXPECT_EQ(swfrt::get_tag_loader_count(), 35);
+    for (int code = 0; code < 256; ++code) {
+        swfrt::tag_loader loader = nullptr;
+        const bool found = swfrt::get_tag_loader(code, &loader);
+        EXPECT_EQ(found, expected.count(code) == 1) << code;
+        EXPECT_EQ(loader != nullptr, found) << code;
+    }
+    swfrt::ensure_loaders_registered();
+    EXPECT_EQ(swfrt::get_tag_loader_count(), 35);
+    swfrt::clears_tag_loaders();
+    EXPECT_FALSE(swfrt::is_tag_loaders_initialized());
+    EXPECT_FALSE(swfrt::get_tag_loader(0, nullptr));
+    swfrt::clears_tag_loaders();
+}
+
+} // namespace
