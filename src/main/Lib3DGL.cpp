@@ -306,7 +306,7 @@ ITexture* CLib3DGL::getTexture(const char* name, int commit)
     if (ITexture* t = findTexture(name))
         return t;
     CFileEx file;
-    if (!name || !file.Open(name, 6, true))
+    if (!name || !file.Open(name, CFile::kReadBinary, true))
         return nullptr;
     ITexture* texture = nullptr;
     if (auto load = SubsystemFactories().LoadTexture)

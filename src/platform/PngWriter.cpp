@@ -4,16 +4,17 @@
 
 #include <cstdio>
 
+#include "Utils/ByteOrder.h"
+
 namespace platform {
 
 namespace {
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v)
 {
-    out.push_back(static_cast<uint8_t>(v >> 24));
-    out.push_back(static_cast<uint8_t>(v >> 16));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-    out.push_back(static_cast<uint8_t>(v));
+    uint8_t b[4];
+    ByteOrder::PutBE32(b, v);
+    out.insert(out.end(), b, b + 4);
 }
 
 void PutChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& data)
