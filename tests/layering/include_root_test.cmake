@@ -27,30 +27,27 @@ homlings_include_root(objects objects ${WORK}/objects util)
 homlings_include_root(houses objects/houses ${WORK}/houses objects)
 homlings_include_root(top top ${WORK}/top objects)
 
-if(NOT EXISTS ${WORK}/objects/objects/Objects.h)
-  fail("wanted: objects sees itself")
-endif()
-if(NOT EXISTS ${WORK}/objects/base/Base.h)
-  fail("wanted: objects sees base through util")
-endif()
-if(EXISTS ${WORK}/objects/objects/houses)
-  fail("wanted: objects does not see its nested library")
-endif()
-if(EXISTS ${WORK}/objects/top)
-  fail("wanted: objects does not see top")
-endif()
-if(NOT EXISTS ${WORK}/houses/objects/houses/House.h)
-  fail("wanted: houses sees itself")
-endif()
-if(NOT EXISTS ${WORK}/houses/objects/Objects.h)
-  fail("wanted: houses sees the folder it is nested in")
-endif()
-if(EXISTS ${WORK}/top/objects/houses)
-  fail("wanted: top does not see houses")
-endif()
-if(EXISTS ${WORK}/base/util)
-  fail("wanted: base sees nothing above")
-endif()
+# What each root shows and what it must not.
+set(shown
+  objects/objects/Objects.h  # itself
+  objects/base/Base.h        # through util
+  houses/objects/houses/House.h
+  houses/objects/Objects.h)  # the folder it is nested in
+set(hidden
+  objects/objects/houses     # its nested library
+  objects/top
+  top/objects/houses
+  base/util)
+foreach(path ${shown})
+  if(NOT EXISTS ${WORK}/${path})
+    fail("wanted: ${path} in its root")
+  endif()
+endforeach()
+foreach(path ${hidden})
+  if(EXISTS ${WORK}/${path})
+    fail("wanted: no ${path} in its root")
+  endif()
+endforeach()
 
 execute_process(COMMAND ${CMAKE_COMMAND} -DFIXTURE=${FIXTURE} -DWORK=${WORK} -DMODE=undeclared
                         -P ${CMAKE_CURRENT_LIST_FILE}
@@ -63,40 +60,32 @@ if(said EQUAL -1)
   fail("wanted: the refusal names the dependency")
 endif()
 
-# compiles(<result> <root> <header>): whether a file including the header
-# compiles against the root alone.
-function(compiles result root header)
+# expect_compile(<yes|no> <root> <header>): whether a file including the
+# header compiles against the root alone.
+function(expect_compile want root header)
   file(WRITE ${WORK}/probe.cpp "#include \"${header}\"\n")
   execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only -I${root} ${WORK}/probe.cpp
                   RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
   if(rc EQUAL 0)
-    set(${result} TRUE PARENT_SCOPE)
+    set(got yes)
   else()
-    set(${result} FALSE PARENT_SCOPE)
+    set(got no)
+  endif()
+  if(NOT got STREQUAL want)
+    message(SEND_ERROR "${header} against ${root}: compiles ${got}, wanted ${want}")
+    set(failed TRUE PARENT_SCOPE)
   endif()
 endfunction()
 
-compiles(ok ${WORK}/base base/Base.h)
-if(NOT ok)
-  fail("wanted: base/Base.h compiles against the root of base")
-endif()
-compiles(ok ${WORK}/base util/Util.h)
-if(ok)
-  fail("wanted: util/Util.h must not compile against the root of base")
-endif()
+expect_compile(yes ${WORK}/base base/Base.h)
+expect_compile(no ${WORK}/base util/Util.h)
 if(REAL_ROOTS)
-  compiles(ok ${REAL_ROOTS}/baselib baselib/Trace.h)
-  if(NOT ok)
-  fail("wanted: baselib/Trace.h compiles against the root of baselib")
+  expect_compile(yes ${REAL_ROOTS}/baselib baselib/Trace.h)
+  expect_compile(no ${REAL_ROOTS}/baselib main/GameSettings.h)
+  expect_compile(no ${REAL_ROOTS}/MapAccess platform/PDL.h)
 endif()
-  compiles(ok ${REAL_ROOTS}/baselib main/GameSettings.h)
-  if(ok)
-  fail("wanted: main/GameSettings.h must not compile against the root of baselib")
-endif()
-  compiles(ok ${REAL_ROOTS}/MapAccess platform/PDL.h)
-  if(ok)
-  fail("wanted: platform/PDL.h must not compile against the root of MapAccess")
-endif()
+if(failed)
+  fail("wanted: each include root compiles only what it shows")
 endif()
 
 if(failures GREATER 0)
