@@ -8,6 +8,7 @@ import sys
 EXPECTED = [
     'src/base/Base.cpp:3: base includes "top/Top.h": top lies above base in the order',
     'src/objects/Objects.h:4: objects includes "objects/houses/House.h": houses lies above objects in the order',
+    'src/objects/Objects.h:5: objects includes "houses/House.h": houses lies above objects in the order',
     'src/top/CMakeLists.txt:1: top declares lost, which is no library',
     'src/top/Top.cpp:3: top includes "objects/houses/House.h": top does not declare houses',
     'src/top/Top.cpp:4: top includes "../base/Base.h", a path out of its folder',

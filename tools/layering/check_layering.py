@@ -193,7 +193,13 @@ def check_file(root, path, owner, visible, libraries, by_folder, violations):
             if '..' in include.split('/'):
                 violations.append((where, number, '%s includes "%s", a path out of its folder' % (owner.label, include)))
                 continue
-            target = library_of(include, folders)
+            # As the compiler: the including file's folder first, then the roots.
+            near = os.path.join(os.path.dirname(path), include)
+            if os.path.isfile(near):
+                include_path = rel(os.path.join(root, 'src'), near)
+            else:
+                include_path = include
+            target = library_of(include_path, folders)
             if target is None or target in visible:
                 continue
             other = by_folder[target]
