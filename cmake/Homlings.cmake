@@ -20,8 +20,14 @@ if(HOMLINGS_FUZZ)
   target_compile_options(homlings_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/IncludeRoot.cmake)
+
 # homlings_library(<name> [DEPS <lib>...] [SYSTEM <lib>...] [EXCLUDE <regex>])
-# Sources are every .cpp below src/<name>; headers are included as "<name>/X.h".
+# Sources are every .cpp below the library's folder; headers are included as
+# "<folder>/X.h". A library compiles against an include root of its own that
+# holds only its folder and those of its declared dependencies and theirs,
+# so an include of any other library does not compile. Dependencies must be
+# libraries defined before it, that is below it in the order.
 function(homlings_library name)
   cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS;SYSTEM" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
@@ -30,9 +36,20 @@ function(homlings_library name)
   if(ARG_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "${ARG_EXCLUDE}")
   endif()
+
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${PROJECT_BINARY_DIR}/include/${name})
+  homlings_include_root(${name} ${folder} ${root} ${ARG_DEPS})
+  # The include root of the library, for targets built from its folder.
+  # __FILE__ in headers names the source file, not the link to it.
+  add_library(${name}_include INTERFACE)
+  target_include_directories(${name}_include INTERFACE ${root})
+  target_compile_options(${name}_include INTERFACE -fmacro-prefix-map=${root}/=${PROJECT_SOURCE_DIR}/src/)
+
   add_library(${name} STATIC ${srcs} ${hdrs})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC homlings_options ${ARG_DEPS} ${ARG_SYSTEM})
+  # The root's options follow the common ones: they must win over any
+  # broader prefix map there.
+  target_link_libraries(${name} PUBLIC homlings_options ${name}_include ${ARG_DEPS} ${ARG_SYSTEM})
 endfunction()
 
 # homlings_test(<lib> [DEPS <lib>...])

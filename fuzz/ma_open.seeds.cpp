@@ -1,5 +1,6 @@
 // Seeds: maps from the map writer (players, set-ups, packed preview and
 // texts, marks, editor information), and variants with odd edges and ends.
+#include "baselib/ChunkTypes.h"
 #include "mapwriter/MapWriter.h"
 #include "support/SeedWriter.h"
 
@@ -18,15 +19,15 @@ int main(int argc, char** argv)
     w.Add("full", mapwriter::CMapWriter(info).Build());
     mapwriter::SMapInfo raw = info;
     raw.packPreview = false;
-    raw.endType = 0;
+    raw.endType = ChunkType::kMapEnd;
     w.Add("raw-preview", mapwriter::CMapWriter(raw).Build());
     mapwriter::SMapInfo small = info;
     small.previewEdge = 0;
     small.players.resize(1);
     small.setups.clear();
     mapwriter::CMapWriter objects(small);
-    objects.AddChunk(7, 0, std::vector<uint8_t>(8, 0));
-    objects.AddPackedChunk(6, 0, std::vector<uint8_t>(1000, 4));
+    objects.AddChunk(ChunkType::kMapHomlings, 0, std::vector<uint8_t>(8, 0));
+    objects.AddPackedChunk(ChunkType::kMapObjects, 0, std::vector<uint8_t>(1000, 4));
     w.Add("objects", objects.Build());
     return w.Finish();
 }

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (bool marker : {true, false}) {
         J6::CMapFile m;
-        if (!m.Open(path.c_str(), 6, marker))
+        if (!m.Open(path.c_str(), J6::CMapFile::kOpenRead, marker))
             continue;
         for (uint32_t id : ids) {
             const unsigned short type = static_cast<unsigned short>(id & 0xFFFF);

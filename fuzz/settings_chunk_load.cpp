@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "baselib/ChunkTypes.h"
 #include "baselib/J6MapFile.h"
 #include "baselib/J6MemChunk.h"
 #include "baselib/QWException.h"
@@ -106,10 +107,10 @@ void LoadFromFile(const uint8_t* data, size_t size)
         return;
     try {
         J6::CMapFile file;
-        if (!file.Open(CGameRun::GetFullSaveGameName(GAMESETTINGS_FILENAME), 10, true))
+        if (!file.Open(CGameRun::GetFullSaveGameName(GAMESETTINGS_FILENAME), J6::CMapFile::kOpenWrite, true))
             return;
         static const uint8_t s_none = 0;
-        file.SaveChunk(CGameSettings::kChunkId, 0, static_cast<unsigned int>(size), size ? data : &s_none);
+        file.SaveChunk(ChunkType::kSettings, 0, static_cast<unsigned int>(size), size ? data : &s_none);
         if (!file.Close())
             return;
     } catch (const CJ6InvalidMapException&) {

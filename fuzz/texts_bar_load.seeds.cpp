@@ -12,15 +12,6 @@
 
 namespace {
 
-std::vector<uint8_t> LE32s(std::initializer_list<uint32_t> words)
-{
-    std::vector<uint8_t> b;
-    for (uint32_t w : words)
-        for (int k = 0; k < 4; ++k)
-            b.push_back(static_cast<uint8_t>(w >> (8 * k)));
-    return b;
-}
-
 std::vector<uint8_t> Build(const CBarWriter& bar)
 {
     std::vector<uint8_t> out;
@@ -54,17 +45,17 @@ int main(int argc, char** argv)
 
     CBarWriter unterminated;
     unterminated.Add(std::string("abc"));
-    unterminated.Add(LE32s({0, 0, 1}));
+    unterminated.Add(textsbar::OffsetTable({0, 0, 1}));
     w.Add("unterminated_blob", Build(unterminated));
 
     CBarWriter offsets;
     offsets.Add(std::string("one\0two\0", 8));
-    offsets.Add(LE32s({0, 0, 4, 8, 0x7FFFFFFFu, 0xFFFFFFFFu}));
+    offsets.Add(textsbar::OffsetTable({0, 0, 4, 8, 0x7FFFFFFFu, 0xFFFFFFFFu}));
     w.Add("offsets_beyond_the_blob", Build(offsets));
 
     CBarWriter emptyBlob;
     emptyBlob.Add(std::string());
-    emptyBlob.Add(LE32s({0, 0}));
+    emptyBlob.Add(textsbar::OffsetTable({0, 0}));
     w.Add("empty_blob", Build(emptyBlob));
 
     w.Add("table_beyond_the_file", BarArchiveFromTable(3, {0, 10, 0xFFFFFF00u}, std::vector<uint8_t>(10, 'x')));

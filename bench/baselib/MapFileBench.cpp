@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Utils/ByteOrder.h"
 #include "baselib/IJ6Chunk.h"
 #include "baselib/J6ChunkHeader.h"
 #include "baselib/J6MapFile.h"
@@ -81,7 +82,7 @@ std::string WriteSave()
 {
     const std::string path = Folder() + "/bench.sav";
     J6::CMapFile f;
-    f.Open(path.c_str(), 10, true);
+    f.Open(path.c_str(), J6::CMapFile::kOpenWrite, true);
     for (size_t i = 0; i < Layers().size(); ++i)
         f.SaveChunk(kLayers[i].type, 0, static_cast<unsigned int>(Layers()[i].size()), Layers()[i].data());
     CBigObject o;
@@ -95,8 +96,8 @@ std::string WritePackedMap()
 {
     const std::string path = Folder() + "/bench.map";
     Bytes file(8);
-    J6::WriteLE32(file.data(), 0x5EED);
-    J6::WriteLE32(file.data() + 4, J6::kFileType);
+    ByteOrder::PutLE32(file.data(), 0x5EED);
+    ByteOrder::PutLE32(file.data() + 4, J6::kFileType);
     for (size_t i = 0; i < Layers().size(); ++i) {
         const Bytes& l = Layers()[i];
         Bytes packed(l.size() * 2 + 64);
@@ -128,7 +129,7 @@ void LoadThroughContainer(benchmark::State& state, const std::string& path, bool
     size_t bytes = 0;
     for (auto _ : state) {
         J6::CMapFile f;
-        if (!f.Open(path.c_str(), 6, false))
+        if (!f.Open(path.c_str(), J6::CMapFile::kOpenRead, false))
             state.SkipWithError("open failed");
         bytes = 0;
         for (size_t i = 0; i < world.size(); ++i) {

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Utils/ByteOrder.h"
 #include "Utils/GameAlloc.h"
 #include "baselib/ChunkScrambler.h"
+#include "baselib/ChunkTypes.h"
 #include "baselib/LZHL.h"
 
 namespace {
@@ -31,10 +33,10 @@ char* NewEmptyText() { return strdup(""); }
 int TextIndex(uint16_t type)
 {
     switch (type) {
-    case 11: return 0;
-    case 12: return 1;
-    case 14: return 2;
-    case 15: return 3;
+    case ChunkType::kMapDescription: return 0;
+    case ChunkType::kMapTandT: return 1;
+    case ChunkType::kMapDescriptionEn: return 2;
+    case ChunkType::kMapTandTEn: return 3;
     default: return -1;
     }
 }
@@ -91,20 +93,20 @@ int ScanChunks(FILE* f, uint8_t* work, int wantPreview)
         int status = MA_STATUS_OK;
         bool skip = false;
         switch (h.type) {
-        case 0:
-        case 5:
+        case ChunkType::kMapEnd:
+        case ChunkType::kMapScanEnd:
             return MA_STATUS_OK;
-        case 1: {
+        case ChunkType::kMapGeneral: {
             const long n = ReadBodyInto(f, work, MapAccess::kWorkBufferSize, h, MA_STATUS_DAMAGED, &status);
             if (n < 0)
                 return status;
             if (n < 24)
                 return MA_STATUS_DAMAGED;
             for (int i = 0; i < 6; ++i)
-                g_sGeneralMapData.w[i] = static_cast<int32_t>(J6::ReadLE32(work + 4 * i));
+                g_sGeneralMapData.w[i] = static_cast<int32_t>(ByteOrder::GetLE32(work + 4 * i));
             break;
         }
-        case 66: {
+        case ChunkType::kMapEditorInfo: {
             const long n = ReadBodyInto(f, work, MapAccess::kWorkBufferSize, h, MA_STATUS_DAMAGED, &status);
             if (n < 0)
                 return status;
@@ -113,16 +115,16 @@ int ScanChunks(FILE* f, uint8_t* work, int wantPreview)
             std::memcpy(g_sEditorInfo, work, 20);
             break;
         }
-        case 2:
+        case ChunkType::kMapPlayers:
             if (!g_cPlayerAndTeamData.Load(work, MapAccess::kWorkBufferSize, f, h))
                 return MA_STATUS_DAMAGED;
             g_sGeneralMapData.w[1] = g_cPlayerAndTeamData.GetNumberOfPlayers();
             break;
-        case 3:
+        case ChunkType::kMapTeams:
             if (!g_cPlayerAndTeamData.LoadTeamData(work, MapAccess::kWorkBufferSize, f, h))
                 return MA_STATUS_DAMAGED;
             break;
-        case 4: {
+        case ChunkType::kMapPreview: {
             if (!wantPreview) {
                 skip = true;
                 break;
@@ -147,18 +149,21 @@ int ScanChunks(FILE* f, uint8_t* work, int wantPreview)
                 GameFree(pixels);
                 return status;
             }
+            // Stored little-endian; handed out in the host's order.
             g_pPreviewGfx = reinterpret_cast<uint16_t*>(pixels);
+            for (unsigned int i = 0; i < pixelsBytes / 2; ++i)
+                g_pPreviewGfx[i] = ByteOrder::GetLE16(pixels + 2 * i);
             break;
         }
-        case 7: g_bHomlingsAvailable = 1; skip = true; break;
-        case 8: g_bBuildingsAvailable = 1; skip = true; break;
-        case 9: g_bPilesAvailable = 1; skip = true; break;
-        case 64: g_bEditorMap = 1; skip = true; break;
-        case 65: g_bCampaign = 1; skip = true; break;
-        case 11:
-        case 12:
-        case 14:
-        case 15: {
+        case ChunkType::kMapHomlings: g_bHomlingsAvailable = 1; skip = true; break;
+        case ChunkType::kMapBuildings: g_bBuildingsAvailable = 1; skip = true; break;
+        case ChunkType::kMapPiles: g_bPilesAvailable = 1; skip = true; break;
+        case ChunkType::kMapEditorMark: g_bEditorMap = 1; skip = true; break;
+        case ChunkType::kMapCampaignMark: g_bCampaign = 1; skip = true; break;
+        case ChunkType::kMapDescription:
+        case ChunkType::kMapTandT:
+        case ChunkType::kMapDescriptionEn:
+        case ChunkType::kMapTandTEn: {
             // At most 8192 characters and their zero.
             if (h.unpackedSize > MapAccess::kTextSize + 1)
                 return MA_STATUS_DAMAGED;
@@ -273,13 +278,13 @@ void MA_OpenMapFile(const char* path, int* checksum, int* status, int wantPrevie
     uint8_t word[4] = {};
     unsigned int done = 0;
     MapAccess::ReadFile(f, word, 4, &done, nullptr);
-    *checksum = done == 4 ? static_cast<int>(J6::ReadLE32(word)) : 0;
+    *checksum = done == 4 ? static_cast<int>(ByteOrder::GetLE32(word)) : 0;
     MapAccess::SetFilePointer(f, 4, nullptr, 0);
     uint8_t typeWord[4] = {};
     const unsigned int gotType = MapAccess::ReadFile(f, typeWord, 4, &done, nullptr);
     g_cPlayerAndTeamData.Init();
     int result;
-    if (gotType != 4 || J6::ReadLE32(typeWord) != J6::kFileType)
+    if (gotType != 4 || ByteOrder::GetLE32(typeWord) != J6::kFileType)
         result = MA_STATUS_NOT_A_MAP;
     else
         result = ScanChunks(f, work, wantPreview);
@@ -336,8 +341,8 @@ void MA_GetDataChecksums(int* buildingBits, int* objectBits)
         *buildingBits = *objectBits = 0;
         return;
     }
-    *buildingBits = g_sEditorInfo[2] | g_sEditorInfo[3] << 8;
-    *objectBits = g_sEditorInfo[4] | g_sEditorInfo[5] << 8;
+    *buildingBits = ByteOrder::GetLE16(g_sEditorInfo + 2);
+    *objectBits = ByteOrder::GetLE16(g_sEditorInfo + 4);
 }
 
 void MA_GetDescriptionText(int which, char** text)

@@ -2,15 +2,13 @@
 
 #include <cstring>
 
+#include "Utils/ByteOrder.h"
 #include "Utils/GameAssert.h"
 #include "MapAccess/MapAccess.h"
 
 CPlayerData g_cPlayerAndTeamData;
 
 namespace {
-
-int32_t Get32(const uint8_t* p) { return static_cast<int32_t>(J6::ReadLE32(p)); }
-void Set32(uint8_t* p, int v) { J6::WriteLE32(p, static_cast<uint32_t>(v)); }
 
 void CopyName(char* dst, const char* src)
 {
@@ -41,8 +39,8 @@ void CPlayerData::Init()
     std::memset(m_acSetupNames, 0, sizeof m_acSetupNames);
     std::memset(m_aPlayers, 0, sizeof m_aPlayers);
     for (auto& p : m_aPlayers) {
-        Set32(p + 4, 128);
-        Set32(p + 8, 128);
+        ByteOrder::PutLE32(p + 4, 128u);
+        ByteOrder::PutLE32(p + 8, 128u);
     }
     for (auto& setup : m_aTeams)
         for (auto& t : setup) {
@@ -135,12 +133,35 @@ void CPlayerData::SetSetupName(int setup, const char* name)
     CopyName(m_acSetupNames[setup], name);
 }
 
-int CPlayerData::GetRaceOfPlayer(int _Player) const { return Get32(Player(_Player)); }
-int CPlayerData::GetXOfPlayer(int _Player) const { return Get32(Player(_Player) + 4); }
-int CPlayerData::GetYOfPlayer(int _Player) const { return Get32(Player(_Player) + 8); }
-void CPlayerData::SetRaceOfPlayer(int _Player, int v) { Set32(Player(_Player), v); }
-void CPlayerData::SetXOfPlayer(int _Player, int v) { Set32(Player(_Player) + 4, v); }
-void CPlayerData::SetYOfPlayer(int _Player, int v) { Set32(Player(_Player) + 8, v); }
+int CPlayerData::GetRaceOfPlayer(int _Player) const
+{
+    return static_cast<int32_t>(ByteOrder::GetLE32(Player(_Player)));
+}
+
+int CPlayerData::GetXOfPlayer(int _Player) const
+{
+    return static_cast<int32_t>(ByteOrder::GetLE32(Player(_Player) + 4));
+}
+
+int CPlayerData::GetYOfPlayer(int _Player) const
+{
+    return static_cast<int32_t>(ByteOrder::GetLE32(Player(_Player) + 8));
+}
+
+void CPlayerData::SetRaceOfPlayer(int _Player, int v)
+{
+    ByteOrder::PutLE32(Player(_Player), static_cast<uint32_t>(v));
+}
+
+void CPlayerData::SetXOfPlayer(int _Player, int v)
+{
+    ByteOrder::PutLE32(Player(_Player) + 4, static_cast<uint32_t>(v));
+}
+
+void CPlayerData::SetYOfPlayer(int _Player, int v)
+{
+    ByteOrder::PutLE32(Player(_Player) + 8, static_cast<uint32_t>(v));
+}
 
 const char* CPlayerData::GetNameOfPlayer(int _Player) const
 {
@@ -225,7 +246,7 @@ int CPlayerData::Load(unsigned char* buffer, unsigned int bufferSize, FILE* file
     if (length < static_cast<long>(count) * kPlayerElementSize)
         return 0;
     for (int p = 0; p < count; ++p) {
-        const int32_t race = Get32(buffer + p * kPlayerElementSize);
+        const int32_t race = static_cast<int32_t>(ByteOrder::GetLE32(buffer + p * kPlayerElementSize));
         if (!((race >= 0 && race <= 3) || race == 255))
             return 0;
     }

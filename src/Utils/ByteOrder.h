@@ -62,6 +62,12 @@ inline uint32_t GetBE32(const void* p)
            static_cast<uint32_t>(b[2]) << 8 | static_cast<uint32_t>(b[3]);
 }
 
+inline uint64_t GetBE64(const void* p)
+{
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    return static_cast<uint64_t>(GetBE32(b)) << 32 | static_cast<uint64_t>(GetBE32(b + 4));
+}
+
 inline void PutBE16(void* p, uint16_t v)
 {
     uint8_t* b = static_cast<uint8_t*>(p);

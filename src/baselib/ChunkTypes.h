@@ -6,6 +6,7 @@
 namespace ChunkType {
 
 // Map files (written by the map editor, read by the game).
+inline constexpr uint16_t kMapEnd = 0;            // the information reader stops here too
 inline constexpr uint16_t kMapGeneral = 1;
 inline constexpr uint16_t kMapPlayers = 2;
 inline constexpr uint16_t kMapTeams = 3;          // sub-id: the set-up index 0 to 9

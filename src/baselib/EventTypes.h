@@ -26,7 +26,11 @@ inline constexpr uint32_t kGameIdle = 49;
 inline constexpr uint32_t kGameDecided = 62;      // wparam the winning team
 inline constexpr uint32_t kPlayerOut = 63;        // wparam the player
 inline constexpr uint32_t kMinimapFilterKeys = 111;  // wparam the filter keys
-inline constexpr uint32_t kShowBriefing = 118;    // main menu: open a briefing
+
+// Main menu state.
+inline constexpr uint32_t kStartTutorial = 117;         // the tutorial mission of the briefing
+inline constexpr uint32_t kShowBriefing = 118;          // open a briefing
+inline constexpr uint32_t kStartCampaignMission = 120;  // the campaign mission of the briefing
 
 // GUI input messages to the logic (401 to 491), through the logic ring buffer.
 inline constexpr uint32_t kGuiInputFirst = 401;
@@ -54,6 +58,14 @@ inline constexpr uint32_t kAlwaysQueued = 4002;   // passes the in-game check of
 
 // Logic commands of the players (5001 to 5050), through the lockstep queue.
 inline constexpr uint32_t kLogicCommandFirst = 5001;
+inline constexpr uint32_t kCmdSetWorkingArea = 5001;
+inline constexpr uint32_t kCmdCrushBuilding = 5002;
+inline constexpr uint32_t kCmdSwitchBuilding = 5003;
+inline constexpr uint32_t kCmdCatapultLoad = 5010;
+inline constexpr uint32_t kCmdSendTo = 5014;          // payload: entity ids
+inline constexpr uint32_t kCmdMorphToCarrier = 5021;  // payload: entity ids
+inline constexpr uint32_t kCmdDestroyBuildupVehicle = 5030;
+inline constexpr uint32_t kCmdDefineGroup = 5041;     // payload: entity ids
 inline constexpr uint32_t kLogicCommandLast = 5050;
 
 // From the menus to the in-game message list.

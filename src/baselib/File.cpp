@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 
+#include "Utils/ByteOrder.h"
 #include "Utils/game_string.h"
 #include "baselib/FileError.h"
 #include "baselib/FileMgr.h"
@@ -147,8 +148,7 @@ uint32_t CFile::ReadLittleEndian(int n)
     if (!m_pFile)
         return 0;
     std::fread(bytes, 1, static_cast<size_t>(n), m_pFile);
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    return ByteOrder::GetLE32(bytes);
 }
 
 int8_t CFile::ReadChar()

@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "Utils/ByteOrder.h"
 #include "Utils/game_string.h"
 #include "baselib/FileError.h"
 
@@ -110,8 +111,7 @@ int32_t CFileEx::ReadMappedLittleEndian(int n)
     unsigned char bytes[4] = {0, 0, 0, 0};
     if (Read(bytes, n, 1, __FILE__, __LINE__) != 1)
         return 0;
-    return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                                static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+    return static_cast<int32_t>(ByteOrder::GetLE32(bytes));
 }
 
 int8_t CFileEx::ReadChar()

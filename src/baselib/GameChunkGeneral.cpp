@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Utils/ByteOrder.h"
 #include "baselib/CRCGenerator.h"
 #include "baselib/QWException.h"
 
@@ -35,9 +36,8 @@ void CopyText(char* dst, size_t size, const char* src)
 
 uint16_t CrcI32(uint16_t crc, int32_t v)
 {
-    const uint32_t u = static_cast<uint32_t>(v);
-    const uint8_t b[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
-                          static_cast<uint8_t>(u >> 24)};
+    uint8_t b[4];
+    ByteOrder::PutLE32(b, static_cast<uint32_t>(v));
     return CRCGenerator::Update(crc, b, 4);
 }
 
@@ -232,5 +232,5 @@ void CGameChunkGeneral::GenerateCRC()
         crc = CRCGenerator::Update(crc, &p.m_uTeam, 1);
         crc = CRCGenerator::Update(crc, p.m_acName, sizeof p.m_acName);
     }
-    m_uCRC = static_cast<uint32_t>(((crc & 0xFFu) << 8) | (crc >> 8));
+    m_uCRC = ByteOrder::Swap16(crc);
 }

@@ -25,7 +25,6 @@ public:
 
 class CGameChunkGeneral : public IJ6ChunkObject {
 public:
-    static constexpr unsigned int kChunkType = 130;
     static constexpr int32_t kVersion = 7;
     static constexpr uint32_t kMaxPlayers = 8;
     static constexpr unsigned int kBodySize = 825;  // a version 7 body

@@ -11,6 +11,12 @@ inline constexpr uint32_t kFileType = 31u;
 inline constexpr unsigned kFileHeaderSize = 8;
 inline constexpr unsigned kChunkHeaderBytes = 24;
 
+// The key under which the container finds and caches a chunk.
+inline constexpr uint32_t ChunkId(uint16_t type, uint16_t sub)
+{
+    return static_cast<uint32_t>(type) + static_cast<uint32_t>(sub) * 65536u;
+}
+
 struct SChunkHeader {
     uint16_t type = 0;
     uint16_t sub = 0;
@@ -20,24 +26,11 @@ struct SChunkHeader {
     uint32_t word16 = 0;        // ignored
     uint32_t param = 0;         // per-chunk value for the reader (record count, preview edge)
 
-    uint32_t Id() const { return static_cast<uint32_t>(type) + static_cast<uint32_t>(sub) * 65536u; }
+    uint32_t Id() const { return ChunkId(type, sub); }
 };
 
 // Header fields to 24 scrambled bytes, and back.
 void EncodeChunkHeader(const SChunkHeader& h, uint8_t out[kChunkHeaderBytes]);
 SChunkHeader DecodeChunkHeader(const uint8_t in[kChunkHeaderBytes]);
-
-inline uint32_t ReadLE32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-inline void WriteLE32(uint8_t* p, uint32_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
-}
 
 } // namespace J6

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Utils/ByteOrder.h"
 #include "Utils/GameAlloc.h"
 #include "baselib/ChunkScrambler.h"
 #include "baselib/J6MemChunk.h"
@@ -155,9 +156,9 @@ int CMapFile::OpenRead(bool requireMarker)
     const bool gotChecksum = m_cFile.Read(raw, 4, 1, __FILE__, __LINE__) == 1;
     const bool gotType = gotChecksum && m_cFile.Read(raw + 4, 4, 1, __FILE__, __LINE__) == 1;
     if (gotChecksum)
-        words[0] = ReadLE32(raw);
+        words[0] = ByteOrder::GetLE32(raw);
     if (gotType)
-        words[1] = ReadLE32(raw + 4);
+        words[1] = ByteOrder::GetLE32(raw + 4);
     if (!gotType || words[1] != kFileType) {
         m_iError = 1;
         CTrace::Print("LOAD: Invalid filetype %i %i", static_cast<int>(words[1]), static_cast<int>(kFileType));
@@ -196,8 +197,8 @@ int CMapFile::OpenWrite()
     m_uChecksum = kFileMarker;
     m_iBase = 0;
     uint8_t head[kFileHeaderSize];
-    WriteLE32(head, kFileMarker);
-    WriteLE32(head + 4, kFileType);
+    ByteOrder::PutLE32(head, kFileMarker);
+    ByteOrder::PutLE32(head + 4, kFileType);
     if (!WriteFd(m_iWriteFd, head, sizeof head)) {
         m_iError = 1;
         ::close(m_iWriteFd);
@@ -239,7 +240,7 @@ void CMapFile::SaveChunk(unsigned short type, unsigned short sub, const void* bl
     if (!block)
         Fail();
     const uint8_t* b = static_cast<const uint8_t*>(block);
-    SaveChunk(type, sub, ReadLE32(b + 4), b + kChunkHeaderBytes);
+    SaveChunk(type, sub, ByteOrder::GetLE32(b + 4), b + kChunkHeaderBytes);
 }
 
 void CMapFile::SaveChunkObject(unsigned short type, unsigned short sub, IJ6ChunkObject& obj)
@@ -282,7 +283,7 @@ void CMapFile::SaveChunkObject(unsigned short type, unsigned short sub, IJ6Chunk
 
 const void* CMapFile::LoadChunk(unsigned short type, unsigned short sub, int& param, int* size)
 {
-    const uint32_t id = static_cast<uint32_t>(type) + static_cast<uint32_t>(sub) * 65536u;
+    const uint32_t id = ChunkId(type, sub);
     auto ref = m_mRefCounts.find(id);
     if (ref != m_mRefCounts.end()) {
         ++ref->second;
@@ -355,7 +356,7 @@ int CMapFile::LoadChunkObject(unsigned short type, unsigned short sub, IJ6ChunkO
 
 void CMapFile::CloseChunk(unsigned short type, unsigned short sub)
 {
-    const uint32_t id = static_cast<uint32_t>(type) + static_cast<uint32_t>(sub) * 65536u;
+    const uint32_t id = ChunkId(type, sub);
     auto ref = m_mRefCounts.find(id);
     if (ref == m_mRefCounts.end())
         return;
@@ -373,8 +374,8 @@ void CMapFile::UploadChunk(unsigned short type, unsigned short sub, const void* 
 {
     if (!block)
         return;
-    const uint32_t id = static_cast<uint32_t>(type) + static_cast<uint32_t>(sub) * 65536u;
-    const uint32_t n = ReadLE32(static_cast<const uint8_t*>(block) + 4);
+    const uint32_t id = ChunkId(type, sub);
+    const uint32_t n = ByteOrder::GetLE32(static_cast<const uint8_t*>(block) + 4);
     if (n > kMaxUnpackedChunkSize)
         Fail();
     uint8_t* copy = static_cast<uint8_t*>(GameAlloc(n, __FILE__, __LINE__));

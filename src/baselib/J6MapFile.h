@@ -26,9 +26,14 @@ inline constexpr uint32_t kMaxUnpackedChunkSize = 64u << 20;
 
 class CMapFile {
 public:
+    // Open modes are the file layer's open masks: the read bit selects
+    // reading, else the write bit writing, else a container in memory.
     enum : int {
-        kModeRead = 0x04,   // Open(name, 6, ...)
-        kModeWrite = 0x08,  // Open(name, 10, ...)
+        kModeRead = CFile::kRead,
+        kModeWrite = CFile::kWrite,
+        kOpenInMemory = 0,
+        kOpenRead = CFile::kReadBinary,    // 6
+        kOpenWrite = CFile::kWriteBinary,  // 10
     };
 
     CMapFile();

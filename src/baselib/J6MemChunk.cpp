@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Utils/ByteOrder.h"
 #include "Utils/GameAlloc.h"
 #include "baselib/FileEx.h"
 #include "baselib/QWException.h"
@@ -95,8 +96,7 @@ unsigned int CJ6MemChunk::LoadUnsigned32()
         throw CJ6InvalidMapException();
     const uint8_t* p = m_pStart + m_iCursor;
     m_iCursor += 4;
-    return static_cast<unsigned int>(p[0]) | static_cast<unsigned int>(p[1]) << 8 |
-           static_cast<unsigned int>(p[2]) << 16 | static_cast<unsigned int>(p[3]) << 24;
+    return ByteOrder::GetLE32(p);
 }
 
 unsigned int CJ6MemChunk::LoadUnsigned32(unsigned int min, unsigned int max)
@@ -172,10 +172,7 @@ void CJ6MemChunk::SaveUnsigned32(unsigned int v)
     // compiler need not reload the cursor after each byte.
     uint8_t* p = m_pSaveCur;
     if (m_pSaveEnd - p >= 4) {
-        p[0] = static_cast<uint8_t>(v);
-        p[1] = static_cast<uint8_t>(v >> 8);
-        p[2] = static_cast<uint8_t>(v >> 16);
-        p[3] = static_cast<uint8_t>(v >> 24);
+        ByteOrder::PutLE32(p, v);
         m_pSaveCur = p + 4;
         return;
     }
@@ -184,8 +181,8 @@ void CJ6MemChunk::SaveUnsigned32(unsigned int v)
 
 void CJ6MemChunk::SaveWordSlow(unsigned int v)
 {
-    uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                    static_cast<uint8_t>(v >> 24)};
+    uint8_t b[4];
+    ByteOrder::PutLE32(b, v);
     SaveSlow(b, 4);
 }
 

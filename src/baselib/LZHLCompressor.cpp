@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "Utils/ByteOrder.h"
 #include "Utils/GameAlloc.h"
 
 namespace {
@@ -176,10 +177,7 @@ void LZHLEncoder::_emit32()
 {
     const uint32_t w = static_cast<uint32_t>(m_uAcc >> 32);
     if (m_pEnd - m_pOut >= 4) {
-        m_pOut[0] = static_cast<uint8_t>(w >> 24);
-        m_pOut[1] = static_cast<uint8_t>(w >> 16);
-        m_pOut[2] = static_cast<uint8_t>(w >> 8);
-        m_pOut[3] = static_cast<uint8_t>(w);
+        ByteOrder::PutBE32(m_pOut, w);
         m_pOut += 4;
     } else {
         m_bOverflow = true;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "Utils/ByteOrder.h"
 #include "Utils/GameAlloc.h"
 
 namespace {
@@ -107,9 +108,7 @@ int LZHLDecompressor::decompress(unsigned char* dst, unsigned int* dstSize, cons
     int bits = 0;
     auto refill = [&]() {
         if (ie - ip >= 8) {
-            uint64_t v;
-            std::memcpy(&v, ip, 8);
-            v = __builtin_bswap64(v);
+            const uint64_t v = ByteOrder::GetBE64(ip);
             // Bits of the next partial byte land below the pending ones; the
             // next refill ors the same byte into the same place.
             buf |= v >> bits;

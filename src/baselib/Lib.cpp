@@ -1,5 +1,6 @@
 #include "baselib/Lib.h"
 
+#include "Utils/ByteOrder.h"
 #include "Utils/GameAlloc.h"
 #include "baselib/Trace.h"
 
@@ -10,9 +11,7 @@ Lib::~Lib()
 
 uint32_t Lib::Offset(int i) const
 {
-    const uint8_t* p = m_pOffsets + 4 * i;
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return ByteOrder::GetLE32(m_pOffsets + 4 * i);
 }
 
 int Lib::Open(const char* name, int mapped)
@@ -30,7 +29,7 @@ int Lib::Open(const char* name, int mapped)
     bool ok = length >= 2 && m_cFile.Read(head, 2, 1, __FILE__, __LINE__) == 1;
     uint16_t count = 0;
     if (ok) {
-        count = static_cast<uint16_t>(head[0] | head[1] << 8);
+        count = ByteOrder::GetLE16(head);
         ok = 2 + 4 * static_cast<int64_t>(count) <= length;
     }
     if (ok && count > 0) {

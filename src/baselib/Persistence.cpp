@@ -1,6 +1,6 @@
 #include "baselib/Persistence.h"
 
-#include <cstring>
+#include <bit>
 #include <map>
 
 #include "Utils/ByteOrder.h"
@@ -19,14 +19,22 @@ std::map<uint32_t, CPersistence::Factory>& VirtualConstructor()
     return *s_pMap;
 }
 
+// Stored values are little-endian; floating-point ones are their IEEE bits.
 template <class T>
 T LoadRaw(IJ6Chunk& c)
 {
     uint8_t b[sizeof(T)];
     c.Load(b, sizeof b);
-    T v;
-    std::memcpy(&v, b, sizeof v);  // streams are little-endian, as is the host
-    return v;
+    if constexpr (sizeof(T) == 1) {
+        return static_cast<T>(b[0]);
+    } else if constexpr (sizeof(T) == 2) {
+        return static_cast<T>(ByteOrder::GetLE16(b));
+    } else if constexpr (sizeof(T) == 4) {
+        return std::bit_cast<T>(ByteOrder::GetLE32(b));
+    } else {
+        static_assert(sizeof(T) == 8);
+        return std::bit_cast<T>(ByteOrder::GetLE64(b));
+    }
 }
 
 } // namespace

@@ -2,10 +2,7 @@
 
 #include <cstdint>
 
-#include "baselib/StreamBytes.h"
-
-using StreamBytes::GetBE;
-using StreamBytes::GetLE;
+#include "Utils/ByteOrder.h"
 
 void CStream::ReadBytes(unsigned char* dst, int n)
 {
@@ -32,56 +29,56 @@ int CStream::ReadShortLE()
 {
     unsigned char b[2];
     ReadBytes(b, 2);
-    return static_cast<int16_t>(GetLE(b, 2));
+    return static_cast<int16_t>(ByteOrder::GetLE16(b));
 }
 
 int CStream::ReadUShortLE()
 {
     unsigned char b[2];
     ReadBytes(b, 2);
-    return static_cast<int>(GetLE(b, 2));
+    return static_cast<int>(ByteOrder::GetLE16(b));
 }
 
 int CStream::ReadIntLE()
 {
     unsigned char b[4];
     ReadBytes(b, 4);
-    return static_cast<int32_t>(GetLE(b, 4));
+    return static_cast<int32_t>(ByteOrder::GetLE32(b));
 }
 
 unsigned int CStream::ReadUIntLE()
 {
     unsigned char b[4];
     ReadBytes(b, 4);
-    return GetLE(b, 4);
+    return ByteOrder::GetLE32(b);
 }
 
 int CStream::ReadShortBE()
 {
     unsigned char b[2];
     ReadBytes(b, 2);
-    return static_cast<int16_t>(GetBE(b, 2));
+    return static_cast<int16_t>(ByteOrder::GetBE16(b));
 }
 
 int CStream::ReadUShortBE()
 {
     unsigned char b[2];
     ReadBytes(b, 2);
-    return static_cast<int>(GetBE(b, 2));
+    return static_cast<int>(ByteOrder::GetBE16(b));
 }
 
 int CStream::ReadIntBE()
 {
     unsigned char b[4];
     ReadBytes(b, 4);
-    return static_cast<int32_t>(GetBE(b, 4));
+    return static_cast<int32_t>(ByteOrder::GetBE32(b));
 }
 
 unsigned int CStream::ReadUIntBE()
 {
     unsigned char b[4];
     ReadBytes(b, 4);
-    return GetBE(b, 4);
+    return ByteOrder::GetBE32(b);
 }
 
 void CStream::WriteByte(int v)
@@ -93,27 +90,27 @@ void CStream::WriteByte(int v)
 void CStream::WriteShortLE(int v)
 {
     uint8_t b[2];
-    StreamBytes::PutLE(b, static_cast<uint32_t>(v), 2);
+    ByteOrder::PutLE16(b, static_cast<uint16_t>(v));
     Write(b, 2);
 }
 
 void CStream::WriteIntLE(int v)
 {
     uint8_t b[4];
-    StreamBytes::PutLE(b, static_cast<uint32_t>(v), 4);
+    ByteOrder::PutLE32(b, static_cast<uint32_t>(v));
     Write(b, 4);
 }
 
 void CStream::WriteShortBE(int v)
 {
     uint8_t b[2];
-    StreamBytes::PutBE(b, static_cast<uint32_t>(v), 2);
+    ByteOrder::PutBE16(b, static_cast<uint16_t>(v));
     Write(b, 2);
 }
 
 void CStream::WriteIntBE(int v)
 {
     uint8_t b[4];
-    StreamBytes::PutBE(b, static_cast<uint32_t>(v), 4);
+    ByteOrder::PutBE32(b, static_cast<uint32_t>(v));
     Write(b, 4);
 }

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "Utils/ByteOrder.h"
 #include "baselib/CRCGenerator.h"
+#include "baselib/ChunkTypes.h"
 #include "baselib/ConfigManager.h"
 #include "baselib/ConfigVar.h"
 #include "baselib/DbgReport.h"
@@ -104,10 +106,10 @@ void CGameSettings::Load()
     Reset();
     const game_string name = CGameRun::GetFullSaveGameName(GAMESETTINGS_FILENAME);
     J6::CMapFile file;
-    if (name.empty() || !file.Open(name, 6, true))
+    if (name.empty() || !file.Open(name, J6::CMapFile::kOpenRead, true))
         return;
     try {
-        file.LoadChunkObject(kChunkId, 0, g_cGameSettings, J6_CHUNK_OPTIONAL);
+        file.LoadChunkObject(ChunkType::kSettings, 0, g_cGameSettings, J6_CHUNK_OPTIONAL);
         file.Close();
     } catch (const CJ6InvalidMapException&) {
         CTrace::Print("CGameSettings: '%s' is damaged; defaults kept", name.c_str());
@@ -128,9 +130,9 @@ bool CGameSettings::Save()
     const game_string name = CGameRun::GetFullSaveGameName(GAMESETTINGS_FILENAME);
     bool ok = false;
     J6::CMapFile file;
-    if (!name.empty() && file.Open(name, 10, true)) {
+    if (!name.empty() && file.Open(name, J6::CMapFile::kOpenWrite, true)) {
         try {
-            file.SaveChunkObject(kChunkId, 0, g_cGameSettings);
+            file.SaveChunkObject(ChunkType::kSettings, 0, g_cGameSettings);
             ok = file.Close() != 0;
         } catch (const CJ6InvalidMapException&) {
             ok = false;
@@ -234,5 +236,5 @@ unsigned short CGameSettings::Crc(const unsigned char* data, unsigned long lengt
     if (!CRCGenerator::IsFilled())
         CRCGenerator::FillTable();
     const uint16_t crc = data ? CRCGenerator::Update(0, data, length) : 0;
-    return static_cast<unsigned short>(((crc & 0xFF) << 8) | (crc >> 8));
+    return ByteOrder::Swap16(crc);
 }

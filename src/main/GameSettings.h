@@ -12,7 +12,6 @@
 
 class CGameSettings : public IJ6ChunkObject {
 public:
-    static constexpr unsigned short kChunkId = 100;
     static constexpr unsigned int kVersion = 5;
     static constexpr int kLanguageCount = 6;  // 0 en, 1 fr, 2 de, 3 it, 4 es, 5 ja
     static constexpr int kNameSize = 32;      // 31 characters and the zero

@@ -6,6 +6,7 @@
 #include "baselib/ConfigManager.h"
 #include "baselib/ConfigManagerPtr.h"
 #include "baselib/DestructionManager.h"
+#include "baselib/EventTypes.h"
 #include "baselib/Evn_Event.h"
 #include "baselib/IEventEngine.h"
 #include "baselib/Net/INetworkEngine.h"
@@ -140,7 +141,7 @@ int CGameStateHandler::Perform()
     if (m_iTimerMsgDeltaTime > kTimerPeriod - 1) {
         m_iTimerMsgDeltaTime = 0;
         if (g_pEvnEngine)
-            g_pEvnEngine->SendAMessage(CEvn_Event(kEventTimer, 0, 0));
+            g_pEvnEngine->SendAMessage(CEvn_Event(EventType::kTimer, 0, 0));
     }
 
     // 5. A requested state switch.
@@ -214,7 +215,7 @@ void CGameStateHandler::Kill()
 
     if (g_pGame && m_s_pCurrentState == g_pGame && g_pEvnEngine) {
         g_cSaveGameContext.m_strName = "latest";
-        g_pEvnEngine->SendAMessage(CEvn_Event(kEventSave, 0, 0));
+        g_pEvnEngine->SendAMessage(CEvn_Event(EventType::kSaveGame, 0, 0));
     }
 
     ISoundManager::DeactivateContext(SOUND_INTERRUPT_SHUTDOWN);

@@ -26,8 +26,6 @@ public:
     static constexpr int kTimerPeriod = 100;        // event 27 when more than 99 ms gathered
     static constexpr int kSoundPeriod = 50;         // sound update when more than 49 ms gathered
     static constexpr int kUnloadSpritesPeriod = 50; // memory-warning pass when more than 49 ms gathered
-    static constexpr unsigned int kEventTimer = 27;
-    static constexpr unsigned int kEventSave = 48;
 
     CGameStateHandler() = delete;
 

@@ -329,7 +329,7 @@ ITexture* CLib3DGL::getTexture(const char* name, int commit)
     if (ITexture* t = findTexture(name))
         return t;
     CFileEx file;
-    if (!name || !file.Open(name, 6, true))
+    if (!name || !file.Open(name, CFile::kReadBinary, true))
         return nullptr;
     ITexture* texture = LoadFrom(file, name, commit);
     file.Close();

@@ -30,7 +30,6 @@ public:
 
 class CPlayerManager : public IJ6ChunkObject {
 public:
-    static constexpr unsigned short kChunkId = 140;
     static constexpr int kSlots = 9;
     static constexpr int kMaxPlayers = 8;
     // The range the stored count was always read with; only 0 to 8 fit.

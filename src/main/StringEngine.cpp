@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Utils/ByteOrder.h"
 #include "baselib/Trace.h"
 #include "platform/DataFolder.h"
 
@@ -69,9 +70,7 @@ const char* CStringEngine::GetString(int id) const
         const uint32_t at = static_cast<uint32_t>(id) * 4;
         if (at + 4 > m_uTableSize)
             return "";
-        const uint8_t* p = m_pTable + at;
-        offset = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-                 static_cast<uint32_t>(p[3]) << 24;
+        offset = ByteOrder::GetLE32(m_pTable + at);
     }
     if (offset >= m_uBlobSize)
         return "";

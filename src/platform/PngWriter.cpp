@@ -4,26 +4,27 @@
 
 #include <cstdio>
 
+#include "Utils/ByteOrder.h"
+
 namespace platform {
 
 namespace {
 
-void PutU32(std::vector<uint8_t>& out, uint32_t v)
+void AppendBE32(std::vector<uint8_t>& out, uint32_t v)
 {
-    out.push_back(static_cast<uint8_t>(v >> 24));
-    out.push_back(static_cast<uint8_t>(v >> 16));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-    out.push_back(static_cast<uint8_t>(v));
+    uint8_t b[4];
+    ByteOrder::PutBE32(b, v);
+    out.insert(out.end(), b, b + 4);
 }
 
 void PutChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& data)
 {
-    PutU32(out, static_cast<uint32_t>(data.size()));
+    AppendBE32(out, static_cast<uint32_t>(data.size()));
     const size_t typeAt = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
     const uLong crc = crc32(0L, out.data() + typeAt, static_cast<uInt>(4 + data.size()));
-    PutU32(out, static_cast<uint32_t>(crc));
+    AppendBE32(out, static_cast<uint32_t>(crc));
 }
 
 } // namespace
@@ -50,8 +51,8 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
 
     std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> header;
-    PutU32(header, static_cast<uint32_t>(width));
-    PutU32(header, static_cast<uint32_t>(height));
+    AppendBE32(header, static_cast<uint32_t>(width));
+    AppendBE32(header, static_cast<uint32_t>(height));
     header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, no filter set, no interlace
     PutChunk(file, "IHDR", header);
     PutChunk(file, "IDAT", packed);

@@ -1,11 +1,12 @@
 #include "platform/TouchScreenBase.h"
 
+#include "baselib/EventTypes.h"
 #include "baselib/IEventEngine.h"
 #include "baselib/Trace.h"
 
 namespace {
 
-constexpr uint32_t kEventForKind[3] = {5, 6, 7};
+constexpr uint32_t kEventForKind[3] = {EventType::kTouchBegan, EventType::kTouchMoved, EventType::kTouchEnded};
 
 uint32_t PackPoint(int16_t x, int16_t y)
 {

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "Utils/ByteOrder.h"
 #include "swf/container_string.h"
 #include "swf/swfrt_log.h"
 #include "swf/vx_file.h"
@@ -68,8 +69,7 @@ uint32_t stream::read_raw(int bytes)
         for (int i = got < 0 ? 0 : got; i < bytes; ++i)
             b[i] = 0;
     }
-    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
-           (static_cast<uint32_t>(b[3]) << 24);
+    return ByteOrder::GetLE32(b);
 }
 
 uint8_t stream::read_u8()

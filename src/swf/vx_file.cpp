@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Utils/ByteOrder.h"
 #include "swf/membuf.h"
 #include "swf/vx_file_hooks.h"
 
@@ -90,15 +91,14 @@ uint16_t vx_file::read_le16()
 {
     uint8_t b[2] = {0, 0};
     read_bytes(b, 2);
-    return static_cast<uint16_t>(b[0] | (b[1] << 8));
+    return ByteOrder::GetLE16(b);
 }
 
 uint32_t vx_file::read_le32()
 {
     uint8_t b[4] = {0, 0, 0, 0};
     read_bytes(b, 4);
-    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
-           (static_cast<uint32_t>(b[3]) << 24);
+    return ByteOrder::GetLE32(b);
 }
 
 uint64_t vx_file::read_le64()

@@ -6,6 +6,7 @@
 
 #include "MapAccess/MapAccess.h"
 #include "Utils/GameAlloc.h"
+#include "baselib/ChunkTypes.h"
 #include "mapwriter/MapWriter.h"
 #include "support/TempDir.h"
 
@@ -161,7 +162,7 @@ TEST_F(MapAccessTest, EndChunksStopTheScan)
     MA_IsEditorMap(&flag);
     EXPECT_EQ(flag, 0);
 
-    in.endType = 0;
+    in.endType = ChunkType::kMapEnd;
     EXPECT_EQ(Open(CMapWriter(in).Build()), MA_STATUS_OK);
     // Without any end chunk the file ends too early.
     Bytes noEnd = CMapWriter(in).Build();
@@ -180,7 +181,7 @@ TEST_F(MapAccessTest, PreviewEdges)
         // A preview chunk whose parameter claims the edge, with a body of that edge when it fits.
         SMapInfo p = in;
         p.previewEdge = std::min(c.edge, 1024);
-        noPreview.AddPackedChunk(4, 0, CMapWriter::PreviewBody(p), static_cast<uint32_t>(c.edge));
+        noPreview.AddPackedChunk(ChunkType::kMapPreview, 0, CMapWriter::PreviewBody(p), static_cast<uint32_t>(c.edge));
         EXPECT_EQ(Open(noPreview.Build(), c.want), c.status) << c.edge << " want " << c.want;
         int wd = -1, h = -1;
         uint16_t* px = nullptr;
@@ -193,7 +194,7 @@ TEST_F(MapAccessTest, PreviewEdges)
     SMapInfo in = SampleInfo();
     in.previewEdge = 0;
     CMapWriter w(in);
-    w.AddPackedChunk(4, 0, Bytes(128 * 128 * 2 - 2, 1), 128);
+    w.AddPackedChunk(ChunkType::kMapPreview, 0, Bytes(128 * 128 * 2 - 2, 1), 128);
     EXPECT_EQ(Open(w.Build()), MA_STATUS_DAMAGED);
     SMapInfo raw = SampleInfo();
     raw.packPreview = false;
@@ -312,14 +313,14 @@ TEST_F(MapAccessTest, EmptyFlagAndRawTexts)
 {
     SMapInfo in = SampleInfo();
     CMapWriter piles(in);
-    piles.AddChunk(9, 0, Bytes(4, 0));
+    piles.AddChunk(ChunkType::kMapPiles, 0, Bytes(4, 0));
     ASSERT_EQ(Open(piles.Build()), MA_STATUS_OK);
     int size, mode, options, value, empty;
     MA_GetMapData(&size, &mode, &options, &value, &empty);
     EXPECT_EQ(empty, 1);
     CMapWriter homlings(in);
-    homlings.AddChunk(7, 0, Bytes(4, 0));
-    homlings.AddChunk(12, 0, Bytes{'r', 'a', 'w', 0});  // a raw text: read as empty
+    homlings.AddChunk(ChunkType::kMapHomlings, 0, Bytes(4, 0));
+    homlings.AddChunk(ChunkType::kMapTandT, 0, Bytes{'r', 'a', 'w', 0});  // a raw text: read as empty
     ASSERT_EQ(Open(homlings.Build()), MA_STATUS_OK);
     MA_GetMapData(&size, &mode, &options, &value, &empty);
     EXPECT_EQ(empty, 0);
@@ -346,7 +347,7 @@ TEST_F(MapAccessTest, DamagedSecondPreviewDropsTheFirst)
     // the first must not be handed out under the second's edge.
     SMapInfo in = SampleInfo();
     CMapWriter w(in);
-    w.AddPackedChunk(4, 0, CMapWriter::PreviewBody(in), 256);
+    w.AddPackedChunk(ChunkType::kMapPreview, 0, CMapWriter::PreviewBody(in), 256);
     EXPECT_EQ(Open(w.Build()), MA_STATUS_DAMAGED);
     int wd = -1, h = -1;
     uint16_t* px = reinterpret_cast<uint16_t*>(1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "baselib/EventTypes.h"
 #include "baselib/IEvn_Handle.h"
 
 namespace {
@@ -93,7 +94,7 @@ TEST_F(EventEngineTest, MakesItselfTheGlobalAndClearsItOnDestruction)
 TEST_F(EventEngineTest, NothingToReceiveGivesZero)
 {
     EXPECT_EQ(engine->SendAMessage(CEvn_Event(1, 2, 3)), 0);
-    EXPECT_EQ(engine->SendAMessage(CEvn_Logic(5001)), 0);
+    EXPECT_EQ(engine->SendAMessage(CEvn_Logic(EventType::kCmdSetWorkingArea)), 0);
     EXPECT_EQ(engine->SendAMessage(CEvn_Window(7, 1)), 0);
     EXPECT_EQ(engine->SendRawEvent(1, 2, 3), 0);
     EXPECT_EQ(engine->SendRawWindowEvent(1, 2, 3, 4), 0);
@@ -251,7 +252,7 @@ TEST_F(EventEngineTest, TickStamping)
     engine->SendRawEvent(1, 0, 0);
     uint32_t counter = 17;
     engine->m_pTickSource = &counter;
-    EXPECT_EQ(CEvn_Logic(5001).m_uiTick, 17u);
+    EXPECT_EQ(CEvn_Logic(EventType::kCmdSetWorkingArea).m_uiTick, 17u);
     engine->SendRawEvent(1, 0, 0);
     EXPECT_EQ(a.lastTick, 17u);
     counter = 18;
@@ -278,7 +279,7 @@ TEST_F(EventEngineTest, RawLogicEventCarriesAFullPointer)
     } probe;
     engine->RegisterHandle(&probe);
     std::unique_ptr<uint8_t[]> bytes(new uint8_t[6]);
-    EXPECT_EQ(engine->SendRawLogicEvent(5014, 1, 2, 3, bytes.get(), 6), 1);
+    EXPECT_EQ(engine->SendRawLogicEvent(EventType::kCmdSendTo, 1, 2, 3, bytes.get(), 6), 1);
     EXPECT_EQ(probe.payload, bytes.get());
     EXPECT_EQ(probe.size, 6u);
     EXPECT_EQ(probe.player, 3u);

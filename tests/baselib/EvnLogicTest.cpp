@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "baselib/EventTypes.h"
 #include "baselib/FileEx.h"
 #include "baselib/J6MemChunk.h"
 #include "baselib/QWException.h"
@@ -17,7 +18,7 @@ std::vector<uint8_t> SaveThroughFile(CEvn_Logic& record)
     const std::string path = dir.File("evn.bin");
     {
         CFileEx file;
-        EXPECT_TRUE(file.Open(path.c_str(), 10, false));
+        EXPECT_TRUE(file.Open(path.c_str(), CFile::kWriteBinary, false));
         CJ6MemChunk chunk;
         chunk.InitSaveData(&file);
         record.Save(chunk);
@@ -42,7 +43,7 @@ TEST(EvnLogicTest, StoredFormWithoutPayloadIs17Bytes)
 TEST(EvnLogicTest, PayloadOfSixBytesGives23AndLoadsBack)
 {
     uint8_t payload[6] = {1, 2, 3, 4, 5, 6};
-    CEvn_Logic r(5014, 10, 20, 2, payload, 6);
+    CEvn_Logic r(EventType::kCmdSendTo, 10, 20, 2, payload, 6);
     r.m_uiTick = 40;
     std::vector<uint8_t> bytes = SaveThroughFile(r);
     ASSERT_EQ(bytes.size(), 23u);
@@ -96,7 +97,7 @@ TEST(EvnLogicTest, ShortDataRaisesAndLeaksNothing)
 TEST(EvnLogicTest, CopiesSharePayload)
 {
     uint8_t payload[3] = {9, 8, 7};
-    CEvn_Logic a(5021, 1, 2, 3, payload, 3);
+    CEvn_Logic a(EventType::kCmdMorphToCarrier, 1, 2, 3, payload, 3);
     CEvn_Logic b(a);
     CEvn_Logic c;
     c = a;

@@ -49,6 +49,20 @@ TEST(CFileMgr, AlreadyOpenNamesTheFirstOpener)
     EXPECT_EQ(desc->modeFlags, 9);
 }
 
+// Headers are reached through a library's include root of links; the
+// opener recorded by a default argument still names the header in src/.
+TEST(CFileMgr, DefaultOpenerNamesTheHeaderInTheSourceTree)
+{
+    TempDir dir;
+    CFile f;
+    ASSERT_TRUE(f.Open(dir.Write("a", "1").c_str(), CFile::kReadBinary));
+    const SFileDesc* desc = CFileMgr::LookupFilePtr(f.GetHandle());
+    ASSERT_NE(desc, nullptr);
+    const std::string source = desc->source;
+    EXPECT_TRUE(source.ends_with("src/baselib/File.h")) << source;
+    EXPECT_EQ(source.find("/include/"), std::string::npos) << source;
+}
+
 TEST(CFileMgr, ClosingMovesTheLastRecordIntoTheFreedSlot)
 {
     TempDir dir;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Utils/ByteOrder.h"
 #include "baselib/CRCGenerator.h"
 #include "baselib/FileEx.h"
 #include "baselib/GameChunkGeneral.h"
@@ -40,16 +41,6 @@ void LoadBody(CGameChunkGeneral& g, const Bytes& b)
     CJ6MemChunk c;
     c.InitLoadData(b.data(), static_cast<unsigned int>(b.size()));
     g.Load(c);
-}
-
-uint32_t At32(const Bytes& b, size_t o)
-{
-    return b[o] | b[o + 1] << 8 | b[o + 2] << 16 | static_cast<uint32_t>(b[o + 3]) << 24;
-}
-void Set32(Bytes& b, size_t o, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[o + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 // CRC-16/ARC bit by bit, without the table.
@@ -120,7 +111,7 @@ TEST(GameChunkGeneral, Version7BodyLayout)
                           {781, 0x7D642B9B}, {785, 900}, {789, 0x8D642B9C}, {793, 0x0D642B9B}, {806, 0x1D642B9B},
                           {816, 0x1D642B9D}, {821, 0x1D642B9E}};
     for (const Word& w : words)
-        EXPECT_EQ(At32(b, w.offset), w.value) << w.offset;
+        EXPECT_EQ(ByteOrder::GetLE32(&b[w.offset]), w.value) << w.offset;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[32])), "Viking 5");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[64])), "Map/Campaign/viking04.map");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[340])), "Astrid");
@@ -195,7 +186,7 @@ TEST(GameChunkGeneral, OlderVersionsLoadWithDefaults)
     g.GenerateCRC();
     Bytes v5 = SaveBody(g);
     v5.resize(810);
-    Set32(v5, 4, 5);
+    ByteOrder::PutLE32(&v5[4], 5);
     CGameChunkGeneral r;
     r.m_uCRC = 99;
     r.m_uClanShortcuts = 5;
@@ -230,7 +221,7 @@ TEST(GameChunkGeneral, RefusedBodies)
     };
     for (const Case& c : cases) {
         Bytes b = good;
-        Set32(b, c.offset, c.value);
+        ByteOrder::PutLE32(&b[c.offset], c.value);
         if (c.cut)
             b.resize(c.cut);
         CGameChunkGeneral r;
@@ -260,7 +251,7 @@ TEST(GameChunkGeneral, LoadedFieldsAreMadeSafe)
         EXPECT_FALSE(r.IsMapFileAcceptable());
     }
     // A player record of another version is skipped; the signature test then fails.
-    Set32(b, 332, 2);
+    ByteOrder::PutLE32(&b[332], 2);
     CGameChunkGeneral r;
     EXPECT_THROW(LoadBody(r, b), CJ6InvalidMapException);
 }

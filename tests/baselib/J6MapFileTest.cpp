@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Utils/ByteOrder.h"
 #include "Utils/GameAlloc.h"
 #include "baselib/J6ChunkHeader.h"
 #include "baselib/J6MapFile.h"
@@ -65,8 +66,8 @@ struct TestChunk {
 Bytes BuildFile(const std::vector<TestChunk>& chunks, uint32_t checksum = J6::kFileMarker, uint32_t type = 31)
 {
     Bytes f(8);
-    J6::WriteLE32(f.data(), checksum);
-    J6::WriteLE32(f.data() + 4, type);
+    ByteOrder::PutLE32(f.data(), checksum);
+    ByteOrder::PutLE32(f.data() + 4, type);
     for (const TestChunk& c : chunks) {
         Bytes stored = c.body;
         J6::SChunkHeader h;
@@ -104,7 +105,7 @@ TEST_F(J6MapFileTest, SaveWritesTheFileHeaderAndRoundTripsObjects)
     const std::string target = dir.File("slot.sav");
     {
         J6::CMapFile f;
-        ASSERT_EQ(f.Open(target.c_str(), 10, true), 1);
+        ASSERT_EQ(f.Open(target.c_str(), J6::CMapFile::kOpenWrite, true), 1);
         CBlob a;
         a.data = Text("general");
         f.SaveChunkObject(130, 0, a);
@@ -129,7 +130,7 @@ TEST_F(J6MapFileTest, SaveWritesTheFileHeaderAndRoundTripsObjects)
     EXPECT_EQ(h2.word12, J6::kFileMarker);
 
     J6::CMapFile r;
-    ASSERT_EQ(r.Open(target.c_str(), 6, true), 1);
+    ASSERT_EQ(r.Open(target.c_str(), J6::CMapFile::kOpenRead, true), 1);
     EXPECT_EQ(r.GetChecksum(), J6::kFileMarker);
     CBlob back;
     EXPECT_EQ(r.LoadChunkObject(130, 0, back, J6_CHUNK_REQUIRED), 1);
@@ -149,21 +150,21 @@ TEST_F(J6MapFileTest, MarkerAndFileType)
 {
     const std::string map = dir.Write("m.map", BuildFile({{1, 0, Text("x")}}, 0xCAFEF00D));
     J6::CMapFile f;
-    EXPECT_EQ(f.Open(map.c_str(), 6, true), 0);
+    EXPECT_EQ(f.Open(map.c_str(), J6::CMapFile::kOpenRead, true), 0);
     EXPECT_TRUE(f.HasFailed());
-    EXPECT_EQ(f.Open(map.c_str(), 6, false), 1);
+    EXPECT_EQ(f.Open(map.c_str(), J6::CMapFile::kOpenRead, false), 1);
     EXPECT_EQ(f.GetChecksum(), 0xCAFEF00Du);
     f.Close();
 
     TraceCapture trace;
     const std::string bad = dir.Write("bad.map", BuildFile({}, J6::kFileMarker, 30));
-    EXPECT_EQ(f.Open(bad.c_str(), 6, false), 0);
+    EXPECT_EQ(f.Open(bad.c_str(), J6::CMapFile::kOpenRead, false), 0);
     EXPECT_TRUE(trace.Contains("LOAD: Invalid filetype 30 31"));
     trace.Clear();
     const std::string shorty = dir.Write("short.map", Bytes{0x78, 0x56, 0x34});
-    EXPECT_EQ(f.Open(shorty.c_str(), 6, false), 0);
+    EXPECT_EQ(f.Open(shorty.c_str(), J6::CMapFile::kOpenRead, false), 0);
     EXPECT_TRUE(trace.Contains("LOAD: Invalid filetype"));
-    EXPECT_EQ(f.Open(dir.File("missing.map").c_str(), 6, false), 0);
+    EXPECT_EQ(f.Open(dir.File("missing.map").c_str(), J6::CMapFile::kOpenRead, false), 0);
 }
 
 TEST_F(J6MapFileTest, FirstChunkWinsAndRawBodiesAreNotCached)
@@ -173,7 +174,7 @@ TEST_F(J6MapFileTest, FirstChunkWinsAndRawBodiesAreNotCached)
                                                          {5, 1, Text("sub one")},
                                                          {6, 0, {}}}));
     J6::CMapFile f;
-    ASSERT_EQ(f.Open(map.c_str(), 6, false), 1);
+    ASSERT_EQ(f.Open(map.c_str(), J6::CMapFile::kOpenRead, false), 1);
     int param = 0, size = 0;
     const void* a = f.LoadChunk(5, 0, param, &size);
     ASSERT_NE(a, nullptr);
@@ -202,7 +203,7 @@ TEST_F(J6MapFileTest, PackedChunkIsSharedUntilTheLastCloseChunk)
         body.push_back(static_cast<uint8_t>(i % 13));
     const std::string map = dir.Write("m.map", BuildFile({{11, 0, body, true, 42}}));
     J6::CMapFile f;
-    ASSERT_EQ(f.Open(map.c_str(), 6, false), 1);
+    ASSERT_EQ(f.Open(map.c_str(), J6::CMapFile::kOpenRead, false), 1);
     int p1 = 0, s1 = 0, p2 = 0, s2 = 0;
     const void* a = f.LoadChunk(11, 0, p1, &s1);
     const void* b = f.LoadChunk(11, 0, p2, &s2);
@@ -238,7 +239,7 @@ TEST_F(J6MapFileTest, DamagedChunksRaise)
     for (const Case& c : cases) {
         const std::string map = dir.Write("d.map", BuildFile({{1, 0, Text("ok")}, c.chunk}));
         J6::CMapFile f;
-        ASSERT_EQ(f.Open(map.c_str(), 6, false), 1);
+        ASSERT_EQ(f.Open(map.c_str(), J6::CMapFile::kOpenRead, false), 1);
         int param = 0, size = 0;
         EXPECT_THROW(f.LoadChunk(7, 0, param, &size), CJ6InvalidMapException) << c.what;
         EXPECT_NE(f.LoadChunk(1, 0, param, &size), nullptr) << c.what;
@@ -246,7 +247,7 @@ TEST_F(J6MapFileTest, DamagedChunksRaise)
     // A chunk sought behind one whose skip passes the end raises as well.
     const std::string map = dir.Write("e.map", BuildFile({{1, 0, Text("ok"), false, 0, -1, 900}}));
     J6::CMapFile f;
-    ASSERT_EQ(f.Open(map.c_str(), 6, false), 1);
+    ASSERT_EQ(f.Open(map.c_str(), J6::CMapFile::kOpenRead, false), 1);
     int param = 0;
     EXPECT_THROW(f.LoadChunk(2, 0, param, nullptr), CJ6InvalidMapException);
 }
@@ -264,7 +265,7 @@ TEST_F(J6MapFileTest, FailedSavesLeaveThePreviousTarget)
                           {"writing pass differs", 0, 2}};
     for (const Case& c : cases) {
         J6::CMapFile f;
-        ASSERT_EQ(f.Open(target.c_str(), 10, true), 1);
+        ASSERT_EQ(f.Open(target.c_str(), J6::CMapFile::kOpenWrite, true), 1);
         CBlob good;
         good.data = Text("fine");
         f.SaveChunkObject(130, 0, good);
@@ -281,7 +282,7 @@ TEST_F(J6MapFileTest, FailedSavesLeaveThePreviousTarget)
     // The destructor of a failed container does not commit either.
     {
         J6::CMapFile f;
-        ASSERT_EQ(f.Open(target.c_str(), 10, true), 1);
+        ASSERT_EQ(f.Open(target.c_str(), J6::CMapFile::kOpenWrite, true), 1);
         CBlob bad;
         bad.throwOnSave = 2;
         EXPECT_THROW(f.SaveChunkObject(130, 0, bad), CJ6InvalidMapException);
@@ -289,7 +290,7 @@ TEST_F(J6MapFileTest, FailedSavesLeaveThePreviousTarget)
     EXPECT_EQ(ReadFileBytes(target), Text("previous save"));
     // A clean save then replaces it.
     J6::CMapFile f;
-    ASSERT_EQ(f.Open(target.c_str(), 10, true), 1);
+    ASSERT_EQ(f.Open(target.c_str(), J6::CMapFile::kOpenWrite, true), 1);
     EXPECT_EQ(f.Close(), 1);
     EXPECT_EQ(ReadFileBytes(target).size(), 8u);
 }
@@ -298,7 +299,7 @@ TEST_F(J6MapFileTest, RenameOntoADirectoryRaises)
 {
     std::filesystem::create_directories(dir.File("slot.sav"));
     J6::CMapFile f;
-    ASSERT_EQ(f.Open(dir.File("slot.sav").c_str(), 10, true), 1);
+    ASSERT_EQ(f.Open(dir.File("slot.sav").c_str(), J6::CMapFile::kOpenWrite, true), 1);
     EXPECT_THROW(f.Close(), CJ6InvalidMapException);
     EXPECT_TRUE(f.HasFailed());
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("slot.sav")));
@@ -310,7 +311,7 @@ TEST_F(J6MapFileTest, PlantedLinkAtTheTemporaryNameIsNotFollowed)
     const std::string victim = dir.Write("victim.txt", Text("keep me"));
     ASSERT_EQ(::symlink(victim.c_str(), dir.File("tmp.sav").c_str()), 0);
     J6::CMapFile f;
-    ASSERT_EQ(f.Open(dir.File("slot.sav").c_str(), 10, true), 1);
+    ASSERT_EQ(f.Open(dir.File("slot.sav").c_str(), J6::CMapFile::kOpenWrite, true), 1);
     CBlob a;
     a.data = Text("new");
     f.SaveChunkObject(130, 0, a);
@@ -328,14 +329,14 @@ TEST_F(J6MapFileTest, SaveFolderSeamNamesTheTemporaryFile)
     EXPECT_EQ(std::string(buf), dir.File("Save"));
     {
         J6::CMapFile f;
-        ASSERT_EQ(f.Open(dir.File("Save/0.sav").c_str(), 10, true), 1);
+        ASSERT_EQ(f.Open(dir.File("Save/0.sav").c_str(), J6::CMapFile::kOpenWrite, true), 1);
         EXPECT_EQ(std::string(f.TempName().c_str()), dir.File("Save/tmp.sav"));
         EXPECT_EQ(f.Close(), 1);
     }
     // Saving under the temporary file's own name must not lose the target.
     {
         J6::CMapFile f;
-        ASSERT_EQ(f.Open(dir.File("Save/tmp.sav").c_str(), 10, true), 1);
+        ASSERT_EQ(f.Open(dir.File("Save/tmp.sav").c_str(), J6::CMapFile::kOpenWrite, true), 1);
         EXPECT_EQ(std::string(f.TempName().c_str()), dir.File("Save/tmp.sav.tmp"));
         EXPECT_EQ(f.Close(), 1);
     }
@@ -346,10 +347,10 @@ TEST_F(J6MapFileTest, SaveFolderSeamNamesTheTemporaryFile)
 TEST_F(J6MapFileTest, MemoryOnlyContainer)
 {
     J6::CMapFile f;
-    ASSERT_EQ(f.Open("", 0, false), 1);
+    ASSERT_EQ(f.Open("", J6::CMapFile::kOpenInMemory, false), 1);
     f.Virtualize();
     Bytes block(40, 0);
-    J6::WriteLE32(block.data() + 4, 40);
+    ByteOrder::PutLE32(block.data() + 4, 40);
     block[30] = 9;
     f.UploadChunk(100, 0, block.data());
     int param = -1, size = 0;
@@ -368,7 +369,7 @@ bool SaveBig(const std::string& folder, std::string& target)
 {
     target = folder + "/slot.sav";
     J6::CMapFile f;
-    if (!f.Open(target.c_str(), 10, true))
+    if (!f.Open(target.c_str(), J6::CMapFile::kOpenWrite, true))
         return false;
     try {
         const Bytes big(256 * 1024, 1);
@@ -427,7 +428,7 @@ TEST_F(J6MapFileTest, ReadOnlySaveFolderIsReportedAsFailure)
         GTEST_SKIP() << "no way to make a folder read-only for root here";
     std::string target;
     J6::CMapFile f;
-    EXPECT_EQ(f.Open((folder + "/slot.sav").c_str(), 10, true), 0);
+    EXPECT_EQ(f.Open((folder + "/slot.sav").c_str(), J6::CMapFile::kOpenWrite, true), 0);
     CBlob a;
     EXPECT_THROW(f.SaveChunkObject(130, 0, a), CJ6InvalidMapException);
     EXPECT_EQ(f.Close(), 0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ShellTestSupport.h"
+#include "baselib/ChunkTypes.h"
 #include "baselib/CRCGenerator.h"
 #include "baselib/J6MapFile.h"
 #include "main/GameRun.h"
@@ -63,8 +64,8 @@ std::vector<uint8_t> Words(std::initializer_list<uint32_t> words, const uint8_t*
 void WriteSettingsFile(const std::vector<uint8_t>& body)
 {
     J6::CMapFile file;
-    ASSERT_EQ(file.Open(CGameRun::GetFullSaveGameName(GAMESETTINGS_FILENAME), 10, true), 1);
-    file.SaveChunk(CGameSettings::kChunkId, 0, static_cast<unsigned int>(body.size()), body.data());
+    ASSERT_EQ(file.Open(CGameRun::GetFullSaveGameName(GAMESETTINGS_FILENAME), J6::CMapFile::kOpenWrite, true), 1);
+    file.SaveChunk(ChunkType::kSettings, 0, static_cast<unsigned int>(body.size()), body.data());
     ASSERT_EQ(file.Close(), 1);
 }
 
@@ -133,10 +134,10 @@ TEST_F(Settings, ChunkWritesVersion5AndTenFieldsInOrder)
     CGameSettings::m_iDarkOutroShowed = 0;
     ASSERT_TRUE(CGameSettings::Save());
     J6::CMapFile file;
-    ASSERT_EQ(file.Open(m_cData.Path("Save/homlings.sav").c_str(), 6, true), 1);
+    ASSERT_EQ(file.Open(m_cData.Path("Save/homlings.sav").c_str(), J6::CMapFile::kOpenRead, true), 1);
     int param = 0;
     int size = 0;
-    const void* body = file.LoadChunk(CGameSettings::kChunkId, 0, param, &size);
+    const void* body = file.LoadChunk(ChunkType::kSettings, 0, param, &size);
     ASSERT_NE(body, nullptr);
     const auto* b = static_cast<const uint8_t*>(body);
     EXPECT_EQ(std::vector<uint8_t>(b, b + size), Words({5, 0, 2, 11, 12, 0xFFFFFFFBu, 3, 0, 1, 0}, campaign));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ShellTestSupport.h"
+#include "baselib/ChunkTypes.h"
 #include "baselib/J6MapFile.h"
 #include "baselib/J6MemChunk.h"
 #include "baselib/Net/INetworkEngine.h"
@@ -45,8 +46,8 @@ CTagRecord& Record(int player)
 void SavePlayersFile(const std::string& path)
 {
     J6::CMapFile file;
-    ASSERT_EQ(file.Open(path.c_str(), 10, true), 1);
-    file.SaveChunkObject(CPlayerManager::kChunkId, 0, g_cPlayerMgr);
+    ASSERT_EQ(file.Open(path.c_str(), J6::CMapFile::kOpenWrite, true), 1);
+    file.SaveChunkObject(ChunkType::kPlayerGameData, 0, g_cPlayerMgr);
     ASSERT_EQ(file.Close(), 1);
 }
 
@@ -55,7 +56,7 @@ std::vector<uint8_t> Chunk140Body(J6::CMapFile& file)
 {
     int param = 0;
     int size = 0;
-    const auto* body = static_cast<const uint8_t*>(file.LoadChunk(CPlayerManager::kChunkId, 0, param, &size));
+    const auto* body = static_cast<const uint8_t*>(file.LoadChunk(ChunkType::kPlayerGameData, 0, param, &size));
     return body ? std::vector<uint8_t>(body, body + size) : std::vector<uint8_t>();
 }
 
@@ -164,13 +165,13 @@ TEST_F(Players, Chunk140RoundTripsThreePlayers)
     const std::string path = m_cDir.File("players.sav");
     SavePlayersFile(path);
     J6::CMapFile file;
-    ASSERT_EQ(file.Open(path.c_str(), 6, true), 1);
+    ASSERT_EQ(file.Open(path.c_str(), J6::CMapFile::kOpenRead, true), 1);
     const std::vector<uint8_t> body = Chunk140Body(file);
     // Counts, the records of players 1, 2, 3, then race and colour of each.
     EXPECT_EQ(body, Words({3, 2, 0xA1, 0xB2, 0xC3, 1, 0, 2, 1, 3, 2}));
 
     CPlayerManager::Init();
-    ASSERT_EQ(file.LoadChunkObject(CPlayerManager::kChunkId, 0, g_cPlayerMgr, J6_CHUNK_REQUIRED), 1);
+    ASSERT_EQ(file.LoadChunkObject(ChunkType::kPlayerGameData, 0, g_cPlayerMgr, J6_CHUNK_REQUIRED), 1);
     file.Close();
     EXPECT_EQ(CPlayerManager::m_iNumberOfPlayer, 3);
     EXPECT_EQ(CPlayerManager::m_iLocalPlayer, 2);
@@ -220,7 +221,7 @@ TEST(PlayersWithoutRecords, ChunkCarriesOnlyTheTable)
     const std::string path = dir.File("p.sav");
     SavePlayersFile(path);
     J6::CMapFile file;
-    ASSERT_EQ(file.Open(path.c_str(), 6, true), 1);
+    ASSERT_EQ(file.Open(path.c_str(), J6::CMapFile::kOpenRead, true), 1);
     const std::vector<uint8_t> body = Chunk140Body(file);
     EXPECT_EQ(body, Words({1, 1, 2, 1}));
     file.Close();

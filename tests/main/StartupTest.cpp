@@ -12,6 +12,7 @@
 
 #include "ProgramSupport.h"
 #include "ShellTestSupport.h"
+#include "baselib/ChunkTypes.h"
 #include "baselib/IEventEngine.h"
 #include "baselib/J6MapFile.h"
 #include "main/GameSettings.h"
@@ -94,8 +95,8 @@ TEST_F(ProgramInProcess, LogoSequenceRunsItsStagesOnTimeAndQuitEndsCleanly)
     ResetSettingsToBuiltIn();
     CDataFolderScope reread(false);
     J6::CMapFile file;
-    ASSERT_TRUE(file.Open(m_cData.Path("Save/homlings.sav").c_str(), 6, true));
-    ASSERT_EQ(file.LoadChunkObject(CGameSettings::kChunkId, 0, g_cGameSettings, J6_CHUNK_REQUIRED), 1);
+    ASSERT_TRUE(file.Open(m_cData.Path("Save/homlings.sav").c_str(), J6::CMapFile::kOpenRead, true));
+    ASSERT_EQ(file.LoadChunkObject(ChunkType::kSettings, 0, g_cGameSettings, J6_CHUNK_REQUIRED), 1);
     file.Close();
     EXPECT_EQ(CGameSettings::m_iFirstRun, 0);
     EXPECT_EQ(CGameSettings::m_iMusicVolume, 50);

@@ -12,6 +12,7 @@
 #include "baselib/ConfigManagerPtr.h"
 #include "baselib/ConfigVar.h"
 #include "baselib/DestructionManager.h"
+#include "baselib/EventTypes.h"
 #include "baselib/Evn_Event.h"
 #include "baselib/IEventEngine.h"
 #include "baselib/IEvn_Handle.h"
@@ -106,7 +107,7 @@ public:
     int OnEvent(CEvn_Event& e) override
     {
         g_vStateLog.push_back("game event " + std::to_string(e.m_uiType) + " " + g_cSaveGameContext.m_strName.c_str());
-        return e.m_uiType == 48;
+        return e.m_uiType == EventType::kSaveGame;
     }
     int GetPauseCounter() const override { return m_iPauseCounter; }
     void Pause(bool menu) override { g_vStateLog.push_back(std::string("game pause ") + (menu ? "menu" : "")); }
@@ -183,9 +184,9 @@ TEST_F(StateHandler, TimerEventOnTheFrameOver99MsAndRestartsFromZero)
     const uint32_t dts[] = {60, 60, 30, 30, 39, 1};
     std::vector<int> timers;
     for (uint32_t dt : dts) {
-        const int before = m_cEvents.Count(27);
+        const int before = m_cEvents.Count(EventType::kTimer);
         Frame(dt);
-        timers.push_back(m_cEvents.Count(27) - before);
+        timers.push_back(m_cEvents.Count(EventType::kTimer) - before);
     }
     // 60, 120 -> event (rest 0, not 20), 30, 60, 99, 100 -> event.
     EXPECT_EQ(timers, (std::vector<int>{0, 1, 0, 0, 0, 1}));
@@ -198,9 +199,9 @@ TEST_F(StateHandler, StallAdvancesEveryTimerBy500MsOnly)
     Start(1);
     ShellLog().clear();
     CGameStateHandler::m_iHandleMemoryWarning = 20;
-    const int timersBefore = m_cEvents.Count(27);
+    const int timersBefore = m_cEvents.Count(EventType::kTimer);
     Frame(3000);
-    EXPECT_EQ(m_cEvents.Count(27) - timersBefore, 1);
+    EXPECT_EQ(m_cEvents.Count(EventType::kTimer) - timersBefore, 1);
     EXPECT_EQ(CountLogged("Sound.SystemUpdate"), 1);
     EXPECT_EQ(CountLogged("Gfx.UnloadUnusedSprites 20"), 0) << "no gfx manager before stage 1";
     EXPECT_EQ(CGameStateHandler::m_iUnloadSpritesDeltaTime, 500);
@@ -320,9 +321,9 @@ TEST_F(StateHandler, NoCurrentStateFrameGoesOn)
 
 TEST_F(StateHandler, StateEventHandleRoutesToTheCurrentState)
 {
-    CEvn_Event touch(5, 0, 0);
+    CEvn_Event touch(EventType::kTouchBegan, 0, 0);
     EXPECT_FALSE(g_pGameStateEventHandle->OnEvent(touch)) << "no current state";
-    CEvn_Event initialised(32, 0, 0);
+    CEvn_Event initialised(EventType::kGameInitialized, 0, 0);
     EXPECT_TRUE(g_pGameStateEventHandle->OnEvent(initialised)) << "consumed outside a game";
 
     Start(1);
@@ -340,7 +341,7 @@ TEST_F(StateHandler, GameInitialisedEventReadiesTheGameAndEndsWebHelpForNetGames
     const std::string settings = m_cData.Path("Save/homlings.sav");
 
     CGameSettings::m_iWebHelpMode = 0;
-    CEvn_Event initialised(32, 0, 0);
+    CEvn_Event initialised(EventType::kGameInitialized, 0, 0);
     EXPECT_TRUE(g_pGameStateEventHandle->OnEvent(initialised));
     EXPECT_EQ(g_vStateLog.back(), "game ready");
     EXPECT_FALSE(std::filesystem::exists(settings)) << "web help 0 leaves the settings alone";

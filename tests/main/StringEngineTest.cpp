@@ -69,15 +69,6 @@ TEST_F(Strings, TheDataFolderArchiveIsOpenedForTheLanguage)
     EXPECT_STREQ(engine.GetString(42), "es 42");
 }
 
-std::vector<uint8_t> LE32s(std::initializer_list<uint32_t> words)
-{
-    std::vector<uint8_t> b;
-    for (uint32_t w : words)
-        for (int k = 0; k < 4; ++k)
-            b.push_back(static_cast<uint8_t>(w >> (8 * k)));
-    return b;
-}
-
 struct SDamage {
     const char* name;
     std::vector<uint8_t> (*make)();
@@ -111,7 +102,7 @@ std::vector<uint8_t> UnterminatedBlob()
 {
     CBarWriter bar;
     bar.Add(std::string("abc"));
-    bar.Add(LE32s({0, 0, 1}));
+    bar.Add(textsbar::OffsetTable({0, 0, 1}));
     std::vector<uint8_t> bytes;
     bar.Build(bytes);
     return bytes;
@@ -122,7 +113,7 @@ std::vector<uint8_t> BadOffsets()
 {
     CBarWriter bar;
     bar.Add(std::string("one\0two\0", 8));
-    bar.Add(LE32s({0, 0, 4, 8, 0x7FFFFFFF}));
+    bar.Add(textsbar::OffsetTable({0, 0, 4, 8, 0x7FFFFFFF}));
     std::vector<uint8_t> bytes;
     bar.Build(bytes);
     return bytes;

@@ -7,12 +7,17 @@
 #include <functional>
 #include <vector>
 
+#include "baselib/EventTypes.h"
 #include "baselib/Evn_Event.h"
 #include "baselib/IEventEngine.h"
 #include "baselib/IEvn_Handle.h"
 #include "platform/SdlTouchInput.h"
 
 namespace {
+
+using EventType::kTouchBegan;
+using EventType::kTouchEnded;
+using EventType::kTouchMoved;
 
 struct SSent {
     uint32_t type;
@@ -84,7 +89,8 @@ TEST_F(TouchTest, MouseEventsBecomeBeganMovedEndedOnTheNextFrame)
     EXPECT_TRUE(FeedTouchEvent(m_cTouch, Motion(30, 25)));
     EXPECT_TRUE(FeedTouchEvent(m_cTouch, Button(SDL_MOUSEBUTTONUP, 31, 26)));
     EXPECT_TRUE(m_cRecorder.m_vSent.empty()) << "nothing is sent before the frame";
-    EXPECT_EQ(Frame(), (std::vector<SSent>{{5, 0, 10, 20}, {6, 0, 30, 25}, {7, 0, 31, 26}}));
+    EXPECT_EQ(Frame(),
+              (std::vector<SSent>{{kTouchBegan, 0, 10, 20}, {kTouchMoved, 0, 30, 25}, {kTouchEnded, 0, 31, 26}}));
     EXPECT_TRUE(Frame().empty());
 }
 
@@ -103,7 +109,10 @@ TEST_F(TouchTest, EventsThroughSdlsOwnQueueArriveInOrder)
         FeedTouchEvent(m_cTouch, e);
     SDL_Quit();
     // Finger 1 begins with a move at once; the wheel is no touch.
-    EXPECT_EQ(Frame(), (std::vector<SSent>{{5, 1, 100, 50}, {6, 1, 100, 50}, {6, 1, 120, 50}, {7, 1, 120, 50}}));
+    EXPECT_EQ(Frame(), (std::vector<SSent>{{kTouchBegan, 1, 100, 50},
+                                           {kTouchMoved, 1, 100, 50},
+                                           {kTouchMoved, 1, 120, 50},
+                                           {kTouchEnded, 1, 120, 50}}));
 }
 
 struct SOrientationCase {
@@ -117,7 +126,7 @@ TEST_P(TouchOrientation, TurnsRawPointsIntoTheLandscapeView)
 {
     m_iOrientation = GetParam().orientation;
     EXPECT_EQ(m_cTouch.OnEvent(10, 20, TouchScreenPalmPre::KIND_DOWN, 0), 1);
-    EXPECT_EQ(Frame(), (std::vector<SSent>{{5, 0, GetParam().x, GetParam().y}}));
+    EXPECT_EQ(Frame(), (std::vector<SSent>{{kTouchBegan, 0, GetParam().x, GetParam().y}}));
     ASSERT_NE(m_cTouch.getTouchPoint(0), nullptr);
     EXPECT_EQ(*m_cTouch.getTouchPoint(0), (position2d<short>(GetParam().x, GetParam().y)));
     int x = 10;
@@ -171,7 +180,9 @@ TEST_F(TouchTest, ClearEndsEveryTouchOffScreen)
     m_cTouch.clear();
     // Slots are ended from 7 down; queued begins and moves are dropped;
     // every queued end carries (960, 640).
-    EXPECT_EQ(m_cRecorder.m_vSent, (std::vector<SSent>{{7, 5, 960, 640}, {7, 3, 960, 640}, {7, 0, 960, 640}}));
+    EXPECT_EQ(m_cRecorder.m_vSent, (std::vector<SSent>{{kTouchEnded, 5, 960, 640},
+                                                       {kTouchEnded, 3, 960, 640},
+                                                       {kTouchEnded, 0, 960, 640}}));
     EXPECT_TRUE(m_cTouch.getTouchIDList().empty());
     EXPECT_FALSE(m_cTouch.isTouchActive(0));
     EXPECT_TRUE(Frame().empty());
@@ -266,8 +277,8 @@ TEST_F(TouchTest, AFullRingKeepsEveryDeliveredTouchWhole)
     m_cTouch.touchEnded({60, 0}, 0);
     const std::vector<SSent> drag = Frame();
     ASSERT_LE(drag.size(), 31u);
-    EXPECT_EQ(drag.front(), (SSent{5, 0, 0, 0}));
-    EXPECT_EQ(drag.back(), (SSent{7, 0, 60, 0}));
+    EXPECT_EQ(drag.front(), (SSent{kTouchBegan, 0, 0, 0}));
+    EXPECT_EQ(drag.back(), (SSent{kTouchEnded, 0, 60, 0}));
 
     // A burst of taps on eight fingers, begun in an earlier frame.
     for (int f = 0; f < 8; ++f)
@@ -289,8 +300,8 @@ TEST_F(TouchTest, AFullRingKeepsEveryDeliveredTouchWhole)
         for (const SSent& e : burst) {
             if (e.id != f)
                 continue;
-            EXPECT_EQ(e.type, down ? 7u : 5u) << "finger " << f;
-            down = e.type == 5;
+            EXPECT_EQ(e.type, down ? kTouchEnded : kTouchBegan) << "finger " << f;
+            down = e.type == kTouchBegan;
         }
         EXPECT_FALSE(down) << "finger " << f << " must end up";
     }
@@ -330,15 +341,15 @@ TEST_F(TouchTest, RandomStreamsNeverBreakTheTouchOrder)
         }
         for (const SSent& e : sent) {
             ASSERT_LT(e.id, 8u);
-            if (e.type == 5) {
+            if (e.type == kTouchBegan) {
                 ASSERT_FALSE(seen[e.id]) << "begin of a touch that is down, step " << step;
                 seen[e.id] = true;
             } else {
                 // clear() ends a touch whose begin was still queued, at the
                 // point off screen that tells receivers to forget it.
-                const bool forgotten = e.type == 7 && e.x == 960 && e.y == 640;
+                const bool forgotten = e.type == kTouchEnded && e.x == 960 && e.y == 640;
                 ASSERT_TRUE(seen[e.id] || forgotten) << "event " << e.type << " without a begin, step " << step;
-                if (e.type == 7)
+                if (e.type == kTouchEnded)
                     seen[e.id] = false;
             }
         }
@@ -353,10 +364,11 @@ TEST_F(TouchTest, AReceiverMayClearWhileTheFrameSendsEvents)
     m_cTouch.touchMoved({2, 2}, 0);
     m_cTouch.touchBegan({3, 3}, 1);
     m_cRecorder.m_fnThen = [this](CEvn_Event& e) {
-        if (e.m_uiType == 5 && e.m_uiWParam == 0)
+        if (e.m_uiType == kTouchBegan && e.m_uiWParam == 0)
             m_cTouch.clear();
     };
-    EXPECT_EQ(Frame(), (std::vector<SSent>{{5, 0, 1, 1}, {7, 1, 960, 640}, {7, 0, 960, 640}}));
+    EXPECT_EQ(Frame(),
+              (std::vector<SSent>{{kTouchBegan, 0, 1, 1}, {kTouchEnded, 1, 960, 640}, {kTouchEnded, 0, 960, 640}}));
     EXPECT_EQ(m_cTouch.getQueuedCount(), 0);
 }
 
@@ -367,7 +379,7 @@ TEST_F(TouchTest, DestroyingTheTrackerEndsItsTouches)
     tracker->ProcessEvents();
     m_cRecorder.m_vSent.clear();
     tracker.reset();
-    EXPECT_EQ(m_cRecorder.m_vSent, (std::vector<SSent>{{7, 2, 960, 640}}));
+    EXPECT_EQ(m_cRecorder.m_vSent, (std::vector<SSent>{{kTouchEnded, 2, 960, 640}}));
 }
 
 TEST(TouchWithoutEngine, ChangesAreDroppedNotSentAnywhere)

@@ -1,5 +1,6 @@
 #include "barpack/BarWriter.h"
 
+#include "Utils/ByteOrder.h"
 #include "baselib/ReplaceFile.h"
 
 #include <cerrno>
@@ -7,12 +8,6 @@
 #include <cstring>
 
 namespace {
-
-void PutLE(std::vector<uint8_t>& out, uint32_t v, int n)
-{
-    for (int i = 0; i < n; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 
 void SetError(std::string* error, const std::string& text)
 {
@@ -44,15 +39,15 @@ bool CBarWriter::Build(std::vector<uint8_t>& out, std::string* error) const
         SetError(error, "archive too large (" + std::to_string(header + total) + " bytes)");
         return false;
     }
-    out.clear();
+    out.assign(static_cast<size_t>(header), 0);
     out.reserve(static_cast<size_t>(header + total));
-    PutLE(out, static_cast<uint32_t>(m_vEntries.size() + 1), 2);
+    ByteOrder::PutLE16(out.data(), static_cast<uint16_t>(m_vEntries.size() + 1));
     uint32_t offset = 0;
-    for (const auto& e : m_vEntries) {
-        PutLE(out, offset, 4);
-        offset += static_cast<uint32_t>(e.size());
+    for (size_t i = 0; i < m_vEntries.size(); ++i) {
+        ByteOrder::PutLE32(out.data() + 2 + 4 * i, offset);
+        offset += static_cast<uint32_t>(m_vEntries[i].size());
     }
-    PutLE(out, offset, 4);
+    ByteOrder::PutLE32(out.data() + 2 + 4 * m_vEntries.size(), offset);
     for (const auto& e : m_vEntries)
         out.insert(out.end(), e.begin(), e.end());
     return true;
@@ -73,10 +68,10 @@ bool CBarWriter::WriteFile(const std::string& path, std::string* error) const
 std::vector<uint8_t> BarArchiveFromTable(uint16_t count, const std::vector<uint32_t>& offsets,
                                          const std::vector<uint8_t>& data)
 {
-    std::vector<uint8_t> out;
-    PutLE(out, count, 2);
-    for (uint32_t o : offsets)
-        PutLE(out, o, 4);
+    std::vector<uint8_t> out(2 + 4 * offsets.size());
+    ByteOrder::PutLE16(out.data(), count);
+    for (size_t i = 0; i < offsets.size(); ++i)
+        ByteOrder::PutLE32(out.data() + 2 + 4 * i, offsets[i]);
     out.insert(out.end(), data.begin(), data.end());
     return out;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Utils/ByteOrder.h"
 #include "baselib/J6ChunkHeader.h"
 
 namespace {
@@ -40,9 +41,9 @@ int main(int argc, char** argv)
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
         bytes.insert(bytes.end(), buf, buf + n);
     std::fclose(f);
-    if (bytes.size() < J6::kFileHeaderSize || J6::ReadLE32(bytes.data() + 4) != J6::kFileType)
+    if (bytes.size() < J6::kFileHeaderSize || ByteOrder::GetLE32(bytes.data() + 4) != J6::kFileType)
         return Fail(std::string("'") + argv[1] + "' is not a chunked container (file type 31)");
-    std::printf("checksum 0x%08X\n", J6::ReadLE32(bytes.data()));
+    std::printf("checksum 0x%08X\n", ByteOrder::GetLE32(bytes.data()));
     size_t pos = J6::kFileHeaderSize;
     while (pos < bytes.size()) {
         if (bytes.size() - pos < J6::kChunkHeaderBytes)

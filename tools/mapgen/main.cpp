@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "baselib/ChunkTypes.h"
 #include "mapwriter/MapWriter.h"
 #include "mapwriter/WorldLayerWriter.h"
 
@@ -95,9 +96,9 @@ int main(int argc, char** argv)
     info.englishTandT = "Tips and tricks (English).";
     mapwriter::CMapWriter writer(info);
     if (homlings)
-        writer.AddChunk(7, 0, std::vector<uint8_t>(16, 0), 0);
+        writer.AddChunk(ChunkType::kMapHomlings, 0, std::vector<uint8_t>(16, 0), 0);
     if (buildings)
-        writer.AddChunk(8, 0, std::vector<uint8_t>(16, 0), 0);
+        writer.AddChunk(ChunkType::kMapBuildings, 0, std::vector<uint8_t>(16, 0), 0);
     if (world)
         mapwriter::AddEditorWorld(writer, mapwriter::SampleEditorWorld(static_cast<uint32_t>(size), info.players));
     std::string error;

@@ -4,14 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Utils/ByteOrder.h"
 #include "baselib/LZHL.h"
 
 namespace mapwriter {
 
 CChunkFileWriter::CChunkFileWriter(uint32_t checksum, uint32_t fileType) : m_vBytes(J6::kFileHeaderSize)
 {
-    J6::WriteLE32(m_vBytes.data(), checksum);
-    J6::WriteLE32(m_vBytes.data() + 4, fileType);
+    ByteOrder::PutLE32(m_vBytes.data(), checksum);
+    ByteOrder::PutLE32(m_vBytes.data() + 4, fileType);
 }
 
 std::vector<uint8_t> CChunkFileWriter::Pack(const void* data, size_t n)

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Utils/ByteOrder.h"
+
 namespace mapwriter {
 namespace {
 
 // Bodies are sized first and filled in place: the optimiser of the
 // compiler warns falsely on small appends to vectors.
-void Set32(uint8_t* at, int32_t v) { J6::WriteLE32(at, static_cast<uint32_t>(v)); }
-
 void SetName(uint8_t* at, const std::string& s)
 {
     std::memset(at, 0, 33);
@@ -31,11 +31,13 @@ bool AddText(CChunkFileWriter& f, uint16_t type, const std::string& text)
 std::vector<uint8_t> CMapWriter::GeneralBody(const SMapInfo& info)
 {
     std::vector<uint8_t> b(24, 0);
-    Set32(&b[0], info.modeFlags);
-    Set32(&b[4], info.declaredPlayers >= 0 ? info.declaredPlayers : static_cast<int32_t>(info.players.size()));
-    Set32(&b[8], info.value);
-    Set32(&b[12], info.mapSize);
-    Set32(&b[20], info.optionFlags);
+    ByteOrder::PutLE32(&b[0], static_cast<uint32_t>(info.modeFlags));
+    const int32_t declared =
+        info.declaredPlayers >= 0 ? info.declaredPlayers : static_cast<int32_t>(info.players.size());
+    ByteOrder::PutLE32(&b[4], static_cast<uint32_t>(declared));
+    ByteOrder::PutLE32(&b[8], static_cast<uint32_t>(info.value));
+    ByteOrder::PutLE32(&b[12], static_cast<uint32_t>(info.mapSize));
+    ByteOrder::PutLE32(&b[20], static_cast<uint32_t>(info.optionFlags));
     return b;
 }
 
@@ -44,9 +46,9 @@ std::vector<uint8_t> CMapWriter::PlayersBody(const std::vector<SMapPlayer>& play
     std::vector<uint8_t> b(players.size() * 45);
     for (size_t i = 0; i < players.size(); ++i) {
         uint8_t* e = b.data() + i * 45;
-        Set32(e, players[i].race);
-        Set32(e + 4, players[i].x);
-        Set32(e + 8, players[i].y);
+        ByteOrder::PutLE32(e, static_cast<uint32_t>(players[i].race));
+        ByteOrder::PutLE32(e + 4, static_cast<uint32_t>(players[i].x));
+        ByteOrder::PutLE32(e + 8, static_cast<uint32_t>(players[i].y));
         SetName(e + 12, players[i].name);
     }
     return b;
@@ -74,8 +76,7 @@ std::vector<uint8_t> CMapWriter::PreviewBody(const SMapInfo& info)
             v = info.preview[i];
         else  // a gradient in 5-6-5 colour
             v = static_cast<uint16_t>(((i % edge) * 31 / edge) << 11 | ((i / edge) * 63 / edge) << 5 | 12);
-        b[2 * i] = static_cast<uint8_t>(v);
-        b[2 * i + 1] = static_cast<uint8_t>(v >> 8);
+        ByteOrder::PutLE16(&b[2 * i], v);
     }
     return b;
 }
@@ -83,10 +84,8 @@ std::vector<uint8_t> CMapWriter::PreviewBody(const SMapInfo& info)
 std::vector<uint8_t> CMapWriter::EditorInfoBody(const SMapInfo& info)
 {
     std::vector<uint8_t> b(20, 0);
-    b[2] = static_cast<uint8_t>(info.buildingBits);
-    b[3] = static_cast<uint8_t>(info.buildingBits >> 8);
-    b[4] = static_cast<uint8_t>(info.objectBits);
-    b[5] = static_cast<uint8_t>(info.objectBits >> 8);
+    ByteOrder::PutLE16(&b[2], info.buildingBits);
+    ByteOrder::PutLE16(&b[4], info.objectBits);
     return b;
 }
 
@@ -107,34 +106,35 @@ std::vector<uint8_t> CMapWriter::Build() const
     bool ok = true;
     if (in.writeGeneral) {
         const auto b = GeneralBody(in);
-        f.AddRaw(1, 0, b.data(), b.size());
+        f.AddRaw(ChunkType::kMapGeneral, 0, b.data(), b.size());
     }
     if (!in.players.empty()) {
         const auto b = PlayersBody(in.players);
-        f.AddRaw(2, 0, b.data(), b.size(), static_cast<uint32_t>(in.players.size()));
+        f.AddRaw(ChunkType::kMapPlayers, 0, b.data(), b.size(), static_cast<uint32_t>(in.players.size()));
     }
     for (const SMapSetup& s : in.setups) {
         const auto b = SetupBody(s, in.players.size());
-        f.AddRaw(3, s.index, b.data(), b.size());
+        f.AddRaw(ChunkType::kMapTeams, s.index, b.data(), b.size());
     }
     if (in.previewEdge > 0) {
         const auto b = PreviewBody(in);
+        const uint32_t edge = static_cast<uint32_t>(in.previewEdge);
         if (in.packPreview)
-            ok = f.AddPacked(4, 0, b.data(), b.size(), static_cast<uint32_t>(in.previewEdge)) && ok;
+            ok = f.AddPacked(ChunkType::kMapPreview, 0, b.data(), b.size(), edge) && ok;
         else
-            f.AddRaw(4, 0, b.data(), b.size(), static_cast<uint32_t>(in.previewEdge));
+            f.AddRaw(ChunkType::kMapPreview, 0, b.data(), b.size(), edge);
     }
-    ok = AddText(f, 11, in.description) && ok;
-    ok = AddText(f, 12, in.tandt) && ok;
-    ok = AddText(f, 14, in.englishDescription) && ok;
-    ok = AddText(f, 15, in.englishTandT) && ok;
+    ok = AddText(f, ChunkType::kMapDescription, in.description) && ok;
+    ok = AddText(f, ChunkType::kMapTandT, in.tandt) && ok;
+    ok = AddText(f, ChunkType::kMapDescriptionEn, in.englishDescription) && ok;
+    ok = AddText(f, ChunkType::kMapTandTEn, in.englishTandT) && ok;
     if (in.editorMark)
-        f.AddRaw(64, 0, "E", 1);
+        f.AddRaw(ChunkType::kMapEditorMark, 0, "E", 1);
     if (in.campaignMark)
-        f.AddRaw(65, 0, "C", 1);
+        f.AddRaw(ChunkType::kMapCampaignMark, 0, "C", 1);
     if (in.writeEditorInfo) {
         const auto b = EditorInfoBody(in);
-        f.AddRaw(66, 0, b.data(), b.size());
+        f.AddRaw(ChunkType::kMapEditorInfo, 0, b.data(), b.size());
     }
     for (const SExtra& e : m_vExtra) {
         if (e.packed)

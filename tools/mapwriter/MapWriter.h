@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "baselib/ChunkTypes.h"
 #include "mapwriter/ChunkFileWriter.h"
 
 namespace mapwriter {
@@ -57,7 +58,7 @@ struct SMapInfo {
     bool writeEditorInfo = true;  // chunk 66
     uint16_t buildingBits = 298;
     uint16_t objectBits = 355;
-    uint16_t endType = 5;  // 0 or 5
+    uint16_t endType = ChunkType::kMapScanEnd;  // or kMapEnd
 };
 
 class CMapWriter {

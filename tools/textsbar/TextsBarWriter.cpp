@@ -1,5 +1,6 @@
 #include "textsbar/TextsBarWriter.h"
 
+#include "Utils/ByteOrder.h"
 #include "barpack/BarWriter.h"
 
 namespace textsbar {
@@ -16,12 +17,6 @@ bool ValidId(int id)
 bool ValidLanguage(int language)
 {
     return language >= 0 && language < kLanguageCount;
-}
-
-void PutLE32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
 } // namespace
@@ -43,6 +38,14 @@ std::string SyntheticText(int language, int id)
 {
     const char* code = LanguageCode(language);
     return std::string(code ? code : "??") + " " + std::to_string(id);
+}
+
+std::vector<uint8_t> OffsetTable(const std::vector<uint32_t>& offsets)
+{
+    std::vector<uint8_t> table(4 * offsets.size());
+    for (size_t i = 0; i < offsets.size(); ++i)
+        ByteOrder::PutLE32(table.data() + 4 * i, offsets[i]);
+    return table;
 }
 
 CTextsBarWriter::CTextsBarWriter() : m_vTexts(kLanguageCount, std::vector<std::string>(kTableSlots))
@@ -89,16 +92,16 @@ std::vector<uint8_t> CTextsBarWriter::Blob(int language) const
 
 std::vector<uint8_t> CTextsBarWriter::Table(int language) const
 {
-    std::vector<uint8_t> table;
     if (!ValidLanguage(language))
-        return table;
-    PutLE32(table, 0);  // slot 0: the first text
+        return {};
+    // Slot 0 holds offset 0, the first text, like slot kFirstId.
+    std::vector<uint32_t> offsets(kTableSlots, 0);
     uint32_t offset = 0;
     for (int id = kFirstId; id <= kLastId; ++id) {
-        PutLE32(table, offset);
+        offsets[id] = offset;
         offset += static_cast<uint32_t>(m_vTexts[language][id].size() + 1);
     }
-    return table;
+    return OffsetTable(offsets);
 }
 
 bool CTextsBarWriter::Build(std::vector<uint8_t>& out, std::string* error) const

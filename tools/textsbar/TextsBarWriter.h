@@ -20,6 +20,9 @@ const char* LanguageCode(int language);
 int LanguageOf(const std::string& text);
 // The text a generated table holds for an id: "<code> <id>", e.g. "de 1520".
 std::string SyntheticText(int language, int id);
+// A table entry of the given offsets, one per slot from slot 0; any count,
+// for damaged archives too.
+std::vector<uint8_t> OffsetTable(const std::vector<uint32_t>& offsets);
 
 class CTextsBarWriter {
 public:

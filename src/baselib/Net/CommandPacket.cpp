@@ -2,28 +2,18 @@
 
 #include <cstring>
 
+#include "Utils/ByteOrder.h"
 #include "baselib/Evn_Logic.h"
 
 CCommandPacket::CCommandPacket() : m_vBytes(kHeaderBytes + kDataBytes, 0) {}
 
-void CCommandPacket::Put16(unsigned int at, uint16_t v)
-{
-    m_vBytes[at] = static_cast<uint8_t>(v);
-    m_vBytes[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-void CCommandPacket::Put32(unsigned int at, uint32_t v)
-{
-    for (unsigned int i = 0; i < 4; ++i)
-        m_vBytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 void CCommandPacket::Begin(uint8_t senderColumn, uint32_t tick)
 {
-    Put16(0, kPacketId);
-    Put8(2, static_cast<uint8_t>((senderColumn & 0x0F) << 4));
-    Put8(3, 0);
-    Put32(4, tick);
+    uint8_t* p = m_vBytes.data();
+    ByteOrder::PutLE16(p, kPacketId);
+    p[2] = static_cast<uint8_t>((senderColumn & 0x0F) << 4);
+    p[3] = 0;
+    ByteOrder::PutLE32(p + 4, tick);
     m_uiUsed = 0;
     m_uiCount = 0;
 }
@@ -44,19 +34,19 @@ bool CCommandPacket::Add(const CEvn_Logic& command)
     if (need > m_vBytes.size())
         m_vBytes.resize(need, 0);
 
-    const unsigned int at = kHeaderBytes + m_uiUsed;
-    Put32(at + 0, 0);
-    Put32(at + 4, command.m_uiType);
-    Put32(at + 8, command.m_uiWParam);
-    Put32(at + 12, command.m_uiLParam);
-    Put32(at + 16, command.m_uiTick);
-    Put32(at + 20, 0);  // message number and flag bytes
-    Put32(at + 24, 0);
-    Put16(at + 28, static_cast<uint16_t>(payload));
-    Put8(at + 30, 0);
-    Put8(at + 31, 0);
+    uint8_t* r = m_vBytes.data() + kHeaderBytes + m_uiUsed;
+    ByteOrder::PutLE32(r + 0, 0);
+    ByteOrder::PutLE32(r + 4, command.m_uiType);
+    ByteOrder::PutLE32(r + 8, command.m_uiWParam);
+    ByteOrder::PutLE32(r + 12, command.m_uiLParam);
+    ByteOrder::PutLE32(r + 16, command.m_uiTick);
+    ByteOrder::PutLE32(r + 20, 0);  // message number and flag bytes
+    ByteOrder::PutLE32(r + 24, 0);
+    ByteOrder::PutLE16(r + 28, static_cast<uint16_t>(payload));
+    r[30] = 0;
+    r[31] = 0;
     if (payload)
-        std::memcpy(&m_vBytes[at + kRecordBytes], command.m_pPayload, payload);
+        std::memcpy(r + kRecordBytes, command.m_pPayload, payload);
     m_uiUsed += kRecordBytes + payload;
     ++m_uiCount;
     m_vBytes[2] = static_cast<uint8_t>((m_vBytes[2] & 0xF0) | (m_uiCount & 0x0F));

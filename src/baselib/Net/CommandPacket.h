@@ -46,10 +46,6 @@ public:
     const uint8_t* GetBytes() const { return m_vBytes.data(); }
 
 private:
-    void Put8(unsigned int at, uint8_t v) { m_vBytes[at] = v; }
-    void Put16(unsigned int at, uint16_t v);
-    void Put32(unsigned int at, uint32_t v);
-
     std::vector<uint8_t> m_vBytes;
     unsigned int m_uiUsed = 0;
     unsigned int m_uiCount = 0;

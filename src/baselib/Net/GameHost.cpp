@@ -1,6 +1,7 @@
 #include "baselib/Net/GameHost.h"
 
 #include "baselib/DbgReport.h"
+#include "baselib/EventTypes.h"
 #include "baselib/IEventEngine.h"
 #include "baselib/Net/CommunicationTick.h"
 #include "baselib/Net/INetGameInfo.h"
@@ -150,7 +151,7 @@ int CGameHost::GameInitialized()
 {
     if (!g_pEvnEngine)
         return 0;
-    return g_pEvnEngine->SendAMessage(CEvn_Event(kEventGameInitialized, 0, 0));
+    return g_pEvnEngine->SendAMessage(CEvn_Event(EventType::kGameInitialized, 0, 0));
 }
 
 int CGameHost::GetValidTick() const

@@ -40,8 +40,6 @@ public:
     const CCommandPacket& GetPacket() const { return m_cPacket; }
     int GetPendingCount() const { return static_cast<int>(m_lPending.size()); }
 
-    static constexpr uint32_t kEventGameInitialized = 32;
-
 private:
     const INetGameInfo& m_rInfo;
     std::unique_ptr<CMsgStacks> m_pMsgStacks;

@@ -1,5 +1,6 @@
 #include "baselib/Net/INetworkEngine.h"
 
+#include "baselib/EventTypes.h"
 #include "baselib/IEventEngine.h"
 #include "baselib/Net/GameHost.h"
 #include "baselib/Net/INetGameInfo.h"
@@ -37,7 +38,7 @@ bool INetworkEngine::Accepts(int player, uint32_t type) const
         return false;
     }
     // A slot that no longer takes part sends nothing, except 4002.
-    return m_rInfo.GetInGameFlag(player) != 0 || type == kEventAlwaysQueued;
+    return m_rInfo.GetInGameFlag(player) != 0 || type == EventType::kAlwaysQueued;
 }
 
 int INetworkEngine::SendNetMessage(CEvn_Logic command)

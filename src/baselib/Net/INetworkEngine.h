@@ -22,9 +22,6 @@ class INetGameInfo;
 
 class INetworkEngine {
 public:
-    // Event number that passes the in-game test.
-    static constexpr uint32_t kEventAlwaysQueued = 4002;
-
     // The game info (player table, local slot, starting tick) is read live
     // and must outlive the engine.
     INetworkEngine(bool, const INetGameInfo& info);

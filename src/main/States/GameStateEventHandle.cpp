@@ -1,6 +1,7 @@
 #include "main/States/GameStateEventHandle.h"
 
 #include "baselib/ConfigManager.h"
+#include "baselib/EventTypes.h"
 #include "baselib/Evn_Event.h"
 #include "main/CfgMgr.h"
 #include "main/GameSettings.h"
@@ -11,7 +12,7 @@ CGameStateEventHandle* g_pGameStateEventHandle = nullptr;
 
 bool CGameStateEventHandle::OnEvent(CEvn_Event& event)
 {
-    if (event.m_uiType != kEventGameInitialized) {
+    if (event.m_uiType != EventType::kGameInitialized) {
         CGameState* state = CGameStateHandler::m_s_pCurrentState;
         return state && state->OnEvent(event) != 0;
     }

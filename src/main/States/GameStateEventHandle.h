@@ -6,8 +6,6 @@
 
 class CGameStateEventHandle : public IEvn_Handle {
 public:
-    static constexpr unsigned int kEventGameInitialized = 32;
-
     bool OnEvent(CEvn_Event& event) override;
     virtual ~CGameStateEventHandle() = default;
 };

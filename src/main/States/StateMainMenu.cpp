@@ -1,5 +1,6 @@
 #include "main/States/StateMainMenu.h"
 
+#include "baselib/EventTypes.h"
 #include "baselib/Evn_Event.h"
 #include "baselib/Trace.h"
 #include "main/GameSettings.h"
@@ -110,7 +111,7 @@ void CStateMainMenu::InitBriefing()
 
 int CStateMainMenu::OnEvent(CEvn_Event& event)
 {
-    if (event.m_uiType == kEventShowBriefing) {
+    if (event.m_uiType == EventType::kShowBriefing) {
         SetUpBriefing(0);
         SwitchShellMenu(SHELL_MENU_BRIEFING);
         return 1;

@@ -13,8 +13,6 @@
 
 class CStateMainMenu : public CGameState {
 public:
-    static constexpr unsigned int kEventShowBriefing = 118;
-
     explicit CStateMainMenu(void* param);
     ~CStateMainMenu() override;
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "Utils/ByteOrder.h"
+#include "baselib/EventTypes.h"
 #include "baselib/IEventEngine.h"
 #include "baselib/IEvn_Handle.h"
 #include "baselib/Net/CommandPacket.h"
@@ -41,11 +43,6 @@ protected:
     CMsgStacks* stacks = nullptr;
 };
 
-uint32_t Read32(const uint8_t* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
 } // namespace
 
 TEST_F(GameHostTest, WithoutStacks)
@@ -67,11 +64,11 @@ TEST_F(GameHostTest, SecondStoreIsRefused)
 
 TEST_F(GameHostTest, ComputerCommandIsFiledAtOnceLocalOneWaits)
 {
-    CNet_Event ai = Cmd(5001, 1, 4);
+    CNet_Event ai = Cmd(EventType::kCmdSetWorkingArea, 1, 4);
     EXPECT_EQ(ai.m_uiTick, 10u);
     host->PushMsg(ai);
     EXPECT_EQ(stacks->Get(1, 3)->Size(), 1);
-    CNet_Event local = Cmd(5001, 2, 3);
+    CNet_Event local = Cmd(EventType::kCmdSetWorkingArea, 2, 3);
     host->PushMsg(local);
     EXPECT_EQ(host->GetPendingCount(), 1);
     EXPECT_TRUE(stacks->Get(1, 2)->IsEmpty());
@@ -79,7 +76,7 @@ TEST_F(GameHostTest, ComputerCommandIsFiledAtOnceLocalOneWaits)
 
 TEST_F(GameHostTest, AllSendAtAnOddTickChangesNothing)
 {
-    CNet_Event local = Cmd(5001, 2, 3);
+    CNet_Event local = Cmd(EventType::kCmdSetWorkingArea, 2, 3);
     host->PushMsg(local);
     tick = 11;
     const std::vector<uint8_t> before(host->GetPacket().GetBytes(), host->GetPacket().GetBytes() + 960);
@@ -106,7 +103,7 @@ TEST_F(GameHostTest, PacketIsWrittenFieldByField)
     a.m_ucMsgNumber = 9;
     a.m_aucFlags[1] = 7;
     a.m_ucFlag = 6;
-    CNet_Event b = Cmd(5021, 5, 3, payload, 5);
+    CNet_Event b = Cmd(EventType::kCmdMorphToCarrier, 5, 3, payload, 5);
     host->PushMsg(a);
     host->PushMsg(b);
     EXPECT_EQ(host->AllSend(), 1);
@@ -117,20 +114,20 @@ TEST_F(GameHostTest, PacketIsWrittenFieldByField)
     EXPECT_EQ(bytes[0] | (bytes[1] << 8), 1054);
     EXPECT_EQ(bytes[2], (2 << 4) | 2);  // slot 3, two commands
     EXPECT_EQ(bytes[3], 0);
-    EXPECT_EQ(Read32(bytes + 4), 10u);
+    EXPECT_EQ(ByteOrder::GetLE32(bytes + 4), 10u);
     const uint8_t* r = bytes + 8;
-    EXPECT_EQ(Read32(r + 0), 0u);
-    EXPECT_EQ(Read32(r + 4), 0x01020304u);
-    EXPECT_EQ(Read32(r + 8), 0x11121314u);
-    EXPECT_EQ(Read32(r + 12), 0x21222324u);
-    EXPECT_EQ(Read32(r + 16), 10u);
-    EXPECT_EQ(Read32(r + 20), 0u);
-    EXPECT_EQ(Read32(r + 24), 0u);
+    EXPECT_EQ(ByteOrder::GetLE32(r + 0), 0u);
+    EXPECT_EQ(ByteOrder::GetLE32(r + 4), 0x01020304u);
+    EXPECT_EQ(ByteOrder::GetLE32(r + 8), 0x11121314u);
+    EXPECT_EQ(ByteOrder::GetLE32(r + 12), 0x21222324u);
+    EXPECT_EQ(ByteOrder::GetLE32(r + 16), 10u);
+    EXPECT_EQ(ByteOrder::GetLE32(r + 20), 0u);
+    EXPECT_EQ(ByteOrder::GetLE32(r + 24), 0u);
     EXPECT_EQ(r[28] | (r[29] << 8), 0);
     EXPECT_EQ(r[30], 0);
     EXPECT_EQ(r[31], 0);
     r += 32;
-    EXPECT_EQ(Read32(r + 4), 5021u);
+    EXPECT_EQ(ByteOrder::GetLE32(r + 4), 5021u);
     EXPECT_EQ(r[28] | (r[29] << 8), 5);
     EXPECT_EQ(std::vector<uint8_t>(r + 32, r + 37), std::vector<uint8_t>(payload, payload + 5));
 
@@ -155,7 +152,7 @@ TEST_F(GameHostTest, FullPacketEndsAtTheDataLimit)
     std::vector<std::unique_ptr<uint8_t[]>> payloads;
     for (int i = 0; i < 4; ++i) {
         payloads.emplace_back(new uint8_t[280]());
-        CNet_Event c = Cmd(5041, static_cast<uint32_t>(i), 3, payloads.back().get(), 280);
+        CNet_Event c = Cmd(EventType::kCmdDefineGroup, static_cast<uint32_t>(i), 3, payloads.back().get(), 280);
         host->PushMsg(c);
     }
     host->AllSend();
@@ -176,7 +173,7 @@ TEST_F(GameHostTest, FullPacketEndsAtTheDataLimit)
     host->AllSend();
     EXPECT_EQ(host->GetPendingCount(), 0);
     EXPECT_EQ(host->GetPacket().GetCount(), 1u);
-    EXPECT_EQ(Read32(host->GetPacket().GetBytes() + 4), 12u);
+    EXPECT_EQ(ByteOrder::GetLE32(host->GetPacket().GetBytes() + 4), 12u);
     EXPECT_EQ(drain(), 1);
 }
 
@@ -188,7 +185,7 @@ TEST_F(GameHostTest, AsyncMessageWithoutTheLocalBitOnlyTraces)
     } counter;
     engine.RegisterHandle(&counter);
     TraceCapture trace;
-    CNet_Event c = Cmd(5030, 0, 1);
+    CNet_Event c = Cmd(EventType::kCmdDestroyBuildupVehicle, 0, 1);
     host->PushAsyncMsg(c, 0x0B);  // slots 1, 2 and 4
     EXPECT_EQ(counter.calls, 0);
     EXPECT_TRUE(trace.Contains("GameHost: Sending Async Msg to those Players: b"));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "baselib/EventTypes.h"
 #include "baselib/IEventEngine.h"
 #include "baselib/IEvn_Handle.h"
 #include "baselib/Net/GameHost.h"
@@ -79,7 +80,7 @@ public:
 
     bool OnEvent(CEvn_Event& event) override
     {
-        if (event.m_uiType == CGameHost::kEventGameInitialized) {
+        if (event.m_uiType == EventType::kGameInitialized) {
             ++gameInitializedEvents;
             return true;
         }

@@ -6,6 +6,7 @@
 
 #include "LockstepDriver.h"
 #include "Utils/GameAlloc.h"
+#include "baselib/EventTypes.h"
 #include "baselib/Net/CommandPacket.h"
 #include "baselib/Net/MsgStacks.h"
 #include "support/TraceCapture.h"
@@ -71,8 +72,8 @@ TEST(LockstepTest, CommandStampedAtFourArrivesAtSix)
     CLockstepDriver d;
     d.info.SetSlot(2, INetGameInfo::kControlComputer, 1);
     StepAt(d, 4, [](CLockstepDriver& drv, int) {
-        drv.SendLocal(5001, 1);
-        drv.SendAs(2, 5002, 2);  // computer slot: filed at once with tick 4
+        drv.SendLocal(EventType::kCmdSetWorkingArea, 1);
+        drv.SendAs(2, EventType::kCmdCrushBuilding, 2);  // computer slot: filed at once with tick 4
     });
     RunUntil(d, 5);
     EXPECT_TRUE(d.delivered.empty());
@@ -89,7 +90,7 @@ TEST(LockstepTest, CommandStampedAtFourArrivesAtSix)
 TEST(LockstepTest, OddTickCommandWaitsForTheNextEvenTick)
 {
     CLockstepDriver d;
-    StepAt(d, 5, [](CLockstepDriver& drv, int) { drv.SendLocal(5003); });
+    StepAt(d, 5, [](CLockstepDriver& drv, int) { drv.SendLocal(EventType::kCmdSwitchBuilding); });
     EXPECT_EQ(d.Host().GetPendingCount(), 1);
     RunUntil(d, 7);
     EXPECT_TRUE(d.delivered.empty());
@@ -104,7 +105,7 @@ TEST(LockstepTest, TwentyPendingCommandsGoOutAsFifteenThenFive)
     CLockstepDriver d;
     StepAt(d, 4, [](CLockstepDriver& drv, int) {
         for (uint32_t i = 0; i < 20; ++i)
-            drv.SendLocal(5010, i);
+            drv.SendLocal(EventType::kCmdCatapultLoad, i);
     });
     EXPECT_EQ(d.Host().GetPendingCount(), 5);
     const CCommandPacket& p = d.Host().GetPacket();
@@ -126,11 +127,11 @@ TEST(LockstepTest, CommandsOfOneTickArriveBySlotThenFilingOrder)
     d.info.SetSlot(3, INetGameInfo::kControlComputer, 1);
     d.info.SetSlot(2, INetGameInfo::kControlComputerAlt, 1);
     StepAt(d, 4, [](CLockstepDriver& drv, int) {
-        drv.SendAs(3, 5001, 30);
-        drv.SendLocal(5001, 10);
-        drv.SendAs(3, 5001, 31);
-        drv.SendAs(2, 5001, 20);
-        drv.SendLocal(5001, 11);
+        drv.SendAs(3, EventType::kCmdSetWorkingArea, 30);
+        drv.SendLocal(EventType::kCmdSetWorkingArea, 10);
+        drv.SendAs(3, EventType::kCmdSetWorkingArea, 31);
+        drv.SendAs(2, EventType::kCmdSetWorkingArea, 20);
+        drv.SendLocal(EventType::kCmdSetWorkingArea, 11);
     });
     RunUntil(d, 6);
     std::vector<uint32_t> order;
@@ -145,10 +146,10 @@ TEST(LockstepTest, EventFourThousandTwoPassesTheInGameTest)
     d.info.SetSlot(2, INetGameInfo::kControlComputer, 0);  // dropped out
     d.info.SetInGame(1, 0);
     StepAt(d, 4, [](CLockstepDriver& drv, int) {
-        drv.SendAs(2, 5001, 1);
-        drv.SendAs(2, 4002, 2);
-        drv.SendLocal(5001, 3);
-        drv.SendLocal(4002, 4);
+        drv.SendAs(2, EventType::kCmdSetWorkingArea, 1);
+        drv.SendAs(2, EventType::kAlwaysQueued, 2);
+        drv.SendLocal(EventType::kCmdSetWorkingArea, 3);
+        drv.SendLocal(EventType::kAlwaysQueued, 4);
     });
     RunUntil(d, 6);
     ASSERT_EQ(d.delivered.size(), 2u);
@@ -166,9 +167,9 @@ TEST(LockstepTest, OversizePayloadDoesNotBlockLaterCommands)
     uint8_t* fits = new uint8_t[920];  // 32 + 920 = 952 exactly
     std::memset(fits, 0x11, 920);
     StepAt(d, 4, [&](CLockstepDriver& drv, int) {
-        drv.SendLocal(5041, 1, 0, big, 1000);
-        drv.SendLocal(5001, 2);
-        drv.SendLocal(5041, 3, 0, fits, 920);
+        drv.SendLocal(EventType::kCmdDefineGroup, 1, 0, big, 1000);
+        drv.SendLocal(EventType::kCmdSetWorkingArea, 2);
+        drv.SendLocal(EventType::kCmdDefineGroup, 3, 0, fits, 920);
     });
     // The oversize command went alone, in a packet of its own.
     EXPECT_EQ(d.Host().GetPacket().GetCount(), 1u);
@@ -191,9 +192,9 @@ TEST(LockstepTest, OversizeBehindOthersWaitsOnlyUntilItLeads)
     CLockstepDriver d;
     uint8_t* big = new uint8_t[2000]();
     StepAt(d, 4, [&](CLockstepDriver& drv, int) {
-        drv.SendLocal(5001, 1);
-        drv.SendLocal(5041, 2, 0, big, 2000);
-        drv.SendLocal(5001, 3);
+        drv.SendLocal(EventType::kCmdSetWorkingArea, 1);
+        drv.SendLocal(EventType::kCmdDefineGroup, 2, 0, big, 2000);
+        drv.SendLocal(EventType::kCmdSetWorkingArea, 3);
     });
     RunUntil(d, 10);
     ASSERT_EQ(d.delivered.size(), 3u);
@@ -213,18 +214,18 @@ TEST(LockstepTest, DroppedCommandsFreeTheirPayload)
         d.info.SetSlot(3, INetGameInfo::kControlComputer, 1);
         d.info.SetSlot(6, INetGameInfo::kControlComputer, 1);  // beyond the 4 columns
         StepAt(d, 4, [&](CLockstepDriver& drv, int valid) {
-            drv.SendAs(2, 5014, 0, 0, TrackedPayload(8, 1), 8);  // slot out of the game
-            drv.SendAs(0, 5014, 0, 0, TrackedPayload(8, 2), 8);  // no such slot
-            drv.SendAs(9, 5014, 0, 0, TrackedPayload(8, 3), 8);
-            drv.SendAs(6, 5014, 0, 0, TrackedPayload(8, 4), 8);  // no such column
-            CEvn_Logic old(5014, 0, 0, 3, TrackedPayload(8, 5), 8);
+            drv.SendAs(2, EventType::kCmdSendTo, 0, 0, TrackedPayload(8, 1), 8);  // slot out of the game
+            drv.SendAs(0, EventType::kCmdSendTo, 0, 0, TrackedPayload(8, 2), 8);  // no such slot
+            drv.SendAs(9, EventType::kCmdSendTo, 0, 0, TrackedPayload(8, 3), 8);
+            drv.SendAs(6, EventType::kCmdSendTo, 0, 0, TrackedPayload(8, 4), 8);  // no such column
+            CEvn_Logic old(EventType::kCmdSendTo, 0, 0, 3, TrackedPayload(8, 5), 8);
             old.m_uiTick = static_cast<uint32_t>(valid - 1);
             drv.net->SendNetMessage(old);
-            CEvn_Logic far(5014, 0, 0, 3, TrackedPayload(8, 6), 8);
+            CEvn_Logic far(EventType::kCmdSendTo, 0, 0, 3, TrackedPayload(8, 6), 8);
             far.m_uiTick = static_cast<uint32_t>(valid + 2);
             drv.net->SendNetMessage(far);
             // Not for this device.
-            drv.net->SendAsyncNetMessage(CEvn_Logic(5014, 0, 0, 3, TrackedPayload(8, 7), 8), 0x04);
+            drv.net->SendAsyncNetMessage(CEvn_Logic(EventType::kCmdSendTo, 0, 0, 3, TrackedPayload(8, 7), 8), 0x04);
         });
         EXPECT_EQ(GetMemoryBlockCount(), before);
         EXPECT_TRUE(trace.Contains("MsgStacks: Old msg discarded: index#2, Tick 2, Msg# 0!"));
@@ -235,8 +236,8 @@ TEST(LockstepTest, DroppedCommandsFreeTheirPayload)
 
         // Still queued when the game ends: a pending and a filed command.
         d.Step([&](CLockstepDriver& drv, int) {
-            drv.SendAs(3, 5014, 0, 0, TrackedPayload(8, 8), 8);
-            drv.SendLocal(5014, 0, 0, TrackedPayload(8, 9), 8);  // odd tick: stays pending
+            drv.SendAs(3, EventType::kCmdSendTo, 0, 0, TrackedPayload(8, 8), 8);
+            drv.SendLocal(EventType::kCmdSendTo, 0, 0, TrackedPayload(8, 9), 8);  // odd tick: stays pending
         });
         EXPECT_EQ(d.Host().GetPendingCount(), 1);
         EXPECT_EQ(GetMemoryBlockCount(), before + 2);
@@ -250,7 +251,7 @@ TEST(LockstepTest, AsyncCommandForTheLocalPlayerIsDeliveredAtOnce)
     d.delivering = true;  // let the recorder take it outside delivery
     uint8_t* p = new uint8_t[2]{4, 5};
     d.counter = 3;
-    d.net->SendAsyncNetMessage(CEvn_Logic(5030, 7, 8, 2, p, 2), 0x01);
+    d.net->SendAsyncNetMessage(CEvn_Logic(EventType::kCmdDestroyBuildupVehicle, 7, 8, 2, p, 2), 0x01);
     ASSERT_EQ(d.delivered.size(), 1u);
     EXPECT_EQ(d.delivered[0].tick, 3u);
     EXPECT_EQ(d.delivered[0].player, 2u);
@@ -262,7 +263,7 @@ TEST(LockstepTest, LeftoverInRowZeroReportsAndSkipsTheLogic)
     CLockstepDriver d;
     RunUntil(d, 4);
     // Filed for the valid tick after delivery: row 0 is not drained.
-    CNet_Event late(5001, 1, 0, 1);
+    CNet_Event late(EventType::kCmdSetWorkingArea, 1, 0, 1);
     late.m_uiTick = static_cast<uint32_t>(d.Host().GetValidTick());
     d.Host().GetMsgStacks()->PushMsg(late);
     testing::internal::CaptureStdout();
@@ -320,14 +321,14 @@ SRun ScriptedRun()
                 for (int k = 0; k < n; ++k) {
                     uint16_t size;
                     uint8_t* p = payload(size);
-                    drv.SendAs(player, 5001 + next() % 50, next(), next(), p, size);
+                    drv.SendAs(player, EventType::kLogicCommandFirst + next() % 50, next(), next(), p, size);
                     ++run.sent;
                 }
             }
         });
         if (next() % 5 == 0) {
             // Between steps the computer plans too.
-            d.SendAs(2 + static_cast<int>(next() % 2), 5001 + next() % 50, next(), next());
+            d.SendAs(2 + static_cast<int>(next() % 2), EventType::kLogicCommandFirst + next() % 50, next(), next());
             ++run.sent;
         }
     }

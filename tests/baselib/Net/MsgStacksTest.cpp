@@ -1,4 +1,5 @@
 #include "baselib/Net/MsgStacks.h"
+#include "baselib/EventTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 
 CNet_Event Cmd(uint32_t tick, uint8_t player, uint32_t wparam = 0, uint8_t number = 0)
 {
-    CNet_Event c(5001, wparam, 0, player);
+    CNet_Event c(EventType::kCmdSetWorkingArea, wparam, 0, player);
     c.m_uiTick = tick;
     c.m_ucMsgNumber = number;
     return c;
