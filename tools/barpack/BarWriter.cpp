@@ -1,6 +1,6 @@
 #include "barpack/BarWriter.h"
 
-#include "baselib/ReplaceFile.h"
+#include "baselib/SafeFileWriter.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -28,7 +28,7 @@ void CBarWriter::Add(const void* data, size_t size)
     m_vEntries.emplace_back(p, p + size);
 }
 
-bool CBarWriter::Build(std::vector<uint8_t>& out, std::string* error) const
+bool CBarWriter::BuildTable(std::vector<uint8_t>& out, std::string* error) const
 {
     if (m_vEntries.size() > kMaxEntries) {
         SetError(error, "too many entries (" + std::to_string(m_vEntries.size()) + ", at most " +
@@ -45,7 +45,7 @@ bool CBarWriter::Build(std::vector<uint8_t>& out, std::string* error) const
         return false;
     }
     out.clear();
-    out.reserve(static_cast<size_t>(header + total));
+    out.reserve(static_cast<size_t>(header));
     PutLE(out, static_cast<uint32_t>(m_vEntries.size() + 1), 2);
     uint32_t offset = 0;
     for (const auto& e : m_vEntries) {
@@ -53,6 +53,13 @@ bool CBarWriter::Build(std::vector<uint8_t>& out, std::string* error) const
         offset += static_cast<uint32_t>(e.size());
     }
     PutLE(out, offset, 4);
+    return true;
+}
+
+bool CBarWriter::Build(std::vector<uint8_t>& out, std::string* error) const
+{
+    if (!BuildTable(out, error))
+        return false;
     for (const auto& e : m_vEntries)
         out.insert(out.end(), e.begin(), e.end());
     return true;
@@ -60,11 +67,15 @@ bool CBarWriter::Build(std::vector<uint8_t>& out, std::string* error) const
 
 bool CBarWriter::WriteFile(const std::string& path, std::string* error) const
 {
-    std::vector<uint8_t> bytes;
-    if (!Build(bytes, error))
+    std::vector<uint8_t> table;
+    if (!BuildTable(table, error))
         return false;
-    if (!ReplaceFileContents(path.c_str(), bytes.data(), bytes.size())) {
-        SetError(error, "cannot write " + path + ": " + std::strerror(errno));
+    CSafeFileWriter file;
+    bool ok = file.Open(path.c_str()) && file.Write(table.data(), table.size());
+    for (size_t i = 0; ok && i < m_vEntries.size(); ++i)
+        ok = file.Write(m_vEntries[i].data(), m_vEntries[i].size());
+    if (!ok || !file.Commit()) {
+        SetError(error, "cannot write " + path + ": " + std::strerror(file.Error() ? file.Error() : errno));
         return false;
     }
     return true;
