@@ -93,7 +93,16 @@ void CMapFile::Cryption(unsigned char* bytes, unsigned long n)
 void CMapFile::Fail(const char* what, int type, long long offset)
 {
     m_iError = 1;
-    throw CJ6InvalidMapException(what, type, offset);
+    CJ6InvalidMapException e(what, type, offset);
+    TraceRefusal(e);
+    throw e;
+}
+
+void CMapFile::TraceRefusal(CJ6InvalidMapException& e) const
+{
+    char reason[256];
+    if (e.GetErrorMessage(reason, sizeof reason))
+        CTrace::Print("CMapFile: '%s' refused: %s", m_sName.c_str(), reason);
 }
 
 int CMapFile::Open(const game_string& name, int mode, bool requireMarker)
@@ -318,6 +327,7 @@ int CMapFile::LoadChunkObject(unsigned short type, unsigned short sub, IJ6ChunkO
             obj.Load(stream);
         } catch (CJ6InvalidMapException& e) {
             e.SetChunkTypeIfUnknown(type);
+            TraceRefusal(e);
             throw;
         }
         return 1;

@@ -12,6 +12,7 @@
 #include "baselib/FileEx.h"
 #include "baselib/IJ6Chunk.h"
 #include "baselib/J6ChunkHeader.h"
+#include "baselib/QWException.h"
 #include "baselib/SafeFileWriter.h"
 
 enum T_J6_MAP_CHUNK_STATUS : int {
@@ -101,6 +102,8 @@ private:
     int OpenWrite();
     // Marks the container failed and raises, saying what was refused.
     [[noreturn]] void Fail(const char* what, int type = -1, long long offset = -1);
+    // The reason of a refusal as a trace line (seen with HOMLINGS_TRACE=1).
+    void TraceRefusal(CJ6InvalidMapException& e) const;
     void WriteBytes(const void* data, uint64_t n);  // raises on failure
     void WriteHeader(const SChunkHeader& h);
     void ReleaseCache();
