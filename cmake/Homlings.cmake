@@ -11,6 +11,9 @@ target_compile_options(homlings_options INTERFACE ${HOMLINGS_WARNINGS})
 # Logic must not depend on the optimiser's view of signed overflow or aliasing
 # of the packed records read from data files.
 target_compile_options(homlings_options INTERFACE -fno-strict-aliasing)
+# __FILE__ in reports and allocation lines names src/..., not the build
+# machine's checkout.
+target_compile_options(homlings_options INTERFACE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 if(HOMLINGS_SANITIZE)
   target_compile_options(homlings_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -44,7 +47,7 @@ function(homlings_library name)
   # __FILE__ in headers names the source file, not the link to it.
   add_library(${name}_include INTERFACE)
   target_include_directories(${name}_include INTERFACE ${root})
-  target_compile_options(${name}_include INTERFACE -fmacro-prefix-map=${root}/=${PROJECT_SOURCE_DIR}/src/)
+  target_compile_options(${name}_include INTERFACE -fmacro-prefix-map=${root}/=src/)
 
   add_library(${name} STATIC ${srcs} ${hdrs})
   # The root's options follow the common ones: they must win over any

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "baselib/ConfigSection.h"
-#include "baselib/File.h"
+#include "baselib/FileError.h"
+#include "baselib/SafeFileWriter.h"
 
 namespace {
 
@@ -66,12 +67,16 @@ int CConfigSection::Save(const char* path) const
     }
     out += "}";
 
-    CFile file;
-    if (!file.Open(path, CFile::kWriteBinary, __FILE__, __LINE__))
+    // Written beside the old file and swapped in whole: a failure halfway
+    // never leaves a cut-off configuration behind.
+    CSafeFileWriter file;
+    if (!file.Open(path)) {
+        FileErrorLine(__FILE__, __LINE__, "CFile::Open can't open file `%s'", path ? path : "(null)");
         return 0;
-    const bool written = file.Write(out.data(), 1, static_cast<int>(out.size()), __FILE__, __LINE__) ==
-                         static_cast<int>(out.size());
-    const bool flushed = file.Flush() == 0;
-    const bool closed = file.Close(__FILE__, __LINE__) == 0;
-    return written && flushed && closed ? 1 : 0;
+    }
+    if (!file.Write(out.data(), out.size()) || !file.Commit()) {
+        FileErrorLine(__FILE__, __LINE__, "CConfigSection::Save can't write file `%s'", path);
+        return 0;
+    }
+    return 1;
 }

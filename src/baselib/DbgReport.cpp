@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "baselib/Trace.h"
+
 namespace {
 
 const char* SeverityName(int severity)
@@ -19,6 +21,7 @@ void PrintReport(char* buffer, size_t size, int severity, const char* file, unsi
     std::snprintf(buffer, size, "%s: %s. File %s, line %d\n", SeverityName(severity), message ? message : "",
                   QWSupportShortPath(file), static_cast<int>(line));
     std::printf("%s", buffer);
+    QWSupportCopyToStderr(buffer);
 }
 
 } // namespace

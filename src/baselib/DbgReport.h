@@ -1,7 +1,8 @@
 #pragma once
 // Debug reports: one line on standard output naming a severity, the
 // message, the last two components of the reporting source file and its
-// line. Reports never stop the program.
+// line. Reports never stop the program. With HOMLINGS_TRACE=1 each report
+// is also copied to standard error.
 
 // Severity indices; the game code reports with DBG_ERROR.
 enum T_DBG_SEVERITY {

@@ -1,5 +1,7 @@
 #include "baselib/GameChunkGeneral.h"
 
+#include "baselib/ChunkTypes.h"
+
 #include <cstring>
 
 #include "Utils/ByteOrder.h"
@@ -102,7 +104,7 @@ bool CGameChunkGeneral::IsMapFileAcceptable() const
 void CGameChunkGeneral::Save(IJ6Chunk& c)
 {
     if (m_uPlayerCount > kMaxPlayers)
-        throw CJ6InvalidMapException();
+        throw CJ6InvalidMapException("player count above 8", ChunkType::kGeneral);
     c.SaveSignature(kSigStart);
     SaveI32(c, kVersion);
     SaveI32(c, m_iSaveFormat);
@@ -153,7 +155,7 @@ void CGameChunkGeneral::Load(IJ6Chunk& c)
     c.LoadSignature(kSigStart);
     const int32_t version = LoadI32(c);
     if (version < 1 || version > kVersion)
-        throw CJ6InvalidMapException();
+        throw CJ6InvalidMapException("unknown version", ChunkType::kGeneral, c.Tell() - 4);
     if (version < 3)
         return;
 
@@ -171,7 +173,7 @@ void CGameChunkGeneral::Load(IJ6Chunk& c)
     m_uPlayerCount = c.LoadUnsigned32();
     // More players than slots would run every later loop past the records.
     if (m_uPlayerCount > kMaxPlayers)
-        throw CJ6InvalidMapException();
+        throw CJ6InvalidMapException("player count above 8", ChunkType::kGeneral, c.Tell() - 4);
     for (CSavedPlayer& p : m_acPlayers)
         p.Load(c);
     m_iSetupValue = LoadI32(c);

@@ -20,38 +20,19 @@
 namespace J6 {
 namespace {
 
-bool WriteFd(int fd, const void* data, uint64_t n)
-{
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    while (n > 0) {
-        const size_t part = n > (1u << 30) ? (1u << 30) : static_cast<size_t>(n);
-        const ssize_t w = ::write(fd, p, part);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (w == 0)
-            return false;
-        p += w;
-        n -= static_cast<uint64_t>(w);
-    }
-    return true;
-}
-
 // Where the chunk stream of SaveChunkObject writes: it counts and hashes the
 // bytes of a pass and, on the writing pass, forwards them to the file. The
 // measuring pass thus needs no file of its own.
 class CChunkSink : public CFileEx {
 public:
-    explicit CChunkSink(int fd) : m_iFd(fd) {}
+    explicit CChunkSink(CSafeFileWriter* out) : m_pOut(out) {}
 
     int Write(const void* buffer, int size, int count, const char* source, int line) override
     {
         if (size <= 0 || count < 0)
             return 0;
         const uint64_t n = static_cast<uint64_t>(size) * static_cast<uint64_t>(count);
-        if (m_iFd >= 0 && !WriteFd(m_iFd, buffer, n))
+        if (m_pOut && !m_pOut->Write(buffer, static_cast<size_t>(n)))
             return 0;
         const uint8_t* p = static_cast<const uint8_t*>(buffer);
         for (uint64_t i = 0; i < n; ++i)
@@ -64,7 +45,7 @@ public:
     uint64_t Hash() const { return m_uHash; }
 
 private:
-    int m_iFd;
+    CSafeFileWriter* m_pOut;
     uint64_t m_uBytes = 0;
     uint64_t m_uHash = 0xCBF29CE484222325ull;
 };
@@ -89,15 +70,6 @@ bool SameFile(const char* a, const char* b)
     return ::stat(a, &sa) == 0 && ::stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-bool SyncFolder(const char* folder)
-{
-    const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
-    return ::close(fd) == 0 && ok;
-}
-
 } // namespace
 
 CMapFile::CMapFile() = default;
@@ -112,8 +84,6 @@ CMapFile::~CMapFile()
         }
     }
     ReleaseCache();
-    if (m_iWriteFd >= 0)
-        ::close(m_iWriteFd);
 }
 
 void CMapFile::Cryption(unsigned char* bytes, unsigned long n)
@@ -121,10 +91,19 @@ void CMapFile::Cryption(unsigned char* bytes, unsigned long n)
     ScrambleChunkHeader(bytes, n);
 }
 
-void CMapFile::Fail()
+void CMapFile::Fail(const char* what, int type, long long offset)
 {
     m_iError = 1;
-    throw CJ6InvalidMapException();
+    CJ6InvalidMapException e(what, type, offset);
+    TraceRefusal(e);
+    throw e;
+}
+
+void CMapFile::TraceRefusal(CJ6InvalidMapException& e) const
+{
+    char reason[256];
+    if (e.GetErrorMessage(reason, sizeof reason))
+        CTrace::Print("CMapFile: '%s' refused: %s", m_sName.c_str(), reason);
 }
 
 int CMapFile::Open(const game_string& name, int mode, bool requireMarker)
@@ -147,6 +126,11 @@ int CMapFile::OpenRead(bool requireMarker)
 {
     if (!m_cFile.Open(m_sName, CFile::kReadBinary, true, __FILE__, __LINE__)) {
         m_iError = 1;
+        // An empty file cannot be mapped; it is still a file of the wrong
+        // type, and says so like every other.
+        struct stat st;
+        if (::stat(m_sName.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size < static_cast<off_t>(kFileHeaderSize))
+            CTrace::Print("LOAD: Invalid filetype %i %i", 0, static_cast<int>(kFileType));
         return 0;
     }
     m_bOpen = true;
@@ -185,11 +169,8 @@ int CMapFile::OpenWrite()
     m_sTempName = CSaveFolder::FullSaveGameName("tmp", FolderOf(m_sName.c_str()).c_str());
     if (SameFile(m_sTempName.c_str(), m_sName.c_str()))
         m_sTempName = m_sName + ".tmp";
-    // A leftover of a failed save is removed; unlink drops a planted link
-    // itself, and the exclusive create refuses anything put there since.
-    ::unlink(m_sTempName.c_str());
-    m_iWriteFd = ::open(m_sTempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (m_iWriteFd < 0) {
+    // A failed save leaves its temporary file where it is.
+    if (!m_cWriter.Open(m_sName.c_str(), m_sTempName.c_str(), CSafeFileWriter::kKeepFailedTemporary)) {
         m_iError = 1;
         return 0;
     }
@@ -199,10 +180,8 @@ int CMapFile::OpenWrite()
     uint8_t head[kFileHeaderSize];
     ByteOrder::PutLE32(head, kFileMarker);
     ByteOrder::PutLE32(head + 4, kFileType);
-    if (!WriteFd(m_iWriteFd, head, sizeof head)) {
+    if (!m_cWriter.Write(head, sizeof head)) {
         m_iError = 1;
-        ::close(m_iWriteFd);
-        m_iWriteFd = -1;
         m_bOpen = false;
         return 0;
     }
@@ -211,8 +190,8 @@ int CMapFile::OpenWrite()
 
 void CMapFile::WriteBytes(const void* data, uint64_t n)
 {
-    if (m_iWriteFd < 0 || !WriteFd(m_iWriteFd, data, n))
-        Fail();
+    if (!m_cWriter.IsOpen() || !m_cWriter.Write(data, static_cast<size_t>(n)))
+        Fail("write to the temporary file failed");
 }
 
 void CMapFile::WriteHeader(const SChunkHeader& h)
@@ -224,8 +203,8 @@ void CMapFile::WriteHeader(const SChunkHeader& h)
 
 void CMapFile::SaveChunk(unsigned short type, unsigned short sub, unsigned int size, const void* data)
 {
-    if (m_iWriteFd < 0 || (size > 0 && !data))
-        Fail();
+    if (!m_cWriter.IsOpen() || (size > 0 && !data))
+        Fail("chunk saved without an open file or data", type);
     SChunkHeader h;
     h.type = type;
     h.sub = sub;
@@ -238,18 +217,18 @@ void CMapFile::SaveChunk(unsigned short type, unsigned short sub, unsigned int s
 void CMapFile::SaveChunk(unsigned short type, unsigned short sub, const void* block)
 {
     if (!block)
-        Fail();
+        Fail("chunk saved without data", type);
     const uint8_t* b = static_cast<const uint8_t*>(block);
     SaveChunk(type, sub, ByteOrder::GetLE32(b + 4), b + kChunkHeaderBytes);
 }
 
 void CMapFile::SaveChunkObject(unsigned short type, unsigned short sub, IJ6ChunkObject& obj)
 {
-    if (m_iWriteFd < 0)
-        Fail();
+    if (!m_cWriter.IsOpen())
+        Fail("chunk saved without an open file", type);
     try {
         // Measuring pass, counted in memory.
-        CChunkSink measure(-1);
+        CChunkSink measure(nullptr);
         {
             CJ6MemChunk stream;
             stream.InitSaveData(&measure);
@@ -257,14 +236,14 @@ void CMapFile::SaveChunkObject(unsigned short type, unsigned short sub, IJ6Chunk
             stream.Done();
         }
         if (measure.Bytes() > 0xFFFFFFFFull)
-            Fail();
+            Fail("chunk body larger than 4 GiB", type);
         SChunkHeader h;
         h.type = type;
         h.sub = sub;
         h.storedSize = static_cast<uint32_t>(measure.Bytes());
         WriteHeader(h);
         // Writing pass; it must give exactly the measured bytes.
-        CChunkSink out(m_iWriteFd);
+        CChunkSink out(&m_cWriter);
         {
             CJ6MemChunk stream;
             stream.InitSaveData(&out);
@@ -272,9 +251,9 @@ void CMapFile::SaveChunkObject(unsigned short type, unsigned short sub, IJ6Chunk
             stream.Done();
         }
         if (out.Bytes() != measure.Bytes() || out.Hash() != measure.Hash())
-            Fail();
-    } catch (const CJ6InvalidMapException&) {
-        Fail();
+            Fail("the two passes of Save wrote different bytes", type);
+    } catch (const CJ6InvalidMapException& e) {
+        Fail(e.What() ? e.What() : "refused by the object", type, e.Offset());
     } catch (...) {
         m_iError = 1;
         throw;
@@ -296,7 +275,7 @@ const void* CMapFile::LoadChunk(unsigned short type, unsigned short sub, int& pa
     if (m_bVirtual)
         return nullptr;
     if (!m_cFile.IsMapped())
-        Fail();
+        Fail("chunk loaded without an open file", type);
     const uint8_t* const file = static_cast<const uint8_t*>(m_cFile.GetMapFilePtr());
     const uint64_t length = static_cast<uint64_t>(m_cFile.Size());
     uint64_t pos = static_cast<uint64_t>(m_iBase) + kFileHeaderSize;
@@ -309,7 +288,7 @@ const void* CMapFile::LoadChunk(unsigned short type, unsigned short sub, int& pa
         h = DecodeChunkHeader(file + pos);
         pos += kChunkHeaderBytes;
         if (h.storedSize > length - pos)
-            Fail();
+            Fail("chunk body runs past the end of the file", h.type, static_cast<long long>(pos - kChunkHeaderBytes));
         if (h.Id() == id)
             break;
         pos += h.storedSize;
@@ -322,13 +301,13 @@ const void* CMapFile::LoadChunk(unsigned short type, unsigned short sub, int& pa
         return body;
     }
     if (h.unpackedSize > kMaxUnpackedChunkSize)
-        Fail();
+        Fail("unpacked size above 64 MiB", type, static_cast<long long>(pos - kChunkHeaderBytes));
     uint8_t* buffer = static_cast<uint8_t*>(GameAlloc(h.unpackedSize, __FILE__, __LINE__));
     if (!buffer)
-        Fail();
+        Fail("no memory for the unpacked chunk", type);
     if (!LZHLUnpackAll(buffer, h.unpackedSize, body, h.storedSize)) {
         GameFree(buffer);
-        Fail();
+        Fail("packed body does not unpack to its size", type, static_cast<long long>(pos - kChunkHeaderBytes));
     }
     m_mChunkCache[id] = {buffer, static_cast<int>(h.unpackedSize), param};
     m_mRefCounts[id] = 1;
@@ -345,13 +324,19 @@ int CMapFile::LoadChunkObject(unsigned short type, unsigned short sub, IJ6ChunkO
     if (body && size > 0) {
         CJ6MemChunk stream;
         stream.InitLoadData(body, static_cast<unsigned int>(size));
-        obj.Load(stream);
+        try {
+            obj.Load(stream);
+        } catch (CJ6InvalidMapException& e) {
+            e.SetChunkTypeIfUnknown(type);
+            TraceRefusal(e);
+            throw;
+        }
         return 1;
     }
     if (status != J6_CHUNK_REQUIRED)
         return 0;
     std::printf("Invalid map error: Can't load chunk %d\n", static_cast<int>(type));
-    throw CJ6InvalidMapException();
+    throw CJ6InvalidMapException("required chunk missing", type);
 }
 
 void CMapFile::CloseChunk(unsigned short type, unsigned short sub)
@@ -377,10 +362,10 @@ void CMapFile::UploadChunk(unsigned short type, unsigned short sub, const void* 
     const uint32_t id = ChunkId(type, sub);
     const uint32_t n = ByteOrder::GetLE32(static_cast<const uint8_t*>(block) + 4);
     if (n > kMaxUnpackedChunkSize)
-        Fail();
+        Fail("uploaded chunk above 64 MiB", type);
     uint8_t* copy = static_cast<uint8_t*>(GameAlloc(n, __FILE__, __LINE__));
     if (!copy)
-        Fail();
+        Fail("no memory for the uploaded chunk", type);
     std::memcpy(copy, block, n);
     auto c = m_mChunkCache.find(id);
     if (c != m_mChunkCache.end()) {
@@ -401,14 +386,6 @@ void CMapFile::ReleaseCache()
     m_mRefCounts.clear();
 }
 
-bool CMapFile::FinishWrite()
-{
-    bool ok = ::fsync(m_iWriteFd) == 0;
-    ok = ::close(m_iWriteFd) == 0 && ok;
-    m_iWriteFd = -1;
-    return ok;
-}
-
 int CMapFile::Close()
 {
     ReleaseCache();
@@ -418,23 +395,21 @@ int CMapFile::Close()
     if (m_cFile.IsMapped())
         m_cFile.Close(__FILE__, __LINE__);
     bool failedHere = false;
-    if (m_iWriteFd >= 0 && !FinishWrite()) {
-        m_iError = 1;
-        failedHere = true;
-    }
+    const bool committing = wasOpen && (m_iMode & kModeWrite) && !(m_iMode & kModeRead);
     m_bOpen = false;
     m_uChecksum = 0;
-    if (wasOpen && (m_iMode & kModeWrite) && !(m_iMode & kModeRead) && m_iError == 0) {
-        // rename replaces the target atomically: there is never a moment
+    if (committing && m_iError == 0) {
+        // The rename replaces the target atomically: there is never a moment
         // without a complete file under its name.
-        if (::rename(m_sTempName.c_str(), m_sName.c_str()) != 0 ||
-            !SyncFolder(FolderOf(m_sName.c_str()).c_str())) {
+        if (!m_cWriter.Commit()) {
             m_iError = 1;
             failedHere = true;
         }
+    } else {
+        m_cWriter.Abort();
     }
     if (failedHere && !failedBefore)
-        throw CJ6InvalidMapException();
+        throw CJ6InvalidMapException("the temporary file could not replace the target");
     return m_iError == 0 ? 1 : 0;
 }
 

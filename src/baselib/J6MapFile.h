@@ -12,6 +12,8 @@
 #include "baselib/FileEx.h"
 #include "baselib/IJ6Chunk.h"
 #include "baselib/J6ChunkHeader.h"
+#include "baselib/QWException.h"
+#include "baselib/SafeFileWriter.h"
 
 enum T_J6_MAP_CHUNK_STATUS : int {
     J6_CHUNK_REQUIRED = 0,
@@ -103,11 +105,13 @@ private:
 
     int OpenRead(bool requireMarker);
     int OpenWrite();
-    [[noreturn]] void Fail();
+    // Marks the container failed and raises, saying what was refused.
+    [[noreturn]] void Fail(const char* what, int type = -1, long long offset = -1);
+    // The reason of a refusal as a trace line (seen with HOMLINGS_TRACE=1).
+    void TraceRefusal(CJ6InvalidMapException& e) const;
     void WriteBytes(const void* data, uint64_t n);  // raises on failure
     void WriteHeader(const SChunkHeader& h);
     void ReleaseCache();
-    bool FinishWrite();  // flush, sync and close the temporary file
 
     bool m_bVirtual = false;
     bool m_bOpen = false;
@@ -120,7 +124,7 @@ private:
     int32_t m_iError = 0;
     std::map<uint32_t, SCached> m_mChunkCache;
     std::map<uint32_t, int32_t> m_mRefCounts;
-    int m_iWriteFd = -1;          // the temporary file when writing
+    CSafeFileWriter m_cWriter;    // the temporary file when writing
 };
 
 } // namespace J6

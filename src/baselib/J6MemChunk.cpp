@@ -26,7 +26,7 @@ void CJ6MemChunk::InitSaveData(CFileEx* file)
     Complete(false);
     m_pBuffer = static_cast<uint8_t*>(GameAlloc(kSaveBufferSize, __FILE__, __LINE__));
     if (!m_pBuffer)
-        throw CJ6InvalidMapException();
+        throw CJ6InvalidMapException("no memory for the save buffer");
     m_eMode = kSaving;
     m_pTarget = file;
     m_pStart = m_pBuffer;
@@ -70,7 +70,7 @@ void CJ6MemChunk::Complete(bool raise)
     m_pTarget = nullptr;
     m_uWritten = 0;
     if (failed && raise)
-        throw CJ6InvalidMapException();
+        throw CJ6InvalidMapException("the end of the chunk could not be written");
 }
 
 unsigned int CJ6MemChunk::BytesLeft() const
@@ -85,7 +85,7 @@ void CJ6MemChunk::Load(void* dst, unsigned int n)
     if (n == 0)
         return;
     if (n > BytesLeft() || !dst)
-        throw CJ6InvalidMapException();
+        throw CJ6InvalidMapException("bytes read past the end of the chunk", CJ6InvalidMapException::kUnknown, m_iCursor);
     std::memcpy(dst, m_pStart + m_iCursor, n);
     m_iCursor += n;
 }
@@ -93,7 +93,7 @@ void CJ6MemChunk::Load(void* dst, unsigned int n)
 unsigned int CJ6MemChunk::LoadUnsigned32()
 {
     if (BytesLeft() < 4)
-        throw CJ6InvalidMapException();
+        throw CJ6InvalidMapException("value read past the end of the chunk", CJ6InvalidMapException::kUnknown, m_iCursor);
     const uint8_t* p = m_pStart + m_iCursor;
     m_iCursor += 4;
     return ByteOrder::GetLE32(p);
@@ -103,27 +103,28 @@ unsigned int CJ6MemChunk::LoadUnsigned32(unsigned int min, unsigned int max)
 {
     unsigned int v = LoadUnsigned32();
     if (v < min || v > max)
-        throw CJ6InvalidMapException();
+        throw CJ6InvalidMapException("value out of range", CJ6InvalidMapException::kUnknown, m_iCursor - 4);
     return v;
 }
 
 void CJ6MemChunk::LoadSignature(unsigned int sig)
 {
     if (LoadUnsigned32() != sig)
-        throw CJ6InvalidMapException();
+        throw CJ6InvalidMapException("wrong signature", CJ6InvalidMapException::kUnknown, m_iCursor - 4);
 }
 
 void CJ6MemChunk::WriteToTarget(const void* src, unsigned int n)
 {
     if (!m_pTarget)
-        throw CJ6InvalidMapException();
+        throw CJ6InvalidMapException("no file to save to");
     // One write of the whole count as one item; counts beyond the file
     // layer's signed 32-bit size go in several writes.
     const uint8_t* p = static_cast<const uint8_t*>(src);
     while (n > 0) {
         unsigned int part = n > 0x40000000u ? 0x40000000u : n;
         if (m_pTarget->Write(p, static_cast<int>(part), 1, __FILE__, __LINE__) != 1)
-            throw CJ6InvalidMapException();
+            throw CJ6InvalidMapException("write failed", CJ6InvalidMapException::kUnknown,
+                                         static_cast<long long>(m_uWritten));
         p += part;
         n -= part;
         m_uWritten += part;
@@ -145,7 +146,7 @@ void CJ6MemChunk::Save(const void* src, unsigned int n)
 void CJ6MemChunk::SaveSlow(const void* src, unsigned int n)
 {
     if (m_eMode != kSaving || !m_pBuffer || !src)
-        throw CJ6InvalidMapException();
+        throw CJ6InvalidMapException("save on a stream not open for saving");
     const uint8_t* bytes = static_cast<const uint8_t*>(src);
     unsigned int fill = Buffered();
     if (n < kSaveBufferSize) {
@@ -201,6 +202,6 @@ int CJ6MemChunk::Tell()
 void CJ6MemChunk::Seek(int pos)
 {
     if (m_eMode == kSaving)
-        throw CJ6InvalidMapException();
+        throw CJ6InvalidMapException("seek while saving");
     m_iCursor = pos;
 }

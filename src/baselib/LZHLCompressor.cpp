@@ -292,140 +292,179 @@ void LZHLCompressor::_storeRing(const uint8_t* src, size_t n)
     }
 }
 
-unsigned int LZHLCompressor::compress(uint8_t* dst, unsigned int dstSize, const uint8_t* src, unsigned int n)
+// State of one compress call: the input, the coder and the token being
+// built (raw bytes from s, a match after them).
+struct LZHLCompressor::SBlock {
+    LZHLEncoder& coder;
+    const uint8_t* src;
+    const uint8_t* end;
+    size_t n;
+    uint32_t h;       // hash of the five bytes at s + raw
+    size_t s = 0;     // first byte not yet coded
+    size_t rest = 0;  // n - s when the token began
+    size_t raw = 0;   // bytes taken as literals in front of the match
+};
+
+// A match at the current position: its length, where it starts in the ring
+// and whether it was extended backwards into the literals.
+struct LZHLCompressor::SMatch {
+    size_t len = 0;
+    uint32_t cand = 0;
+    bool extended = false;
+};
+
+// The match found one position earlier, kept for the lazy decision.
+struct LZHLCompressor::SSaved {
+    uint32_t ringPos;
+    uint64_t absPos;
+    uint32_t h;
+    SMatch match;
+    size_t raw;
+};
+
+LZHLCompressor::SMatch LZHLCompressor::findMatch(SBlock& b)
 {
     constexpr unsigned int mask = lzhl::kRingMask;
-    LZHLEncoder coder(&m_cStat, dst, dstSize);
-    const uint8_t* const end = src + n;
-    uint32_t h = n < 5 ? 0 : HashAt(src, end);
-    size_t s = 0;
-
-    struct Saved {
-        uint32_t ringPos;
-        uint64_t absPos;
-        uint32_t h;
-        size_t len;
-        uint32_t cand;
-        size_t raw;
-    };
-
-    for (;;) {
-        const size_t rest = n - s;
-        if (rest <= 4) {
-            _storeRing(src + s, rest);
-            coder.putRaw(src + s, static_cast<unsigned int>(rest));
-            return coder.flush();
-        }
-        size_t raw = 0;
-        bool haveSaved = false;
-        Saved sv{};
-        const size_t rawLimit = rest <= 68 ? rest - 5 : 64;
-
-        // Emits the match of length len at s + raw from ring position cand;
-        // the hash table learns the positions inside it from `first` on.
-        auto emit = [&](size_t len, uint32_t cand, size_t first) {
-            const size_t q = s + raw;
-            const uint32_t r = m_nRingPos;
-            coder.putMatch(src + s, static_cast<unsigned int>(raw), static_cast<unsigned int>(len - lzhl::kMinMatch),
-                           (r - cand) & mask);
-            for (size_t j = first; j < len; ++j) {
-                h = Roll(h, src + q + j - 1, end);
-                m_pTable[Slot(h)] = static_cast<uint16_t>((r + j) & mask);
-            }
-            h = Roll(h, src + q + len - 1, end);
-            _storeRing(src + q, len);
-            s = q + len;
-        };
-
-        for (;;) {
-            const uint8_t* const p = src + s + raw;
-            uint32_t pos = m_nRingPos & mask;
-            const uint32_t slot = Slot(h);
-            uint32_t cand = m_pTable[slot];
-            m_pTable[slot] = static_cast<uint16_t>(pos);
-
-            size_t len = 0;
-            bool extended = false;
-            if (cand != kEmpty && cand != pos) {
-                const uint32_t disp = (pos - cand) & mask;
-                const size_t avail = rest - raw;
-                const size_t lim = std::min<size_t>({disp, avail, lzhl::kMaxMatch});
-                while (len < lim && p[len] == m_pRing[(cand + len) & mask])
-                    ++len;
-                if (len == disp) {
-                    // The match runs on over the bytes it produces itself.
-                    const size_t lim2 = std::min(lzhl::kMaxMatch - len, avail - len);
-                    size_t add = 0;
-                    while (add < lim2 && p[add] == p[len + add])
-                        ++add;
-                    len += add;
-                }
-                if (len >= 3) {
-                    long long back = std::min<long long>({static_cast<long long>(lzhl::kRingSize - disp),
-                                                          static_cast<long long>(raw),
-                                                          static_cast<long long>(lzhl::kMaxMatch - len),
-                                                          static_cast<long long>(disp) - static_cast<long long>(len)});
-                    // History before the first byte of the stream does not exist.
-                    back = std::min<long long>(back, static_cast<long long>(m_nAbsPos) - disp);
-                    if (back > 0 && m_pRing[(cand - 1) & mask] == p[-1]) {
-                        long long k = 1;
-                        while (k < back && m_pRing[(cand - 1 - k) & mask] == p[-1 - k])
-                            ++k;
-                        raw -= static_cast<size_t>(k);
-                        len += static_cast<size_t>(k);
-                        cand = (cand - static_cast<uint32_t>(k)) & mask;
-                        m_nRingPos -= static_cast<uint32_t>(k);
-                        m_nAbsPos -= static_cast<uint64_t>(k);
-                        pos = m_nRingPos & mask;
-                        extended = true;
-                        h = HashAt(src + s + raw, end);
-                    }
-                }
-            }
-
-            if (!haveSaved) {
-                bool savedNow = false;
-                if (len >= lzhl::kMinMatch) {
-                    if (extended) {
-                        emit(len, cand, 1);
-                        break;
-                    }
-                    sv = {m_nRingPos, m_nAbsPos, h, len, cand, raw};
-                    haveSaved = true;
-                    savedNow = true;
-                }
-                if (raw < rawLimit) {
-                    m_pRing[pos] = *p;
-                    ++m_nRingPos;
-                    ++m_nAbsPos;
-                    ++raw;
-                    h = Roll(h, p, end);
-                    continue;
-                }
-                if (savedNow) {
-                    emit(len, cand, 1);
-                    break;
-                }
-                if (rest <= 64 && rest <= raw + 5) {
-                    _storeRing(src + s + raw, rest - raw);
-                    raw = rest;
-                }
-                coder.putRaw(src + s, static_cast<unsigned int>(raw));
-                s += raw;
-                break;
-            }
-
-            // A match is saved at the previous position: take the longer one.
-            if (len > sv.len) {
-                emit(len, cand, 1);
-            } else {
-                m_nRingPos = sv.ringPos;
-                m_nAbsPos = sv.absPos;
-                raw = sv.raw;
-                h = Roll(sv.h, src + s + raw, end);
-                emit(sv.len, sv.cand, 2);
-            }
-            break;
-        }
+    const uint8_t* const p = b.src + b.s + b.raw;
+    const uint32_t pos = m_nRingPos & mask;
+    const uint32_t slot = Slot(b.h);
+    SMatch m;
+    m.cand = m_pTable[slot];
+    m_pTable[slot] = static_cast<uint16_t>(pos);
+    if (m.cand == kEmpty || m.cand == pos)
+        return m;
+    const uint32_t disp = (pos - m.cand) & mask;
+    const size_t avail = b.rest - b.raw;
+    const size_t lim = std::min<size_t>({disp, avail, lzhl::kMaxMatch});
+    while (m.len < lim && p[m.len] == m_pRing[(m.cand + m.len) & mask])
+        ++m.len;
+    if (m.len == disp) {
+        // The match runs on over the bytes it produces itself.
+        const size_t lim2 = std::min(lzhl::kMaxMatch - m.len, avail - m.len);
+        size_t add = 0;
+        while (add < lim2 && p[add] == p[m.len + add])
+            ++add;
+        m.len += add;
     }
+    if (m.len >= 3)
+        extendBackwards(b, m, disp);
+    return m;
+}
+
+void LZHLCompressor::extendBackwards(SBlock& b, SMatch& m, uint32_t disp)
+{
+    constexpr unsigned int mask = lzhl::kRingMask;
+    const uint8_t* const p = b.src + b.s + b.raw;
+    long long back = std::min<long long>({static_cast<long long>(lzhl::kRingSize - disp),
+                                          static_cast<long long>(b.raw),
+                                          static_cast<long long>(lzhl::kMaxMatch - m.len),
+                                          static_cast<long long>(disp) - static_cast<long long>(m.len)});
+    // History before the first byte of the stream does not exist.
+    back = std::min<long long>(back, static_cast<long long>(m_nAbsPos) - disp);
+    if (back <= 0 || m_pRing[(m.cand - 1) & mask] != p[-1])
+        return;
+    long long k = 1;
+    while (k < back && m_pRing[(m.cand - 1 - k) & mask] == p[-1 - k])
+        ++k;
+    // The literals taken over by the match leave the ring position again.
+    b.raw -= static_cast<size_t>(k);
+    m.len += static_cast<size_t>(k);
+    m.cand = (m.cand - static_cast<uint32_t>(k)) & mask;
+    m_nRingPos -= static_cast<uint32_t>(k);
+    m_nAbsPos -= static_cast<uint64_t>(k);
+    m.extended = true;
+    b.h = HashAt(b.src + b.s + b.raw, b.end);
+}
+
+void LZHLCompressor::emitMatch(SBlock& b, size_t len, uint32_t cand, size_t first)
+{
+    const size_t q = b.s + b.raw;
+    const uint32_t r = m_nRingPos;
+    b.coder.putMatch(b.src + b.s, static_cast<unsigned int>(b.raw), static_cast<unsigned int>(len - lzhl::kMinMatch),
+                     (r - cand) & lzhl::kRingMask);
+    // The hash table learns the positions inside the match from `first` on.
+    for (size_t j = first; j < len; ++j) {
+        b.h = Roll(b.h, b.src + q + j - 1, b.end);
+        m_pTable[Slot(b.h)] = static_cast<uint16_t>((r + j) & lzhl::kRingMask);
+    }
+    b.h = Roll(b.h, b.src + q + len - 1, b.end);
+    _storeRing(b.src + q, len);
+    b.s = q + len;
+}
+
+void LZHLCompressor::takeLiteral(SBlock& b)
+{
+    const uint8_t* const p = b.src + b.s + b.raw;
+    m_pRing[m_nRingPos & lzhl::kRingMask] = *p;
+    ++m_nRingPos;
+    ++m_nAbsPos;
+    ++b.raw;
+    b.h = Roll(b.h, p, b.end);
+}
+
+void LZHLCompressor::decideLazy(SBlock& b, const SMatch& now, const SSaved& saved)
+{
+    // One position on, a longer match wins; otherwise the saved one is coded
+    // and the literal taken for the look-ahead is given back.
+    if (now.len > saved.match.len) {
+        emitMatch(b, now.len, now.cand, 1);
+        return;
+    }
+    m_nRingPos = saved.ringPos;
+    m_nAbsPos = saved.absPos;
+    b.raw = saved.raw;
+    b.h = Roll(saved.h, b.src + b.s + b.raw, b.end);
+    emitMatch(b, saved.match.len, saved.match.cand, 2);
+}
+
+void LZHLCompressor::codeToken(SBlock& b)
+{
+    b.rest = b.n - b.s;
+    b.raw = 0;
+    const size_t rawLimit = b.rest <= 68 ? b.rest - 5 : 64;
+    bool haveSaved = false;
+    SSaved saved{};
+    for (;;) {
+        const SMatch m = findMatch(b);
+        if (haveSaved) {
+            decideLazy(b, m, saved);
+            return;
+        }
+        if (m.len >= lzhl::kMinMatch) {
+            if (m.extended) {
+                emitMatch(b, m.len, m.cand, 1);
+                return;
+            }
+            saved = {m_nRingPos, m_nAbsPos, b.h, m, b.raw};
+            haveSaved = true;
+        }
+        if (b.raw < rawLimit) {
+            takeLiteral(b);
+            continue;
+        }
+        if (haveSaved) {
+            emitMatch(b, m.len, m.cand, 1);
+            return;
+        }
+        // No match within reach: the literals alone, with a short tail.
+        if (b.rest <= 64 && b.rest <= b.raw + 5) {
+            _storeRing(b.src + b.s + b.raw, b.rest - b.raw);
+            b.raw = b.rest;
+        }
+        b.coder.putRaw(b.src + b.s, static_cast<unsigned int>(b.raw));
+        b.s += b.raw;
+        return;
+    }
+}
+
+unsigned int LZHLCompressor::compress(uint8_t* dst, unsigned int dstSize, const uint8_t* src, unsigned int n)
+{
+    LZHLEncoder coder(&m_cStat, dst, dstSize);
+    SBlock b{coder, src, src + n, n, n < 5 ? 0 : HashAt(src, src + n)};
+    while (n - b.s > 4)
+        codeToken(b);
+    const size_t rest = n - b.s;
+    _storeRing(src + b.s, rest);
+    coder.putRaw(src + b.s, static_cast<unsigned int>(rest));
+    return coder.flush();
 }

@@ -71,7 +71,22 @@ public:
     unsigned int compress(uint8_t* dst, unsigned int dstSize, const uint8_t* src, unsigned int n);
 
 private:
+    struct SBlock;
+    struct SMatch;
+    struct SSaved;
+
     void _storeRing(const uint8_t* src, size_t n);
+    // One token at b.s: literals, then a match or not.
+    void codeToken(SBlock& b);
+    // Looks up the hash of the current position (and records it there) and
+    // measures the match against the candidate found.
+    SMatch findMatch(SBlock& b);
+    // Grows a match backwards over literals that equal the bytes before it.
+    void extendBackwards(SBlock& b, SMatch& m, uint32_t disp);
+    // With a match saved one position earlier: keeps the longer of the two.
+    void decideLazy(SBlock& b, const SMatch& now, const SSaved& saved);
+    void emitMatch(SBlock& b, size_t len, uint32_t cand, size_t first);
+    void takeLiteral(SBlock& b);
 
     LZHLEncoderStat m_cStat;
     uint8_t* m_pRing;

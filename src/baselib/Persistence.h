@@ -45,7 +45,7 @@ public:
         T* t = dynamic_cast<T*>(p);
         if (!t) {
             delete p;
-            throw CJ6InvalidMapException();
+            throw CJ6InvalidMapException("object of another class");
         }
         return t;
     }

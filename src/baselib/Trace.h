@@ -1,6 +1,8 @@
 #pragma once
 // Trace output: progress and failure lines of the game code. The trace sink
-// discards them; tests may install a capture hook to read them.
+// discards them; tests may install a capture hook to read them. With the
+// environment variable HOMLINGS_TRACE=1 a maintainer also gets every trace
+// line (and every debug report) on standard error.
 #include <cstdarg>
 
 void QWSupportTracePrint(unsigned int level, const char* text);
@@ -28,3 +30,12 @@ public:
 // (level, text). Production code never sets it, so traces stay discarded.
 using TraceCaptureFn = void (*)(unsigned int level, const char* text, void* user);
 void QWSupportSetTraceCapture(TraceCaptureFn fn, void* user);
+
+// Whether trace lines and debug reports are copied to standard error: read
+// from HOMLINGS_TRACE at first use.
+bool QWSupportTraceToStderr();
+// Reads HOMLINGS_TRACE again (for a process that changed its environment).
+void QWSupportReadTraceSwitch();
+// Copies one line to standard error when the switch is on; a line break is
+// added unless the text ends with one.
+void QWSupportCopyToStderr(const char* text);

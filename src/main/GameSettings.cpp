@@ -7,7 +7,6 @@
 #include "baselib/ChunkTypes.h"
 #include "baselib/ConfigManager.h"
 #include "baselib/ConfigVar.h"
-#include "baselib/DbgReport.h"
 #include "baselib/J6MapFile.h"
 #include "baselib/QWException.h"
 #include "baselib/Trace.h"
@@ -144,8 +143,10 @@ bool CGameSettings::Save()
             }
         }
     }
+    // The save itself is silent; a maintainer sees the line with the trace
+    // switched on.
     if (!ok)
-        QWSupportDbgReportF(DBG_ERROR, __FILE__, __LINE__, "The settings could not be saved to '%s'", name.c_str());
+        CTrace::Print("CGameSettings: The settings could not be saved to '%s'", name.c_str());
     return ok;
 }
 

@@ -1,7 +1,5 @@
 #include "main/GameStateHandler.h"
 
-#include <cstdlib>
-
 #include "MapAccess/MapAccess.h"
 #include "baselib/ConfigManager.h"
 #include "baselib/ConfigManagerPtr.h"
@@ -441,6 +439,8 @@ bool CGameStateHandler::StartDummyGame(const char* mapName)
     if (!g_pGameType)
         g_pGameType = new CGameType();
     CGameType& type = *g_pGameType;
+    // A fresh set-up: counts of an earlier start must not carry over.
+    type.Init();
     game_string map = mapName ? mapName : "";
     if (g_pCfgMgr)
         map = g_pCfgMgr->GetStringValue("COMMANDLINE", "map", map);
@@ -452,13 +452,7 @@ bool CGameStateHandler::StartDummyGame(const char* mapName)
         CTrace::Print("GameStateHandler: Unable to open Map via Mapreader. Reported error %d", error);
         return false;
     }
-    int buildingBits = 0;
-    int objectBits = 0;
-    MA_GetDataChecksums(&buildingBits, &objectBits);
-    if (objectBits != CGameType::kObjectBitsChecksum)
-        CTrace::Print("GameType: Wrong checksum for Object Bits!");
-    if (buildingBits != CGameType::kBuildingBitsChecksum)
-        CTrace::Print("GameType: Wrong checksum for Building Bits!");
+    CGameType::ReportDataChecksums();
 
     int flags = 0;
     int options = 0;
@@ -470,30 +464,28 @@ bool CGameStateHandler::StartDummyGame(const char* mapName)
         MA_CloseMapFile();
         return false;
     }
+    CGameType::SMapPlayer read[CGameType::kMaxPlayers];
+    const char* why = "";
+    int value = 0;
+    if (!CGameType::ReadMapPlayers(players, 0, read, &why, &value)) {
+        CTrace::Print("GameStateHandler: the map '%s' %s (%d)", map.c_str(), why, value);
+        MA_CloseMapFile();
+        return false;
+    }
     type.m_iNumberOfPlayers = players;
     type.m_iNetPlayerCount = players;
     int highestTeam = 0;
     for (int i = 0; i < players; ++i) {
-        int race = 0, x = 0, y = 0, control = 0, noTeam = 0, team = 0;
-        char* name = nullptr;
-        char* setupName = nullptr;
-        MA_GetPlayerData(i + 1, 0, &race, &x, &y, &name, &setupName, &control, &noTeam, &team);
-        free(name);
-        free(setupName);
-        if (team < 0 || team >= CGameType::kSlots) {
-            CTrace::Print("GameStateHandler: player %d has team %d", i + 1, team);
-            MA_CloseMapFile();
-            return false;
-        }
-        type.m_aiRace[i] = race == CGameType::kRandomRace ? 0 : race;
-        type.m_aiStartX[i] = x;
-        type.m_aiStartY[i] = y;
-        type.m_aiTeam[i] = team;
+        const CGameType::SMapPlayer& p = read[i];
+        type.m_aiRace[i] = p.race == CGameType::kRandomRace ? 0 : p.race;
+        type.m_aiStartX[i] = p.x;
+        type.m_aiStartY[i] = p.y;
+        type.m_aiTeam[i] = p.team;
         type.m_aiControl[i] = 1;
         type.m_abSlotEmpty[i] = 0;
-        type.m_aiTeamSize[team] += 1;
-        if (team > highestTeam)
-            highestTeam = team;
+        type.m_aiTeamSize[p.team] += 1;
+        if (p.team > highestTeam)
+            highestTeam = p.team;
         type.m_aiAddress[i] = i == 0 ? CGameType::kLocalAddress : 0;
         type.m_aiColour[i] = i;
     }

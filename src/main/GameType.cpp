@@ -134,43 +134,66 @@ void CGameType::TakeDescription(const char* text)
     }
 }
 
-int CGameType::LoadMapData(game_string name, bool singlePlayer, unsigned int, bool loadPreview,
-                           bool checkDataChecksums, int setup, int difficulty)
+void CGameType::ReportDataChecksums()
 {
-    // 1.
-    Init();
-    m_bSinglePlayer = singlePlayer ? 1 : 0;
-    const int computer = difficulty == -1 || difficulty == 0 ? CONTROL_COMPUTER : CONTROL_COMPUTER_LEVEL;
+    int buildingBits = 0;
+    int objectBits = 0;
+    MA_GetDataChecksums(&buildingBits, &objectBits);
+    if (objectBits != kObjectBitsChecksum)
+        CTrace::Print("GameType: Wrong checksum for Object Bits!");
+    if (buildingBits != kBuildingBitsChecksum)
+        CTrace::Print("GameType: Wrong checksum for Building Bits!");
+}
 
-    // 2.
-    m_strMapName = name;
-    const game_string path = name.substr(0, kMaxMapPath);
+bool CGameType::ReadMapPlayers(int count, int setup, SMapPlayer* out, const char** why, int* value)
+{
+    for (int i = 0; i < count && i < kMaxPlayers; ++i) {
+        SMapPlayer& p = out[i];
+        int noTeam = 0;
+        char* playerName = nullptr;
+        char* setupName = nullptr;
+        MA_GetPlayerData(i + 1, setup, &p.race, &p.x, &p.y, &playerName, &setupName, &p.control, &noTeam, &p.team);
+        p.name = game_string(playerName);
+        p.setupName = game_string(setupName);
+        std::free(playerName);
+        std::free(setupName);
+        // Teams index the slot tables; races index the race tables.
+        if (p.team < 0 || p.team >= kSlots) {
+            *why = "gives a player a team outside 0 to 8";
+            *value = p.team;
+            return false;
+        }
+        if (p.race != kRandomRace && (p.race < 0 || p.race >= kRaceCount)) {
+            *why = "gives a player an unknown race";
+            *value = p.race;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CGameType::OpenMap(const game_string& path, bool loadPreview)
+{
     int error = 0;
     MA_OpenMapFile(path.c_str(), &m_iMapCRC, &error, loadPreview ? 1 : 0);
     if (error != 0) {
         CTrace::Print("CGameType: Unable to open Map via Mapreader. Reported error %d", error);
-        return 0;
+        return false;
     }
+    return true;
+}
 
-    // 3. Wrong checksums are only reported.
-    if (checkDataChecksums) {
-        int buildingBits = 0;
-        int objectBits = 0;
-        MA_GetDataChecksums(&buildingBits, &objectBits);
-        if (objectBits != kObjectBitsChecksum)
-            CTrace::Print("GameType: Wrong checksum for Object Bits!");
-        if (buildingBits != kBuildingBitsChecksum)
-            CTrace::Print("GameType: Wrong checksum for Building Bits!");
-    }
-
-    // 4.
+void CGameType::TakeMapKind()
+{
     int flag = 0;
     MA_IsCampaignMap(&flag);
     m_bCampaignMap = flag ? 1 : 0;
     MA_IsEditorMap(&flag);
     m_bEditorMap = flag ? 1 : 0;
+}
 
-    // 5.
+int CGameType::TakeMapData()
+{
     int mapFlags = 0;
     int options = 0;
     MA_GetMapData(&m_iMapSize, &mapFlags, &options, &m_iStartResources, &m_iCreateStartResources);
@@ -181,8 +204,12 @@ int CGameType::LoadMapData(game_string name, bool singlePlayer, unsigned int, bo
         m_iMapMode = MAPMODE_CONFLICT;
         m_bConflict = 1;
     }
+    return options;
+}
 
-    // 6. Texts: German maps carry their own, every other language the English ones.
+void CGameType::TakeTexts()
+{
+    // German maps carry their own texts, every other language the English ones.
     m_strDescription = "";
     m_strTipsText = "";
     m_strDescTitle = "";
@@ -191,59 +218,41 @@ int CGameType::LoadMapData(game_string name, bool singlePlayer, unsigned int, bo
     const game_string description = TakeReaderText(german ? 0 : 2);
     m_strTipsText = TakeReaderText(german ? 1 : 3);
     TakeDescription(description.c_str());
+}
 
-    // 7. The slot tables hold 8 players and teams 0 to 8.
-    MA_GetNumberOfSetups(&m_iNumberOfSetups);
-    int players = 0;
-    MA_GetNumberOfPlayers(&players);
-    if (players < 0 || players > kMaxPlayers)
-        return Refuse("has more players than the game has slots", players);
-    m_iNumberOfPlayers = players;
-
-    // 8.
+void CGameType::DeriveOptionFlags(int options)
+{
     m_bStartBit0 = (options & 1) && m_iCreateStartResources == 1 ? 1 : 0;
     m_bOptionBit1 = (options & 2) ? 1 : 0;
     m_bStartBit2 = !(options & 4) && m_iCreateStartResources == 1 ? 1 : 0;
     m_bPreview = (options & 8) ? 0 : 1;
+}
 
-    // 9.
-    int highestTeam = 0;
-    int humanSlots = 0;
-    bool humanBeyondSlot1 = false;
-    for (int i = 0; i < players; ++i) {
-        int race = 0, x = 0, y = 0, control = 0, noTeam = 0, team = 0;
-        char* playerName = nullptr;
-        char* setupName = nullptr;
-        MA_GetPlayerData(i + 1, setup, &race, &x, &y, &playerName, &setupName, &control, &noTeam, &team);
-        const game_string pname(playerName);
-        const game_string sname(setupName);
-        std::free(playerName);
-        std::free(setupName);
-        if (team < 0 || team >= kSlots)
-            return Refuse("gives a player a team outside 0 to 8", team);
-        if (race != kRandomRace && (race < 0 || race >= kRaceCount))
-            return Refuse("gives a player an unknown race", race);
-
-        m_aiStartX[i] = x;
-        m_aiStartY[i] = y;
-        m_aiTeam[i] = team;
-        m_strSetupName = sname;
-        if (!pname.empty())
-            m_astrPlayerName[i] = pname;
-        switch (control) {
+CGameType::SHumanSlots CGameType::TakePlayers(const SMapPlayer* players, int count, bool singlePlayer, int computer)
+{
+    SHumanSlots humans;
+    for (int i = 0; i < count; ++i) {
+        const SMapPlayer& p = players[i];
+        m_aiStartX[i] = p.x;
+        m_aiStartY[i] = p.y;
+        m_aiTeam[i] = p.team;
+        m_strSetupName = p.setupName;
+        if (!p.name.empty())
+            m_astrPlayerName[i] = p.name;
+        switch (p.control) {
         case 0:
             m_abOpenSlot[i] = 1;
             m_aiControl[i] = CONTROL_HUMAN;
-            ++humanSlots;
+            ++humans.count;
             if (singlePlayer)
                 m_aiControl[i] = computer;
             break;
         case 1:
             m_abOpenSlot[i] = 0;
             m_aiControl[i] = CONTROL_HUMAN;
-            ++humanSlots;
+            ++humans.count;
             if (i + 1 != 1)
-                humanBeyondSlot1 = true;
+                humans.beyondSlot1 = true;
             break;
         case 2:
             m_abOpenSlot[i] = 0;
@@ -255,31 +264,29 @@ int CGameType::LoadMapData(game_string name, bool singlePlayer, unsigned int, bo
         }
         if ((m_aiControl[i] == CONTROL_COMPUTER || m_aiControl[i] == CONTROL_COMPUTER_LEVEL) && m_astrPlayerName[i].empty())
             m_astrPlayerName[i] = CGameSettings::m_strAINames[i];
-        if (team > highestTeam)
-            highestTeam = team;
-        if (race == kRandomRace) {
-            m_abRandomRace[i] = 1;
-            m_aiRace[i] = 0;
-        } else {
-            m_abRandomRace[i] = 0;
-            m_aiRace[i] = race;
-        }
+        if (p.team > humans.highestTeam)
+            humans.highestTeam = p.team;
+        m_abRandomRace[i] = p.race == kRandomRace ? 1 : 0;
+        m_aiRace[i] = p.race == kRandomRace ? 0 : p.race;
         if (m_bCampaignMap)
             m_abSlotEmpty[i] = 0;
     }
+    return humans;
+}
 
-    // 10.
-    m_iNumberOfTeams = highestTeam + 1;
-    m_bSeveralHumanSlots = humanSlots > 1 ? 1 : 0;
-    m_bOneHumanOnly = players == 1 || (m_bOptionBit1 && m_bStartBit2) || !humanBeyondSlot1 ? 1 : 0;
-
-    // 11.
-    for (int i = 0; i < players; ++i) {
+void CGameType::CountTeams(const SHumanSlots& humans, int count)
+{
+    m_iNumberOfTeams = humans.highestTeam + 1;
+    m_bSeveralHumanSlots = humans.count > 1 ? 1 : 0;
+    m_bOneHumanOnly = count == 1 || (m_bOptionBit1 && m_bStartBit2) || !humans.beyondSlot1 ? 1 : 0;
+    for (int i = 0; i < count; ++i) {
         m_aiTeamSize[m_aiTeam[i]] += 1;
         m_aiColour[i] = i;
     }
+}
 
-    // 12.
+void CGameType::DeriveTeamMode(int options, bool singlePlayer)
+{
     if (m_iNumberOfTeams == 1) {
         m_bConflict = 0;
         m_bSingleTeam = 1;
@@ -288,35 +295,75 @@ int CGameType::LoadMapData(game_string name, bool singlePlayer, unsigned int, bo
         m_bOptionBit5 = (options & 0x20) ? 1 : 0;
         m_bSingleTeam = m_bOptionBit1 && m_bStartBit2 && !m_bCampaignMap && singlePlayer ? 1 : 0;
     }
-
-    // 13.
     if (!m_bConflict && m_bSingleTeam && !m_bCooperation)
         m_iMapMode = MAPMODE_SINGLE_TEAM;
     m_bOptionBit5 = 0;
+}
 
-    // 14. The reader's edge lies in 128 to 1024, so the copy is bounded.
-    if (m_bPreview && loadPreview) {
-        int width = 0;
-        int height = 0;
-        uint16_t* pixels = nullptr;
-        MA_GetPreviewMapRawData(&width, &height, &pixels);
-        if (pixels && width > 0 && height > 0 && width <= 1024 && height <= 1024) {
-            const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-            m_pPreview = new (std::nothrow) uint16_t[count];
-            if (m_pPreview) {
-                std::memcpy(m_pPreview, pixels, count * sizeof(uint16_t));
-                m_iPreviewWidth = width;
-                m_iPreviewHeight = height;
-            }
-        }
+void CGameType::TakePreview()
+{
+    // The reader's edge lies in 128 to 1024, so the copy is bounded.
+    int width = 0;
+    int height = 0;
+    uint16_t* pixels = nullptr;
+    MA_GetPreviewMapRawData(&width, &height, &pixels);
+    if (!pixels || width <= 0 || height <= 0 || width > 1024 || height > 1024)
+        return;
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    m_pPreview = new (std::nothrow) uint16_t[count];
+    if (m_pPreview) {
+        std::memcpy(m_pPreview, pixels, count * sizeof(uint16_t));
+        m_iPreviewWidth = width;
+        m_iPreviewHeight = height;
     }
+}
 
-    // 15.
+int CGameType::Finish(const game_string& path)
+{
     MA_CloseMapFile();
     struct stat info;
     m_iMapFileSize = stat(path.c_str(), &info) == 0 ? static_cast<int32_t>(info.st_size) : 0;
     m_bMapDataLoaded = 1;
     return 1;
+}
+
+int CGameType::LoadMapData(game_string name, bool singlePlayer, unsigned int, bool loadPreview,
+                           bool checkDataChecksums, int setup, int difficulty)
+{
+    Init();
+    m_bSinglePlayer = singlePlayer ? 1 : 0;
+    const int computer = difficulty == -1 || difficulty == 0 ? CONTROL_COMPUTER : CONTROL_COMPUTER_LEVEL;
+
+    m_strMapName = name;
+    const game_string path = name.substr(0, kMaxMapPath);
+    if (!OpenMap(path, loadPreview))
+        return 0;
+    // Wrong checksums are only reported.
+    if (checkDataChecksums)
+        ReportDataChecksums();
+    TakeMapKind();
+    const int options = TakeMapData();
+    TakeTexts();
+
+    // The slot tables hold 8 players and teams 0 to 8.
+    MA_GetNumberOfSetups(&m_iNumberOfSetups);
+    int players = 0;
+    MA_GetNumberOfPlayers(&players);
+    if (players < 0 || players > kMaxPlayers)
+        return Refuse("has more players than the game has slots", players);
+    m_iNumberOfPlayers = players;
+    DeriveOptionFlags(options);
+
+    SMapPlayer read[kMaxPlayers];
+    const char* why = "";
+    int value = 0;
+    if (!ReadMapPlayers(players, setup, read, &why, &value))
+        return Refuse(why, value);
+    CountTeams(TakePlayers(read, players, singlePlayer, computer), players);
+    DeriveTeamMode(options, singlePlayer);
+    if (m_bPreview && loadPreview)
+        TakePreview();
+    return Finish(path);
 }
 
 game_string CGameType::GetPlayerName(int slot) const

@@ -23,6 +23,17 @@ public:
     enum EGameMode { GAMEMODE_NONE, GAMEMODE_SINGLEPLAYER, GAMEMODE_MULTIPLAYER, GAMEMODE_CAMPAIGN, GAMEMODE_TUTORIAL };
     enum EMapMode { MAPMODE_NONE = 0, MAPMODE_CONFLICT = 1, MAPMODE_COOPERATION = 2, MAPMODE_SINGLE_TEAM = 5 };
 
+    // One player of a map's set-up as the map reader gives it.
+    struct SMapPlayer {
+        int race = 0;
+        int x = 0;
+        int y = 0;
+        int control = 0;
+        int team = 0;
+        game_string name;
+        game_string setupName;
+    };
+
     CGameType();
     ~CGameType();
     CGameType(const CGameType&) = delete;
@@ -44,6 +55,12 @@ public:
     // other as a name within that folder.
     void SetMapCRC(const game_string& name);
     static game_string ConvertMapNameToMPGameName(const game_string& path);
+    // Reads players 1 to count (at most kMaxPlayers) of a set-up from the
+    // map the reader holds open into out; false, with the reason and the
+    // value, when a team lies outside 0 to 8 or a race is unknown.
+    static bool ReadMapPlayers(int count, int setup, SMapPlayer* out, const char** why, int* value);
+    // Traces wrong data checksums of the open map; loading goes on.
+    static void ReportDataChecksums();
     game_string ConvertMapNameToMPGameName() const { return ConvertMapNameToMPGameName(m_strMapName); }
 
     game_string m_strGameName;
@@ -111,10 +128,28 @@ public:
     uint8_t m_bLadder = 0;
 
 private:
+    // What the player slots say about humans (LoadMapData, steps 9 and 10).
+    struct SHumanSlots {
+        int highestTeam = 0;
+        int count = 0;
+        bool beyondSlot1 = false;
+    };
+
     void ReleasePreview();
     void TakeDescription(const char* text);
     // Refuses the header after the map reader opened it.
     int Refuse(const char* why, int value);
+    // The steps of LoadMapData, in their order.
+    bool OpenMap(const game_string& path, bool loadPreview);
+    void TakeMapKind();
+    int TakeMapData();  // the option bits
+    void TakeTexts();
+    void DeriveOptionFlags(int options);
+    SHumanSlots TakePlayers(const SMapPlayer* players, int count, bool singlePlayer, int computer);
+    void CountTeams(const SHumanSlots& humans, int count);
+    void DeriveTeamMode(int options, bool singlePlayer);
+    void TakePreview();
+    int Finish(const game_string& path);
 };
 
 // Names by m_iGameMode (5) and m_iMapMode (7).

@@ -65,6 +65,7 @@ int InitGL()
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     delete g_pDriver;
+    g_pDriver = nullptr;
     CLib3DGL* driver = new CLib3DGL();
     driver->InvaliadateRenderState();
     g_pDriver = driver;
@@ -143,6 +144,7 @@ int HomlingsMain(int argc, char** argv, const SMainHooks* hooks)
         std::fputs("Error: InitGL()", stderr);
         std::fflush(stderr);
         delete g_pDriver;
+        g_pDriver = nullptr;
         g_pVideo->Close();
         SDL_Quit();
         g_pVideo = nullptr;
@@ -171,6 +173,7 @@ int HomlingsMain(int argc, char** argv, const SMainHooks* hooks)
     platform::ClearDataFolder();
     PDL_Quit();
     delete g_pDriver;
+    g_pDriver = nullptr;
     g_pVideo->Close();
     g_pVideo = nullptr;
     SDL_Quit();

@@ -1,5 +1,7 @@
 #include "main/PlayerManager.h"
 
+#include "baselib/ChunkTypes.h"
+
 #include "baselib/Net/INetworkEngine.h"
 #include "baselib/QWException.h"
 #include "baselib/Trace.h"
@@ -129,10 +131,12 @@ void CPlayerManager::Load(IJ6Chunk& chunk)
     const unsigned int count = chunk.LoadUnsigned32(0, kMaxStoredCount);
     // The tables hold 8 players.
     if (count > static_cast<unsigned int>(kMaxPlayers))
-        throw CJ6InvalidMapException();
+        throw CJ6InvalidMapException("player count above 8", ChunkType::kPlayerGameData, chunk.Tell() - 4);
     const unsigned int local = chunk.LoadUnsigned32();
-    if (local < 1 || local > count)
-        throw CJ6InvalidMapException();
+    // A table without players has no local player (0); otherwise it is one
+    // of them.
+    if (count == 0 ? local != 0 : local < 1 || local > count)
+        throw CJ6InvalidMapException("local player not among the players", ChunkType::kPlayerGameData, chunk.Tell() - 4);
     m_iNumberOfPlayer = static_cast<int32_t>(count);
     m_iLocalPlayer = static_cast<int32_t>(local);
     for (int p = 1; p <= m_iNumberOfPlayer; ++p)

@@ -59,7 +59,7 @@ TEST(CFileMgr, DefaultOpenerNamesTheHeaderInTheSourceTree)
     const SFileDesc* desc = CFileMgr::LookupFilePtr(f.GetHandle());
     ASSERT_NE(desc, nullptr);
     const std::string source = desc->source;
-    EXPECT_TRUE(source.ends_with("src/baselib/File.h")) << source;
+    EXPECT_EQ(source, "src/baselib/File.h");
     EXPECT_EQ(source.find("/include/"), std::string::npos) << source;
 }
 

@@ -115,7 +115,9 @@ TEST(LZHL, GoldenBlocksEncode)
     coder.putMatch(&a, 1, 0, 1);
     unsigned int n = coder.flush();
     EXPECT_EQ(Bytes(buf, buf + n), (Bytes{0x8E, 0x00, 0x00, 0x7F, 0xA0}));
-    EXPECT_EQ(Compress(Str("aaaaa")), Compress(Str("aaaaa")));  // literals only, deterministic
+    // Five bytes hold no match: five literals (0x8E each, as in "abc") and
+    // the end symbol (as in the empty block).
+    EXPECT_EQ(Compress(Str("aaaaa")), (Bytes{0x8E, 0x8E, 0x8E, 0x8E, 0x8E, 0xFE, 0x80}));
 }
 
 // 4095 bytes in which no two-byte pair repeats, so no match can exist.

@@ -99,6 +99,14 @@ TEST(GeneratedDataFolder, StartDummyGameFillsTheSetUpFromAMap)
     EXPECT_EQ(g_pGameType->m_aiAddress[1], 0u);
     EXPECT_EQ(g_pGameType->m_aiRace[1], 0) << "255 becomes 0";
     EXPECT_EQ(g_pGameType->m_aiControl[1], 1);
+    // A second start sets up afresh: one player in each team, not two.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_TRUE(CGameStateHandler::StartDummyGame(GetFileNameWrite("Map/Tutorial/tutorial02.edm")));
+        EXPECT_EQ(g_pGameType->m_iNumberOfTeams, 2);
+        EXPECT_EQ(g_pGameType->m_aiTeamSize[0], 1);
+        EXPECT_EQ(g_pGameType->m_aiTeamSize[1], 1);
+    }
     delete g_pGameType;
     g_pGameType = nullptr;
     // The read stored its default under COMMANDLINE/map: a fresh store.

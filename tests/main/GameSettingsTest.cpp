@@ -16,6 +16,7 @@
 #include "baselib/J6MapFile.h"
 #include "main/GameRun.h"
 #include "main/GameSettings.h"
+#include "support/ReplaceFaults.h"
 #include "support/TraceCapture.h"
 
 namespace {
@@ -237,20 +238,34 @@ TEST_F(Settings, FailedSaveIsReportedAndKeepsThePreviousFile)
     // its temporary file makes the save fail.
     std::filesystem::create_directory(m_cData.Path("Save/tmp.sav"));
     CGameSettings::m_iMusicVolume = 44;
+    TraceCapture trace;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(CGameSettings::Save());
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("The settings could not be saved"), std::string::npos) << out;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the save is silent on standard output";
+    EXPECT_TRUE(trace.Contains("The settings could not be saved"));
     EXPECT_EQ(ReadFileBytes(m_cData.Path("Save/homlings.sav")), before);
+}
+
+TEST_F(Settings, FaultsWhileSavingKeepThePreviousFile)
+{
+    CGameSettings::m_iFirstRun = 0;
+    // The container keeps its fixed temporary file after a failed save.
+    const SReplaceUser user{"settings", m_cData.Path("Save/homlings.sav"), [] { return CGameSettings::Save(); },
+                            m_cData.Path("Save/tmp.sav")};
+    for (EReplaceFault fault : kAllReplaceFaults)
+        ExpectReplaceFaultIsSafe(user, fault);
+    EXPECT_TRUE(CGameSettings::Save());
 }
 
 TEST_F(Settings, SaveWithoutASaveFolderIsReported)
 {
     std::filesystem::remove_all(m_cData.Path("Save"));
     m_cData.Dir().Write("Save", std::string("a file, not a folder"));
+    TraceCapture trace;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(CGameSettings::Save());
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("could not be saved"), std::string::npos);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(trace.Contains("could not be saved"));
 }
 
 TEST_F(Settings, LowerCampaignStatusIsStoredWithATrace)

@@ -193,7 +193,7 @@ TEST_F(Players, DamagedChunk140IsRefusedBeforeAnythingIsTaken)
         {"Count13", Words({13, 1})},
         {"LocalPlayer0", Words({2, 0, 1, 2, 0, 0, 1, 1})},
         {"LocalBeyondCount", Words({2, 3, 1, 2, 0, 0, 1, 1})},
-        {"NoPlayersNoLocal", Words({0, 0})},
+        {"NoPlayersButALocal", Words({0, 1})},
         {"Truncated", Words({2, 1, 7})},
         {"RaceOutOfRange", Words({1, 1, 7, 4, 0})},
         {"ColourOutOfRange", Words({1, 1, 7, 0, 9})},
@@ -205,11 +205,27 @@ TEST_F(Players, DamagedChunk140IsRefusedBeforeAnythingIsTaken)
         CJ6MemChunk chunk;
         chunk.InitLoadData(c.body.data(), static_cast<unsigned int>(c.body.size()));
         EXPECT_THROW(g_cPlayerMgr.Load(chunk), CJ6InvalidMapException);
-        if (c.body[0] > 8 || c.body.size() < 8 || (c.body[4] == 0 || c.body[4] > c.body[0])) {
+        if (c.body[0] > 8 || c.body.size() < 8 || c.body[0] == 0 || (c.body[4] == 0 || c.body[4] > c.body[0])) {
             EXPECT_EQ(CPlayerManager::m_iNumberOfPlayer, 1);
             EXPECT_EQ(CPlayerManager::m_iLocalPlayer, 1);
         }
     }
+}
+
+TEST_F(Players, TableWithoutPlayersHasNoLocalPlayer)
+{
+    // Saved from an empty manager, and read back into a filled one.
+    CPlayerManager::Init();
+    const std::string path = m_cDir.File("none.sav");
+    SavePlayersFile(path);
+    J6::CMapFile file;
+    ASSERT_EQ(file.Open(path.c_str(), 6, true), 1);
+    EXPECT_EQ(Chunk140Body(file), Words({0, 0}));
+    AddThree();
+    ASSERT_EQ(file.LoadChunkObject(ChunkType::kPlayerGameData, 0, g_cPlayerMgr, J6_CHUNK_REQUIRED), 1);
+    file.Close();
+    EXPECT_EQ(CPlayerManager::m_iNumberOfPlayer, 0);
+    EXPECT_EQ(CPlayerManager::m_iLocalPlayer, 0);
 }
 
 TEST(PlayersWithoutRecords, ChunkCarriesOnlyTheTable)

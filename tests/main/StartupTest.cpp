@@ -17,6 +17,7 @@
 #include "baselib/J6MapFile.h"
 #include "main/GameSettings.h"
 #include "main/GameStateHandler.h"
+#include "main/Lib3DGL.h"
 #include "main/Main.h"
 #include "main/States/StateLogos.h"
 #include "main/States/StateMainMenu.h"
@@ -102,6 +103,18 @@ TEST_F(ProgramInProcess, LogoSequenceRunsItsStagesOnTimeAndQuitEndsCleanly)
     EXPECT_EQ(CGameSettings::m_iMusicVolume, 50);
     EXPECT_EQ(g_pEvnEngine, nullptr) << "shut down";
     EXPECT_EQ(g_pTouchScreenEngine, nullptr);
+}
+
+TEST_F(ProgramInProcess, DriverIsGoneAfterTheRun)
+{
+    bool drove = false;
+    const int rc = Run([&](int pass) {
+        drove = drove || g_pDriver != nullptr;
+        return pass >= 3;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(drove);
+    EXPECT_EQ(g_pDriver, nullptr) << "no dangling driver after the program ends";
 }
 
 TEST_F(ProgramInProcess, TerminationSignalEndsLikeQuit)

@@ -465,7 +465,8 @@ TEST(StateHandlerStages, StageOneWithEverySubsystemPresent)
 struct SStageCase {
     const char* name;
     CFakeSubsystems::SOptions options;
-    const char* trace;
+    const char* trace;   // a line only this failure writes, or null
+    const char* logged;  // what the fakes saw during start-up, or null
     bool engine;
     bool sound;
 };
@@ -485,7 +486,8 @@ TEST_P(StateHandlerFailingSubsystems, StartUpGoesOn)
     EXPECT_EQ(CGameStateHandler::Init(0), 1);
     EXPECT_EQ(CGameStateHandler::Init(1), 1);
     EXPECT_EQ(CGameStateHandler::Init(2), 1);
-    EXPECT_TRUE(trace.Contains(c.trace)) << c.trace;
+    EXPECT_TRUE(!c.trace || trace.Contains(c.trace)) << c.trace;
+    EXPECT_TRUE(!c.logged || Logged(c.logged)) << c.logged;
     EXPECT_EQ(g_pGfxEngine != nullptr, c.engine);
     EXPECT_EQ(g_pSoundManager != nullptr, c.sound);
     EXPECT_EQ(g_pSoundSystem != nullptr, c.sound);
@@ -509,13 +511,16 @@ CFakeSubsystems::SOptions Options(void (*change)(CFakeSubsystems::SOptions&))
 INSTANTIATE_TEST_SUITE_P(
     Cases, StateHandlerFailingSubsystems,
     ::testing::Values(
-        SStageCase{"WrongGfxVersion", Options([](auto& o) { o.gfxVersion = 224; }), "Wrong version of gfx engine!", false,
-                   true},
-        SStageCase{"GfxInitFails", Options([](auto& o) { o.gfxInitWorks = false; }), "\nInitGuiManager", false, true},
+        SStageCase{"WrongGfxVersion", Options([](auto& o) { o.gfxVersion = 224; }), "Wrong version of gfx engine!",
+                   nullptr, false, true},
+        // No trace is written for it: the engine was asked to start and then
+        // deleted during start-up, not at the end.
+        SStageCase{"GfxInitFails", Options([](auto& o) { o.gfxInitWorks = false; }), nullptr, "Gfx.EngineDeleted",
+                   false, true},
         SStageCase{"NoSoundDevice", Options([](auto& o) { o.soundInitWorks = false; }),
-                   "ERROR: Could not init SoundEngine!!!", true, false},
+                   "ERROR: Could not init SoundEngine!!!", nullptr, true, false},
         SStageCase{"NothingAbove", Options([](auto& o) { o.gui = o.sound = o.gfx = false; }),
-                   "InitGuiManager: no GUI manager in this program", false, false}),
+                   "InitGuiManager: no GUI manager in this program", nullptr, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

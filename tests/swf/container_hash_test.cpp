@@ -263,3 +263,23 @@ TEST(Hash, DifferentialAgainstStdMapStringiKeys)
 }
 
 } // namespace
+
+namespace {
+
+// Worked by hand from the definitions (32-bit wrap-around): integers hash
+// their storage from the last byte to the first, texts their bytes from the
+// last to the first.
+TEST(HashFunctors, PinnedValuesForMultiByteKeys)
+{
+    swfrt::fixed_size_hash<int> ints;
+    EXPECT_EQ(ints(1), -1217859578);    // ((5381 * 65599^3) + 1) mod 2^32
+    EXPECT_EQ(ints(256), -1217793980);  // the 1 one byte further up
+    swfrt::string_hash_functor<vx_string> texts;
+    EXPECT_EQ(texts(vx_string("ab")), 5861062);  // ((5381 * 33) ^ 'b') * 33 ^ 'a'
+    EXPECT_EQ(texts(vx_string("AB")), 5862022);
+    swfrt::stringi_hash_functor<vx_stringi> keys;
+    EXPECT_EQ(keys(vx_stringi("AB")), 5861062) << "letters count as lower case";
+    EXPECT_EQ(keys(vx_stringi("Width")), 178606179);
+}
+
+} // namespace

@@ -1,7 +1,7 @@
 #include "barpack/BarWriter.h"
 
 #include "Utils/ByteOrder.h"
-#include "baselib/ReplaceFile.h"
+#include "baselib/SafeFileWriter.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -23,7 +23,7 @@ void CBarWriter::Add(const void* data, size_t size)
     m_vEntries.emplace_back(p, p + size);
 }
 
-bool CBarWriter::Build(std::vector<uint8_t>& out, std::string* error) const
+bool CBarWriter::BuildTable(std::vector<uint8_t>& out, std::string* error) const
 {
     if (m_vEntries.size() > kMaxEntries) {
         SetError(error, "too many entries (" + std::to_string(m_vEntries.size()) + ", at most " +
@@ -40,7 +40,6 @@ bool CBarWriter::Build(std::vector<uint8_t>& out, std::string* error) const
         return false;
     }
     out.assign(static_cast<size_t>(header), 0);
-    out.reserve(static_cast<size_t>(header + total));
     ByteOrder::PutLE16(out.data(), static_cast<uint16_t>(m_vEntries.size() + 1));
     uint32_t offset = 0;
     for (size_t i = 0; i < m_vEntries.size(); ++i) {
@@ -48,6 +47,13 @@ bool CBarWriter::Build(std::vector<uint8_t>& out, std::string* error) const
         offset += static_cast<uint32_t>(m_vEntries[i].size());
     }
     ByteOrder::PutLE32(out.data() + 2 + 4 * m_vEntries.size(), offset);
+    return true;
+}
+
+bool CBarWriter::Build(std::vector<uint8_t>& out, std::string* error) const
+{
+    if (!BuildTable(out, error))
+        return false;
     for (const auto& e : m_vEntries)
         out.insert(out.end(), e.begin(), e.end());
     return true;
@@ -55,11 +61,15 @@ bool CBarWriter::Build(std::vector<uint8_t>& out, std::string* error) const
 
 bool CBarWriter::WriteFile(const std::string& path, std::string* error) const
 {
-    std::vector<uint8_t> bytes;
-    if (!Build(bytes, error))
+    std::vector<uint8_t> table;
+    if (!BuildTable(table, error))
         return false;
-    if (!ReplaceFileContents(path.c_str(), bytes.data(), bytes.size())) {
-        SetError(error, "cannot write " + path + ": " + std::strerror(errno));
+    CSafeFileWriter file;
+    bool ok = file.Open(path.c_str()) && file.Write(table.data(), table.size());
+    for (size_t i = 0; ok && i < m_vEntries.size(); ++i)
+        ok = file.Write(m_vEntries[i].data(), m_vEntries[i].size());
+    if (!ok || !file.Commit()) {
+        SetError(error, "cannot write " + path + ": " + std::strerror(file.Error() ? file.Error() : errno));
         return false;
     }
     return true;

@@ -21,11 +21,14 @@ public:
     // The archive's bytes; false with a reason when the entries do not fit
     // the format (too many, or more than 2 GiB in all).
     bool Build(std::vector<uint8_t>& out, std::string* error = nullptr) const;
-    // Writes the archive through a temporary file beside the target, which
-    // replaces the target only when complete.
+    // Streams the archive through CSafeFileWriter: the target is replaced
+    // only when the archive is complete, and a failure leaves it as it was.
     bool WriteFile(const std::string& path, std::string* error = nullptr) const;
 
 private:
+    // The count and the offsets; false with a reason when they do not fit.
+    bool BuildTable(std::vector<uint8_t>& out, std::string* error) const;
+
     std::vector<std::vector<uint8_t>> m_vEntries;
 };
 
