@@ -320,7 +320,9 @@ const void* CMapFile::LoadChunk(unsigned short type, unsigned short sub, int& pa
             *size = static_cast<int>(h.storedSize);
         return body;
     }
-    if (h.unpackedSize > kMaxUnpackedChunkSize)
+    // Refused before the buffer is taken: a damaged header must not cost an
+    // allocation of up to 64 MiB.
+    if (h.unpackedSize > kMaxUnpackedChunkSize || h.unpackedSize > LZHLMaxUnpackedSize(h.storedSize))
         Fail();
     uint8_t* buffer = static_cast<uint8_t*>(GameAlloc(h.unpackedSize, __FILE__, __LINE__));
     if (!buffer)
