@@ -1,6 +1,6 @@
 // The map information reader on arbitrary files, with and without the
-// preview: the status is one of 0, 2, 3, 4, 5 and every getter is safe
-// afterwards.
+// preview (once when the file holds no preview chunk): the status is one of
+// 0, 2, 3, 4, 5 and every getter is safe afterwards.
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,15 +9,50 @@
 #include <string>
 
 #include "MapAccess/MapAccess.h"
+#include "baselib/J6ChunkHeader.h"
 #include "Utils/GameAlloc.h"
 #include "support/FuzzInputFile.h"
+#include "support/SilenceStdout.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Every open reports its 256 KiB work buffer on standard output.
+    SilenceStdout();
+    return 0;
+}
+
+namespace {
+
+// Whether the reader's scan may meet a preview chunk: the only chunk whose
+// reading depends on the preview flag. Without one, both reads of the file
+// are the same and one suffices.
+bool MayHoldPreview(const uint8_t* data, size_t size)
+{
+    for (size_t pos = 8; pos + J6::kChunkHeaderBytes <= size;) {
+        const J6::SChunkHeader h = J6::DecodeChunkHeader(data + pos);
+        if (h.type == 4)
+            return true;
+        if (h.type == 0 || h.type == 5)
+            return false;  // the end chunk
+        pos += J6::kChunkHeaderBytes;
+        if (h.storedSize > size - pos)
+            return false;
+        pos += h.storedSize;
+    }
+    return false;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const char* path = WriteFuzzInputFile(data, size);
     if (!path)
         return 0;
+    const bool both = MayHoldPreview(data, size);
     for (int wantPreview : {0, 1}) {
+        if (wantPreview && !both)
+            break;
         int checksum = 0, status = -1;
         MA_OpenMapFile(path, &checksum, &status, wantPreview);
         if (status != 0 && status != 2 && status != 3 && status != 4 && status != 5)

@@ -1,7 +1,9 @@
 // The chunked container on arbitrary files: Open with and without the
-// marker check, LoadChunk of every chunk id the file names (and a few it
-// does not), LoadChunkObject with a stand-in object, CloseChunk. Only null,
-// 0 or CJ6InvalidMapException may come out, with nothing leaked.
+// marker check (once when the marker is right: both are then the same),
+// LoadChunk of every chunk id the file names (and a few it does not),
+// LoadChunkObject with a stand-in object, CloseChunk. Only null, 0 or
+// CJ6InvalidMapException may come out, with nothing leaked.
+#include "Utils/ByteOrder.h"
 #include <unistd.h>
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include "baselib/J6MapFile.h"
 #include "baselib/QWException.h"
 #include "support/FuzzInputFile.h"
+#include "support/SilenceStdout.h"
 
 namespace {
 
@@ -28,6 +31,14 @@ public:
 };
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Every packed chunk reports its decompressor's 64 KiB history on
+    // standard output.
+    SilenceStdout();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -45,7 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         pos += 24 + h.storedSize;
     }
+    // With the right marker, opening with and without the marker check is
+    // the same; only a wrong marker needs both.
+    const bool markerRight = size >= 4 && ByteOrder::GetLE32(data) == J6::kFileMarker;
     for (bool marker : {true, false}) {
+        if (!marker && markerRight)
+            break;
         J6::CMapFile m;
         if (!m.Open(path.c_str(), J6::CMapFile::kOpenRead, marker))
             continue;

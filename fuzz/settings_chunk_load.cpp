@@ -66,14 +66,19 @@ void CheckRanges()
         __builtin_trap();
 }
 
-// A private data folder with its save folder, removed at exit.
+// A private data folder with its save folder, removed at exit. In memory
+// where the system offers it: every input is saved as a settings file, and
+// the container's commit syncs it to the disk.
 bool InstallDataFolder()
 {
     static const bool s_ok = [] {
         const char* tmp = std::getenv("TMPDIR");
-        std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/homlings_fuzz_settings_XXXXXX";
-        if (!mkdtemp(folder.data()))
-            return false;
+        std::string folder = "/dev/shm/homlings_fuzz_settings_XXXXXX";
+        if (!mkdtemp(folder.data())) {
+            folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/homlings_fuzz_settings_XXXXXX";
+            if (!mkdtemp(folder.data()))
+                return false;
+        }
         static std::string s_folder = folder;
         std::atexit([] {
             std::error_code ec;

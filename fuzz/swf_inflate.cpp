@@ -24,27 +24,34 @@ void check(bool ok)
         std::abort();
 }
 
+// Kept from input to input (only its size is reset), so that a large output
+// is not grown afresh every time.
 struct reference {
     std::vector<uint8_t> output;
     bool ended = false;   // the stream's end was reached
     size_t consumed = 0;  // compressed bytes up to and including the trailer
 };
 
-reference inflate_reference(const uint8_t* data, size_t size)
+const reference& inflate_reference(const uint8_t* data, size_t size)
 {
-    reference r;
+    static reference r;
+    r.output.clear();
+    r.ended = false;
+    r.consumed = 0;
     z_stream z;
     std::memset(&z, 0, sizeof z);
     if (inflateInit(&z) != Z_OK)
         return r;
     z.next_in = const_cast<Bytef*>(data);
     z.avail_in = static_cast<uInt>(size);
-    uint8_t chunk[16384];
+    constexpr size_t step = 16384;
     for (;;) {
-        z.next_out = chunk;
-        z.avail_out = sizeof chunk;
+        const size_t before = r.output.size();
+        r.output.resize(before + step);
+        z.next_out = r.output.data() + before;
+        z.avail_out = step;
         const int result = inflate(&z, Z_SYNC_FLUSH);
-        r.output.insert(r.output.end(), chunk, chunk + (sizeof chunk - z.avail_out));
+        r.output.resize(before + (step - z.avail_out));
         if (result == Z_STREAM_END) {
             r.ended = true;
             r.consumed = z.total_in;
@@ -80,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size -= 2;
     if (static_cast<size_t>(prefix) > size)
         return 0;
-    const reference expected = inflate_reference(data + prefix, size - static_cast<size_t>(prefix));
+    const reference& expected = inflate_reference(data + prefix, size - static_cast<size_t>(prefix));
     const int total = static_cast<int>(expected.output.size());
 
     swf_mem_source source(data, size);
@@ -89,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     swfrt::vx_file* inflater = swfrt::zlib_adapter::make_inflater(file);
 
     // Everything, in chunks of varying size.
-    std::vector<uint8_t> buffer(8192);
+    static std::vector<uint8_t> buffer(8192);
     int delivered = 0;
     for (;;) {
         const int want = 1 + static_cast<int>(next() % 8192);

@@ -43,6 +43,15 @@ int main(int argc, char** argv)
     cut.resize(cut.size() / 2);
     w.Add("cut_in_half", cut);
 
+    // All six languages with a few texts each: small inputs that still
+    // carry the whole structure.
+    CBarWriter small;
+    for (int l = 0; l < 6; ++l) {
+        small.Add(std::string("first\0second\0third\0", 19));
+        small.Add(textsbar::OffsetTable({0, 0, 6, 13, 0}));
+    }
+    w.Add("six_languages_few_texts", Build(small));
+
     CBarWriter unterminated;
     unterminated.Add(std::string("abc"));
     unterminated.Add(textsbar::OffsetTable({0, 0, 1}));

@@ -1,5 +1,6 @@
 // Saving 64 MiB through the chunk stream's 128 KiB buffer against one plain
-// fwrite of the same bytes into the same file. Target: within 1.2x.
+// fwrite of the same bytes into the same file (target: within 1.2x), and
+// against plain fwrites of the stream's 128 KiB blocks.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -90,6 +91,28 @@ void PlainFwrite(benchmark::State& state)
     std::remove(path.c_str());
 }
 
+// The same bytes in fwrite calls of the stream's buffer size: what the
+// stream's own writes cost the system, without the stream.
+void PlainFwriteBlocks(benchmark::State& state)
+{
+    const auto& data = Payload();
+    const size_t block = static_cast<size_t>(state.range(0));
+    std::string path = TargetPath();
+    for (auto _ : state) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f) {
+            state.SkipWithError("fopen failed");
+            break;
+        }
+        for (size_t at = 0; at < data.size(); at += block)
+            if (std::fwrite(data.data() + at, 1, block, f) != block)
+                state.SkipWithError("fwrite failed");
+        std::fclose(f);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
+    std::remove(path.c_str());
+}
+
 // The caller holds the stream itself (`direct`) or reaches it through the
 // interface only.
 void ChunkSaveRun(benchmark::State& state, bool direct)
@@ -129,5 +152,6 @@ void ChunkSaveVirtual(benchmark::State& state)
 } // namespace
 
 BENCHMARK(PlainFwrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainFwriteBlocks)->Arg(CJ6MemChunk::kSaveBufferSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ChunkSave)->Arg(4)->Arg(64)->Arg(4096)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ChunkSaveVirtual)->Arg(4)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();

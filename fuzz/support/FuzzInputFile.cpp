@@ -1,5 +1,6 @@
 #include "support/FuzzInputFile.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,32 +9,55 @@
 
 namespace {
 
-std::string& InputPath()
+// The input lives in an anonymous in-memory file, named through its
+// descriptor: writing it costs no disk and nothing is left behind. Where
+// that is not available, a private temporary file (removed at exit).
+struct SInputFile {
+    int fd = -1;
+    std::string path;
+    bool temporary = false;
+};
+
+SInputFile& Input()
 {
-    static std::string path = [] {
+    static SInputFile file = [] {
+        SInputFile f;
+        f.fd = memfd_create("homlings_fuzz", MFD_CLOEXEC);
+        if (f.fd >= 0) {
+            f.path = "/proc/self/fd/" + std::to_string(f.fd);
+            if (access(f.path.c_str(), R_OK) == 0)
+                return f;
+            close(f.fd);
+        }
         const char* tmp = std::getenv("TMPDIR");
-        std::string p = std::string(tmp && *tmp ? tmp : "/tmp") + "/homlings_fuzz_XXXXXX";
-        int fd = mkstemp(p.data());
-        if (fd < 0)
-            return std::string();
-        close(fd);
-        std::atexit([] { unlink(InputPath().c_str()); });
-        return p;
+        f.path = std::string(tmp && *tmp ? tmp : "/tmp") + "/homlings_fuzz_XXXXXX";
+        f.fd = mkstemp(f.path.data());
+        if (f.fd < 0) {
+            f.path.clear();
+            return f;
+        }
+        f.temporary = true;
+        std::atexit([] { unlink(Input().path.c_str()); });
+        return f;
     }();
-    return path;
+    return file;
 }
 
 } // namespace
 
 const char* WriteFuzzInputFile(const uint8_t* data, size_t size)
 {
-    const std::string& path = InputPath();
-    if (path.empty())
+    SInputFile& f = Input();
+    if (f.fd < 0)
         return nullptr;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    if (ftruncate(f.fd, 0) != 0)
         return nullptr;
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    ok = std::fclose(f) == 0 && ok;
-    return ok ? path.c_str() : nullptr;
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = pwrite(f.fd, data + done, size - done, static_cast<off_t>(done));
+        if (n <= 0)
+            return nullptr;
+        done += static_cast<size_t>(n);
+    }
+    return f.path.c_str();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // For targets whose loaders read files: writes the input into one private
-// temporary file per process (made safely, removed at exit) and returns its
-// path, or null when it could not be written.
+// file per process (in memory where the system allows, otherwise a safely
+// made temporary file removed at exit) and returns its path, or null when it
+// could not be written.
 #include <cstddef>
 #include <cstdint>
 

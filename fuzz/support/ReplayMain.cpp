@@ -48,7 +48,8 @@ int main(int argc, char** argv)
             ++runs;
         }
     }
-    std::printf("replayed %d inputs\n", runs);
+    // Standard error: a target may have silenced standard output.
+    std::fprintf(stderr, "replayed %d inputs\n", runs);
     if (runs == 0) {
         std::fprintf(stderr, "no inputs\n");
         return 1;

@@ -48,7 +48,7 @@ BlockRegistry::SRegion* BlockRegistry::AddRegion(uintptr_t number)
 void BlockRegistry::ReleaseEmpty()
 {
     // Emptied regions keep their bitmaps so that a block coming and going
-    // in a region of its own costs nothing; past a few of them (the regions
+    // in a region of its own costs nothing; past many of them (the regions
     // of large, separately mapped blocks move about) they are given back.
     // Table entries stay.
     for (size_t i = 0; i < m_nRegionCap; ++i) {

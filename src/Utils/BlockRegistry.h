@@ -121,7 +121,11 @@ private:
     SRegion* AddRegion(uintptr_t number);
     void ReleaseEmpty();
 
-    static constexpr size_t kMaxEmpty = 16;  // emptied regions keeping their bitmaps
+    // Emptied regions keeping their bitmaps. Some heaps spread their blocks
+    // over dozens of regions (one per size class, as the sanitizer's does),
+    // each of which may empty and fill again many times a second; giving
+    // their bitmaps back too early would fetch a fresh one every time.
+    static constexpr size_t kMaxEmpty = 128;
     bool GrowRegions();
 
     SRegion* m_pRegions = nullptr;  // open-addressed by region number; entries stay

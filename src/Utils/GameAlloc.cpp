@@ -7,7 +7,9 @@
 #include <map>
 #include <new>
 
+#include "Utils/AsanPoison.h"
 #include "Utils/BlockRegistry.h"
+#include "Utils/FreeBlockCache.h"
 
 int32_t g_memoryAllocSize = 0;
 int32_t g_memorySWFAllocSize = 0;
@@ -21,6 +23,15 @@ int32_t g_iIsInCustomAlloc = 0;
 static BlockRegistry* g_memoryBlocks = nullptr;
 static std::map<uint32_t, int32_t>* g_textures = nullptr;
 
+// Released small blocks waiting for reuse. Off under AddressSanitizer, whose
+// quarantine of released memory finds late accesses that quick reuse hides.
+static FreeBlockCache s_cFreeBlocks;
+#if defined(HOMLINGS_ASAN)
+static bool s_bFreeCacheOn = false;
+#else
+static bool s_bFreeCacheOn = true;
+#endif
+
 namespace {
 
 // A tracked block is preceded by its record; the header keeps the block at
@@ -32,6 +43,7 @@ struct alignas(std::max_align_t) SBlockHeader {
     int32_t size;
     int32_t line;
     const char* file;
+    uint32_t room;  // bytes obtained behind the header, at least size
 
     MemoryBlockInfo Info() const { return MemoryBlockInfo{file, line, size, counter}; }
 };
@@ -104,6 +116,39 @@ void* SystemRealloc(void* p, size_t n)
     return InjectedFailure() ? nullptr : std::realloc(p, n);
 }
 
+// Room to ask the system heap for: with the cache on, a whole size class,
+// so that the block can serve any request of its class once released.
+unsigned int RoomFor(unsigned int n)
+{
+    if (s_bFreeCacheOn && n <= FreeBlockCache::kMaxRoom)
+        return FreeBlockCache::RoomOf(FreeBlockCache::ClassFor(n));
+    return n;
+}
+
+// The caller may use the first n bytes of the block; the rest of its room
+// stays out of reach, as it would be in a block of exactly n bytes.
+void ExposeBlock(void* block, unsigned int n, unsigned int room)
+{
+    HOMLINGS_UNPOISON(block, n);
+    if (room > n)
+        HOMLINGS_POISON(static_cast<char*>(block) + n, room - n);
+}
+
+// Returns a released block to the system heap, or keeps it for reuse.
+void ReleaseRaw(void* raw)
+{
+    if (s_bFreeCacheOn) {
+        auto* header = static_cast<SBlockHeader*>(raw);
+        unsigned int room = header->room;
+        unsigned int cls = FreeBlockCache::ClassOfRoom(room);
+        if (cls != 0 && s_cFreeBlocks.Keep(raw, cls)) {
+            HOMLINGS_POISON(header + 1, room);
+            return;
+        }
+    }
+    std::free(raw);
+}
+
 bool IsTracked(void* block)
 {
     return g_memoryInitialized && g_memoryBlocks->Contains(BlockRegistry::Key(block));
@@ -114,6 +159,26 @@ bool IsTracked(void* block)
 void SetAllocFailureCountdown(int succeeding)
 {
     s_iFailCountdown = succeeding < 0 ? -1 : succeeding;
+}
+
+void SetFreeBlockCacheEnabled(bool on)
+{
+    if (!on)
+        s_cFreeBlocks.Drain([](void* raw) {
+            HOMLINGS_UNPOISON(static_cast<SBlockHeader*>(raw) + 1, static_cast<SBlockHeader*>(raw)->room);
+            std::free(raw);
+        });
+    s_bFreeCacheOn = on;
+}
+
+bool IsFreeBlockCacheEnabled()
+{
+    return s_bFreeCacheOn;
+}
+
+int GetFreeBlockCacheCount()
+{
+    return static_cast<int>(s_cFreeBlocks.Blocks());
 }
 
 void InitMemory()
@@ -131,8 +196,8 @@ namespace {
 
 // Writes the record of a fresh system block (header first) and charges it;
 // the caller's block, or null when there was no memory or no record.
-[[gnu::always_inline]] inline void* RecordNewBlock(void* raw, unsigned int n, const char* file, int line,
-                                                   int32_t* counter)
+[[gnu::always_inline]] inline void* RecordNewBlock(void* raw, unsigned int n, unsigned int room, const char* file,
+                                                   int line, int32_t* counter)
 {
     if (!raw) [[unlikely]]
         return nullptr;
@@ -142,7 +207,8 @@ namespace {
         std::free(raw);
         return nullptr;
     }
-    ::new (raw) SBlockHeader{counter, static_cast<int32_t>(n), line, file};
+    ::new (raw) SBlockHeader{counter, static_cast<int32_t>(n), line, file, room};
+    ExposeBlock(block, n, room);
     if (counter)
         AddToCounter(counter, n);
     return block;
@@ -161,7 +227,8 @@ namespace {
     LazySetup();
     if (n > 50000)
         std::printf("CustomAlloc(): size = %d;  file %s, line %d\n", static_cast<int>(n), Text(file), line);
-    void* block = RecordNewBlock(SystemMalloc(sizeof(SBlockHeader) + n), n, file, line, counter);
+    unsigned int room = RoomFor(n);
+    void* block = RecordNewBlock(SystemMalloc(sizeof(SBlockHeader) + room), n, room, file, line, counter);
     g_iIsInCustomAlloc = 0;
     return block;
 }
@@ -175,7 +242,17 @@ void* CustomAlloc(unsigned int size, const char* file, int line, int32_t* counte
         return CustomAllocSlow(size, file, line, counter);
     unsigned int n = NormaliseSize(size);
     g_iIsInCustomAlloc = 1;
-    void* block = RecordNewBlock(std::malloc(sizeof(SBlockHeader) + n), n, file, line, counter);
+    void* raw = nullptr;
+    unsigned int room = n;
+    if (s_bFreeCacheOn && n <= FreeBlockCache::kMaxRoom) {
+        unsigned int cls = FreeBlockCache::ClassFor(n);
+        room = FreeBlockCache::RoomOf(cls);
+        if ((raw = s_cFreeBlocks.Take(cls)) != nullptr)
+            room = static_cast<SBlockHeader*>(raw)->room;
+    }
+    if (!raw)
+        raw = std::malloc(sizeof(SBlockHeader) + room);
+    void* block = RecordNewBlock(raw, n, room, file, line, counter);
     g_iIsInCustomAlloc = 0;
     return block;
 }
@@ -197,9 +274,13 @@ void* CustomRealloc(void* block, unsigned int size, const char* file, int line, 
         return SystemRealloc(block, n);
     ++g_iIsInCustomAlloc;
     const MemoryBlockInfo old = HeaderOf(block)->Info();
-    void* raw = SystemRealloc(HeaderOf(block), sizeof(SBlockHeader) + n);
+    const unsigned int room = RoomFor(n);
+    // The system heap copies the old room whole, poisoned tail included.
+    HOMLINGS_UNPOISON(block, HeaderOf(block)->room);
+    void* raw = SystemRealloc(HeaderOf(block), sizeof(SBlockHeader) + room);
     if (!raw) {
         // The old block is still live: keep its record and charge.
+        ExposeBlock(block, static_cast<unsigned int>(old.size), HeaderOf(block)->room);
         --g_iIsInCustomAlloc;
         return nullptr;
     }
@@ -219,6 +300,8 @@ void* CustomRealloc(void* block, unsigned int size, const char* file, int line, 
     }
     // The block keeps the file, line and category of its first allocation.
     static_cast<SBlockHeader*>(raw)->size = static_cast<int32_t>(n);
+    static_cast<SBlockHeader*>(raw)->room = room;
+    ExposeBlock(moved, n, room);
     if (old.counter)
         AddToCounter(old.counter, static_cast<int64_t>(n) - old.size);
     --g_iIsInCustomAlloc;
@@ -239,7 +322,7 @@ void CustomFree(void* block)
     SBlockHeader* header = HeaderOf(block);
     int32_t* counter = header->counter;
     int32_t size = header->size;
-    std::free(header);
+    ReleaseRaw(header);
     ++g_iIsInCustomAlloc;
     if (counter)
         AddToCounter(counter, -static_cast<int64_t>(size));

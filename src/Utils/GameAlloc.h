@@ -64,6 +64,13 @@ void WalkMemoryBlocks(MemoryBlockVisitor visit, void* user);
 // the hook is reset with -1.
 void SetAllocFailureCountdown(int succeeding);
 
+// Released small blocks are kept for reuse (on by default, off under
+// AddressSanitizer). Switching the cache off returns every kept block to the
+// system heap. Kept blocks are neither charged nor recorded.
+void SetFreeBlockCacheEnabled(bool on);
+bool IsFreeBlockCacheEnabled();
+int GetFreeBlockCacheCount();
+
 // Largest request the allocator accepts; above it the entry points report the
 // request and return null instead of wrapping the size when rounding it.
 constexpr unsigned int kMaxTrackedAllocSize = 0x7FFFFFF0u;

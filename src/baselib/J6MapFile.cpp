@@ -300,8 +300,12 @@ const void* CMapFile::LoadChunk(unsigned short type, unsigned short sub, int& pa
             *size = static_cast<int>(h.storedSize);
         return body;
     }
+    // Refused before the buffer is taken: a damaged header must not cost an
+    // allocation of up to 64 MiB.
     if (h.unpackedSize > kMaxUnpackedChunkSize)
         Fail("unpacked size above 64 MiB", type, static_cast<long long>(pos - kChunkHeaderBytes));
+    if (h.unpackedSize > LZHLMaxUnpackedSize(h.storedSize))
+        Fail("unpacked size beyond what the stored bytes can hold", type, static_cast<long long>(pos - kChunkHeaderBytes));
     uint8_t* buffer = static_cast<uint8_t*>(GameAlloc(h.unpackedSize, __FILE__, __LINE__));
     if (!buffer)
         Fail("no memory for the unpacked chunk", type);

@@ -131,18 +131,6 @@ void CJ6MemChunk::WriteToTarget(const void* src, unsigned int n)
     }
 }
 
-void CJ6MemChunk::Save(const void* src, unsigned int n)
-{
-    // Short path: the bytes fit into the buffer (never taken unless saving).
-    if (n < kSaveBufferSize && n <= static_cast<size_t>(m_pSaveEnd - m_pSaveCur) && (src || n == 0)) {
-        if (n)
-            std::memcpy(m_pSaveCur, src, n);
-        m_pSaveCur += n;
-        return;
-    }
-    SaveSlow(src, n);
-}
-
 void CJ6MemChunk::SaveSlow(const void* src, unsigned int n)
 {
     if (m_eMode != kSaving || !m_pBuffer || !src)
@@ -167,29 +155,11 @@ void CJ6MemChunk::SaveSlow(const void* src, unsigned int n)
     WriteToTarget(bytes, n);
 }
 
-void CJ6MemChunk::SaveUnsigned32(unsigned int v)
-{
-    // Short path without a frame: one store through a local pointer, so the
-    // compiler need not reload the cursor after each byte.
-    uint8_t* p = m_pSaveCur;
-    if (m_pSaveEnd - p >= 4) {
-        ByteOrder::PutLE32(p, v);
-        m_pSaveCur = p + 4;
-        return;
-    }
-    SaveWordSlow(v);
-}
-
 void CJ6MemChunk::SaveWordSlow(unsigned int v)
 {
     uint8_t b[4];
     ByteOrder::PutLE32(b, v);
     SaveSlow(b, 4);
-}
-
-void CJ6MemChunk::SaveSignature(unsigned int v)
-{
-    SaveUnsigned32(v);
 }
 
 int CJ6MemChunk::Tell()

@@ -4,7 +4,9 @@
 // in a 128 KiB buffer and writes it to a CFileEx in large pieces. Every fault
 // raises CJ6InvalidMapException. Always a local object of its user.
 #include <cstdint>
+#include <cstring>
 
+#include "Utils/ByteOrder.h"
 #include "baselib/IJ6Chunk.h"
 
 class CFileEx;
@@ -33,9 +35,29 @@ public:
     unsigned int LoadUnsigned32() override;
     unsigned int LoadUnsigned32(unsigned int min, unsigned int max) override;
     void LoadSignature(unsigned int sig) override;
-    void Save(const void* src, unsigned int n) override;
-    void SaveUnsigned32(unsigned int v) override;
-    void SaveSignature(unsigned int v) override;
+    // The buffered case is inline: objects save mostly single words, and a
+    // call per word would cost more than the copy.
+    void Save(const void* src, unsigned int n) override
+    {
+        // Never taken unless saving: both pointers are null otherwise.
+        if (n <= static_cast<size_t>(m_pSaveEnd - m_pSaveCur) && n < kSaveBufferSize && (src || n == 0)) [[likely]] {
+            if (n)
+                std::memcpy(m_pSaveCur, src, n);
+            m_pSaveCur += n;
+            return;
+        }
+        SaveSlow(src, n);
+    }
+    void SaveUnsigned32(unsigned int v) override
+    {
+        if (m_pSaveEnd - m_pSaveCur >= 4) [[likely]] {
+            ByteOrder::PutLE32(m_pSaveCur, v);
+            m_pSaveCur += 4;
+            return;
+        }
+        SaveWordSlow(v);
+    }
+    void SaveSignature(unsigned int v) override { SaveUnsigned32(v); }
     // Loading: bytes consumed. Saving: every byte saved through the stream,
     // written or still buffered.
     int Tell() override;

@@ -24,6 +24,14 @@ int LZHLDecompress(LZHL_DHANDLE handle, unsigned char* dst, unsigned int* dstSiz
                    const unsigned char* src, unsigned int* srcSize);
 void LZHLDestroyDecompressor(LZHL_DHANDLE handle);
 
+// The most bytes that n packed bytes can unpack to: a match of the longest
+// length (521 bytes) takes at least 24 bits. A body announcing more is
+// damaged whatever it holds.
+inline uint64_t LZHLMaxUnpackedSize(unsigned int n)
+{
+    return static_cast<uint64_t>(n) * 174u + 521u;
+}
+
 // Unpacks a whole packed body, block after block, through one decompressor.
 // True only when the input is used up and exactly dstSize bytes came out.
 bool LZHLUnpackAll(unsigned char* dst, unsigned int dstSize, const unsigned char* src, unsigned int srcSize);

@@ -69,9 +69,9 @@ LZHLDecompressor::LZHLDecompressor() : m_nRingPos(0), m_nTotalOut(0)
         throw std::bad_alloc();
     }
     BuildLookup();
-    // A displacement never reaches unwritten history (refused below); zeroing
-    // keeps the state defined all the same.
-    std::memset(m_pRing, 0, lzhl::kRingSize);
+    // The ring is not cleared: a displacement never reaches history that was
+    // not written (refused in decompress), and a chunk of a few bytes should
+    // not pay for touching 64 KiB.
 }
 
 LZHLDecompressor::~LZHLDecompressor()

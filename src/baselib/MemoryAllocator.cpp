@@ -36,7 +36,7 @@ MemoryAllocator::~MemoryAllocator()
 {
     while (m_pChunks) {
         SChunk* previous = m_pChunks->m_pPrevious;
-        HOMLINGS_POOL_UNPOISON(m_pChunks, kChunkHeader + m_iBlockSize * m_iBlocksPerChunk);
+        HOMLINGS_UNPOISON(m_pChunks, kChunkHeader + m_iBlockSize * m_iBlocksPerChunk);
         ::operator delete(m_pChunks);
         m_pChunks = previous;
     }
@@ -58,7 +58,7 @@ void MemoryAllocator::more()
         char* block = first + i * m_iBlockSize;
         reinterpret_cast<SFreeBlock*>(block)->m_pNext =
             i + 1 < m_iBlocksPerChunk ? reinterpret_cast<SFreeBlock*>(block + m_iBlockSize) : nullptr;
-        HOMLINGS_POOL_POISON(block + sizeof(SFreeBlock), m_iBlockSize - sizeof(SFreeBlock));
+        HOMLINGS_POISON(block + sizeof(SFreeBlock), m_iBlockSize - sizeof(SFreeBlock));
     }
     m_pFree = reinterpret_cast<SFreeBlock*>(first);
 }

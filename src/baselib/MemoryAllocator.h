@@ -36,23 +36,7 @@
 #include <cstdint>
 #include <cstring>
 
-// g++ names AddressSanitizer with a macro, clang (before 17) only as a feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define HOMLINGS_POOL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HOMLINGS_POOL_ASAN 1
-#endif
-#endif
-
-#if defined(HOMLINGS_POOL_ASAN)
-#include <sanitizer/asan_interface.h>
-#define HOMLINGS_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
-#define HOMLINGS_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
-#else
-#define HOMLINGS_POOL_POISON(p, n) static_cast<void>(0)
-#define HOMLINGS_POOL_UNPOISON(p, n) static_cast<void>(0)
-#endif
+#include "Utils/AsanPoison.h"
 
 class MemoryAllocator {
 public:
@@ -75,7 +59,7 @@ public:
         if (!m_pFree)
             more();
         void* block = m_pFree;
-        HOMLINGS_POOL_UNPOISON(block, m_iBlockSize);
+        HOMLINGS_UNPOISON(block, m_iBlockSize);
         m_pFree = static_cast<SFreeBlock*>(block)->m_pNext;
         if (m_bGuarded)
             debug_correct(block);
@@ -130,7 +114,7 @@ private:
     {
         static_cast<SFreeBlock*>(block)->m_pNext = m_pFree;
         m_pFree = static_cast<SFreeBlock*>(block);
-        HOMLINGS_POOL_POISON(static_cast<char*>(block) + sizeof(SFreeBlock), m_iBlockSize - sizeof(SFreeBlock));
+        HOMLINGS_POISON(static_cast<char*>(block) + sizeof(SFreeBlock), m_iBlockSize - sizeof(SFreeBlock));
     }
     // The message of a damaged guard of the block at block, or null.
     const char* GuardFault(const void* block) const;

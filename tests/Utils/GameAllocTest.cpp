@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Utils/AsanPoison.h"
 #include "Utils/GameAlloc.h"
 
 namespace {
@@ -414,6 +415,118 @@ TEST(Textures, ReRegisteringReplacesTheSize)
     EXPECT_EQ(g_memoryIRRAllocSize, 0);
     UnregisterTexture(8);
 }
+
+// Switches the cache of released blocks on, empty, for one test, whatever
+// the build's default.
+struct FreeCacheOn {
+    const bool wasOn = IsFreeBlockCacheEnabled();
+    FreeCacheOn()
+    {
+        SetFreeBlockCacheEnabled(false);
+        SetFreeBlockCacheEnabled(true);
+    }
+    ~FreeCacheOn() { SetFreeBlockCacheEnabled(wasOn); }
+};
+
+TEST(GameAllocFreeCache, ReleasedSmallBlocksServeRequestsOfTheirClass)
+{
+    struct Case { unsigned int first; unsigned int second; bool reused; };
+    const Case cases[] = {
+        {24, 32, true}, {24, 17, true}, {24, 33, false}, {1, 16, true},
+        {1009, 1024, true}, {1024, 1008, false}, {1025, 1025, false}, {60000, 60000, false},
+    };
+    for (const Case& c : cases) {
+        FreeCacheOn on;
+        Counters start;
+        void* a = GameAlloc(c.first, "first.src", 1);
+        GameFree(a);
+        const int kept = GetFreeBlockCacheCount();
+        EXPECT_EQ(kept, c.first <= 1024 ? 1 : 0) << c.first;
+        // Kept blocks are neither charged nor recorded.
+        EXPECT_EQ(GetGameMemoryUsage(), start.game);
+        EXPECT_EQ(GetMemoryBlockCount(), start.blocks);
+
+        CaptureStdout();
+        void* b = SwfAlloc(c.second, swf::MEMHINT_DEFAULT, "second.src", 2);
+        GetCapturedStdout();
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(GetFreeBlockCacheCount(), c.reused ? kept - 1 : kept) << c.first << " " << c.second;
+        if (c.reused) {
+            EXPECT_EQ(b, a);
+        }
+        MemoryBlockInfo info = InfoOf(b);
+        EXPECT_STREQ(info.file, "second.src");
+        EXPECT_EQ(info.line, 2);
+        EXPECT_EQ(info.size, static_cast<int>((c.second + 3) & ~3u));
+        EXPECT_EQ(info.counter, &g_memorySWFAllocSize);
+        EXPECT_EQ(GetSWFMemoryUsage() - start.swf, info.size);
+        std::memset(b, 0x5A, static_cast<size_t>(info.size));
+        GameFree(b);
+        EXPECT_EQ(GetSWFMemoryUsage(), start.swf);
+        EXPECT_EQ(GetMemoryBlockCount(), start.blocks);
+    }
+}
+
+TEST(GameAllocFreeCache, EachClassKeepsAFewBlocksAndSwitchingOffReturnsThem)
+{
+    FreeCacheOn on;
+    std::vector<void*> blocks;
+    for (int i = 0; i < 40; ++i)
+        blocks.push_back(GameAlloc(40, __FILE__, __LINE__));
+    blocks.push_back(GameAlloc(100, __FILE__, __LINE__));
+    for (void* p : blocks)
+        GameFree(p);
+    EXPECT_EQ(GetFreeBlockCacheCount(), 32 + 1);
+    SetFreeBlockCacheEnabled(false);
+    EXPECT_EQ(GetFreeBlockCacheCount(), 0);
+    GameFree(GameAlloc(40, __FILE__, __LINE__));
+    EXPECT_EQ(GetFreeBlockCacheCount(), 0);
+}
+
+TEST(GameAllocFreeCache, CachedBlocksResizeAndKeepTheirRecord)
+{
+    FreeCacheOn on;
+    Counters start;
+    GameFree(GameAlloc(20, __FILE__, __LINE__));
+    char* p = static_cast<char*>(GameAlloc(30, "grow.src", 8));
+    std::memcpy(p, "kept across resizes", 20);
+    for (unsigned int size : {32u, 12u, 900u, 5000u, 24u}) {
+        p = static_cast<char*>(GameRealloc(p, size, "other.src", 9));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(std::memcmp(p, "kept across", 11), 0) << size;
+        MemoryBlockInfo info = InfoOf(p);
+        EXPECT_STREQ(info.file, "grow.src");
+        EXPECT_EQ(info.size, static_cast<int>(size));
+        EXPECT_EQ(GetGameMemoryUsage() - start.game, static_cast<int>(size));
+        std::memset(p + 12, 1, size - 12);
+    }
+    GameFree(p);
+    EXPECT_EQ(GetGameMemoryUsage(), start.game);
+    EXPECT_EQ(GetMemoryBlockCount(), start.blocks);
+}
+
+TEST(GameAllocFreeCache, InjectedFailuresStillReachTheSystemHeap)
+{
+    FreeCacheOn on;
+    GameFree(GameAlloc(8, __FILE__, __LINE__));
+    ASSERT_EQ(GetFreeBlockCacheCount(), 1);
+    FailureCountdown fail(0);
+    EXPECT_EQ(GameAlloc(8, __FILE__, __LINE__), nullptr);
+}
+
+#if defined(HOMLINGS_ASAN)
+TEST(GameAllocFreeCacheDeathTest, KeptBlocksAndTheRoomBeyondTheSizeArePoisoned)
+{
+    FreeCacheOn on;
+    auto* kept = static_cast<char*>(GameAlloc(40, __FILE__, __LINE__));
+    GameFree(kept);
+    EXPECT_DEATH(kept[8] = 1, "use-after-poison");
+    auto* p = static_cast<char*>(GameAlloc(36, __FILE__, __LINE__));  // room 48
+    p[35] = 1;
+    EXPECT_DEATH(p[36] = 1, "use-after-poison");
+    GameFree(p);
+}
+#endif
 
 TEST(GameAlloc, MakeFileString)
 {

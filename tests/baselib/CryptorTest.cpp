@@ -45,6 +45,20 @@ TEST(Cryptor, HeaderKeystreamIsPartOfTheFormat)
     EXPECT_EQ(expected, std::vector<uint8_t>(pinned, pinned + 24));
 }
 
+TEST(Cryptor, ScramblingAnyLengthUsesTheFreshlyKeyedKeystream)
+{
+    for (int n : {1, 23, 24, 64, 65, 300}) {
+        std::vector<uint8_t> bytes(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 13 + 5);
+        std::vector<uint8_t> expected = Keystream(J6::kChunkHeaderKey, true, n);
+        for (int i = 0; i < n; ++i)
+            expected[static_cast<size_t>(i)] ^= bytes[static_cast<size_t>(i)];
+        J6::ScrambleChunkHeader(bytes.data(), static_cast<unsigned long>(n));
+        EXPECT_EQ(bytes, expected) << n;
+    }
+}
+
 TEST(Cryptor, KeyTextIsCutOrRepeatedToTwelveCharacters)
 {
     EXPECT_EQ(Keystream("abc", true, 32), Keystream("abcabcabcabc", true, 32));

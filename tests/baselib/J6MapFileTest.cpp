@@ -252,6 +252,26 @@ TEST_F(J6MapFileTest, DamagedChunksRaise)
     EXPECT_THROW(f.LoadChunk(2, 0, param, nullptr), CJ6InvalidMapException);
 }
 
+// A damaged header must not make the reader take a buffer that no body of
+// its stored size could fill; the best-packing body still loads.
+TEST_F(J6MapFileTest, UnpackedSizesBeyondWhatTheBodyCanGiveAreRefusedBeforeAllocating)
+{
+    const Bytes zeros(2u << 20, 0);
+    const std::string map = dir.Write("z.map", BuildFile({{7, 0, zeros, true}, {8, 0, Bytes(40, 0), true, 0, 10u << 20}}));
+    J6::CMapFile f;
+    ASSERT_EQ(f.Open(map.c_str(), 6, false), 1);
+    int param = 0, size = 0;
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(f.LoadChunk(8, 0, param, &size), CJ6InvalidMapException);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    testing::internal::CaptureStdout();
+    const void* body = f.LoadChunk(7, 0, param, &size);
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(size, static_cast<int>(zeros.size()));
+    EXPECT_EQ(std::memcmp(body, zeros.data(), zeros.size()), 0);
+}
+
 TEST_F(J6MapFileTest, FailedSavesLeaveThePreviousTarget)
 {
     const std::string target = dir.Write("slot.sav", Text("previous save"));

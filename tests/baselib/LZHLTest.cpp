@@ -342,6 +342,36 @@ TEST(LZHL, CompressorRefusesTooLittleRoom)
     LZHLDestroyCompressor(c);
 }
 
+// The densest streams: matches of the longest length, hand-coded, and the
+// compressor's output for a long run; none unpacks beyond the bound that
+// readers check announced sizes against.
+TEST(LZHL, NoStreamUnpacksBeyondItsBound)
+{
+    for (int matches : {1, 100, 5000}) {
+        BitString bits;
+        PutInitialLiteral(bits, 'a');
+        for (int i = 0; i < matches; ++i) {
+            bits.Put(4, 2);    // symbol 271: group 2, index 3
+            bits.Put(3, 3);
+            bits.Put(8, 255);  // length 4 + 262 + 255
+            bits.Put(3, 0);    // displacement 1
+            bits.Put(9, 1);
+        }
+        bits.Put(4, 15);  // end symbol
+        bits.Put(5, 29);
+        const Bytes stream = bits.Packed();
+        const unsigned int length = 1u + 521u * static_cast<unsigned int>(matches);
+        Bytes out(length);
+        ASSERT_TRUE(LZHLUnpackAll(out.data(), length, stream.data(), static_cast<unsigned int>(stream.size())))
+            << matches;
+        EXPECT_EQ(out, Bytes(length, 'a'));
+        EXPECT_LE(length, LZHLMaxUnpackedSize(static_cast<unsigned int>(stream.size()))) << matches;
+    }
+    const Bytes zeros(4u << 20, 0);
+    const Bytes packed = Compress(zeros);
+    EXPECT_LE(zeros.size(), LZHLMaxUnpackedSize(static_cast<unsigned int>(packed.size())));
+}
+
 TEST(LZHL, UnpackAllWantsTheExactSize)
 {
     const Bytes twelve = {0x8E, 0x16, 0x00, 0x3F, 0xD0};

@@ -181,7 +181,7 @@ TEST(MemoryAllocatorDeathTest, DamageSeenByDeleteIsReportedAndStops)
     pool.release_nothrow(p);
 }
 
-#if defined(HOMLINGS_POOL_ASAN)
+#if defined(HOMLINGS_ASAN)
 TEST(MemoryAllocatorDeathTest, ReleasedBlocksArePoisoned)
 {
     MemoryAllocator pool(64, 4);
