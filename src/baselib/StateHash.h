@@ -3,10 +3,11 @@
 // can compare two runs, or a game before and after a save and load: 64-bit
 // FNV-1a over the bytes of the state in a fixed order. CStateHashChunk hashes
 // what an object's Save writes, without a file.
+#include "Utils/ByteOrder.h"
+#include "baselib/IJ6Chunk.h"
+
 #include <cstddef>
 #include <cstdint>
-
-#include "baselib/IJ6Chunk.h"
 
 class CStateHash {
 public:
@@ -24,8 +25,8 @@ public:
     // Little-endian whatever the host, as the saved form.
     void Add32(uint32_t v)
     {
-        const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                              static_cast<uint8_t>(v >> 24)};
+        uint8_t b[4];
+        ByteOrder::PutLE32(b, v);
         Add(b, 4);
     }
     uint64_t Value() const { return m_uHash; }

@@ -3,6 +3,7 @@
 // image tag hands its texture file unchanged to the render handler.
 #include <cstring>
 
+#include "Utils/ByteOrder.h"
 #include "swf/bitmap_character.h"
 #include "swf/image.h"
 #include "swf/inflate_wrapper.h"
@@ -73,7 +74,7 @@ void palette_entry(const uint8_t* table, int entries, int bytes_per_entry, int i
 
 void rgb565(const uint8_t* p, uint8_t out[4])
 {
-    const int value = p[0] | (p[1] << 8);
+    const int value = ByteOrder::GetLE16(p);
     out[0] = static_cast<uint8_t>((value >> 8) & 0xF8);
     out[1] = static_cast<uint8_t>((value >> 3) & 0xFC);
     out[2] = static_cast<uint8_t>((p[0] << 3) & 0xFF);

@@ -14,8 +14,9 @@ namespace {
 
 void Put16(std::vector<uint8_t>& out, uint32_t v)
 {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
+    uint8_t b[2];
+    ByteOrder::PutLE16(b, static_cast<uint16_t>(v));
+    out.insert(out.end(), b, b + 2);
 }
 
 uint32_t Bits(uint8_t v, int bits)
