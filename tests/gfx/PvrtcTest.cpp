@@ -182,6 +182,26 @@ TEST(PvrtcDecoder, TwoBitBlocksCentreAt8x4AndDecodeBothModes)
     }
 }
 
+TEST(PvrtcEncoder, PacksTwoBitInterpolatedBlocks)
+{
+    uint8_t values[32] = {};
+    for (int i = 0; i < 32; ++i)
+        values[i] = 2;  // binary 10: flag pixels keep the high bit
+    struct SCase {
+        texwriter::EPvrtcNeighbours kind;
+        uint32_t word;
+    };
+    const SCase cases[] = {{texwriter::EPvrtcNeighbours::kBothPairs, 0xAAAAAAAAu},
+                           {texwriter::EPvrtcNeighbours::kHorizontal, 0xAAAAAAABu},
+                           {texwriter::EPvrtcNeighbours::kVertical, 0xAABAAAABu}};
+    for (const SCase& c : cases)
+        EXPECT_EQ(texwriter::PackPvrtc2BitInterpolated(values, c.kind), c.word) << static_cast<int>(c.kind);
+    values[1] = 1;  // not stored: ignored
+    values[20] = 1;
+    EXPECT_EQ(texwriter::PackPvrtc2BitInterpolated(values, texwriter::EPvrtcNeighbours::kBothPairs), 0xAA9AAAAAu);
+    EXPECT_EQ(texwriter::PackPvrtc2BitInterpolated(values, texwriter::EPvrtcNeighbours::kHorizontal), 0xAA8AAAABu);
+}
+
 TEST(PvrtcDecoder, TheTwiddledOrderInterleavesTheSmallerSideAndAppendsTheRest)
 {
     struct SCase {
