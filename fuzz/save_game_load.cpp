@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "baselib/GameChunkGeneral.h"
+#include "headlessgame/HeadlessGame.h"
+#include "main/GameRun.h"
 #include "main/States/StateMainMenu.h"
-#include "save_game_fuzz_game.h"
 #include "support/FuzzInputFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -19,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CGameChunkGeneral general;
     if (!CGameRun::LoadGeneralInfo(input, general) || !CStateMainMenu::IsLoadableGeneralInfo(general, nullptr))
         return 0;
-    CSaveFuzzGame game(input, general);
+    CHeadlessGame game(input, general);
     for (int t = 0; game.Ok() && t < 10; ++t)
         game.Tick();
     return 0;

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "baselib/GameChunkGeneral.h"
+#include "headlessgame/HeadlessGame.h"
+#include "main/GameRun.h"
 #include "mapwriter/MissionMapWriter.h"
-#include "save_game_fuzz_game.h"
 #include "support/SeedWriter.h"
 
 namespace {
@@ -39,7 +41,9 @@ int main(int argc, char** argv)
         return 1;
     std::vector<uint8_t> bytes;
     {
-        CSaveFuzzGame game(map);
+        CHeadlessGame game(map);
+        for (int t = 0; game.Ok() && t < 20; ++t)
+            game.Tick();
         if (!game.Ok() || !CGameRun::SaveGame(save.c_str()))
             return 1;
         bytes = ReadAll(save);
@@ -49,7 +53,7 @@ int main(int argc, char** argv)
         CGameChunkGeneral general;
         if (!CGameRun::LoadGeneralInfo(save.c_str(), general))
             return 1;
-        CSaveFuzzGame loaded(save.c_str(), general);
+        CHeadlessGame loaded(save, general);
         if (!loaded.Ok())
             return 1;
     }

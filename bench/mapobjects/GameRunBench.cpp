@@ -13,12 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "main/GameData.h"
+#include "headlessgame/HeadlessGame.h"
 #include "main/GameRun.h"
-#include "main/GameType.h"
-#include "mapobjects/MapObjectSubsystem.h"
 #include "mapwriter/MissionMapWriter.h"
-#include "world/WorldSubsystem.h"
 
 namespace {
 
@@ -45,48 +42,6 @@ std::string MissionMap(uint32_t side, bool campaign)
     return path;
 }
 
-// A running game of the map while it lives.
-class CBenchGame {
-public:
-    explicit CBenchGame(const std::string& map)
-    {
-        static const bool s_installed = [] {
-            InstallWorldSubsystem();
-            InstallMapObjectSubsystem();
-            return true;
-        }();
-        (void)s_installed;
-        g_pGameType = new CGameType();
-        m_bOk = g_pGameType->LoadMapData(map.c_str(), true, 0, false, true, 0, -1) != 0;
-        g_pGameType->m_strMapName = map.c_str();
-        for (int i = 0; i < g_pGameType->m_iNumberOfPlayers && i < CGameType::kSlots; ++i)
-            g_pGameType->m_abSlotEmpty[i] = 0;
-        g_pGameType->m_iNetPlayerCount = g_pGameType->m_iNumberOfPlayers;
-        g_pGameType->m_aiAddress[0] = CGameType::kLocalAddress;
-        m_pData = new CGameData(*g_pGameType);
-        g_pGameData = m_pData;
-        m_bOk = m_bOk && CGameRun::Init() == 1;
-    }
-    ~CBenchGame()
-    {
-        CGameRun::Exit();
-        g_pGameData = nullptr;
-        delete m_pData;
-        delete g_pGameType;
-        g_pGameType = nullptr;
-    }
-    bool Ok() const { return m_bOk; }
-    void Tick()
-    {
-        ++m_pData->m_uLogicTick;
-        CGameRun::Run();
-    }
-
-private:
-    CGameData* m_pData = nullptr;
-    bool m_bOk = false;
-};
-
 long FileSize(const std::string& path)
 {
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -100,7 +55,7 @@ long FileSize(const std::string& path)
 
 void BM_SaveGame256(benchmark::State& state)
 {
-    CBenchGame game(MissionMap(256, false));
+    CHeadlessGame game(MissionMap(256, false));
     if (!game.Ok()) {
         state.SkipWithError("the game did not start");
         return;
@@ -121,7 +76,7 @@ BENCHMARK(BM_SaveGame256)->Unit(benchmark::kMillisecond);
 
 void BM_LoadGame256(benchmark::State& state)
 {
-    CBenchGame game(MissionMap(256, false));
+    CHeadlessGame game(MissionMap(256, false));
     if (!game.Ok()) {
         state.SkipWithError("the game did not start");
         return;
@@ -146,7 +101,7 @@ BENCHMARK(BM_LoadGame256)->Unit(benchmark::kMillisecond);
 std::vector<char> SaveSizedBytes()
 {
     static const long s_size = [] {
-        CBenchGame game(MissionMap(256, false));
+        CHeadlessGame game(MissionMap(256, false));
         const std::string path = Folder() + "/size256.sav";
         return game.Ok() && CGameRun::SaveGame(path.c_str()) ? FileSize(path) : 0L;
     }();
@@ -189,7 +144,7 @@ void BM_CampaignTicks(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         {
-            CBenchGame game(map);
+            CHeadlessGame game(map);
             if (!game.Ok()) {
                 state.SkipWithError("the game did not start");
                 return;
