@@ -1,4 +1,5 @@
 // The game program: the shell with the subsystems linked into it.
+#include "Pathing/PathingInstall.h"
 #include "gfx/TextureFactories.h"
 #include "main/Main.h"
 #include "main/ShellVideo.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     InstallSwfFileHooks();
     InstallSoundSubsystem(SubsystemFactories());
     InstallTextureFactories();
+    InstallPathing();
 
     SMainHooks hooks;
     if (WantsHeadless())
