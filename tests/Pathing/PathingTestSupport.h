@@ -22,6 +22,16 @@
 #include "worldgen/WorldGen.h"
 
 class TilingTest : public ::testing::Test {
+public:
+    // A world of grass without lakes, rocks, trees or owners.
+    static worldgen::SWorld Plain(uint32_t side)
+    {
+        worldgen::SOptions o;
+        o.side = side;
+        o.lakes = o.rocks = o.trees = o.players = o.rough = 0;
+        return worldgen::Generate(o);
+    }
+
 protected:
     void SetUp() override
     {
@@ -56,14 +66,6 @@ protected:
     {
         s_cTiling.Init(static_cast<int>(g_cWorld.Width()), g_cWorld.m_pLandscape->Data(), g_cWorld.m_pFlags->Data(),
                        g_cWorld.m_pTileIds->Data(), g_cWorld.m_pCatapultTileIds->Data(), g_cWorld.m_pFog->Data(), notify);
-    }
-    // A world of grass without lakes, rocks, trees or owners.
-    static worldgen::SWorld Plain(uint32_t side)
-    {
-        worldgen::SOptions o;
-        o.side = side;
-        o.lakes = o.rocks = o.trees = o.players = o.rough = 0;
-        return worldgen::Generate(o);
     }
     std::string Check(bool allowEmpty = false) const
     {
