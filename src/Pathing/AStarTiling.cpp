@@ -24,6 +24,7 @@ int32_t s_iEnemyOwnerBits = 0;
 int32_t s_iAllyOwnerBits = 0;
 int32_t s_iInfluenceAllianceId = 0;
 uint32_t s_iTileTypeCheckMask = 0;
+int32_t s_iExpandedTiles = 0;
 const uint32_t* s_pTileTypeCheckMasks = nullptr;
 MoveCosts s_pTilingMoveCosts = nullptr;
 StateModifier s_pStateModifier = nullptr;
@@ -216,9 +217,11 @@ int CAStarTiling::FindPath(int start, int goal, CWaypoints& out, int flags)
     SetVisited(startTile);
     Push(static_cast<uint32_t>(Y16X16::DistanceFast(PositionOf(startTile), goal)) << 16, startTile);
     unsigned int best = 0;
+    s_iExpandedTiles = 0;
     int bestDistance = (flags & FLAG_NEAREST) ? 80 : 0;
     while (s_iOpenCount > 0) {
         const SOpenEntry top = Pop();
+        ++s_iExpandedTiles;
         const unsigned int cur = top.tile;
         CG24Closed1Parent16& c = s_cClosed[cur];
         c.m_uClosed = 1;
