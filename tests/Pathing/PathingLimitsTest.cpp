@@ -88,4 +88,48 @@ TEST_F(TilingTest, AThreeColourSquareMakesEveryElementATile)
             ASSERT_EQ(1, TileType::Size(Record(x, y).m_uType)) << x << "," << y;
 }
 
+// Even rows and the first column of each square belong to player 1 and
+// join into one tile per square; the other elements of odd rows alternate
+// between players 2 and 3 and are each a tile of their own, so every
+// player-1 tile touches more tiles than a link list holds.
+TEST_F(TilingTest, LinksBeyondWhatAListHoldsAreRefusedOnBothSides)
+{
+    worldgen::SWorld w = Plain(64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            w.owner[w.Index(x, y)] = static_cast<uint8_t>(y % 2 == 0 || x % 16 == 0 ? 1 : 2 + x % 2);
+    ::testing::internal::CaptureStdout();
+    Build(w);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, out.find("cannot hold more than 127 links")) << out.substr(0, 400);
+    int full = 0;
+    for (int t = TileId::kFirst; t <= CTilesEx::m_iLastUsedTileId; ++t) {
+        if (!CTiles::InUse(static_cast<unsigned>(t)))
+            continue;
+        const int list = static_cast<int>(CTiles::m_cTiles[t].m_uLinks);
+        ASSERT_LE(CLinks::Count(list), CLinks::kMaxLinks);
+        full += CLinks::Count(list) == CLinks::kMaxLinks;
+        for (int i = 0; i < CLinks::Count(list); ++i) {
+            const int u = CLinks::Links(list)[i];
+            ASSERT_TRUE(CLinks::LinkListContains(static_cast<int>(CTiles::m_cTiles[u].m_uLinks), t)) << t << " " << u;
+        }
+    }
+    EXPECT_GT(full, 0);
+    // Updates on it stay within the lists.
+    CRandom r(2);
+    ::testing::internal::CaptureStdout();
+    for (int op = 0; op < 200; ++op) {
+        const int x = r.Range(2, 61), y = r.Range(2, 61);
+        if (r.Range(0, 1))
+            s_cTiling.SetBlockedLand(x, y);
+        else
+            s_cTiling.ClearBlockedLand(x, y);
+    }
+    ::testing::internal::GetCapturedStdout();
+    for (int t = TileId::kFirst; t <= CTilesEx::m_iLastUsedTileId; ++t)
+        if (CTiles::InUse(static_cast<unsigned>(t))) {
+            ASSERT_LE(CLinks::Count(static_cast<int>(CTiles::m_cTiles[t].m_uLinks)), CLinks::kMaxLinks);
+        }
+}
+
 } // namespace
