@@ -40,14 +40,12 @@ TEST_F(AStar64Test, TheWindowReachesSixtyThreeOnEitherAxis)
         bool runs;
         int result;
     };
-    // The window starts one cell before the lower end when the distance is
-    // odd, so a target 63 beyond the start lies just outside it: the search
-    // runs but cannot take it; from the other side it can.
     const SCase cases[] = {
-        {10, 100, 72, 100, true, 1}, {10, 100, 73, 100, true, 0}, {73, 100, 10, 100, true, 1},
-        {10, 100, 74, 100, false, 0}, {74, 100, 10, 100, false, 0}, {100, 10, 100, 72, true, 1},
-        {100, 73, 100, 10, true, 1}, {100, 10, 100, 74, false, 0}, {100, 74, 100, 10, false, 0},
-        {30, 30, 30, 30, false, 0}, {30, 30, 31, 30, true, 1},
+        {10, 100, 72, 100, true, 1},  {10, 100, 73, 100, true, 1},  {73, 100, 10, 100, true, 1},
+        {10, 100, 74, 100, false, 0}, {74, 100, 10, 100, false, 0}, {100, 10, 100, 73, true, 1},
+        {100, 73, 100, 10, true, 1},  {100, 10, 100, 74, false, 0}, {100, 74, 100, 10, false, 0},
+        {30, 30, 93, 93, true, 1},    {93, 93, 30, 30, true, 1},    {30, 30, 30, 30, false, 0},
+        {30, 30, 31, 30, true, 1},
     };
     for (const SCase& c : cases) {
         m_cCache.m_uCount = 9;
