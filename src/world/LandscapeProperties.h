@@ -1,6 +1,7 @@
 #pragma once
 // What each of the 256 landscape types means for walking and blocking.
 #include <cstdint>
+#include <initializer_list>
 
 enum : uint8_t {
     LANDSCAPE_PROP_LAND = 0x01,       // the tiling treats the element as land

@@ -10,4 +10,6 @@ SWorldServices& WorldServices()
 }
 
 ITiling* g_pTiling = nullptr;
+unsigned short* ITiling::m_pTileIds[2] = {nullptr, nullptr};
+uint8_t ITiling::m_uSquareNumberOfWaterElementsDiv2[66 * 64] = {};
 SMiniMapTables g_sMiniMapTables = {};

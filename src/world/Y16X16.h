@@ -3,6 +3,7 @@
 // value. Stepping to a neighbour adds the packed delta (dy << 16) + dx.
 #include <cstdint>
 
+#include "world/Grid.h"
 #include "world/HexPoints.h"
 
 namespace Y16X16 {
@@ -17,5 +18,8 @@ inline constexpr int32_t g_iNeighborY16X16Modifiers[12] = {
     0x00001, 0x10001, 0x10000, -0x00001, -0x10001, -0x10000,
     0x00001, 0x10001, 0x10000, -0x00001, -0x10001, -0x10000,
 };
+
+// Hex distance between two packed positions (Grid::Distance of b - a).
+constexpr int DistanceFast(int32_t a, int32_t b) { return Grid::Distance(X(b) - X(a), Y(b) - Y(a)); }
 
 } // namespace Y16X16

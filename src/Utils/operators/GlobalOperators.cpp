@@ -1,18 +1,24 @@
 // The global allocation operators. Plain new stays untracked system heap;
 // every delete passes through GameFree, which drops a record if the block has
 // one. Defining both sides here keeps new and delete one matched pair.
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include "Utils/GameAlloc.h"
+#include "Utils/OperatorNewCount.h"
 
 namespace {
+
+std::atomic<uint64_t> s_uNewCount{0};
 
 void* SystemAlloc(std::size_t size)
 {
     for (;;) {
-        if (void* p = std::malloc(size ? size : 1))
+        if (void* p = std::malloc(size ? size : 1)) {
+            s_uNewCount.fetch_add(1, std::memory_order_relaxed);
             return p;
+        }
         std::new_handler h = std::get_new_handler();
         if (!h)
             throw std::bad_alloc();
@@ -27,8 +33,10 @@ void* SystemAlignedAlloc(std::size_t size, std::align_val_t al)
         align = sizeof(void*);
     for (;;) {
         void* p = nullptr;
-        if (posix_memalign(&p, align, size ? size : 1) == 0)
+        if (posix_memalign(&p, align, size ? size : 1) == 0) {
+            s_uNewCount.fetch_add(1, std::memory_order_relaxed);
             return p;
+        }
         std::new_handler h = std::get_new_handler();
         if (!h)
             throw std::bad_alloc();
@@ -37,6 +45,8 @@ void* SystemAlignedAlloc(std::size_t size, std::align_val_t al)
 }
 
 } // namespace
+
+uint64_t OperatorNewCount() { return s_uNewCount.load(std::memory_order_relaxed); }
 
 void* operator new(std::size_t size) { return SystemAlloc(size); }
 void* operator new[](std::size_t size) { return SystemAlloc(size); }

@@ -1,4 +1,5 @@
 // The game program: the shell with the subsystems linked into it.
+#include "Pathing/PathingInstall.h"
 #include "gfx/TextureFactories.h"
 #include "main/Main.h"
 #include "main/ShellVideo.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     InstallTextureFactories();
     InstallWorldSubsystem();
     InstallMapObjectSubsystem();
+    InstallPathing();
 
     SMainHooks hooks;
     if (WantsHeadless())

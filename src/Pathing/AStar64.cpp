@@ -1,0 +1,185 @@
+#include "Pathing/AStar64.h"
+
+#include <cstring>
+
+#include "Pathing/OpenHeap.h"
+#include "world/Grid.h"
+#include "world/WorldManager.h"
+#include "world/Y16X16.h"
+
+namespace AStar64 {
+
+IsNotBlocked s_pIsNotBlocked = nullptr;
+MoveCost s_pMoveCost = nullptr;
+int32_t s_iBaseWorldIdx = 0;
+int32_t s_iStartPackedIdx = 0;
+int32_t s_iEndPackedIdx = 0;
+int32_t s_iStartWorldIdx = 0;
+const int32_t s_iY6R1X6NeighborRelPackedIndices[12] = {1, 129, 128, -1, -129, -128, 1, 129, 128, -1, -129, -128};
+
+} // namespace AStar64
+
+namespace {
+
+using namespace AStar64;
+
+constexpr uint32_t kClosedBit = 0x80;
+constexpr uint32_t kStartMark = 8;
+constexpr uint32_t kCostLimit = 0xFFFFFF;
+// Turn penalty by (new direction - arrival direction) mod 6.
+constexpr int s_iDirPen[6] = {0, 1, 2, 3, 3, 2};
+
+uint32_t s_uVisited[8192 / 32];
+uint32_t s_uClosed[8192];
+
+struct SOpenEntry {
+    uint32_t key;
+    uint32_t payload;  // cost (24 bits) | low 8 bits of the cell << 24
+};
+COpenHeap<SOpenEntry, kHeapSize> s_cOpen;
+
+// Cells of the window that lie on the map: x below this, y below that.
+int s_iXLimit = 0;
+int s_iYLimit = 0;
+int s_iWidth = 0;
+
+bool Visited(int c) { return (s_uVisited[c >> 5] >> (c & 31)) & 1u; }
+void SetVisited(int c) { s_uVisited[c >> 5] |= 1u << (c & 31); }
+bool Inside(int c) { return (static_cast<uint32_t>(c) & ~kInsideMask) == 0; }
+int CellX(int c) { return c & 0x3F; }
+int CellY(int c) { return c >> 7; }
+int WorldIndex(int c) { return s_iBaseWorldIdx + CellX(c) + CellY(c) * s_iWidth; }
+bool OnMap(int c) { return CellX(c) < s_iXLimit && CellY(c) < s_iYLimit; }
+bool Passable(int c) { return OnMap(c) && s_pIsNotBlocked(WorldIndex(c)); }
+int Heuristic(int c) { return Grid::Distance(CellX(s_iEndPackedIdx) - CellX(c), CellY(s_iEndPackedIdx) - CellY(c)); }
+int CellOf(const SOpenEntry& e) { return static_cast<int>((e.key & 0xFF) << 8 | e.payload >> 24); }
+
+uint32_t KeyOf(uint32_t cost, int cell)
+{
+    uint32_t f = cost + 128u * static_cast<uint32_t>(Heuristic(cell));
+    if (f > kCostLimit)
+        f = kCostLimit;
+    return f << 8 | static_cast<uint32_t>(cell >> 8);
+}
+
+void Push(uint32_t cost, int cell)
+{
+    s_cOpen.Push({KeyOf(cost, cell), cost | static_cast<uint32_t>(cell & 0xFF) << 24});
+}
+
+void Remove(int cell)
+{
+    s_cOpen.Remove([cell](const SOpenEntry& e) { return CellOf(e) == cell; });
+}
+
+// The window centred on the midpoint of both ends. At a distance of 63 the
+// centring leaves the upper end one cell past the window, so the origin is
+// moved up to keep both ends inside it.
+int Origin(int a, int b)
+{
+    const int lo = a < b ? a : b;
+    const int d = a > b ? a - b : b - a;
+    int o = lo - 32 + d / 2;
+    if (o < lo + d - (kWindow - 1))
+        o = lo + d - (kWindow - 1);
+    return o < 0 ? 0 : o;
+}
+
+// Writes the route into the cache from the target back to the start.
+int TraceBack(CDirCache& cache)
+{
+    int c = s_iEndPackedIdx;
+    for (int n = 0; n < 8192; ++n) {
+        const uint32_t d = s_uClosed[c] & 0x7F;
+        if (d >= 6)
+            return 1;
+        cache.PushFront(static_cast<int>(d));
+        c += s_iY6R1X6NeighborRelPackedIndices[d + 3];
+    }
+    cache.Reset();
+    return 0;
+}
+
+} // namespace
+
+int CAStar64::FindPath(int start, int target, CDirCache& cache)
+{
+    cache.Reset();
+    const int sx = Y16X16::X(start), sy = Y16X16::Y(start);
+    const int tx = Y16X16::X(target), ty = Y16X16::Y(target);
+    const int dx = tx - sx, dy = ty - sy;
+    if (dx >= kWindow || -dx >= kWindow || dy >= kWindow || -dy >= kWindow)
+        return 0;
+    // Equal ends have no step; ends off the map have no window.
+    if (start == target || !g_cWorld.HasLayers() || !g_cWorld.IsOnMap(sx, sy) || !g_cWorld.IsOnMap(tx, ty))
+        return 0;
+    s_iWidth = static_cast<int>(g_cWorld.Width());
+    const int x0 = Origin(sx, tx), y0 = Origin(sy, ty);
+    s_iXLimit = s_iWidth - x0;
+    s_iYLimit = static_cast<int>(g_cWorld.Height()) - y0;
+    s_iBaseWorldIdx = x0 + y0 * s_iWidth;
+    s_iStartPackedIdx = (sx - x0) + 128 * (sy - y0);
+    s_iEndPackedIdx = (tx - x0) + 128 * (ty - y0);
+    s_iStartWorldIdx = sx + sy * s_iWidth;
+    std::memset(s_uVisited, 0, sizeof s_uVisited);
+    s_cOpen.Clear();
+    SetVisited(s_iStartPackedIdx);
+    s_uClosed[s_iStartPackedIdx] = kStartMark;
+    Push(0, s_iStartPackedIdx);
+    if (!InitFindPath())
+        return 0;
+
+    s_cOpen.Pop();
+    for (int d = 0; d < 6; ++d) {
+        const int n = s_iStartPackedIdx + s_iY6R1X6NeighborRelPackedIndices[d];
+        if (!Inside(n))
+            continue;
+        if (n == s_iEndPackedIdx) {
+            s_uClosed[n] = static_cast<uint32_t>(d);
+            return TraceBack(cache);
+        }
+        if (!Passable(n))
+            continue;
+        uint32_t cost = 1 + static_cast<uint32_t>(s_pMoveCost(WorldIndex(n), 0)) * 8;
+        if (cost > kCostLimit)
+            cost = kCostLimit;
+        SetVisited(n);
+        s_uClosed[n] = static_cast<uint32_t>(d) | cost << 8;
+        Push(cost, n);
+    }
+    while (!s_cOpen.Empty()) {
+        const SOpenEntry top = s_cOpen.Pop();
+        const int c = CellOf(top);
+        s_uClosed[c] |= kClosedBit;
+        const int a = static_cast<int>(s_uClosed[c] & 0x7F);
+        const uint32_t cost = top.payload & 0xFFFFFF;
+        const uint32_t steps = cost & 7;
+        for (int k = 5; k <= 7; ++k) {
+            const int d = (a + k) % 6;
+            const int n = c + s_iY6R1X6NeighborRelPackedIndices[d];
+            if (!Inside(n))
+                continue;
+            if (n == s_iEndPackedIdx) {
+                s_uClosed[n] = static_cast<uint32_t>(d) | cost << 8;
+                return TraceBack(cache);
+            }
+            if (!Passable(n))
+                continue;
+            uint64_t next = cost + (steps < 7 ? 1 : 0) +
+                            static_cast<uint64_t>(s_iDirPen[(d - a + 6) % 6] + s_pMoveCost(WorldIndex(n), static_cast<int>(steps))) * 8;
+            if (next > kCostLimit)
+                next = kCostLimit;
+            const uint32_t nextCost = static_cast<uint32_t>(next);
+            if (Visited(n)) {
+                if ((s_uClosed[n] >> 8) <= nextCost)
+                    continue;
+                if (!(s_uClosed[n] & kClosedBit) && !s_cOpen.Empty())
+                    Remove(n);
+            }
+            SetVisited(n);
+            s_uClosed[n] = static_cast<uint32_t>(d) | nextCost << 8;
+            Push(nextCost, n);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The local route search: the steps from an element to a target at most
+// 63 elements away on either axis, inside a 64 by 64 window centred on
+// their midpoint, handed back as up to the first 16 directions. The kind
+// objects plug in what is passable and what entering an element costs.
+// Window cells are packed as x + 128 y; everything is static and no search
+// allocates.
+#include <cstdint>
+
+#include "Pathing/DirCache.h"
+
+namespace AStar64 {
+
+using IsNotBlocked = bool (*)(int index);
+// The cost of entering the element (before scaling by 8); steps is the
+// step count 0 to 7 of the cell being expanded.
+using MoveCost = int (*)(int index, int steps);
+
+inline constexpr int kWindow = 64;
+inline constexpr uint32_t kInsideMask = 0x1FBF;
+inline constexpr int kHeapSize = 8191;
+
+extern IsNotBlocked s_pIsNotBlocked;
+extern MoveCost s_pMoveCost;
+extern int32_t s_iBaseWorldIdx;
+extern int32_t s_iStartPackedIdx;
+extern int32_t s_iEndPackedIdx;
+// Element index of the start, for the kinds that look at it.
+extern int32_t s_iStartWorldIdx;
+extern const int32_t s_iY6R1X6NeighborRelPackedIndices[12];
+
+} // namespace AStar64
+
+class CAStar64 {
+public:
+    // 1 with the cache filled (1 to 16 directions), else 0 with it empty.
+    int FindPath(int start, int target, CDirCache& cache);
+
+protected:
+    ~CAStar64() = default;
+    // Installs the kind's rules; false when the search may not run.
+    virtual bool InitFindPath() = 0;
+};
+
+class CAStar64Normal : public CAStar64 {
+public:
+    static bool IsNotBlocked(int index);
+    static int MoveCosts(int index, int steps);
+    // What a people unit standing on the element adds.
+    static int UnitSurcharge(int index, int steps);
+
+protected:
+    bool InitFindPath() override;
+};
+
+class CAStar64Worker : public CAStar64Normal {
+public:
+    static bool IsNotBlocked(int index);
+    static int MoveCosts(int index, int steps);
+
+    static int32_t m_iEcoSectorId;
+
+protected:
+    bool InitFindPath() override;
+};
+
+class CAStar64Catapult : public CAStar64 {
+public:
+    static bool IsNotBlocked(int index);
+    static int MoveCosts(int index, int steps);
+
+protected:
+    bool InitFindPath() override;
+};
+
+class CAStar64Ship : public CAStar64 {
+public:
+    static bool IsNotBlocked(int index);
+    static int MoveCosts(int index, int steps);
+
+protected:
+    bool InitFindPath() override;
+};
+
+extern CAStar64Normal g_cAStar64Normal;
+extern CAStar64Worker g_cAStar64Worker;
+extern CAStar64Catapult g_cAStar64Catapult;
+extern CAStar64Ship g_cAStar64Ship;

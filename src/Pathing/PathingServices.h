@@ -1,0 +1,11 @@
+#pragma once
+// What the route searches ask of the map objects above them. Each entry is
+// installed by the map objects; an empty one answers 0.
+struct SPathingServices {
+    // The class byte of the moving entity with the id (0, 5 or 10 for people
+    // units by job): how much a standing unit weighs in a local route.
+    int (*UnitClassByte)(int id) = nullptr;
+};
+
+// The one set of entries of the process.
+SPathingServices& PathingServices();

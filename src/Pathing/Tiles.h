@@ -1,0 +1,26 @@
+#pragma once
+// The tile pool: 32768 records indexed by tile id, and per 16 by 16 square
+// the first and last tile of its doubly linked tile list (66 rows of 64,
+// square row sy at row sy + 1).
+#include <cstdint>
+
+#include "Pathing/Tile.h"
+#include "Pathing/TilingTypes.h"
+
+struct SSquareFirstLast {
+    uint16_t first;
+    uint16_t last;
+};
+
+class CTiles {
+public:
+    static constexpr int kSquareRows = 66;
+    static constexpr int kSquareColumns = 64;
+
+    static STile m_cTiles[TileId::kCount];
+    static SSquareFirstLast m_sSquareFirstLastTiles[kSquareRows * kSquareColumns];
+
+    static SSquareFirstLast& SquareList(int sx, int sy) { return m_sSquareFirstLastTiles[(sy + 1) * kSquareColumns + sx]; }
+    static STile& Tile(unsigned int id) { return m_cTiles[id]; }
+    static bool InUse(unsigned int id) { return TileId::IsValid(id) && m_cTiles[id].m_uType < TileType::kHead; }
+};
