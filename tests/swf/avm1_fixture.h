@@ -11,6 +11,7 @@
 #include "swf/swfrt_object.h"
 #include "swf_movie_fixture.h"
 #include "swfwriter/Avm1Assembler.h"
+#include "swfwriter/SwfTags.h"
 
 namespace swfrt_test {
 
@@ -33,8 +34,36 @@ inline std::string describe(const swfrt::as_value& v)
     }
 }
 
+// A root of six frames (label "four" on frame index 4) with the clips "a"
+// and "b" of three frames each placed on its first frame.
+inline SwfBytes stage_movie(int version = 8)
+{
+    CSwfMovieWriter writer;
+    writer.Version(version);
+    writer.Add(SwfTags::DefineSprite(
+        3, 3, {SwfTags::ShowFrame(), SwfTags::ShowFrame(), SwfTags::ShowFrame(), SwfTags::End()}));
+    writer.Add(SwfTags::PlaceObject2(SwfTags::Place(1).Id(3).Name("a")));
+    writer.Add(SwfTags::PlaceObject2(SwfTags::Place(2).Id(3).Name("b")));
+    for (int frame = 0; frame < 6; ++frame) {
+        if (frame == 4)
+            writer.Add(SwfTags::FrameLabel("four"));
+        writer.ShowFrame();
+    }
+    return writer.End().Build();
+}
+
 struct avm1_fixture : movie_fixture {
     avm1_fixture() : movie_fixture(empty_movie()) { host.ClearLog(); }
+    explicit avm1_fixture(const SwfBytes& movie) : movie_fixture(movie) { host.ClearLog(); }
+
+    // A child clip of the root by name, or null.
+    swfrt::sprite_instance* child(const char* name)
+    {
+        swfrt::as_value v;
+        if (!clip()->get_member(name, &v) || !v.to_object() || !v.to_object()->is(swfrt::AS_SPRITE))
+            return nullptr;
+        return static_cast<swfrt::sprite_instance*>(v.to_object());
+    }
 
     swfrt::as_environment& env() { return *clip()->get_environment(); }
 
