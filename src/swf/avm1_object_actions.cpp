@@ -363,7 +363,7 @@ void op_call_func(avm1_run& run)
         function = run.env.get_variable(name, run.with_stack);
         as_value constructor;
         if (as_object* object = function.to_object()) {
-            if (object->get_ctor(&constructor))
+            if (object->get_ctor(&constructor) && constructor.is_function())
                 function = constructor;
         }
         if (!function.is_function())

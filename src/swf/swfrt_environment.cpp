@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "baselib/PathSteps.h"
 #include "swf/character.h"
 #include "swf/movie_definition.h"
 #include "swf/player.h"
@@ -427,18 +428,7 @@ vx_string get_full_url(const vx_string& base, const char* url)
 
 bool is_url_under_workdir(const char* url)
 {
-    if (!url || url[0] == '/' || std::strchr(url, ':') || std::strchr(url, '\\'))
-        return false;
-    for (const char* part = url; *part;) {
-        const char* slash = std::strchr(part, '/');
-        const size_t length = slash ? static_cast<size_t>(slash - part) : std::strlen(part);
-        if (length == 2 && part[0] == '.' && part[1] == '.')
-            return false;
-        if (!slash)
-            break;
-        part = slash + 1;
-    }
-    return true;
+    return url && url[0] != '/' && !std::strchr(url, ':') && !std::strchr(url, '\\') && !PathHasParentStep(url);
 }
 
 int get_file_type(const char* url)

@@ -7,13 +7,8 @@
 namespace swfrt_test {
 namespace {
 
-struct core_case {
-    const char* text;
-    const char* stack;
-    const char* log;
-};
 
-const core_case s_cases[] = {
+const script_case s_cases[] = {
     // Type 6: the high word first, each word little-endian.
     {"raw 0x96 06 00 00 F0 3F 00 00 00 00", "1", ""},
     {"raw 0x96 07 FF FF FF FF", "-1", ""},
@@ -43,12 +38,7 @@ const core_case s_cases[] = {
 TEST(Avm1Core, Table)
 {
     avm1_fixture f;
-    for (const core_case& c : s_cases) {
-        SCOPED_TRACE(c.text);
-        f.host.ClearLog();
-        EXPECT_EQ(f.stack_after(c.text), c.stack);
-        EXPECT_EQ(f.log(), c.log);
-    }
+    expect_cases(f, s_cases);
 }
 
 TEST(Avm1Core, BranchToTheEndPassesAndOneByteFurtherLogs)

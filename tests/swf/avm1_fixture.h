@@ -1,6 +1,8 @@
 #pragma once
 // Scripts in assembly run on the root clip of an empty movie: the stack
 // they leave, described as text, and the log lines they write.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,5 +117,23 @@ struct avm1_fixture : movie_fixture {
 
     std::vector<std::unique_ptr<swfrt::action_buffer>> m_buffers;
 };
+
+// A script, the stack it leaves on an empty stack and its whole log.
+struct script_case {
+    const char* text;
+    const char* stack;
+    const char* log;
+};
+
+template <size_t N>
+void expect_cases(avm1_fixture& f, const script_case (&cases)[N])
+{
+    for (const script_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        f.host.ClearLog();
+        EXPECT_EQ(f.stack_after(c.text), c.stack);
+        EXPECT_EQ(f.log(), c.log);
+    }
+}
 
 } // namespace swfrt_test

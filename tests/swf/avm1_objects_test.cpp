@@ -40,13 +40,8 @@ TEST(Avm1Objects, ObjectLiteralMembersAreHidden)
     EXPECT_EQ(f.stack_after("push_data \"a\" 1 \"b\" 2 2\ndecl_obj\npush_data \"b\"\nget_member"), "2");
 }
 
-struct log_case {
-    const char* text;
-    const char* stack;
-    const char* log;
-};
 
-const log_case s_cases[] = {
+const script_case s_cases[] = {
     {"push_data 0 \"Nope\"\nswfnew", "undefined", "can't create object with unknown class 'Nope'\n"},
     {"push_data 0 \"Object\"\nswfnew\npush_data \"nothing\"\nnew_method", "null", ""},
     {"push_data 0 \"nothing\"\ncall_func", "undefined", "error in call_function: 'nothing' is not a function\n"},
@@ -72,12 +67,7 @@ const log_case s_cases[] = {
 TEST(Avm1Objects, Table)
 {
     avm1_fixture f;
-    for (const log_case& c : s_cases) {
-        SCOPED_TRACE(c.text);
-        f.host.ClearLog();
-        EXPECT_EQ(f.stack_after(c.text), c.stack);
-        EXPECT_EQ(f.log(), c.log);
-    }
+    expect_cases(f, s_cases);
 }
 
 TEST(Avm1Objects, ConstructorCallThroughAnEmptyNameOnALiteralLogs)
