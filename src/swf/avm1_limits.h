@@ -8,8 +8,10 @@ namespace swfrt {
 namespace avm1_limits {
 
 // Actions one top-level run may perform; bulk work (array elements, long
-// texts) is charged to the same budget.
-constexpr int k_default_budget = 200000;
+// texts) is charged to the same budget. A run that spends it all takes
+// about a quarter of a 16.7 ms frame, so even a runaway script leaves the
+// frame its time.
+constexpr int k_default_budget = 50000;
 // Runs nested inside one another.
 constexpr int k_default_max_depth = 200;
 // Texts that scripts build by joining are cut here, so that a doubling
