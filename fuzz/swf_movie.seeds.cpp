@@ -8,7 +8,6 @@
 
 #include "support/SeedWriter.h"
 #include "swfwriter/Avm1Assembler.h"
-#include "swfwriter/SwfActions.h"
 #include "swfwriter/SwfTags.h"
 
 namespace {
@@ -40,7 +39,7 @@ CSwfMovieWriter timeline_movie()
     w.Add(SwfTags::PlaceObject(1, 7, SwfMatrix::Translation(-20, 20)));
     w.ShowFrame();
     w.Add(SwfTags::RemoveObject(1, 7));
-    w.Add(SwfTags::DoAction(CSwfActions().Stop().Bytes()));
+    w.Add(SwfTags::DoAction(Avm1("stop")));
     w.ShowFrame();
     return w.End();
 }
