@@ -9,7 +9,7 @@ namespace swfrt {
 class as_array : public as_object {
 public:
     // The single-argument constructor makes at most this many elements.
-    static constexpr int k_max_initial_length = 1 << 16;
+    static constexpr int k_max_initial_length = 1 << 14;
 
     explicit as_array(player* owner);
 
