@@ -28,10 +28,10 @@ bool as_s_function::get_member(const vx_stringi& name, as_value* out)
 
 void as_s_function::add_arg(int register_number, const vx_string& name)
 {
-    arg_spec spec;
-    spec.m_register = register_number;
-    spec.m_name = name;
-    m_args.push_back(spec);
+    arg_spec entry;
+    entry.m_register = register_number;
+    entry.m_name = name;
+    m_args.push_back(entry);
 }
 
 void as_s_function::set_function2(uint8_t register_count, uint16_t flags)
