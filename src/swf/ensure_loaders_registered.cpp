@@ -1,3 +1,4 @@
+#include "swf/do_action.h"
 #include "swf/tag_loader_table.h"
 #include "swf/tag_loaders.h"
 
@@ -19,6 +20,7 @@ const loader_row s_rows[] = {
     {6, define_bits_jpeg_loader},
     {8, jpeg_tables_loader},
     {9, set_background_color_loader},
+    {12, do_action_loader},
     {14, define_sound_loader},
     {15, start_sound_loader},
     {18, sound_stream_head_loader},
@@ -36,6 +38,7 @@ const loader_row s_rows[] = {
     {56, export_loader},
     {57, import_loader},
     {58, define_enable_debugger_loader},
+    {59, do_init_action_loader},
     {60, define_video_loader},
     {61, video_loader},
     {64, define_enable_debugger_loader},

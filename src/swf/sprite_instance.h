@@ -11,6 +11,7 @@
 
 namespace swfrt {
 
+class action_buffer;
 class as_environment;
 class as_function;
 class root;
@@ -42,6 +43,9 @@ public:
     character* get_character(int) override { return nullptr; }
     movie_definition* get_movie_definition() override { return m_def.get_ptr(); }
     character_def* find_exported_resource(const vx_string& name) override;
+    const char* call_method_args(const char* name, const char* format, va_list args) override;
+    vx_string call_method(const char* name, as_value* args, int nargs) override;
+    using character::call_method;
     void set_play_state(play_state state) override { m_play_state = state; }
     play_state get_play_state() const override { return m_play_state; }
     bool goto_labeled_frame(const char* label) override;
@@ -57,6 +61,8 @@ public:
                                 const effect* e, float ratio, uint16_t clip_depth) override;
     void remove_display_object(int depth, int id) override { m_display_list.remove_display_object(depth, id); }
     void execute_frame_tags(int frame, bool state_only) override;
+    void add_action_buffer(action_buffer* buffer) override;
+    void call_frame_actions(const as_value& frame) override;
     void remove_display_object(const vx_string& name) override;
     void get_drag_state(drag_state* state) override;
     void set_drag_state(const drag_state& state) override;
@@ -85,8 +91,12 @@ public:
     // A function to call when the frame is entered (addFrameScript).
     void add_script(int frame, as_function* func);
     void set_frame_script(int frame);
-    // Runs the armed frame script once.
+    // Runs and empties the action list, then the armed frame script once.
     void do_actions();
+    // Runs the buffers in order in this clip's environment.
+    void do_actions(const array<action_buffer*>& buffers);
+    int get_action_count() const { return m_action_list.size(); }
+    int get_goto_action_count() const { return m_goto_action_list.size(); }
     void set_fps(float rate);
     int get_loaded_bytes() const;
     int get_file_bytes() const;
@@ -102,6 +112,10 @@ private:
     smart_ptr<movie_definition_sub> m_def;
     weak_ptr<root> m_root;
     display_list m_display_list;
+    // Buffers queued by this frame's action tags, run by do_actions, and
+    // those a goto collected, run at the start of the next advance.
+    array<action_buffer*> m_action_list;
+    array<action_buffer*> m_goto_action_list;
     array<bool>* m_init_actions_executed = nullptr;
     as_environment* m_environment = nullptr;
     int m_current_frame = 0;

@@ -625,6 +625,34 @@ SwfBytes DefineEditText(int id, int xMax, int yMax, const std::string& variable,
     return Tag(37, w);
 }
 
+SwfBytes ClipActions(int version, const std::vector<ClipEvent>& events)
+{
+    const bool wide = version >= 6;
+    CSwfBitWriter w;
+    auto flags = [&](uint32_t value) {
+        if (wide)
+            w.U32(value);
+        else
+            w.U16(static_cast<int>(value & 0xFFFF));
+    };
+    uint32_t all = 0;
+    for (const ClipEvent& e : events)
+        all |= e.flags;
+    w.U16(0);
+    flags(all);
+    for (const ClipEvent& e : events) {
+        flags(e.flags);
+        const bool key = (e.flags & (1u << 17)) != 0;
+        const uint32_t length = static_cast<uint32_t>(e.actions.size()) + (key ? 1 : 0);
+        w.U32(e.lengthField ? *e.lengthField : length);
+        if (key)
+            w.U8(e.keyCode);
+        w.Bytes(e.actions);
+    }
+    flags(0);
+    return w.Data();
+}
+
 SwfBytes DoAction(const SwfBytes& actions)
 {
     return SwfTag(12, actions);

@@ -109,6 +109,18 @@ SwfBytes DefineText(int id, int fontId, int height, const std::string& glyphInde
 SwfBytes DefineEditText(int id, int xMax, int yMax, const std::string& variable, const std::string& initialText,
                         int fontId = 0, int height = 240);
 
+// Clip actions of a PlaceObject2 or 3 (Place::clipActions): one record per
+// event, flags 16 bits wide below version 6 and 32 bits from 6 on; a key
+// press (bit 17) carries its key byte. The length field is the real one
+// unless given.
+struct ClipEvent {
+    uint32_t flags = 0;
+    SwfBytes actions;
+    int keyCode = 0;
+    std::optional<uint32_t> lengthField;
+};
+SwfBytes ClipActions(int version, const std::vector<ClipEvent>& events);
+
 // Actions.
 SwfBytes DoAction(const SwfBytes& actions);
 SwfBytes DoInitAction(int spriteId, const SwfBytes& actions);
