@@ -19,10 +19,6 @@ namespace swfrt {
 
 namespace {
 
-// Deeper trees than this are refused: a timeline that places itself would
-// otherwise nest without end.
-constexpr int k_max_nesting = 64;
-
 bool is_mouse_handler_name(const vx_stringi& name)
 {
     static const char* const s_names[] = {"onKeyPress", "onRelease",        "onDragOver", "onDragOut",
