@@ -166,7 +166,8 @@ int bitmap_info_ogl::p2(int length)
         side <<= 1;
     if (static_cast<double>(length) / static_cast<double>(side) < 0.6)
         side >>= 1;
-    return static_cast<int>(side);
+    // The largest power of two an int holds.
+    return side > 0x40000000 ? 0x40000000 : static_cast<int>(side);
 }
 
 void bitmap_info_ogl::release_texture()

@@ -41,6 +41,8 @@ public:
     int get_vertex_count() const { return m_vertex_count; }
     int get_capacity() const { return m_capacity; }
     int get_primitive() const { return m_primitive; }
+    // x, y, z of vertex i.
+    const float* get_position(int i) const { return m_positions + 3 * i; }
     bitmap_info* get_bitmap() const { return m_bitmap; }
     int get_requested_blend_mode() const { return m_requested_blend_mode; }
     int get_applied_blend_mode() const { return m_applied_blend_mode; }
