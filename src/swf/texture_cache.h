@@ -6,6 +6,7 @@
 // lock them once, and the whole texture goes up once before the render
 // handler next draws its batch (unlock_all).
 #include <cstdint>
+#include <type_traits>
 
 #include "swf/bitmap_info.h"
 #include "swf/container_array.h"
@@ -33,6 +34,9 @@ public:
         uint32_t m_code_and_size = 0;    // code in the low 16 bits, pixel size << 16
         uint32_t m_filter = 0;
         uint32_t m_zero = 0;
+        // The table hashes every byte of the key; with 8-byte pointers this
+        // word stands where the compiler would leave undefined padding.
+        uint32_t m_pad = 0;
 
         key() = default;
         key(const void* source, int code, int pixel_size, uint32_t filter = 0)
@@ -47,6 +51,8 @@ public:
                    m_zero == k.m_zero;
         }
     };
+
+    static_assert(std::has_unique_object_representations_v<key>, "key bytes must all be defined");
 
     // Sizes are rounded up to multiples of 16 (at least 16); bytes per
     // pixel 1 makes an alpha texture, else RGBA.
