@@ -21,9 +21,6 @@ namespace swfrt {
 
 namespace {
 
-// Deeper trees than this are refused: a timeline that places itself would
-// otherwise nest without end.
-constexpr int k_max_nesting = 64;
 // Goto batches one advance runs; scripts that keep jumping wait for the
 // next frame.
 constexpr int k_max_goto_batches = 12;

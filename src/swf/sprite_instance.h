@@ -14,6 +14,7 @@ namespace swfrt {
 class action_buffer;
 class as_environment;
 class as_function;
+class canvas;
 class root;
 
 class sprite_instance : public character {
@@ -83,7 +84,36 @@ public:
     int get_loading_frame() const override { return m_def->get_loading_frame(); }
     void goto_frame(int target) override;
     bool has_keypress_event() override;
-    bool is_enabled() const override { return m_enabled; }
+    // False when this clip or an ancestor is disabled.
+    bool is_enabled() const override;
+    bool can_handle_mouse_event() override;
+    // Parent coordinates in twips: the clip under the point that takes
+    // mouse events (this clip for its children when it takes them itself).
+    character* get_topmost_mouse_entity(float x, float y) override;
+    // The shape test.
+    bool hit_test(float x, float y) override { return hit_test(x, y, true); }
+    // Shape test, or the bounds in the parent's world coordinates.
+    bool hit_test(float x, float y, bool shape);
+    // Whether the two world bounding boxes meet.
+    bool hit_test(character* other);
+    // The children's bounds in the parent's coordinates; empty (inverted
+    // at the float limits) without visible geometry.
+    void get_bound(rect* bound) override;
+
+    // Children made at run time.
+    sprite_instance* attach_movie(const vx_string& export_name, const vx_string& name, int depth);
+    character* add_empty_movieclip(const char* name, int depth);
+    // The drawing canvas, made and placed above every child on first use.
+    canvas* get_canvas();
+    // duplicateMovieClip: a copy beside this clip in its parent.
+    sprite_instance* clone_display_object(const vx_string& name, int depth);
+    // A character of the definition in this clip's place; null for the
+    // root movie's clip.
+    character* replace_me(character_def* def);
+    // A loaded movie in this clip's place; for the root movie's clip a new
+    // root of the player.
+    character* replace_me(movie_definition* def);
+    movie_definition_sub* get_sprite_definition() const { return m_def.get_ptr(); }
 
     // A frame number (1-based) as text, or a label.
     void goto_frame(const vx_string& frame);
@@ -106,6 +136,10 @@ public:
     bool has_enter_frame() const { return m_has_enter_frame; }
 
 private:
+    // Deeper trees than this are refused: a timeline that places itself
+    // would otherwise nest without end.
+    static constexpr int k_max_nesting = 64;
+
     // Nesting depth of this clip below the root (0 for a parentless one).
     int nesting() const;
 
@@ -124,6 +158,7 @@ private:
     bool m_enabled = true;
     bool m_has_advanced = false;
     hash<int, smart_ptr<as_function>>* m_frame_scripts = nullptr;
+    smart_ptr<character> m_canvas;  // the canvas's instance on the display list
     smart_ptr<as_function> m_frame_script;
 };
 

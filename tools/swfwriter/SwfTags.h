@@ -92,8 +92,8 @@ SwfBytes DefineBitsJpeg2(int id, const SwfBytes& jpeg);
 SwfBytes DefineBitsJpeg3(int id, const SwfBytes& jpeg, const SwfBytes& zlibAlpha);
 // The runtime's native image tag: raw, or zlib-compressed when zipped.
 SwfBytes NativeImage(int id, int width, int height, const SwfBytes& payload, bool zipped);
-// A small native texture file: "BTEX" and an uncompressed PVR texture of
-// 32-bit pixels.
+// A small native texture file: "BTEXpvr" and an uncompressed PVR texture
+// of 32-bit pixels, made by the texture file writer (rows as given).
 SwfBytes NativeTextureFile(int width, int height, const std::vector<Rgba8>& pixels);
 
 // Shapes: a rectangle filled with one colour (DefineShape 1 to 4: codes 2,
