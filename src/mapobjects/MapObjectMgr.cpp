@@ -10,8 +10,11 @@
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/GfxObjectInfo.h"
 #include "mapobjects/IAnimatedEntity.h"
+#include "mapobjects/IMovingEntity.h"
 #include "mapobjects/MapObjectServices.h"
 #include "mapobjects/PlaceholderEntity.h"
+#include "Pathing/PathingServices.h"
+#include "Pathing/WalkingBase.h"
 #include "world/WorldServices.h"
 
 IEntity* CMapObjectMgr::m_vEntities[kTableSize] = {};
@@ -33,6 +36,23 @@ const SMiniMapColor* EntityMiniMapColorOf(unsigned int id)
 {
     const IEntity* e = CMapObjectMgr::GetEntity(static_cast<int>(id));
     return e ? e->GetMiniMapColor() : nullptr;
+}
+
+IMovingEntity* MovingEntityOf(int id)
+{
+    return dynamic_cast<IMovingEntity*>(CMapObjectMgr::GetEntity(id));
+}
+
+int UnitClassByteOf(int id)
+{
+    const IMovingEntity* e = MovingEntityOf(id);
+    return e ? e->m_uMovingClassByte : 0;
+}
+
+CWalkingBase* EntityWalkingOf(int id)
+{
+    const IMovingEntity* e = MovingEntityOf(id);
+    return e ? dynamic_cast<CWalkingBase*>(e->Walking()) : nullptr;
 }
 
 constexpr size_t kPrefetchAhead = 8;
@@ -57,6 +77,8 @@ CMapObjectMgr::CMapObjectMgr() : m_vUpdateWheel(kSlots), m_vDeletionWheel(kSlots
         new CPlaceholderEntity(GetFreeSlot());
     WorldServices().EntityKind = &EntityKindOf;
     WorldServices().EntityMiniMapColor = &EntityMiniMapColorOf;
+    PathingServices().UnitClassByte = &UnitClassByteOf;
+    PathingServices().EntityWalking = &EntityWalkingOf;
 }
 
 CMapObjectMgr::~CMapObjectMgr()
@@ -77,6 +99,8 @@ CMapObjectMgr::~CMapObjectMgr()
         g_pMapObjectMgr = nullptr;
         WorldServices().EntityKind = nullptr;
         WorldServices().EntityMiniMapColor = nullptr;
+        PathingServices().UnitClassByte = nullptr;
+        PathingServices().EntityWalking = nullptr;
     }
 }
 
