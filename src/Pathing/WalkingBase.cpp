@@ -229,6 +229,9 @@ bool CWalkingBase::StepState(int position, SMarkers& markers, int& result)
         }
         ++m_iShipHoldCounter;
         result = m_iShipHoldCounter >= 2 && v < 8 ? d : WalkResult::kWait | WalkResult::kNoStep;
+        // Waiting for a ship is no stall: it keeps waiting until the other leaves.
+        if (result & WalkResult::kWait)
+            m_iStallCounter = 0;
         return true;
     }
     if (next >= 0 && IsNotBlocked(next)) {
