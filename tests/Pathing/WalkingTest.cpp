@@ -161,6 +161,28 @@ TEST_F(WalkingMapTest, WorkersKeepToTheirOwnersLand)
     EXPECT_EQ(other->OwnerId(), 3);
 }
 
+TEST_F(WalkingMapTest, ACatapultLiftsOnlyItsOwnMarksForItsSearch)
+{
+    auto w = Make(WALKING_TYPE_CATAPULT);
+    const int32_t at = P(20, 120);
+    ASSERT_TRUE(w->IsNotBlocked(Idx(at)));
+    EXPECT_TRUE(w->IsNotOccupied(Idx(at)));
+    g_cWorld.SetMapObjectId(Idx(at), 900);
+    int marks[6];
+    for (int d = 0; d < 6; ++d) {
+        marks[d] = d == 0 ? 4 : d + 1;  // direction 0 holds another vehicle's mark
+        g_cWorld.SetMapObjectId(Idx(at + Y16X16::g_iNeighborY16X16Modifiers[d]), marks[d]);
+    }
+    EXPECT_FALSE(w->IsNotOccupied(Idx(at)));
+    CDirCache cache;
+    EXPECT_EQ(w->FindPathAStar64(at, P(30, 120), cache), 1);
+    EXPECT_GT(cache.m_uCount, 0);
+    for (int d = 0; d < 6; ++d)
+        EXPECT_EQ(g_cWorld.MapObjectId(Idx(at + Y16X16::g_iNeighborY16X16Modifiers[d])), marks[d]) << d;
+    EXPECT_EQ(w->TileId(Idx(at)) & 0x8000, 0);
+    EXPECT_NE(w->SectorId(Idx(at)), 0);
+}
+
 TEST(WalkingCreate, KindsAndUnknownTypes)
 {
     const struct {
