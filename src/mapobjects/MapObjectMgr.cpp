@@ -10,8 +10,11 @@
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/GfxObjectInfo.h"
 #include "mapobjects/IAnimatedEntity.h"
+#include "mapobjects/IMovingEntity.h"
 #include "mapobjects/MapObjectServices.h"
 #include "mapobjects/PlaceholderEntity.h"
+#include "Pathing/PathingServices.h"
+#include "Pathing/WalkingBase.h"
 #include "world/WorldServices.h"
 
 IEntity* CMapObjectMgr::m_vEntities[kTableSize] = {};
@@ -39,6 +42,23 @@ const SMiniMapColor* EntityMiniMapColorOf(unsigned int id)
 // kTableAhead ids before it is due, its entity kEntityAhead ids before.
 constexpr size_t kTableAhead = 48;
 constexpr size_t kEntityAhead = 24;
+IMovingEntity* MovingEntityOf(int id)
+{
+    return dynamic_cast<IMovingEntity*>(CMapObjectMgr::GetEntity(id));
+}
+
+int UnitClassByteOf(int id)
+{
+    const IMovingEntity* e = MovingEntityOf(id);
+    return e ? e->m_uMovingClassByte : 0;
+}
+
+CWalkingBase* EntityWalkingOf(int id)
+{
+    const IMovingEntity* e = MovingEntityOf(id);
+    return e ? dynamic_cast<CWalkingBase*>(e->Walking()) : nullptr;
+}
+
 
 } // namespace
 
@@ -51,6 +71,8 @@ CMapObjectMgr::CMapObjectMgr() : m_vUpdateWheel(kSlots), m_vDeletionWheel(kSlots
         new CPlaceholderEntity(GetFreeSlot());
     WorldServices().EntityKind = &EntityKindOf;
     WorldServices().EntityMiniMapColor = &EntityMiniMapColorOf;
+    PathingServices().UnitClassByte = &UnitClassByteOf;
+    PathingServices().EntityWalking = &EntityWalkingOf;
 }
 
 CMapObjectMgr::~CMapObjectMgr()
@@ -71,6 +93,8 @@ CMapObjectMgr::~CMapObjectMgr()
         g_pMapObjectMgr = nullptr;
         WorldServices().EntityKind = nullptr;
         WorldServices().EntityMiniMapColor = nullptr;
+        PathingServices().UnitClassByte = nullptr;
+        PathingServices().EntityWalking = nullptr;
     }
 }
 

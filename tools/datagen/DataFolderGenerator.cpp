@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "defines/DefineArrays.h"
+#include "jobwriter/JobFilesWriter.h"
 #include "mapwriter/MapWriter.h"
 #include "mapwriter/MissionMapWriter.h"
 #include "soundbank/SoundBankWriter.h"
@@ -125,6 +126,8 @@ std::vector<std::string> GeneratedNames(const SDataFolderOptions& options)
     if (options.config) {
         names.push_back("Config/MainConfig.cfg");
         names.push_back("Config/WarningTypes.cfg");
+        names.push_back("GameData/jobInfo.bin");
+        names.push_back("GameData/jobSoundList.bin");
     }
     if (options.texts)
         names.push_back("texts.bar");
@@ -155,6 +158,8 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
             return false;
         if (!Skip(root / "Config/WarningTypes.cfg", options) &&
             !WriteText(root / "Config/WarningTypes.cfg", kWarningTypes, error))
+            return false;
+        if (!Skip(root / "GameData/jobInfo.bin", options) && !jobwriter::WriteSampleJobFiles(root.string(), error))
             return false;
     }
     if (options.texts && !Skip(root / "texts.bar", options)) {
