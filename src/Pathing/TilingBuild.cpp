@@ -11,7 +11,6 @@
 #include "world/LandscapeProperties.h"
 #include "world/Water.h"
 #include "world/WorldManager.h"
-#include "world/WorldManager.h"
 #include "world/HexPoints.h"
 #include "world/Y16X16.h"
 
