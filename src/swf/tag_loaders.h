@@ -32,6 +32,8 @@ void define_font_loader(stream* in, int tag_code, movie_definition_sub* def);
 void define_font_info_loader(stream* in, int tag_code, movie_definition_sub* def);
 void define_font_alignzones(stream* in, int tag_code, movie_definition_sub* def);
 void define_font_name(stream* in, int tag_code, movie_definition_sub* def);
+// DefineText and DefineText2 (tags 11, 33).
+void define_text_loader(stream* in, int tag_code, movie_definition_sub* def);
 void define_csm_textsetting_loader(stream* in, int tag_code, movie_definition_sub* def);
 void export_loader(stream* in, int tag_code, movie_definition_sub* def);
 void import_loader(stream* in, int tag_code, movie_definition_sub* def);
