@@ -246,6 +246,8 @@ bool font::get_glyph(glyph* out, unsigned short code, int pixel_size)
 {
     out->m_glyph_index = -1;
     out->m_advance = 512;
+    out->m_code = code;
+    out->m_pixel_size = pixel_size;
     const float zone_factor = has_zones() ? 20.0f : 1.0f;
     if (bitmap_glyph_provider* provider = bitmap_provider()) {
         out->m_kind = glyph::FONT_GLYPH;

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <string>
 #include <vector>
 
@@ -259,6 +265,136 @@ TEST(StaticTextPixels, OutlinesLandOnTheSurface)
     for (const row& r : rows) {
         const platform::SRgba c = gl.ScreenPixel(r.x, r.y);
         EXPECT_EQ(c.r > 200 && c.g < 50, r.red) << r.x << "," << r.y << ": " << int(c.r) << "," << int(c.g);
+    }
+}
+
+} // namespace
+
+namespace {
+
+const char* const kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+bool sans_only(const char*, bool, bool, char* path, int size)
+{
+    std::snprintf(path, static_cast<size_t>(size), "%s", kSans);
+    return true;
+}
+
+// A device glyph drawn from the cache at 1 texel per pixel shows FreeType's
+// own coverage.
+TEST(StaticTextPixels, DeviceGlyphShowsFreeTypeCoverage)
+{
+    platform::CHeadlessGL gl;
+    ASSERT_TRUE(gl.IsValid()) << gl.Error();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    swfrt::render_handler_gles handler;
+    swfrt::set_render_handler(&handler);
+    swfrt::register_fontfile_callback(sans_only);
+    {
+        swfrt::smart_ptr<swfrt::player_context> context = new (swf::MEMHINT_DEFAULT) swfrt::player_context();
+        context->set_glyph_provider(new swfrt::glyph_provider(1024, 512, true));
+        swfrt_test::movie_fixture movie(context.get_ptr());
+        swfrt::smart_ptr<swfrt::font> f = new (swf::MEMHINT_DEFAULT) swfrt::font(movie.owner.get_ptr());
+        f->set_name(swfrt::vx_string("justus"));
+        swfrt::array<text_glyph_record> records;
+        records.resize(1);
+        records[0].m_font = f;
+        records[0].m_text_height = 16 * 20;
+        records[0].m_has_x_offset = records[0].m_has_y_offset = true;
+        records[0].m_x_offset = 10 * 20;
+        records[0].m_y_offset = 30 * 20;
+        records[0].m_glyphs.resize(1);
+        ASSERT_TRUE(f->get_glyph(&records[0].m_glyphs[0], 'H', 16));
+        ASSERT_NE(records[0].m_glyphs[0].m_bitmap.get_ptr(), nullptr);
+        swfrt::smart_ptr<swfrt::generic_character> ch =
+            new (swf::MEMHINT_DEFAULT) swfrt::generic_character(movie.owner.get_ptr(), nullptr, nullptr, 1);
+        handler.set_context(context.get_ptr());
+        handler.begin_display(swfrt::rgba(), 0, 0, 320, 480, 0, 480 * 20, 0, 320 * 20);
+        swfrt::display_glyph_records(swfrt::matrix(), ch.get_ptr(), records, nullptr, nullptr, 0, 0, 0);
+        handler.end_display();
+        handler.set_context(nullptr);
+    }
+    swfrt::register_fontfile_callback(nullptr);
+    swfrt::set_render_handler(nullptr);
+
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    ASSERT_EQ(FT_New_Face(library, kSans, 0, &face), 0);
+    FT_Set_Pixel_Sizes(face, 0, 16);
+    ASSERT_EQ(FT_Load_Char(face, 'H', FT_LOAD_RENDER), 0);
+    const FT_Bitmap& bm = face->glyph->bitmap;
+    const int left = 10 + face->glyph->bitmap_left;
+    const int top = 30 - face->glyph->bitmap_top;
+    // Movie pixel (x, y) is screen pixel (319 - y, x).
+    auto at = [&](int x, int y) { return static_cast<int>(gl.ScreenPixel(319 - y, x).r); };
+    int best = 1 << 30, best_dx = 0, best_dy = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            int worst = 0;
+            for (unsigned r = 0; r < bm.rows; ++r)
+                for (unsigned c = 0; c < bm.width; ++c)
+                    worst = std::max(worst, std::abs(at(left + dx + static_cast<int>(c), top + dy + static_cast<int>(r)) -
+                                                     bm.buffer[r * static_cast<unsigned>(bm.pitch) + c]));
+            if (worst < best) {
+                best = worst;
+                best_dx = dx;
+                best_dy = dy;
+            }
+        }
+    }
+    EXPECT_EQ(best, 0) << "offset " << best_dx << "," << best_dy;
+    EXPECT_EQ(best_dx, 0);
+    EXPECT_EQ(best_dy, 0);
+    EXPECT_GT(bm.width * bm.rows, 50u);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+
+} // namespace
+
+namespace {
+
+// Filter passes draw the padded images: the quad grows by twice the
+// margin in texels (64 glyph units a texel at 16 px).
+TEST(StaticText, FilterPassesGrowTheQuadByTheirMargins)
+{
+    text_world w(false, true);
+    swfrt::smart_ptr<swfrt::font> f = new (swf::MEMHINT_DEFAULT) swfrt::font(w.movie->owner.get_ptr());
+    f->set_name(swfrt::vx_string("justus"));
+    swfrt::array<text_glyph_record> records;
+    records.resize(1);
+    records[0].m_font = f;
+    records[0].m_text_height = 320;
+    records[0].m_glyphs.resize(1);
+    ASSERT_TRUE(f->get_glyph(&records[0].m_glyphs[0], 'H', 16));
+    swfrt::smart_ptr<swfrt::generic_character> ch =
+        new (swf::MEMHINT_DEFAULT) swfrt::generic_character(w.movie->owner.get_ptr(), nullptr, nullptr, 1);
+    auto quad = [&](int glow, int bx, int by) {
+        w.render.handler.Clear();
+        swfrt::display_glyph_records(swfrt::matrix(), ch.get_ptr(), records, nullptr, nullptr,
+                                     static_cast<uint8_t>(glow), static_cast<uint8_t>(bx), static_cast<uint8_t>(by));
+        const std::vector<std::string> draws = w.render.handler.CallsStartingWith("draw_bitmap");
+        float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        int index = 0;
+        if (draws.size() == 1)
+            std::sscanf(draws[0].c_str(), "draw_bitmap #%d %g %g %g %g", &index, &x0, &x1, &y0, &y1);
+        return std::vector<float>{x1 - x0, y1 - y0, x0, y0, static_cast<float>(draws.size())};
+    };
+    const std::vector<float> plain = quad(0, 0, 0);
+    ASSERT_EQ(plain[4], 1);
+    struct row {
+        int glow, bx, by;
+        float grow_x, grow_y;
+    } rows[] = {{0, 3, 0, 384, 0}, {0, 0, 2, 0, 256}, {4, 0, 0, 512, 512}, {4, 1, 1, 128, 128}};
+    for (const row& r : rows) {
+        const std::vector<float> q = quad(r.glow, r.bx, r.by);
+        ASSERT_EQ(q[4], 1) << r.glow << r.bx << r.by;
+        EXPECT_NEAR(q[0] - plain[0], r.grow_x, 0.01f) << r.glow << r.bx << r.by;
+        EXPECT_NEAR(q[1] - plain[1], r.grow_y, 0.01f) << r.glow << r.bx << r.by;
+        EXPECT_EQ(q[2], plain[2]);
+        EXPECT_EQ(q[3], plain[3]);
     }
 }
 
