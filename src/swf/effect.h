@@ -6,10 +6,25 @@
 
 namespace swfrt {
 
-// One filter of a PlaceObject3 or button record, as the filter reader
-// stores it.
+// One kept filter of a PlaceObject3 or button record.
 struct filter {
-    uint32_t m_words[11] = {};
+    enum { DROP_SHADOW = 0, BLUR = 1, GLOW = 2 };
+
+    int m_id = 0;
+    // Blue, green, red, alpha: the file's order reversed.
+    uint8_t m_color[4] = {};
+    // Drop shadow and glow share this part; a kind leaves what it lacks 0.
+    float m_angle = 0;     // radians, drop shadow
+    float m_distance = 0;  // pixels, drop shadow
+    float m_strength = 0;
+    bool m_inner = false;
+    bool m_knockout = false;
+    bool m_composite_source = false;
+    uint8_t m_flags = 0;  // the drop shadow's flag byte as read
+    int m_passes = 0;
+    float m_blur_x = 0;  // pixels
+    float m_blur_y = 0;
+    int m_blur_passes = 0;
 };
 
 struct effect {

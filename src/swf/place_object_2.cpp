@@ -7,6 +7,7 @@
 #include "swf/character.h"
 #include "swf/effect.h"
 #include "swf/movie_definition.h"
+#include "swf/read_filter_list.h"
 #include "swf/swf_event.h"
 #include "swf/swfrt_log.h"
 #include "swf/swfrt_stream.h"
@@ -163,11 +164,14 @@ place_object_2* place_object_2::read(player* owner, stream* in, int tag_code, in
             clip_depth = in->read_u16();
         bool rest_skipped = false;
         if (flags2 & 0x01) {
-            // The filter reader comes with the renderer of filters; what
-            // follows the list cannot be found without it.
-            log_msg("place_object_2: filter list not read; the rest of the tag is skipped\n");
-            rest_skipped = true;
-        } else if (flags2 & 0x02) {
+            has_effect = true;
+            if (!read_filter_list(in, e)) {
+                // What follows a cut list cannot be found.
+                log_msg("place_object_2: filter list cut short; the rest of the tag is skipped\n");
+                rest_skipped = true;
+            }
+        }
+        if ((flags2 & 0x02) && !rest_skipped) {
             e.m_blend_mode = in->read_u8();
             has_effect = true;
         }

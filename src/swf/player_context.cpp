@@ -1,5 +1,7 @@
 #include "swf/player_context.h"
 
+#include "swf/bitmap_glyph_provider.h"
+#include "swf/glyph_provider.h"
 #include "swf/player.h"
 
 namespace swfrt {
@@ -8,6 +10,8 @@ player_context::~player_context()
 {
     for (player* p : m_players)
         p->forget_context();
+    set_glyph_provider(nullptr);
+    set_bitmap_glyph_provider(nullptr);
     m_players.release_buffer();
     m_texture_caches.release_buffer();
 }
@@ -20,6 +24,32 @@ void player_context::remove_texture_cache(texture_cache* cache)
             return;
         }
     }
+}
+
+void player_context::set_glyph_provider(glyph_provider* provider)
+{
+    if (provider == m_glyph_provider)
+        return;
+    if (m_glyph_provider) {
+        remove_texture_cache(m_glyph_provider->get_glyph_cache());
+        delete m_glyph_provider;
+    }
+    m_glyph_provider = provider;
+    if (provider && provider->get_glyph_cache())
+        add_texture_cache(provider->get_glyph_cache());
+}
+
+void player_context::set_bitmap_glyph_provider(bitmap_glyph_provider* provider)
+{
+    if (provider == m_bitmap_glyph_provider)
+        return;
+    if (m_bitmap_glyph_provider) {
+        remove_texture_cache(m_bitmap_glyph_provider->get_glyph_cache());
+        delete m_bitmap_glyph_provider;
+    }
+    m_bitmap_glyph_provider = provider;
+    if (provider && provider->get_glyph_cache())
+        add_texture_cache(provider->get_glyph_cache());
 }
 
 void player_context::remove_player(player* p)

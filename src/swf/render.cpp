@@ -52,6 +52,11 @@ void end_display()
         s_render_handler->end_display();
 }
 
+bool is_visible(const rect& bounds)
+{
+    return s_render_handler ? s_render_handler->is_visible(bounds) : true;
+}
+
 void set_context(player_context* context)
 {
     if (s_render_handler)

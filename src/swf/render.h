@@ -25,6 +25,8 @@ void begin_submit_mask();
 void end_submit_mask();
 void disable_mask();
 void set_cursor(render_handler::cursor_type cursor);
+// True without a handler.
+bool is_visible(const rect& bounds);
 
 // With a handler: an alpha bitmap of 0 by 0 pixels over one byte of 255.
 bitmap_info* create_bitmap_info_empty();

@@ -34,6 +34,7 @@ shape_character_def& shape_character_def::operator=(const shape_character_def& o
     m_bound = other.m_bound;
     m_edge_bounds = other.m_edge_bounds;
     m_uses_non_scaling_strokes = other.m_uses_non_scaling_strokes;
+    m_glyph_outline = other.m_glyph_outline;
     m_uses_scaling_strokes = other.m_uses_scaling_strokes;
     return *this;
 }
@@ -90,6 +91,7 @@ bool exhausted(stream* in)
 
 void shape_character_def::read(stream* in, int tag_type, bool with_style, movie_definition_sub* def)
 {
+    m_glyph_outline = !with_style;
     if (with_style) {
         m_bound.read(in);
         if (tag_type == 83) {
@@ -215,8 +217,9 @@ int shape_character_def::style_or_none(int index, int count)
 void shape_character_def::tesselate(float error_tolerance, tesselate::trapezoid_accepter* accepter) const
 {
     tesselate::begin_shape(accepter, error_tolerance);
-    const int fills = m_fill_styles.size();
-    const int lines = m_line_styles.size();
+    // A glyph outline fills with the one style its text draws it with.
+    const int fills = m_glyph_outline ? 1 : m_fill_styles.size();
+    const int lines = m_glyph_outline ? 0 : m_line_styles.size();
     for (const path& p : m_paths) {
         if (p.m_new_shape) {
             tesselate::end_shape();

@@ -63,6 +63,7 @@ protected:
     rect m_edge_bounds;
     bool m_uses_non_scaling_strokes = false;
     bool m_uses_scaling_strokes = false;
+    bool m_glyph_outline = false;  // read without styles
 
 private:
     // 1-based style index of a path to the tessellator's 0-based one.

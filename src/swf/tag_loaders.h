@@ -26,7 +26,14 @@ void sprite_loader(stream* in, int tag_code, movie_definition_sub* def);
 void frame_label_loader(stream* in, int tag_code, movie_definition_sub* def);
 void define_scene_loader(stream* in, int tag_code, movie_definition_sub* def);
 void symbol_class_loader(stream* in, int tag_code, movie_definition_sub* def);
+// DefineFont 1 to 3 (tags 10, 48, 75), DefineFontInfo 1 and 2 (13, 62),
+// DefineFontAlignZones (73).
+void define_font_loader(stream* in, int tag_code, movie_definition_sub* def);
+void define_font_info_loader(stream* in, int tag_code, movie_definition_sub* def);
+void define_font_alignzones(stream* in, int tag_code, movie_definition_sub* def);
 void define_font_name(stream* in, int tag_code, movie_definition_sub* def);
+// DefineText and DefineText2 (tags 11, 33).
+void define_text_loader(stream* in, int tag_code, movie_definition_sub* def);
 void define_csm_textsetting_loader(stream* in, int tag_code, movie_definition_sub* def);
 void export_loader(stream* in, int tag_code, movie_definition_sub* def);
 void import_loader(stream* in, int tag_code, movie_definition_sub* def);

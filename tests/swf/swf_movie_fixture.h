@@ -29,12 +29,12 @@ inline uint64_t fixed_systime()
 }
 
 struct movie_fixture {
-    // A player without a movie yet.
-    movie_fixture()
+    // A player without a movie yet, on the context when one is given.
+    explicit movie_fixture(swfrt::player_context* context = nullptr)
     {
         swfrt::vx_timer::set_systime_source(fixed_systime);
         swfrt::standard_method_map_init();
-        owner = new (swf::MEMHINT_DEFAULT) swfrt::player();
+        owner = new (swf::MEMHINT_DEFAULT) swfrt::player(context);
     }
     // A player playing the file.
     explicit movie_fixture(const SwfBytes& file, const std::string& name = "test.swf") : movie_fixture()

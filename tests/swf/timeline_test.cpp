@@ -8,6 +8,7 @@
 #include "swf/sprite_definition.h"
 #include "swf/sprite_instance.h"
 #include "swf_movie_fixture.h"
+#include "swfwriter/SwfFilters.h"
 #include "swfwriter/SwfTags.h"
 
 namespace swfrt_test {
@@ -221,7 +222,7 @@ TEST(Timeline, SelfPlacingSpriteStopsNesting)
 namespace swfrt_test {
 namespace {
 
-TEST(Timeline, ClipActionsAreReadAndFiltersSkipped)
+TEST(Timeline, ClipActionsAndFiltersAreRead)
 {
     CSwfMovieWriter writer;
     writer.Add(SwfTags::DefineSprite(1, 1, {SwfTags::ShowFrame(), SwfTags::End()}));
@@ -232,17 +233,32 @@ TEST(Timeline, ClipActionsAreReadAndFiltersSkipped)
     writer.Add(SwfTags::PlaceObject2(with_actions));
     Place with_filters(2);
     with_filters.Id(1).Name("filtered").Blend(3);
-    with_filters.filterList = {1, 1, 0, 0, 1, 0, 0, 0, 1, 0, 1};
+    with_filters.filterList = SwfFilters::FilterList({SwfFilters::Blur(1, 2), SwfFilters::ColorMatrix({})});
     writer.Add(SwfTags::PlaceObject3(with_filters));
+    Place cut(3);
+    cut.Id(1).Name("cut").Blend(3);
+    cut.filterList = {2, 1, 0, 0};  // two filters promised, a blur cut short
+    writer.Add(SwfTags::PlaceObject3(cut));
     writer.ShowFrame().End();
     movie_fixture f(writer.Build());
-    EXPECT_TRUE(f.host.LogContains("place_object_2: filter list not read; the rest of the tag is skipped\n"));
-    // The characters are placed all the same.
     swfrt::as_value v;
     ASSERT_TRUE(f.clip()->get_member("acting", &v) && v.to_object());
     swfrt::as_value handler;
     EXPECT_TRUE(v.to_object()->get_member("onLoad", &handler) && handler.is_function());
-    EXPECT_TRUE(f.clip()->get_member("filtered", &v) && v.to_object());
+    ASSERT_TRUE(f.clip()->get_member("filtered", &v) && v.to_object());
+    swfrt::character* filtered = static_cast<swfrt::character*>(v.to_object());
+    ASSERT_TRUE(filtered);
+    const swfrt::effect& e = filtered->get_effect();
+    EXPECT_EQ(e.m_blend_mode, 3);
+    ASSERT_EQ(e.m_filters.size(), 1);
+    EXPECT_EQ(e.m_filters[0].m_id, swfrt::filter::BLUR);
+    EXPECT_FLOAT_EQ(e.m_filters[0].m_blur_y, 2);
+    // A cut list loses the blend mode after it but still places the clip.
+    EXPECT_TRUE(f.host.LogContains("place_object_2: filter list cut short; the rest of the tag is skipped\n"));
+    ASSERT_TRUE(f.clip()->get_member("cut", &v) && v.to_object());
+    swfrt::character* cut_clip = static_cast<swfrt::character*>(v.to_object());
+    ASSERT_TRUE(cut_clip);
+    EXPECT_EQ(cut_clip->get_effect().m_blend_mode, 0);
 }
 
 } // namespace

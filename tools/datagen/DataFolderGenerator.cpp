@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "defines/DefineArrays.h"
 #include "jobwriter/JobFilesWriter.h"
+#include "fntwriter/FntWriter.h"
 #include "mapwriter/MapWriter.h"
 #include "mapwriter/MissionMapWriter.h"
 #include "soundbank/SoundBankWriter.h"
@@ -99,6 +101,31 @@ bool Skip(const fs::path& path, const SDataFolderOptions& options)
     return options.keepExisting && fs::exists(path, ec);
 }
 
+// The installed DejaVu faces under the game's names, and doris.fnt.
+bool WriteFonts(const fs::path& root, const SDataFolderOptions& options, std::string* error)
+{
+    static const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/";
+    const std::pair<const char*, const char*> copies[] = {{"DejaVuSans.ttf", "justus.ttf"},
+                                                          {"DejaVuSerif.ttf", "komatuna.ttf"}};
+    for (const auto& [from, to] : copies) {
+        if (Skip(root / to, options))
+            continue;
+        std::error_code ec;
+        fs::copy_file(fs::path(kDejaVu) / from, root / to, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            if (error)
+                *error = std::string("cannot copy ") + kDejaVu + from + ": " + ec.message();
+            return false;
+        }
+    }
+    if (Skip(root / "doris.fnt", options))
+        return true;
+    fntwriter::SFntFont doris;
+    if (!fntwriter::BuildDorisFont(fntwriter::kDorisSourceFont, 16, &doris, error))
+        return false;
+    return texwriter::WriteFileBytes((root / "doris.fnt").string(), fntwriter::BuildFnt(doris), error);
+}
+
 } // namespace
 
 std::string GeneratedText(int language, int id)
@@ -142,6 +169,9 @@ std::vector<std::string> GeneratedNames(const SDataFolderOptions& options)
         for (const std::string& n : spritewriter::MinimalSpriteSetNames())
             names.push_back(n);
     }
+    if (options.fonts)
+        for (const char* n : {"justus.ttf", "komatuna.ttf", "doris.fnt"})
+            names.push_back(n);
     names.push_back("Save/");
     return names;
 }
@@ -196,6 +226,8 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
         if (!Skip(root / "sprites.bar", options) && !spritewriter::WriteMinimalSpriteSet(root.string(), error))
             return false;
     }
+    if (options.fonts && !WriteFonts(root, options, error))
+        return false;
     return true;
 }
 

@@ -11,6 +11,8 @@
 //   Config/SoundFX.cfg                                the sound bank (soundbank)
 //   texture9.pvr                                      the logo picture
 //   spriteinfo.dat, sprites.bar, Gfx/                 the minimal sprite set
+//   justus.ttf, komatuna.ttf                          DejaVu Sans and DejaVu Serif
+//   doris.fnt                                         the bitmap font (fntwriter)
 //   Save/                                             the save folder, empty
 // Maps hold the information chunks game set-up reads (two players in one
 // set-up, the second a computer of random race; a description in three
@@ -30,6 +32,7 @@ struct SDataFolderOptions {
     bool maps = true;
     bool sound = true;
     bool graphics = true;
+    bool fonts = true;
     // Keep files that are there already (a user's own data) instead of
     // replacing them; the save folder is never touched.
     bool keepExisting = false;

@@ -7,6 +7,7 @@
 #include "main/SwfFileHooks.h"
 #include "mapobjects/MapObjectSubsystem.h"
 #include "sound/SoundFactories.h"
+#include "swf/get_fontfile.h"
 #include "swf/vx_file_hooks.h"
 #include "world/WorldSubsystem.h"
 
@@ -26,6 +27,7 @@ void InstallSwfFileHooks()
     hooks.get_eof = &fs_get_eof_func;
     hooks.close = &fs_close_func;
     swfrt::set_file_hooks(hooks);
+    swfrt::register_fontfile_callback(&get_fontfile);
 }
 
 } // namespace
