@@ -1,12 +1,20 @@
 #include "Pathing/PathingInstall.h"
 
+#include "Pathing/Fogging.h"
 #include "Pathing/Tiling.h"
+#include "main/GameStateHooks.h"
 #include "main/GameRunHooks.h"
 #include "world/WorldManager.h"
 
 namespace {
 
 void (*s_pNextDestroyWorld)() = nullptr;
+
+void StartFogOfWar()
+{
+    if (g_pFogging)
+        g_pFogging->Start();
+}
 
 void TilingUpdate()
 {
@@ -28,6 +36,8 @@ void DestroyWorld()
 void InstallPathing()
 {
     g_pTiling = &s_cTiling;
+    g_pFogging = &s_cFogging;
+    GameStateHooks().StartFogOfWar = &StartFogOfWar;
     SGameRunHooks& hooks = GameRunHooks();
     hooks.TilingUpdate = &TilingUpdate;
     if (hooks.DestroyWorld != &DestroyWorld) {

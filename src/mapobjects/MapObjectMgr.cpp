@@ -1,4 +1,5 @@
 #include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/FogSight.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,6 +58,7 @@ CMapObjectMgr::CMapObjectMgr() : m_vUpdateWheel(kSlots), m_vDeletionWheel(kSlots
         new CPlaceholderEntity(GetFreeSlot());
     WorldServices().EntityKind = &EntityKindOf;
     WorldServices().EntityMiniMapColor = &EntityMiniMapColorOf;
+    InstallFogSight();
 }
 
 CMapObjectMgr::~CMapObjectMgr()

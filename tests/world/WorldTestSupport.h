@@ -27,6 +27,26 @@ public:
     void Done() override {}
     void SetBlockedLand(int x, int y) override { calls.push_back("block " + std::to_string(x) + "," + std::to_string(y)); }
     void ClearBlockedLand(int x, int y) override { calls.push_back("clear " + std::to_string(x) + "," + std::to_string(y)); }
+    void Update() override {}
+    void SetBlockedWater(int, int) override {}
+    void ClearBlockedWater(int, int) override {}
+    void ChangeOwner(int x, int y, int owner) override
+    {
+        calls.push_back("owner " + std::to_string(x) + "," + std::to_string(y) + "=" + std::to_string(owner));
+    }
+    int AreNeighborSquaresConnectedViaLand(int, int, int, int) override { return 0; }
+    int SectorSize(int) const override { return 0; }
+    int EcoSectorSize(int) const override { return 0; }
+    int EcoSectorPackedPosition(int) const override { return -1; }
+    int NumberOfWorldElements() const override { return 0; }
+    int NumberOfLandElements() const override { return 0; }
+    int NumberOfWaterElements() const override { return 0; }
+    int NumberOfOwnedLandElements(int) const override { return 0; }
+    int CheckFlagBits(int, int, unsigned int, unsigned int const*, unsigned int) override { return 1; }
+    void DbgPrintTilingInfo(int) override {}
+    int DbgCheckTiling(int) override { return 0; }
+    void DbgReCalculate(int) override {}
+    void DbgCheckBlocking(int) override {}
     // Tile ids 0 to 8 are the owner tiles; others here carry owner id % 9.
     int TileOwner(unsigned int tile) const override { return static_cast<int>(tile <= 8 ? tile : tile % 9); }
 
