@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "OwnerChangeWorld.h"
+#include "Pathing/OwnerMapExEx.h"
 #include "world/OwnerMap.h"
 
 namespace {
@@ -147,6 +148,29 @@ TEST_F(ChangeOwnerTest, TreeOnTheMapBorderRegionIsBounded)
     s_cTiling.ChangeOwner(3, 3, 0);
     s_cTiling.ChangeOwner(3, 3, 2);
     EXPECT_EQ(Owner(3, 3), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChangeOwnerTest, FreshOwnerMasksAgreeWithTheKeptOnesUntilATileGoes)
+{
+    Own(20, 20, 20, 20, 3);
+    Own(40, 40, 41, 40, 5);
+    Build();
+    for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx) {
+            EXPECT_EQ(COwnerMapExEx::CalculateOwnerBits1(sx, sy), COwnerMap::Square(sx, sy)[0]) << sx << "," << sy;
+            EXPECT_EQ(COwnerMapExEx::CalculateOwnerBits9(sx, sy), COwnerMap::Square(sx, sy)[1]) << sx << "," << sy;
+        }
+    // The last tile of player 3 leaves square (1, 1): byte 0 follows, the
+    // nine-square masks keep the stale bit until the next recount.
+    s_cTiling.ChangeOwner(20, 20, 0);
+    EXPECT_EQ(COwnerMap::Square(1, 1)[0], 0);
+    EXPECT_EQ(COwnerMap::Square(1, 1)[1], 0x14);
+    EXPECT_EQ(COwnerMapExEx::CalculateOwnerBits9(1, 1), 0x10);
+    EXPECT_EQ(COwnerMapExEx::CalculateOwnerBits1(2, 2), 0x10);
 }
 
 } // namespace
