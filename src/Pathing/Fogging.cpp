@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Pathing/PathingServices.h"
+#include "Utils/ByteOrder.h"
 #include "Pathing/Tiles.h"
 #include "Pathing/TilingTypes.h"
 #include "Pathing/TilingWorld.h"
@@ -25,12 +26,6 @@ constexpr uint8_t kDynamicMask = 0x38;
 uint8_t Reinitialised(uint8_t b)
 {
     return static_cast<uint8_t>((b & kStaticMask) | (b << 3));
-}
-
-uint8_t Fresh(uint8_t b)
-{
-    const uint8_t s = b & kStaticMask;
-    return static_cast<uint8_t>(s | (s << 3));
 }
 
 int Dynamic(uint8_t b)
@@ -335,24 +330,24 @@ void CFogging::UpdateGfxLayerAndInitializeDynamicLayer(int fromRow, int toRow)
     const int w = m_iWidth;
     for (int row = fromRow; row < toRow; ++row) {
         bool changed = false;
-        for (int x = 0; x + 3 < w; x += 4) {
-            uint8_t* f = m_pFogLayer + row * w + x;
-            int seen[4];
-            bool differ = false;
-            for (int k = 0; k < 4; ++k) {
-                seen[k] = Dynamic(f[k]);
-                differ |= seen[k] != (f[k] & kStaticMask);
+        uint8_t* f = m_pFogLayer + row * w;
+        T_GFX_MAP_ELEMENT* g = m_pElements + row * w;
+        for (int x = 0; x + 3 < w; x += 4, f += 4, g += 4) {
+            // Four fog bytes as one word.
+            const uint32_t v = ByteOrder::GetLE32(f);
+            const uint32_t statics = v & 0x07070707u, seen = (v >> 3) & 0x07070707u;
+            uint32_t now = v;
+            if (seen != statics) {
+                now = statics | (statics << 3);
+                ByteOrder::PutLE32(f, now);
             }
-            if (differ)
-                for (int k = 0; k < 4; ++k)
-                    f[k] = Fresh(f[k]);
             // Bits left in 6-7 by re-initialising hold the group back.
-            if ((f[0] & 0xC0) == 0xC0)
+            if ((now & 0xC0u) == 0xC0u)
                 continue;
-            T_GFX_MAP_ELEMENT* g = m_pElements + row * w + x;
             for (int k = 0; k < 4; ++k) {
+                const int s = static_cast<int>(seen >> (8 * k)) & 7;
                 const int p = (g[k].m_uGfx3 >> 3) & 7;
-                const int n = std::min(seen[k], std::max(p, 3));
+                const int n = s < (p > 3 ? p : 3) ? s : (p > 3 ? p : 3);
                 g[k].m_uGfx3 = static_cast<uint8_t>((g[k].m_uGfx3 & 0xC0) | p | (n << 3));
                 changed |= n != p;
             }
