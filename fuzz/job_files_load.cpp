@@ -10,29 +10,8 @@
 #include "baselib/ConfigManager.h"
 #include "defines/DefineRegistry.h"
 #include "main/CfgMgr.h"
-#include "main/IGfxManager.h"
+#include "jobwriter/JobListGfx.h"
 #include "mapobjects/EntityToDoListMgr.h"
-
-namespace {
-
-class CFuzzGfx : public IGfxManager {
-public:
-    bool OpenGFXFiles() override { return true; }
-    void EnableGfxFile(int, int, bool, int) override {}
-    void DisableGfxFile(int) override {}
-    bool IsGfxFileEnabled(int) const override { return false; }
-    void LoadPersistentSprites() override {}
-    void NextFrame() override {}
-    void UnloadUnusedSprites(int) override {}
-    void UnloadAllSprites() override {}
-    int GetHomlingFirstJob(unsigned int, unsigned int type) override { return static_cast<int>(type); }
-    int GetHomlingJobFrameCount(unsigned int, unsigned int job, unsigned int direction) override
-    {
-        return static_cast<int>((job + direction) & 0xFF);
-    }
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -41,7 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         RegisterDefineArrays(*store);
         return store;
     }();
-    static CFuzzGfx s_cGfx;
+    static jobwriter::CJobListGfx s_cGfx([](unsigned int, unsigned int type) { return static_cast<int>(type); },
+                                         [](unsigned int, unsigned int job, unsigned int direction) {
+                                             return static_cast<int>((job + direction) & 0xFF);
+                                         });
     g_pCfgMgr = s_pStore;
     g_pGfxManager = &s_cGfx;
     if (size < 4)

@@ -5,41 +5,22 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "baselib/ClassRegistry.h"
 #include "baselib/J6MemChunk.h"
 #include "baselib/QWException.h"
-#include "mapobjects/GfxObjectInfo.h"
 #include "mapobjects/IMovingEntity.h"
 #include "mapobjects/MapObjectMgr.h"
-#include "world/WorldManager.h"
-
-namespace {
-
-class CFuzzMover : public IMovingEntity {
-public:
-    explicit CFuzzMover(IJ6Chunk& chunk) : IMovingEntity(chunk) {}
-    SGfxObjectInfo* GetGfxInfos() override { return &m_sGfx; }
-    void LogicUpdate() override {}
-    SGfxObjectInfo m_sGfx;
-};
-
-} // namespace
+#include "support/MapObjectFuzzWorld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 0xFFFFFFFFu)
         return 0;
-    RegisterClasses();
-    if (!g_cWorld.HasLayers()) {
-        g_cWorld.m_uWidth = g_cWorld.m_uHeight = 16;
-        g_cWorld.Construct();
-    }
+    EnsureMapObjectFuzzWorld();
     CMapObjectMgr mgr;
     CJ6MemChunk chunk;
     chunk.InitLoadData(data, static_cast<unsigned int>(size));
     try {
-        chunk.LoadUnsigned32();  // the class id
-        CFuzzMover* m = new CFuzzMover(chunk);
+        auto* m = LoadFuzzEntityRecord<CFuzzMapObject<IMovingEntity>>(chunk);
         if (CMapObjectMgr::GetEntity(m->m_uId) != m)
             std::abort();
     } catch (const CJ6InvalidMapException&) {

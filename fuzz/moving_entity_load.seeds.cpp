@@ -6,33 +6,18 @@
 
 #include "Pathing/Walking.h"
 #include "baselib/ChunkBytes.h"
-#include "baselib/ClassRegistry.h"
-#include "mapobjects/GfxObjectInfo.h"
 #include "mapobjects/IMovingEntity.h"
 #include "mapobjects/MapObjectMgr.h"
+#include "support/MapObjectFuzzWorld.h"
 #include "support/SeedWriter.h"
-#include "world/WorldManager.h"
-
-namespace {
-
-class CSeedMover : public IMovingEntity {
-public:
-    explicit CSeedMover(int id) : IMovingEntity(id) {}
-    SGfxObjectInfo* GetGfxInfos() override { return nullptr; }
-    void LogicUpdate() override {}
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
     SeedWriter w(argc, argv);
-    RegisterClasses();
-    g_cWorld.m_uWidth = g_cWorld.m_uHeight = 16;
-    g_cWorld.Construct();
+    EnsureMapObjectFuzzWorld();
     CMapObjectMgr mgr;
     for (int type : {-1, 0, 1, 3, 4}) {
-        CSeedMover* m = new CSeedMover(CMapObjectMgr::GetFreeSlot());
+        auto* m = new CFuzzMapObject<IMovingEntity>(CMapObjectMgr::GetFreeSlot());
         m->m_iPosition = 3 << 16 | 5;
         m->m_uDirection = 2;
         if (type >= 0) {

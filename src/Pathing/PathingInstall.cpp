@@ -1,12 +1,27 @@
 #include "Pathing/PathingInstall.h"
 
+#include "Pathing/Fogging.h"
 #include "Pathing/Tiling.h"
+#include "baselib/ChunkTypes.h"
+#include "main/GameStateHooks.h"
 #include "main/GameRunHooks.h"
+#include "main/SaveGameParticipants.h"
 #include "world/WorldManager.h"
 
 namespace {
 
 void (*s_pNextDestroyWorld)() = nullptr;
+
+void StartFogOfWar()
+{
+    if (g_pFogging)
+        g_pFogging->Start();
+}
+
+IJ6ChunkObject* FogObject()
+{
+    return g_pFogging;
+}
 
 void TilingUpdate()
 {
@@ -28,8 +43,13 @@ void DestroyWorld()
 void InstallPathing()
 {
     g_pTiling = &s_cTiling;
+    g_pFogging = &s_cFogging;
+    GameStateHooks().StartFogOfWar = &StartFogOfWar;
     SGameRunHooks& hooks = GameRunHooks();
     hooks.TilingUpdate = &TilingUpdate;
+    // Trading and the units ask the fog what is visible, so what its chunk
+    // keeps is logic state: the state hash takes those bytes.
+    SaveGameParticipants()[ChunkType::kFogMap].Object = &FogObject;
     if (hooks.DestroyWorld != &DestroyWorld) {
         s_pNextDestroyWorld = hooks.DestroyWorld;
         hooks.DestroyWorld = &DestroyWorld;

@@ -10,6 +10,11 @@ struct SPathingServices {
     int (*UnitClassByte)(int id) = nullptr;
     // The walking object of the moving entity with the id, or null.
     CWalkingBase* (*EntityWalking)(int id) = nullptr;
+    // The highest entity id in use (none: 0) and, for the fog of war, the
+    // sight radius of the entity with the id as the players of the ally mask
+    // see it, with its element (0: it sees nothing).
+    int (*LastUsedEntityId)() = nullptr;
+    int (*EntitySight)(int id, unsigned int allyMask, int& x, int& y) = nullptr;
 };
 
 // The one set of entries of the process.

@@ -26,7 +26,7 @@ void CSquare::InitAndFillTypeMapNormal(int x0, int y0)
             const uint32_t t = TileType::Normal(owner, x, y, prop);
             int64_t v;
             if (prop & LANDSCAPE_PROP_LAND) {
-                v = CTilingWorld::IsBlocked(idx) ? kNoTile : t;
+                v = CTilingWorld::IsBlocked(idx) ? int64_t{kNoTile} : int64_t{t};
             } else {
                 ++m_iNonLand;
                 const uint16_t water = layer1[idx];

@@ -50,12 +50,6 @@ int CTiling::TileOwner(unsigned int tileId) const
     return tileId < static_cast<unsigned int>(TileId::kCount) ? Owner(tileId) : 0;
 }
 
-void CTiling::ChangeOwner(int, int, int)
-{
-    // Territory changes are kept by the owner-change rules, which build on
-    // the element updates here; until they are installed nothing changes.
-}
-
 void CTiling::PrepareReCalculate()
 {
     unsigned short* layer0 = Layer(TILING_TYPE_NORMAL);

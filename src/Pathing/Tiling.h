@@ -7,7 +7,8 @@
 // All data are static; there is one object, s_cTiling, reached through
 // g_pTiling. Work: TilingBuild.cpp (the build), TilingBlocking.cpp,
 // TilingSplitMerge.cpp, TilingUpkeep.cpp (sector and eco-sector checks),
-// TilingWalks.cpp, TilingQueries.cpp, TilingBorderStones.cpp.
+// TilingWalks.cpp, TilingQueries.cpp, TilingBorderStones.cpp, TilingOwner.cpp
+// (owner changes).
 #include <cstdint>
 
 #include "Pathing/IntLinkList.h"
@@ -114,6 +115,11 @@ public:
     static int MergeEcoSectors(int a, int b);
     static void NCheckEcoSectorJoin(int owner);
     static void NCheckEcoSectorMerge();
+
+    // Owner changes (TilingOwner.cpp): enclosed blocked land goes to the
+    // owner of the element (x, y).
+    static void BlockedLandSurroundingCheck(int x, int y);
+    static void FillBlockedLand(int index, int owner);
     // A new eco-sector id from the economy, or 0 with a report when it
     // handed out none the tiling may use.
     static int NewEcoSectorId(int owner);

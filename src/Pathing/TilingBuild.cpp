@@ -80,8 +80,7 @@ void CTiling::CalcAllTiles()
     const unsigned short* layer0 = Layer(TILING_TYPE_NORMAL);
     for (int i = 0; i < m_uWorldSize; ++i) {
         const uint32_t type = m_cTiles[layer0[i]].m_uType;
-        // A free record (owner nibble 15) counts for nobody.
-        if ((type & TileType::kLand) && TileType::Owner(type) <= CWorldManager::kMaxOwner)
+        if (type & TileType::kLand)
             ++m_iNumberOfOwnedElements[TileType::Owner(type)];
     }
 }

@@ -27,6 +27,8 @@ struct SGameStateHooks {
     // Hands the world's layers and callbacks to the gfx engine and starts the
     // fog of war.
     void (*ConnectWorldToGfx)() = nullptr;
+    // The fog of war computed from scratch once the world is connected.
+    void (*StartFogOfWar)() = nullptr;
     void (*PreloadObjectLayer)() = nullptr;
 
     // The team of a player in the alliance table; without it the set-up

@@ -40,6 +40,13 @@ public:
     // Draws the selection box (in unzoomed pixels) from now on and records
     // it in GfxEngineSetup; null removes it.
     virtual void DrawRectangle(const rect<int>* box, uint32_t colour) = 0;
+
+    // The fog of war: the fade step 0 to 15 between the old and new fog
+    // values, the row up to which the new values are written, and the rows
+    // whose values changed in the last pass ((0, -1) for none).
+    virtual void SetFoggingFadingStep(int step) {}
+    virtual void SetFoggingUpdateMode(int row) {}
+    virtual void SetFoggingRange(int first, int last) {}
 };
 
 extern IGfxEngine* g_pGfxEngine;

@@ -1,4 +1,5 @@
 #include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/FogSight.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,6 +74,7 @@ CMapObjectMgr::CMapObjectMgr() : m_vUpdateWheel(kSlots), m_vDeletionWheel(kSlots
     WorldServices().EntityMiniMapColor = &EntityMiniMapColorOf;
     PathingServices().UnitClassByte = &UnitClassByteOf;
     PathingServices().EntityWalking = &EntityWalkingOf;
+    InstallFogSight();
 }
 
 CMapObjectMgr::~CMapObjectMgr()

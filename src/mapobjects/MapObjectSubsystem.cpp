@@ -3,18 +3,23 @@
 #include "baselib/ChunkTypes.h"
 #include "main/GameRunHooks.h"
 #include "main/SaveGameParticipants.h"
+#include "mapobjects/EntityToDoListMgr.h"
 #include "mapobjects/MapObjectMgr.h"
 
 namespace {
 
+// The job lists are read once per game, from the data folder's job files.
 void CreateManagers()
 {
+    delete g_pEntityToDoListMgr;  // clears g_pEntityToDoListMgr
+    g_pEntityToDoListMgr = new CEntityToDoListMgr();
     delete g_pMapObjectMgr;  // clears g_pMapObjectMgr
     new CMapObjectMgr();     // makes itself g_pMapObjectMgr
 }
 
 void DeleteManagers()
 {
+    delete g_pEntityToDoListMgr;
     delete g_pMapObjectMgr;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The fog of war as the world and its readers see it: which map elements
 // the local player sees now. The fog implements it and sets g_pFogging while
-// it exists; the tiling starts, advances and ends it.
+// it exists; the tiling starts, advances and ends it. It is saved as one
+// chunk of the saved game.
+#include "baselib/IJ6Chunk.h"
 #include "world/GfxMapElement.h"
 
-class IFogging {
+class IFogging : public IJ6ChunkObject {
 public:
-    virtual ~IFogging() = default;
+    ~IFogging() override = default;
     // False off the map.
     virtual bool IsPositionVisible(int x, int y) const = 0;
     // Called by the tiling when it is built, per tick and when it ends; a
@@ -16,6 +18,20 @@ public:
     virtual void Update() {}
     // An element changed hands.
     virtual void UpdateOwnerFogging(int x, int y, int owner) {}
+    // Everything from scratch, when the game's view is connected.
+    virtual void Start() {}
+    virtual void ResetGfxFogLayer(bool visible) {}
+    // Script areas shown to the local player; radius <= 0 is ignored.
+    virtual void RevealArea(int x, int y, int radius) {}
+    virtual void UnrevealArea(int x, int y) {}
+    virtual void UnrevealAll() {}
+    // The whole map shown.
+    virtual bool GetRWM() const { return false; }
+    virtual void SetRWM(bool on) {}
+    virtual void EnableOrDisableLandExploredCheck(bool on) {}
+    virtual bool IsAlmostAllLandExplored() { return false; }
+    void Load(IJ6Chunk&) override {}
+    void Save(IJ6Chunk&) override {}
 };
 
 // The fog of the running game, or null.

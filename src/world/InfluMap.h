@@ -10,6 +10,21 @@ public:
     static constexpr int kColumns = 64;
     static constexpr int kValues = 9;
 
+    // Clears every value; initialised 1.
+    static void Init();
+    static void Done() { m_iInitialized = 0; }
+    // Adds a signed amount of the player's team around square (sx, sy): the
+    // square itself gets 8 times the amount (the amount itself below
+    // magnitude 2), its eight neighbours the amount; the left column is
+    // skipped at sx 0, the right one beyond sx 62.
+    static void ModifyInfluenceMapVW(int sx, int sy, int player, int amount);
+    // The influence of the enemies of a team on a square: total minus team.
+    static int EnemyInfluence(int sx, int sy, int team)
+    {
+        const uint16_t* v = Square(sx, sy);
+        return static_cast<int>(v[0]) - static_cast<int>(team >= 1 && team <= 8 ? v[team] : 0);
+    }
+
     static int32_t m_iInitialized;
     static uint16_t m_uValues[kRows][kColumns][kValues];
 

@@ -100,6 +100,12 @@ public:
     void DecreaseWalkCount(int index);
     // Marks a straight line with the trade-route icon.
     void TraceLine(int x1, int y1, int x2, int y2);
+    // Recomputes ownership around (x, y) from the manned military buildings
+    // in reach (WorldManagerOwner.cpp); (x, y) lies on the map.
+    void SetOwner(int x, int y);
+    // Sets the tower-area flag on the building's area where the player owns
+    // the land; other building types change nothing.
+    void SetTowerBits(int x, int y, int buildingType, int player);
 
     // Element access.
     int LandscapeType(int index) const { return m_pLandscape->m_pData[index].m_uLandscapeType; }

@@ -18,6 +18,12 @@ struct SWorldServices {
     int (*EntityKind)(unsigned int id) = nullptr;
     // Map objects: the minimap colour of the entity with the id, or null.
     const SMiniMapColor* (*EntityMiniMapColor)(unsigned int id) = nullptr;
+    // Buildings: true for a manned military building with a land area (a
+    // small or big guard tower or a castle whose first soldier entered), with
+    // its type, owner and element; none means no building counts.
+    bool (*MannedMilitaryBuilding)(unsigned int id, int& type, int& owner, int& x, int& y) = nullptr;
+    // Buildings: the building on the element goes (CBuildingMgr::DestroyBuilding).
+    void (*DestroyBuilding)(int x, int y, int flags) = nullptr;
 };
 
 // The one set of entries of the process.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Pathing/Fogging.h"
 #include "Pathing/PathingInstall.h"
 #include "PathingTestSupport.h"
 #include "main/GameRun.h"
@@ -48,8 +49,10 @@ TEST_F(PathingInstallTest, TheGameRunUpdatesAndEndsTheTiling)
     EXPECT_EQ(&s_cTiling, g_pTiling);
     ASSERT_NE(nullptr, GameRunHooks().TilingUpdate);
     ASSERT_NE(nullptr, GameRunHooks().DestroyWorld);
+    EXPECT_EQ(&s_cFogging, g_pFogging);
     // Installing twice does not chain the world's end to itself.
     InstallPathing();
+    g_pFogging = &m_cFog;  // the fog calls recorded instead
     // Uninitialised, a tick still advances the fog.
     CGameRun::Run();
     EXPECT_EQ("u", m_cFog.calls);

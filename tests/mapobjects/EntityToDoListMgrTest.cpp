@@ -4,6 +4,7 @@
 
 #include "baselib/ConfigManager.h"
 #include "jobwriter/JobFilesWriter.h"
+#include "jobwriter/JobListGfx.h"
 #include "main/CfgMgr.h"
 #include "main/IGfxManager.h"
 #include "mapobjects/EntityToDoListMgr.h"
@@ -17,25 +18,15 @@ using jobwriter::SJobStep;
 
 // First jobs 20 + t, none for type 7 of race 0; 8 + direction frames,
 // one frame for job 9.
-class CJobGfx : public IGfxManager {
-public:
-    bool OpenGFXFiles() override { return true; }
-    void EnableGfxFile(int, int, bool, int) override {}
-    void DisableGfxFile(int) override {}
-    bool IsGfxFileEnabled(int) const override { return false; }
-    void LoadPersistentSprites() override {}
-    void NextFrame() override {}
-    void UnloadUnusedSprites(int) override {}
-    void UnloadAllSprites() override {}
-    int GetHomlingFirstJob(unsigned int race, unsigned int type) override
-    {
-        return race == 0 && type == 7 ? 0 : static_cast<int>(20 + type);
-    }
-    int GetHomlingJobFrameCount(unsigned int, unsigned int job, unsigned int direction) override
-    {
-        return job == 9 ? 1 : static_cast<int>(8 + direction);
-    }
-};
+int FirstJob(unsigned int race, unsigned int type)
+{
+    return race == 0 && type == 7 ? 0 : static_cast<int>(20 + type);
+}
+
+int FrameCount(unsigned int, unsigned int job, unsigned int direction)
+{
+    return job == 9 ? 1 : static_cast<int>(8 + direction);
+}
 
 const SConfigTypeString kTestDefines[] = {
     {137, "JOB_BUILDER"}, {3, "LIST_THREE"}, {300, "LIST_300"}, {241, "LIST_LAST"}, {5, "C_WORK"},
@@ -73,7 +64,7 @@ protected:
         return s;
     }
 
-    CJobGfx m_cGfx;
+    jobwriter::CJobListGfx m_cGfx{&FirstJob, &FrameCount};
     CConfigManager m_cCfg;
     IGfxManager* m_pOldGfx = nullptr;
     CConfigManager* m_pOldCfg = nullptr;

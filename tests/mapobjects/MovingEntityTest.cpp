@@ -4,6 +4,7 @@
 #include "Pathing/PathingServices.h"
 #include "Pathing/WalkingBase.h"
 #include "baselib/J6MemChunk.h"
+#include "baselib/StateHash.h"
 #include "mapobjects/IMovingEntity.h"
 #include "mapobjects/MapObjectsTestSupport.h"
 #include "support/SavedBytes.h"
@@ -89,6 +90,37 @@ TEST_F(MovingEntityTest, RecordsRoundTripWithAndWithoutWalking)
         EXPECT_FALSE(back->HasCurrentTask());
         EXPECT_EQ(Stored(*back), bytes);
     }
+}
+
+// The walk is logic state: it travels in its entity's record, which the
+// chunk of the entity's class carries into the game's state hash.
+TEST_F(MovingEntityTest, TheWalkIsHashedWithItsEntityAndSurvivesALoad)
+{
+    const auto hashOf = [](IEntity& e) {
+        CStateHash h;
+        CStateHashChunk chunk(h);
+        e.Store(chunk);
+        return h.Value();
+    };
+    const auto walker = [&](int goal) {
+        CTestMover* m = MakeMover();
+        m->SetWalking(CWalking::Create(WALKING_TYPE_WORKER, 3));
+        m->WalkToXY(goal, 0x1040);
+        return m;
+    };
+    // Each run in a fresh manager, as a new game has it.
+    const auto run = [&](int goal) {
+        delete mgr;
+        mgr = new CMapObjectMgr();
+        return hashOf(*walker(goal));
+    };
+    const uint64_t hash = run(Y16X16::Pack(9, 9));
+    EXPECT_NE(run(Y16X16::Pack(9, 10)), hash);
+    EXPECT_EQ(run(Y16X16::Pack(9, 9)), hash);
+    CTestMover* m = static_cast<CTestMover*>(CMapObjectMgr::GetEntity(CMapObjectMgr::m_iLastUsedId));
+    ASSERT_NE(m, nullptr);
+    auto back = Reload(Stored(*m), m->m_uId);
+    EXPECT_EQ(hashOf(*back), hash);
 }
 
 TEST_F(MovingEntityTest, DamagedRecordsAreInvalidMapData)

@@ -10,6 +10,7 @@
 #include "baselib/J6MapFile.h"
 #include "main/GameRunHooks.h"
 #include "main/SaveGameParticipants.h"
+#include "mapobjects/EntityToDoListMgr.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/MapObjectSubsystem.h"
 #include "mapwriter/MissionMapWriter.h"
@@ -41,12 +42,16 @@ protected:
 
 } // namespace
 
-TEST_F(SubsystemInstall, TheMapObjectManagerLivesFromSetUpToEndAndTicksAsTheLogic)
+TEST_F(SubsystemInstall, TheJobListsAndTheMapObjectManagerLiveFromSetUpToEnd)
 {
     const SGameRunHooks& h = GameRunHooks();
     ASSERT_TRUE(h.CreateMapObjectManagers && h.DeleteMapObjectManagers && h.LogicUpdate);
     h.CreateMapObjectManagers();
     ASSERT_NE(g_pMapObjectMgr, nullptr);
+    ASSERT_NE(g_pEntityToDoListMgr, nullptr);
+    // A second set-up replaces both managers (the leak check sees the rest).
+    h.CreateMapObjectManagers();
+    ASSERT_NE(g_pEntityToDoListMgr, nullptr);
     const SSaveGameParticipant* p = FindSaveGameParticipant(ChunkType::kMapObjectMgr);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->Object(), g_pMapObjectMgr);
@@ -57,6 +62,7 @@ TEST_F(SubsystemInstall, TheMapObjectManagerLivesFromSetUpToEndAndTicksAsTheLogi
     EXPECT_NE(p->StateHash(), hash);
     h.DeleteMapObjectManagers();
     EXPECT_EQ(g_pMapObjectMgr, nullptr);
+    EXPECT_EQ(g_pEntityToDoListMgr, nullptr);
     h.LogicUpdate();  // no manager: nothing to tick
     EXPECT_EQ(p->Object(), nullptr);
 }

@@ -30,7 +30,10 @@ public:
     void Update() override {}
     void SetBlockedWater(int, int) override {}
     void ClearBlockedWater(int, int) override {}
-    void ChangeOwner(int, int, int) override {}
+    void ChangeOwner(int x, int y, int owner) override
+    {
+        calls.push_back("owner " + std::to_string(x) + "," + std::to_string(y) + "=" + std::to_string(owner));
+    }
     int AreNeighborSquaresConnectedViaLand(int, int, int, int) override { return 0; }
     int SectorSize(int) const override { return 0; }
     int EcoSectorSize(int) const override { return 0; }

@@ -108,6 +108,8 @@ CStateGame::CStateGame() : m_cGameData(SetupOrNone()), m_cView(m_cGameData), m_c
         hooks.TutorialInit();
     if (hooks.ConnectWorldToGfx)
         hooks.ConnectWorldToGfx();
+    if (hooks.StartFogOfWar)
+        hooks.StartFogOfWar();
     if (g_pGfxManager) {
         g_pGfxManager->DisableGfxFile(1);
         g_pGfxManager->EnableGfxFile(1, 8, true, -1);

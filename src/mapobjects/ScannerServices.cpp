@@ -1,0 +1,7 @@
+#include "mapobjects/ScannerServices.h"
+
+SScannerServices& ScannerServices()
+{
+    static SScannerServices s_sServices;
+    return s_sServices;
+}
