@@ -1,5 +1,6 @@
 #include "swf/swfrt_standard_tables.h"
 
+#include "swf/edit_text_character.h"
 #include "swf/swfrt_function.h"
 #include "swf/swfrt_log.h"
 #include "swf/swfrt_object.h"
@@ -80,6 +81,10 @@ const method_entry s_object_methods[] = {
 const method_entry s_function_methods[] = {
     {"call", as_s_function_call},
 };
+const method_entry s_text_methods[] = {
+    {"getTextFormat", get_textformat},
+    {"setTextFormat", set_textformat},
+};
 
 void fill(builtin_object kind, const method_entry* entries, int count)
 {
@@ -118,7 +123,7 @@ void standard_method_map_init()
     make_table(BUILTIN_STRING_METHOD);
     fill(BUILTIN_FUNCTION_METHOD, s_function_methods, sizeof(s_function_methods) / sizeof(s_function_methods[0]));
     make_table(BUILTIN_SPRITE_METHOD);
-    make_table(BUILTIN_TEXT_METHOD);
+    fill(BUILTIN_TEXT_METHOD, s_text_methods, sizeof(s_text_methods) / sizeof(s_text_methods[0]));
     make_table(BUILTIN_ARRAY_METHOD);
 }
 
