@@ -414,6 +414,8 @@ bool edit_text_character::on_event(const event_id& id)
         m_cursor = 0;
         format_text(false);
         break;
+    case 0:  // a zero byte would end the text
+        break;
     default: {
         char bytes[8];
         int n = 0;

@@ -318,6 +318,7 @@ TEST(EditTextBehaviour, KeysEditAtTheCursor)
         {37, 1, "abc", 0}, {37, 0, "abc", 0},  {39, 2, "abc", 3}, {39, 3, "abc", 3},
         {36, 2, "abc", 0}, {35, 1, "abc", 3},  {13, 3, "abc\r", 4}, {65, 1, "aAbc", 2},
         {233, 3, "abc\xC3\xA9", 5},
+        {0, 3, "abc", 3},
     };
     for (const Case& c : cases) {
         field_fixture t;

@@ -10,6 +10,7 @@
 #include "swf/html_reader.h"
 #include "recording_handler_scope.h"
 #include "swf_movie_fixture.h"
+#include "text_world.h"
 #include "swfwriter/SwfBitWriter.h"
 #include "swfwriter/SwfTags.h"
 
@@ -201,6 +202,23 @@ TEST(EditTextLayout, JustifySpreadsTheExtraOverTheSpacesOfWrappedLines)
         width += g.m_advance;
     // The first line fills the box up to the 80-twip margin.
     EXPECT_NEAR(width, 2000.0f - 80.0f, 0.5f);
+}
+
+TEST(EditTextLayout, TheLineStepOfJustusIsItsHeightOverItsEm)
+{
+    // DejaVu Sans: ascender minus descender 2384 over 2048 units per em.
+    swfrt_test::text_world world;
+    player* owner = world.movie->owner.get_ptr();
+    smart_ptr<edit_text_character_def> def(new (swf::MEMHINT_DEFAULT) edit_text_character_def(owner, 100, 60));
+    def->m_font->set_name("justus");
+    def->m_multiline = 1;
+    smart_ptr<edit_text_character> field(new (swf::MEMHINT_DEFAULT) edit_text_character(owner, nullptr, def.get_ptr(), 0));
+    field->set_text(vx_string("H\nH"), false);
+    const array<text_glyph_record>& r = field->get_records();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_NEAR(r[1].m_y_offset - r[0].m_y_offset, 279.375f, 0.001f);
+    ASSERT_EQ(r[0].m_glyphs.size(), 1);
+    EXPECT_NE(r[0].m_glyphs[0].m_bitmap, nullptr);  // a FreeType glyph
 }
 
 TEST(EditTextHtml, ParagraphsFontsBoldAndAnImage)
