@@ -4,7 +4,7 @@
 //   end, keeps only the ids 0, 1 and 2, and keeps at most one filter per two
 //   bytes of body.
 // - 2 (mod 4): the body of a font or text tag (10, 48, 75, 13, 62, 73, 11,
-//   33, 74 by the next byte) in a movie after a font and a text, loaded and
+//   33, 74, 37 by the next byte) in a movie after a font and a text, loaded and
 //   drawn into the recording handler. Checks: no sanitizer report, a font
 //   maps no more codes than it has glyphs, the runtime's memory comes back.
 // - odd: a ".fnt" file, opened through file hooks over the data, read whole
@@ -106,13 +106,13 @@ void clear_tables()
     swfrt::clear_standard_property_map();
 }
 
-const int k_text_tags[] = {10, 48, 75, 13, 62, 73, 11, 33, 74};
+const int k_text_tags[] = {10, 48, 75, 13, 62, 73, 11, 33, 74, 37};
 
 void text_tag(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return;
-    const int code = k_text_tags[data[0] % 9];
+    const int code = k_text_tags[data[0] % 10];
     SwfFonts::Font2 f;
     f.name = "Fuzz";
     f.layout = true;

@@ -82,6 +82,22 @@ void AddTextTags(SeedWriter& w)
     w.Add("text-33", TagBody(7, text2));
     w.Add("text-33-cut", TagBody(7, text2, 15));
     w.Add("csm", TagBody(8, SwfTags::CsmTextSettings(2, 0x48, 1.0f, 2.0f)));
+    SwfTags::EditText e;
+    e.id = 3;
+    e.multiline = e.border = e.html = true;
+    e.font = std::make_pair(1, 240);
+    e.color = SwfTags::Rgba8{255, 0, 0, 255};
+    e.maxLength = 5;
+    e.layout = SwfTags::EditText::Layout{3, 100, 100, 200, -20};
+    e.variable = "_root:v";
+    e.text = "<p><b>ab</b></p>";
+    const SwfBytes edit_text = SwfTags::DefineEditText(e);
+    w.Add("edit-text", TagBody(9, edit_text));
+    SwfTags::EditText bare;
+    bare.id = 3;
+    w.Add("edit-text-bare", TagBody(9, SwfTags::DefineEditText(bare)));
+    for (int cut : {3, 6, 12})
+        w.Add("edit-text-cut-" + std::to_string(cut), TagBody(9, edit_text, cut));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "swf/do_action.h"
+#include "swf/edit_text_character_def.h"
 #include "swf/tag_loader_table.h"
 #include "swf/tag_loaders.h"
 
@@ -39,6 +40,7 @@ const loader_row s_rows[] = {
     {33, define_text_loader},
     {35, define_bits_jpeg3_loader},
     {36, define_bits_lossless_2_loader},
+    {37, define_edit_text_loader},
     {39, sprite_loader},
     {43, frame_label_loader},
     {45, sound_stream_head_loader},

@@ -4,7 +4,11 @@
 
 #include "swf/as_array.h"
 #include "swf/as_global_trace.h"
+#include "swf/as_selection.h"
+#include "swf/as_sound.h"
+#include "swf/as_textformat.h"
 #include "swf/character.h"
+#include "swf/edit_text_character.h"
 #include "swf/movie_def_impl.h"
 #include "swf/player_context.h"
 #include "swf/root.h"
@@ -42,6 +46,26 @@ as_value make_array_ctor(player*)
     return as_value(as_global_array_ctor);
 }
 
+as_value make_sound_ctor(player*)
+{
+    return as_value(as_global_sound_ctor);
+}
+
+as_value make_textfield_ctor(player*)
+{
+    return as_value(as_global_textfield_ctor);
+}
+
+as_value make_textformat_ctor(player*)
+{
+    return as_value(as_global_textformat_ctor);
+}
+
+as_value make_selection(player* owner)
+{
+    return as_value(selection_init(owner));
+}
+
 as_value make_version(player*)
 {
     return as_value("swfrt");
@@ -50,18 +74,18 @@ as_value make_version(player*)
 const global_row s_globals[] = {
     {"trace", make_trace},
     {"Object", make_object_ctor},
-    {"Sound", nullptr},
+    {"Sound", make_sound_ctor},
     {"Array", make_array_ctor},
     {"MovieClip", nullptr},
-    {"TextField", nullptr},
-    {"TextFormat", nullptr},
+    {"TextField", make_textfield_ctor},
+    {"TextFormat", make_textformat_ctor},
     {"MovieClipLoader", nullptr},
     {"String", nullptr},
     {"Number", nullptr},
     {"Boolean", nullptr},
     {"Color", nullptr},
     {"Date", nullptr},
-    {"Selection", nullptr},
+    {"Selection", make_selection},
     {"ASSetPropFlags", nullptr},
     {"NetStream", nullptr},
     {"NetConnection", nullptr},

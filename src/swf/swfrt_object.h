@@ -28,6 +28,9 @@ enum as_class_id {
     AS_S_FUNCTION = 5,
     AS_3_FUNCTION = 6,
     AS_ARRAY = 15,
+    AS_SOUND = 17,
+    AS_SELECTION = 22,
+    AS_TEXTFORMAT = 33,
 };
 
 // Root of every script object and definition: the runtime's class test.

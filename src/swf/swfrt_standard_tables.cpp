@@ -1,6 +1,7 @@
 #include "swf/swfrt_standard_tables.h"
 
 #include "swf/as_array.h"
+#include "swf/edit_text_character.h"
 #include "swf/swfrt_function.h"
 #include "swf/swfrt_log.h"
 #include "swf/swfrt_object.h"
@@ -87,6 +88,11 @@ const method_entry s_array_methods[] = {
     {"pop", as_array_pop},
 };
 
+const method_entry s_text_methods[] = {
+    {"getTextFormat", get_textformat},
+    {"setTextFormat", set_textformat},
+};
+
 void fill(builtin_object kind, const method_entry* entries, int count)
 {
     stringi_hash<as_value>* table = make_table(kind);
@@ -124,7 +130,7 @@ void standard_method_map_init()
     make_table(BUILTIN_STRING_METHOD);
     fill(BUILTIN_FUNCTION_METHOD, s_function_methods, sizeof(s_function_methods) / sizeof(s_function_methods[0]));
     make_table(BUILTIN_SPRITE_METHOD);
-    make_table(BUILTIN_TEXT_METHOD);
+    fill(BUILTIN_TEXT_METHOD, s_text_methods, sizeof(s_text_methods) / sizeof(s_text_methods[0]));
     fill(BUILTIN_ARRAY_METHOD, s_array_methods, sizeof(s_array_methods) / sizeof(s_array_methods[0]));
     // "length" reads through a getter and has no setter.
     make_table(BUILTIN_ARRAY_METHOD)->set("length", as_value(as_value(as_array_length), as_value()));

@@ -88,3 +88,23 @@ void encode_unicode_character(char* buffer, int& index, uint32_t cp)
 }
 
 } // namespace swfrt
+
+namespace swfrt {
+
+int utf8_boundary_at_or_before(const char* text, int index)
+{
+    if (index <= 0)
+        return 0;
+    int i = index;
+    // text[i] is the byte that would follow the cut; a continuation byte
+    // there means the cut lies inside a sequence.
+    for (int steps = 0; i > 0 && steps < 5; ++steps) {
+        const unsigned char next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80)
+            return i;
+        --i;
+    }
+    return i;
+}
+
+} // namespace swfrt

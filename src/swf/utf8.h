@@ -21,4 +21,9 @@ void encode_unicode_character(char* buffer, int& index, uint32_t code_point);
 // The number of bytes encode_unicode_character writes for the code point.
 int utf8_encoded_length(uint32_t code_point);
 
+// The largest index at or below index that does not split a sequence: the
+// bytes text[0..index) are read, and continuation bytes are stepped over
+// backwards (at most five, as the longest form has).
+int utf8_boundary_at_or_before(const char* text, int index);
+
 } // namespace swfrt

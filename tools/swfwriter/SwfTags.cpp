@@ -651,6 +651,39 @@ SwfBytes ClipActions(int version, const std::vector<ClipEvent>& events)
     return w.Data();
 }
 
+SwfBytes DefineEditText(const EditText& e)
+{
+    CSwfBitWriter w;
+    w.U16(e.id);
+    w.Rect(e.xMin, e.xMax, e.yMin, e.yMax);
+    // Flags, most significant first: text, wrap, multiline, password,
+    // read-only, colour, max length, font / font class, auto size, layout,
+    // no select, border, was static, html, outlines.
+    w.U8((e.text ? 0x80 : 0) | (e.wordWrap ? 0x40 : 0) | (e.multiline ? 0x20 : 0) | (e.password ? 0x10 : 0) |
+         (e.readOnly ? 0x08 : 0) | (e.color ? 0x04 : 0) | (e.maxLength ? 0x02 : 0) | (e.font ? 0x01 : 0));
+    w.U8((e.autoSize ? 0x40 : 0) | (e.layout ? 0x20 : 0) | (e.noSelect ? 0x10 : 0) | (e.border ? 0x08 : 0) |
+         (e.html ? 0x02 : 0) | (e.useOutlines ? 0x01 : 0));
+    if (e.font) {
+        w.U16(e.font->first);
+        w.U16(e.font->second);
+    }
+    if (e.color)
+        w.Rgba(e.color->r, e.color->g, e.color->b, e.color->a);
+    if (e.maxLength)
+        w.U16(*e.maxLength);
+    if (e.layout) {
+        w.U8(e.layout->align);
+        w.U16(e.layout->leftMargin);
+        w.U16(e.layout->rightMargin);
+        w.S16(e.layout->indent);
+        w.S16(e.layout->leading);
+    }
+    w.String(e.variable);
+    if (e.text)
+        w.String(*e.text);
+    return Tag(37, w);
+}
+
 SwfBytes DoAction(const SwfBytes& actions)
 {
     return SwfTag(12, actions);

@@ -108,6 +108,23 @@ SwfBytes DefineFontInfo(int id, const std::string& name, const std::string& glyp
 SwfBytes DefineText(int id, int fontId, int height, const std::string& glyphIndexes, Rgba8 color);
 SwfBytes DefineEditText(int id, int xMax, int yMax, const std::string& variable, const std::string& initialText,
                         int fontId = 0, int height = 240);
+// DefineEditText with every field; an absent optional leaves its flag clear.
+struct EditText {
+    int id = 1;
+    int xMin = 0, xMax = 2000, yMin = 0, yMax = 400;
+    bool wordWrap = false, multiline = false, password = false, readOnly = false;
+    bool autoSize = false, noSelect = false, border = false, html = false, useOutlines = false;
+    std::optional<std::pair<int, int>> font;  // font id, height in twips
+    std::optional<Rgba8> color;
+    std::optional<int> maxLength;
+    struct Layout {
+        int align = 0, leftMargin = 0, rightMargin = 0, indent = 0, leading = 0;
+    };
+    std::optional<Layout> layout;
+    std::string variable;
+    std::optional<std::string> text;
+};
+SwfBytes DefineEditText(const EditText& e);
 
 // Clip actions of a PlaceObject2 or 3 (Place::clipActions): one record per
 // event, flags 16 bits wide below version 6 and 32 bits from 6 on; a key

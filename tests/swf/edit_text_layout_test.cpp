@@ -1,0 +1,310 @@
+// Text field layout against a font of known metrics: wrapping, break
+// opportunities, alignment, margins, kerning and the single-line baseline.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "swf/edit_text_character.h"
+#include "swf/edit_text_character_def.h"
+#include "swf/html_reader.h"
+#include "recording_handler_scope.h"
+#include "swf_movie_fixture.h"
+#include "text_world.h"
+#include "swfwriter/SwfBitWriter.h"
+#include "swfwriter/SwfTags.h"
+
+namespace {
+
+using namespace swfrt;
+
+struct metric_glyph {
+    char code;
+    int advance;  // 1/1024 em
+};
+
+// DefineFont2 with layout: empty outlines, the given advances and one
+// kerning pair; a name no glyph provider knows, so glyphs come from it.
+SwfBytes metric_font(int id, const std::vector<metric_glyph>& glyphs, int leading, int descent,
+                     std::pair<char, char> kerned = {0, 0}, int kerning = 0)
+{
+    CSwfBitWriter w;
+    w.U16(id);
+    w.U8(0x80 | 0x04);  // layout, wide codes
+    w.U8(1);
+    const std::string name = "Metric";
+    w.U8(static_cast<int>(name.size()));
+    w.Bytes(name.data(), name.size());
+    w.U16(static_cast<int>(glyphs.size()));
+    const int shape_bytes = 2;
+    int offset = 2 * (static_cast<int>(glyphs.size()) + 1);
+    for (size_t i = 0; i < glyphs.size(); ++i, offset += shape_bytes)
+        w.U16(offset);
+    w.U16(offset);
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        w.U8(0x10);  // one fill bit, no line bits
+        w.U8(0x00);  // end of shape
+    }
+    for (const metric_glyph& g : glyphs)
+        w.U16(static_cast<unsigned char>(g.code));
+    w.S16(0);  // ascent
+    w.S16(descent);
+    w.S16(leading);
+    for (const metric_glyph& g : glyphs)
+        w.S16(g.advance);
+    for (size_t i = 0; i < glyphs.size(); ++i)
+        w.Rect(0, 0, 0, 0);
+    w.U16(kerning ? 1 : 0);
+    if (kerning) {
+        w.U16(static_cast<unsigned char>(kerned.first));
+        w.U16(static_cast<unsigned char>(kerned.second));
+        w.S16(kerning);
+    }
+    return SwfTag(48, w.Data());
+}
+
+// At 240 twips: W is 240, space 79.92 and the dot 80.16.
+const std::vector<metric_glyph> k_glyphs = {{'W', 1024}, {' ', 341}, {'.', 342}, {'A', 512}, {'|', 341},
+                                            {'a', 512}, {'x', 512}};
+
+SwfBytes movie_of(const SwfBytes& font_tag, const std::vector<SwfBytes>& extra)
+{
+    CSwfMovieWriter w;
+    w.Add(font_tag);
+    for (const SwfBytes& tag : extra)
+        w.Add(tag);
+    return w.ShowFrame().End().Build();
+}
+
+struct layout_fixture {
+    explicit layout_fixture(int leading = 0, int descent = 0, int kerning = 0, const std::vector<SwfBytes>& extra = {})
+        : movie(movie_of(metric_font(1, k_glyphs, leading, descent, {'W', 'A'}, kerning), extra))
+    {
+        font* f = static_cast<movie_def_impl*>(movie.clip()->get_movie_definition())->get_font(1);
+        EXPECT_NE(f, nullptr);
+        def = new (swf::MEMHINT_DEFAULT) edit_text_character_def(movie.owner.get_ptr(), 100, 20);
+        def->m_font = f;
+        def->m_multiline = 1;
+        field = new (swf::MEMHINT_DEFAULT) edit_text_character(movie.owner.get_ptr(), movie.clip(), def.get_ptr(), 1);
+    }
+    // The text of each record, one string per record.
+    std::vector<std::string> runs() const
+    {
+        std::vector<std::string> out;
+        for (const text_glyph_record& r : field->get_records()) {
+            std::string s;
+            for (const glyph& g : r.m_glyphs)
+                s += static_cast<char>(g.m_code);
+            out.push_back(s);
+        }
+        return out;
+    }
+    void set(const char* text, int alignment = 0)
+    {
+        field->m_alignment = alignment;
+        field->set_text(vx_string(""), false);
+        field->set_text(vx_string(text), false);
+    }
+
+    swfrt_test::movie_fixture movie;
+    smart_ptr<edit_text_character_def> def;
+    smart_ptr<edit_text_character> field;
+};
+
+TEST(EditTextLayout, AWordLongerThanTheBoxMovesOnlyTheOverflowingGlyph)
+{
+    layout_fixture t;
+    t.set("WWWWWWWWW");
+    EXPECT_EQ(t.runs(), (std::vector<std::string>{"WWWWWWW", "WW"}));
+}
+
+TEST(EditTextLayout, WrapsAtTheSpaceAndAlignsEachLine)
+{
+    struct Case {
+        int alignment;
+        float first_x, second_x;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 1200, 720}, {2, 600, 360}};
+    for (const Case& c : cases) {
+        layout_fixture t;
+        t.set("WWW WWWWW", c.alignment);
+        ASSERT_EQ(t.runs(), (std::vector<std::string>{"WWW", "WWWWW"})) << c.alignment;
+        EXPECT_NEAR(t.field->get_records()[0].m_x_offset, c.first_x, 0.01f) << c.alignment;
+        EXPECT_NEAR(t.field->get_records()[1].m_x_offset, c.second_x, 0.01f) << c.alignment;
+    }
+}
+
+TEST(EditTextLayout, ADotAfterASpaceIsNoBreakOpportunity)
+{
+    layout_fixture t;
+    t.set("WWWWWWW ..");
+    EXPECT_EQ(t.runs(), (std::vector<std::string>{"WWWWWWW .", "."}));
+}
+
+TEST(EditTextLayout, ABarBreaksWithNoAdvance)
+{
+    layout_fixture t;
+    t.set("WWW|WWWWW");
+    ASSERT_EQ(t.runs(), (std::vector<std::string>{"WWW", "WWWWW"}));
+    t.set("WW|W");
+    ASSERT_EQ(t.field->get_records().size(), 1);
+    const text_glyph_record& r = t.field->get_records()[0];
+    ASSERT_EQ(r.m_glyphs.size(), 4);
+    EXPECT_EQ(r.m_glyphs[2].m_code, 32);
+    EXPECT_EQ(r.m_glyphs[2].m_advance, 0.0f);
+    EXPECT_NEAR(t.field->get_text_extent().m_x_max, 720.0f, 0.01f);
+}
+
+TEST(EditTextLayout, HardBreaksStartAtMarginPlusIndentWrapsAtTheMargin)
+{
+    layout_fixture t;
+    t.field->m_left_margin = 100;
+    t.field->m_indent = 200;
+    t.set("W\nWWWWWWWWW");
+    const array<text_glyph_record>& r = t.field->get_records();
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_EQ(r[0].m_x_offset, 300.0f);
+    EXPECT_EQ(r[1].m_x_offset, 300.0f);
+    EXPECT_EQ(r[2].m_x_offset, 100.0f);
+    EXPECT_GT(r[1].m_y_offset, r[0].m_y_offset);
+}
+
+TEST(EditTextLayout, KerningMovesThePen)
+{
+    layout_fixture plain;
+    plain.set("WA");
+    layout_fixture kerned(0, 0, -100);
+    kerned.set("WA");
+    EXPECT_NEAR(kerned.field->get_text_extent().m_x_max - plain.field->get_text_extent().m_x_max, -23.4375f,
+                0.001f);
+}
+
+TEST(EditTextLayout, ASingleLineFieldCentresItsRunsOnTheFirstBaseline)
+{
+    // Font leading 1024 units puts the baseline at y = 240 + 240 = 480.
+    layout_fixture t(1024, 0);
+    t.def->m_multiline = 0;
+    t.field->set_text(vx_string("W<u>W</u>"), true);
+    const array<text_glyph_record>& r = t.field->get_records();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_NEAR(r[0].m_y_offset, 1.5f * 480.0f - 0.5f * 240.0f, 0.01f);
+    EXPECT_NEAR(r[1].m_y_offset, 1.5f * 480.0f - 0.5f * 240.0f, 0.01f);
+}
+
+TEST(EditTextLayout, JustifySpreadsTheExtraOverTheSpacesOfWrappedLines)
+{
+    layout_fixture t;
+    t.set("W W WWWWWWWW", 3);
+    const array<text_glyph_record>& r = t.field->get_records();
+    ASSERT_GE(r.size(), 2);
+    float width = 0;
+    for (const glyph& g : r[0].m_glyphs)
+        width += g.m_advance;
+    // The first line fills the box up to the 80-twip margin.
+    EXPECT_NEAR(width, 2000.0f - 80.0f, 0.5f);
+}
+
+TEST(EditTextLayout, TheLineStepOfJustusIsItsHeightOverItsEm)
+{
+    // DejaVu Sans: ascender minus descender 2384 over 2048 units per em.
+    swfrt_test::text_world world;
+    player* owner = world.movie->owner.get_ptr();
+    smart_ptr<edit_text_character_def> def(new (swf::MEMHINT_DEFAULT) edit_text_character_def(owner, 100, 60));
+    def->m_font->set_name("justus");
+    def->m_multiline = 1;
+    smart_ptr<edit_text_character> field(new (swf::MEMHINT_DEFAULT) edit_text_character(owner, nullptr, def.get_ptr(), 0));
+    field->set_text(vx_string("H\nH"), false);
+    const array<text_glyph_record>& r = field->get_records();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_NEAR(r[1].m_y_offset - r[0].m_y_offset, 279.375f, 0.001f);
+    ASSERT_EQ(r[0].m_glyphs.size(), 1);
+    EXPECT_NE(r[0].m_glyphs[0].m_bitmap, nullptr);  // a FreeType glyph
+}
+
+TEST(EditTextHtml, ParagraphsFontsBoldAndAnImage)
+{
+    const std::vector<SwfTags::Rgba8> pixels(4 * 6, SwfTags::Rgba8{255, 0, 0, 255});
+    // Bitmaps know their size only through a render handler.
+    swfrt_test::recording_handler_scope render;
+    layout_fixture t(0, 0, 0,
+                     {SwfTags::Lossless32(36, 9, 4, 6, pixels), SwfTags::ExportAssets({{9, "icon"}})});
+    t.field->set_text(vx_string("<p>a</p><p><font size='+2' color='#FF0000'><b>x</b></font></p>"
+                                "<img src='icon' width='10'>"),
+                      true);
+    const array<text_glyph_record>& r = t.field->get_records();
+    const text_glyph_record* a = nullptr;
+    const text_glyph_record* x = nullptr;
+    const text_glyph_record* image = nullptr;
+    for (const text_glyph_record& record : r) {
+        for (const glyph& g : record.m_glyphs) {
+            if (g.m_code == 'a')
+                a = &record;
+            if (g.m_code == 'x')
+                x = &record;
+            if (g.m_kind == 2)
+                image = &record;
+        }
+    }
+    ASSERT_TRUE(a && x && image);
+    EXPECT_EQ(x->m_text_height, 280.0f);
+    EXPECT_TRUE(x->m_color == rgba(255, 0, 0, 255));
+    ASSERT_NE(x->m_font, nullptr);
+    EXPECT_TRUE(x->m_font->is_bold());
+    EXPECT_FALSE(t.field->get_font()->is_bold());  // a copy, not the field's font
+    EXPECT_EQ(x->m_y_offset - a->m_y_offset, 280.0f);  // one break, at the second p
+    EXPECT_EQ(image->m_glyphs[0].m_advance, 200.0f);
+    EXPECT_EQ(image->m_glyphs[0].m_bounds.m_y_max, 120.0f);  // the picture's own height
+    EXPECT_FALSE(image->m_font_required);
+}
+
+TEST(EditTextHtml, ColourAndSizeValues)
+{
+    struct Colour {
+        const char* value;
+        uint32_t argb;
+    };
+    const Colour colours[] = {{"#FF0000", 0xFFFF0000}, {"#F00", 0xFF000F00}, {"#", 0xFF000000},
+                              {"#00ff7f", 0xFF00FF7F}, {"#zz10", 0xFF000010}, {"255", 0xFF0000FF}};
+    for (const Colour& c : colours)
+        EXPECT_EQ(html_reader::parse_color(c.value), c.argb) << c.value;
+    struct Size {
+        const char* value;
+        int size;
+    };
+    const Size sizes[] = {{"+2", 280}, {"-2", 200}, {"50%", 120}, {"14", 280}, {"0", 240}, {"-x", 240}};
+    for (const Size& s : sizes)
+        EXPECT_EQ(html_reader::parse_size(s.value, 240), s.size) << s.value;
+}
+
+TEST(EditTextHtml, TagsSplitIntoNameAndQuotedAttributes)
+{
+    stringi_hash<vx_string> a;
+    EXPECT_TRUE(html_reader::parse_tag(&a, "font face=\"Big\" size='3' color=\"#FF0000\""));
+    vx_string v;
+    ASSERT_TRUE(a.get("name", &v));
+    EXPECT_STREQ(v.c_str(), "font");
+    ASSERT_TRUE(a.get("FACE", &v));
+    EXPECT_STREQ(v.c_str(), "Big");
+    ASSERT_TRUE(a.get("size", &v));
+    EXPECT_STREQ(v.c_str(), "3");
+
+    stringi_hash<vx_string> b;
+    EXPECT_FALSE(html_reader::parse_tag(&b, "font size=3"));
+    EXPECT_TRUE(b.get("name", &v));
+    EXPECT_FALSE(html_reader::parse_tag(&b, "/font"));
+    stringi_hash<vx_string> c;
+    EXPECT_TRUE(html_reader::parse_tag(&c, "br/"));
+    ASSERT_TRUE(c.get("name", &v));
+    EXPECT_STREQ(v.c_str(), "br");
+}
+
+TEST(EditTextHtml, AnUnclosedTagEndsTheText)
+{
+    layout_fixture t;
+    t.field->set_text(vx_string("Wa<b x"), true);
+    EXPECT_EQ(t.runs(), (std::vector<std::string>{"Wa"}));
+    t.field->set_text(vx_string("<b>W</i>W</b>W"), true);
+    EXPECT_EQ(t.runs(), (std::vector<std::string>{"W", "W", "W"}));
+}
+
+} // namespace
