@@ -9,6 +9,7 @@
 #include "spritewriter/SpriteSetWriter.h"
 #include "texwriter/PvrWriter.h"
 #include "textsbar/TextsBarWriter.h"
+#include "vehicleinfo/VehicleInfoWriter.h"
 
 namespace datagen {
 
@@ -139,6 +140,7 @@ std::vector<std::string> GeneratedNames(const SDataFolderOptions& options)
     if (options.config) {
         names.push_back("Config/MainConfig.cfg");
         names.push_back("Config/WarningTypes.cfg");
+        names.push_back("GameData/VehicleInfo.bin");
     }
     if (options.texts)
         names.push_back("texts.bar");
@@ -189,6 +191,13 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
             if (!writer.Write(path.string(), error))
                 return false;
         }
+    }
+    if (options.config) {
+        const fs::path info = root / "GameData/VehicleInfo.bin";
+        if (!Skip(info, options) &&
+            (!MakeFolder(info.parent_path(), error) ||
+             !vehicleinfo::WriteVehicleInfo(info.string(), vehicleinfo::DefaultVehicleInfo(), error)))
+            return false;
     }
     if (options.sound && !soundbank::WriteSoundBank(root.string(), SoundNames(), options.keepExisting, error))
         return false;
