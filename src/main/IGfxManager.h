@@ -15,6 +15,10 @@ public:
     // One pass of releasing sprites no longer in use; pass counts down.
     virtual void UnloadUnusedSprites(int pass) = 0;
     virtual void UnloadAllSprites() = 0;
+    // The first animation (gfx job) of a people-unit type; 0 when none.
+    virtual int GetHomlingFirstJob(unsigned int race, unsigned int type) { return 0; }
+    // The frame count of a people-unit animation in a direction.
+    virtual int GetHomlingJobFrameCount(unsigned int race, unsigned int job, unsigned int direction) { return 0; }
 };
 
 extern IGfxManager* g_pGfxManager;
