@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "Utils/ByteOrder.h"
+#include "baselib/ConfigManager.h"
+#include "defines/DefineTranslator.h"
+#include "main/CfgMgr.h"
 #include "platform/DataFolder.h"
 
 bool CDataFileReader::ReadDataFile(const char* name, std::vector<uint8_t>& out)
@@ -45,4 +48,15 @@ std::string CDataFileReader::Name()
         s.push_back(c);
     }
     return s;
+}
+
+int CDataFileReader::TranslatedDefine(const std::string& name)
+{
+    const CDefineTranslator::Holder& t = CDefineTranslator::GetInstance();
+    return t ? t->GetValueOfDefine(name.c_str()) : 0;
+}
+
+int CDataFileReader::ConfigDefine(const std::string& name)
+{
+    return g_pCfgMgr ? g_pCfgMgr->GetDefineValue(name.c_str()) : -1;
 }

@@ -15,6 +15,12 @@ public:
     // The whole file of the data folder; false when it cannot be opened.
     static bool ReadDataFile(const char* name, std::vector<uint8_t>& out);
 
+    // A race or other define of the define translator (0 for an empty or
+    // unknown name), and a type name of the configuration store's defines
+    // (-1 when unknown or without a store).
+    static int TranslatedDefine(const std::string& name);
+    static int ConfigDefine(const std::string& name);
+
     size_t Left() const { return m_uSize - m_uPos; }
     bool Int(int32_t& v);
     bool Byte(uint8_t& v);

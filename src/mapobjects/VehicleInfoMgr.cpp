@@ -4,9 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "baselib/ConfigManager.h"
-#include "defines/DefineTranslator.h"
-#include "main/CfgMgr.h"
 #include "mapobjects/DataFileReader.h"
 
 SVehicleProperties IVehicleInfoMgr::m_sVehicleProperties[kRaces][kTypes];
@@ -29,17 +26,6 @@ constexpr SVehicleProperties Record(std::initializer_list<int32_t> w)
 // Smallest encodings: every name takes at least its end byte.
 constexpr size_t kMinVehicleBytes = 1 + 8 * 4;
 constexpr size_t kMinRaceBytes = 1 + 4;
-
-int RaceOf(const std::string& name)
-{
-    const CDefineTranslator::Holder& t = CDefineTranslator::GetInstance();
-    return t && !name.empty() ? t->GetValueOfDefine(name.c_str()) : 0;
-}
-
-int TypeOf(const std::string& name)
-{
-    return g_pCfgMgr ? g_pCfgMgr->GetDefineValue(name.c_str()) : -1;
-}
 
 } // namespace
 
@@ -115,12 +101,12 @@ void CVehicleInfoMgr::ReadInfo(const uint8_t* data, size_t size)
     if (!in.Count(races, kMinRaceBytes))
         return;
     for (int32_t r = 0; r < races; ++r) {
-        const int race = RaceOf(in.Name());
+        const int race = CDataFileReader::TranslatedDefine(in.Name());
         int32_t vehicles = 0;
         if (!in.Count(vehicles, kMinVehicleBytes))
             return;
         for (int32_t v = 0; v < vehicles; ++v) {
-            const int type = TypeOf(in.Name());
+            const int type = CDataFileReader::ConfigDefine(in.Name());
             int32_t f[8];
             for (int32_t& x : f)
                 if (!in.Int(x))
