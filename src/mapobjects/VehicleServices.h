@@ -6,6 +6,7 @@
 // menus. Each subsystem installs its entries when it starts; an empty
 // entry is skipped and gives the result its comment names.
 #include <cstdint>
+#include <vector>
 
 class IEntity;
 
@@ -22,14 +23,13 @@ struct SVehicleServices {
     // Menus: a GUI event whose parameter is an information-record handle
     // (the record's id in the record table). Empty: nothing is sent.
     void (*SendGuiEvent)(int type, int handle) = nullptr;
-    // Text message of the string id at a packed position for a player.
-    // Empty: nothing is shown.
-    void (*AddTextMsg)(int player, int stringId, int position, bool a, bool b) = nullptr;
-    // Magic: castable spells and current cost of a category; the mana.
     // Empty: 0.
     int (*PossibleSpells)(int player, int category) = nullptr;
     int (*SpellCategoryCost)(int player, int category) = nullptr;
     int (*Mana)(int player) = nullptr;
+
+    // Input processor: the current selection (ids), or null.
+    const std::vector<uint16_t>* m_pSelection = nullptr;
 
     // Future events: vehicle fire (kind 6) and damage (kind 2).
     void (*AddFutureEvent)(int kind, int dueIn, int a, int b, int c) = nullptr;
