@@ -225,3 +225,57 @@ TEST_F(VehicleBaseTest, PicturesAdvanceFromElapsedTicksOnly)
 }
 
 } // namespace
+
+namespace {
+
+class VehicleRepairTest : public VehicleTest {};
+
+TEST_F(VehicleRepairTest, ArmourTakesHalfTheExcess)
+{
+    struct Case {
+        int damage, hit;
+    } cases[] = {{3, 1}, {10, 4}, {2, 1}, {1, 1}, {0, 0}};
+    for (const Case& k : cases) {
+        CCart* c = AddCart(10, 10);
+        c->m_uAmount = 50;
+        c->CVehicle::Decrease(k.damage);
+        EXPECT_EQ(50 - c->Amount(), k.hit) << k.damage;
+        g_cVehicleMgr.DeleteVehicle(c->m_uId);
+        Tick(40);
+    }
+    // A cart itself loses no health.
+    CCart* c = AddCart(10, 10);
+    c->Decrease(30);
+    EXPECT_EQ(c->Amount(), 75);
+}
+
+TEST_F(VehicleRepairTest, RepairStopsAtTheMaximumWithinTheByte)
+{
+    CCart* c = AddCart(10, 10);
+    EXPECT_EQ(c->RepairBuildingInRange(), 0);
+    c->m_uAmount = 74;
+    c->RepairAt(0);
+    EXPECT_EQ(c->Amount(), 75);
+    c->RepairAt(0);
+    EXPECT_EQ(c->Amount(), 75);
+    // A maximum above the byte stops at 255, a large rate at the maximum.
+    IVehicleInfoMgr::m_sVehicleProperties[0][VEHICLE_CART].m_aWords[SVehicleProperties::kHitPoints] = 400;
+    CWheeler::s_iWheelerRepairRate.m_iValue = 100;
+    c->m_uAmount = 200;
+    c->RepairAt(0);
+    EXPECT_EQ(c->Amount(), 255);
+    CWheeler::s_iWheelerRepairRate.m_iValue = 1;
+}
+
+TEST_F(VehicleRepairTest, AVehicleHallWithinFifteenRingsIsFound)
+{
+    CCart* c = AddCart(20, 20);
+    auto* hall = new CGroupTestEntity(CMapObjectMgr::GetFreeSlot(), 2, ENTITY_KIND_BUILDING, CWheeler::kVehicleHall);
+    g_cWorld.SetMapObjectId(g_cWorld.WorldIdx(35, 20), hall->m_uId);
+    EXPECT_EQ(c->RepairBuildingInRange(), hall->m_uId);
+    g_cWorld.SetMapObjectId(g_cWorld.WorldIdx(35, 20), 0);
+    g_cWorld.SetMapObjectId(g_cWorld.WorldIdx(36, 20), hall->m_uId);  // ring 16
+    EXPECT_EQ(c->RepairBuildingInRange(), 0);
+}
+
+} // namespace
