@@ -56,7 +56,6 @@ void BM_Carts1000(benchmark::State& state)
             worst = std::max(worst, ms);
             total += ms;
         }
-        state.PauseTiming();
     }
     state.counters["carts"] = carts;
     state.counters["mean_tick_ms"] = total / (static_cast<double>(state.iterations()) * kTicks);
