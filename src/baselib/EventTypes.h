@@ -64,9 +64,13 @@ inline constexpr uint32_t kGuiTapWithSelection = 486;  // as kGuiTap
 inline constexpr uint32_t kGuiInputLast = 491;
 
 // Notices to the menus.
+inline constexpr uint32_t kInfoRecordOpen = 602;     // wparam the information-record handle
+inline constexpr uint32_t kInfoRecordRefresh = 604;  // wparam the information-record handle
 inline constexpr uint32_t kTriangleSizeSet = 606;  // lparam the triangle size
 inline constexpr uint32_t kCursorBuildingMoved = 608;  // wparam the cursor object handle
 inline constexpr uint32_t kPositionMarkerMoved = 609;  // wparam 1, lparam the element
+inline constexpr uint32_t kGroupSideBarOpen = 610;     // wparam the record handle
+inline constexpr uint32_t kGroupSideBarRefresh = 611;  // wparam the record handle
 inline constexpr uint32_t kMissionEnd = 613;       // wparam 1 when won
 inline constexpr uint32_t kMessageList = 621;      // wparam the message list handle,
 inline constexpr uint32_t kMessageListUrgent = 622;  // lparam count | isNew << 16

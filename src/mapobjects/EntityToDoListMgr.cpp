@@ -9,6 +9,7 @@
 #include "defines/DefineTranslator.h"
 #include "main/CfgMgr.h"
 #include "main/IGfxManager.h"
+#include "mapobjects/DataFileReader.h"
 #include "platform/DataFolder.h"
 
 CEntityToDoListMgr* g_pEntityToDoListMgr = nullptr;
@@ -22,55 +23,14 @@ constexpr size_t kMinListBytes = 1 + 4;
 constexpr size_t kMinRaceBytes = 1 + 4;
 constexpr size_t kMinSoundBytes = 1 + 1 + 2;
 
-class CJobFileReader {
-public:
-    CJobFileReader(const uint8_t* data, size_t size) : m_pData(data), m_uSize(size) {}
-
-    size_t Left() const { return m_uSize - m_uPos; }
-    bool Int(int32_t& v)
-    {
-        if (Left() < 4)
-            return false;
-        v = static_cast<int32_t>(ByteOrder::GetLE32(m_pData + m_uPos));
-        m_uPos += 4;
-        return true;
-    }
-    bool Byte(uint8_t& v)
-    {
-        if (Left() < 1)
-            return false;
-        v = m_pData[m_uPos++];
-        return true;
-    }
-    std::string Name()
-    {
-        std::string s;
-        while (m_uPos < m_uSize) {
-            const char c = static_cast<char>(m_pData[m_uPos++]);
-            if (c == 0 || c == ' ' || c == '/' || c == '\n' || c == '\r' || c == '\t')
-                break;
-            s.push_back(c);
-        }
-        return s;
-    }
-    // A count the rest can hold, at minBytes each.
-    bool Count(int32_t& n, size_t minBytes) { return Int(n) && n >= 0 && static_cast<size_t>(n) <= Left() / minBytes; }
-
-private:
-    const uint8_t* m_pData;
-    size_t m_uSize;
-    size_t m_uPos = 0;
-};
-
 int TranslatedDefine(const std::string& name)
 {
-    const CDefineTranslator::Holder& t = CDefineTranslator::GetInstance();
-    return t ? t->GetValueOfDefine(name.c_str()) : 0;
+    return CDataFileReader::TranslatedDefine(name);
 }
 
 int ConfigDefine(const std::string& name)
 {
-    return g_pCfgMgr ? g_pCfgMgr->GetDefineValue(name.c_str()) : -1;
+    return CDataFileReader::ConfigDefine(name);
 }
 
 int FirstJob(int race, int type)
@@ -85,18 +45,6 @@ int FrameCount(int race, int job, int direction)
                          : 0;
 }
 
-bool ReadFile(const char* name, std::vector<uint8_t>& out)
-{
-    std::FILE* f = std::fopen(GetFileNameWrite(name), "rb");
-    if (!f)
-        return false;
-    uint8_t buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        out.insert(out.end(), buffer, buffer + n);
-    std::fclose(f);
-    return true;
-}
 
 CEntityTask DefaultTask(int kind, int direction, int duration, int frames, int job, int forward)
 {
@@ -118,8 +66,8 @@ CEntityTask DefaultTask(int kind, int direction, int duration, int frames, int j
 CEntityToDoListMgr::CEntityToDoListMgr() : m_vJobSoundInfo(kJobSounds)
 {
     std::vector<uint8_t> info, sounds;
-    const bool hasInfo = ReadFile("GameData/jobInfo.bin", info);
-    const bool hasSounds = hasInfo && ReadFile("GameData/jobSoundList.bin", sounds);
+    const bool hasInfo = CDataFileReader::ReadDataFile("GameData/jobInfo.bin", info);
+    const bool hasSounds = hasInfo && CDataFileReader::ReadDataFile("GameData/jobSoundList.bin", sounds);
     Build(hasInfo ? &info : nullptr, hasSounds ? &sounds : nullptr);
 }
 
@@ -193,7 +141,7 @@ CEntityToDoListMgr::TaskList& CEntityToDoListMgr::ListFor(int race, int id)
 
 void CEntityToDoListMgr::ReadJobInfo(const uint8_t* data, size_t size)
 {
-    CJobFileReader in(data, size);
+    CDataFileReader in(data, size);
     int32_t races = 0;
     if (!in.Count(races, kMinRaceBytes))
         return;
@@ -256,7 +204,7 @@ void CEntityToDoListMgr::ReadJobInfo(const uint8_t* data, size_t size)
 
 void CEntityToDoListMgr::ReadJobSounds(const uint8_t* data, size_t size)
 {
-    CJobFileReader in(data, size);
+    CDataFileReader in(data, size);
     int32_t records = 0;
     if (!in.Count(records, kMinSoundBytes))
         return;

@@ -4,7 +4,9 @@
 #include "main/GameRunHooks.h"
 #include "main/SaveGameParticipants.h"
 #include "mapobjects/EntityToDoListMgr.h"
+#include "mapobjects/GroupMgr.h"
 #include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/VehicleMgr.h"
 
 namespace {
 
@@ -15,12 +17,24 @@ void CreateManagers()
     g_pEntityToDoListMgr = new CEntityToDoListMgr();
     delete g_pMapObjectMgr;  // clears g_pMapObjectMgr
     new CMapObjectMgr();     // makes itself g_pMapObjectMgr
+    g_cVehicleMgr.Clear();
 }
 
 void DeleteManagers()
 {
     delete g_pEntityToDoListMgr;
     delete g_pMapObjectMgr;
+    g_cVehicleMgr.Clear();
+}
+
+void LoadVehicleInfo()
+{
+    g_cVehicleMgr.LoadInfo();
+}
+
+void ClearGroups()
+{
+    s_cGroupMgr.Clear();
 }
 
 void UpdateMapObjects()
@@ -39,6 +53,26 @@ uint64_t ManagerHash()
     return g_pMapObjectMgr ? g_pMapObjectMgr->StateHash() : 0;
 }
 
+IJ6ChunkObject* VehicleObject()
+{
+    return &g_cVehicleMgr;
+}
+
+uint64_t VehicleHash()
+{
+    return g_cVehicleMgr.StateHash();
+}
+
+IJ6ChunkObject* GroupObject()
+{
+    return &s_cGroupMgr;
+}
+
+uint64_t GroupHash()
+{
+    return s_cGroupMgr.StateHash();
+}
+
 } // namespace
 
 void InstallMapObjectSubsystem()
@@ -50,4 +84,12 @@ void InstallMapObjectSubsystem()
     SSaveGameParticipant& manager = SaveGameParticipants()[ChunkType::kMapObjectMgr];
     manager.Object = &ManagerObject;
     manager.StateHash = &ManagerHash;
+    h.LoadVehicleInfo = &LoadVehicleInfo;
+    h.ClearGroups = &ClearGroups;
+    SSaveGameParticipant& vehicles = SaveGameParticipants()[ChunkType::kVehicles];
+    vehicles.Object = &VehicleObject;
+    vehicles.StateHash = &VehicleHash;
+    SSaveGameParticipant& groups = SaveGameParticipants()[ChunkType::kGroups];
+    groups.Object = &GroupObject;
+    groups.StateHash = &GroupHash;
 }

@@ -13,6 +13,7 @@
 #include "spritewriter/SpriteSetWriter.h"
 #include "texwriter/PvrWriter.h"
 #include "textsbar/TextsBarWriter.h"
+#include "vehicleinfo/VehicleInfoWriter.h"
 
 namespace datagen {
 
@@ -153,6 +154,7 @@ std::vector<std::string> GeneratedNames(const SDataFolderOptions& options)
     if (options.config) {
         names.push_back("Config/MainConfig.cfg");
         names.push_back("Config/WarningTypes.cfg");
+        names.push_back("GameData/VehicleInfo.bin");
         names.push_back("GameData/jobInfo.bin");
         names.push_back("GameData/jobSoundList.bin");
     }
@@ -190,6 +192,11 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
             !WriteText(root / "Config/WarningTypes.cfg", kWarningTypes, error))
             return false;
         if (!Skip(root / "GameData/jobInfo.bin", options) && !jobwriter::WriteSampleJobFiles(root.string(), error))
+            return false;
+        const fs::path info = root / "GameData/VehicleInfo.bin";
+        if (!Skip(info, options) &&
+            (!MakeFolder(info.parent_path(), error) ||
+             !vehicleinfo::WriteVehicleInfo(info.string(), vehicleinfo::DefaultVehicleInfo(), error)))
             return false;
     }
     if (options.texts && !Skip(root / "texts.bar", options)) {

@@ -1,5 +1,6 @@
 #include "headlessgame/HeadlessGame.h"
 
+#include "Pathing/PathingInstall.h"
 #include "baselib/ClassRegistry.h"
 #include "baselib/GameChunkGeneral.h"
 #include "main/GameData.h"
@@ -14,6 +15,7 @@ void InstallOnce()
 {
     static const bool s_done = [] {
         InstallWorldSubsystem();
+        InstallPathing();
         InstallMapObjectSubsystem();
         RegisterClasses();
         return true;

@@ -1,6 +1,6 @@
 #pragma once
 // A game of CGameRun with no in-game state, no drawing and no network: the
-// world and the map objects installed into the game run (once per process),
+// world, the tiling and the map objects installed into the game run (once per process),
 // the set-up record made from a map file or from a save's general
 // information as the main menu makes it, and ticks run by hand. The game
 // ends with the object.

@@ -1,0 +1,41 @@
+// Seeds for vehicle_chunk_load: chunks the vehicle manager writes, with a
+// ready cart on a patrol carrying goods and a cart under construction, and
+// damaged variants.
+#include <cstdint>
+#include <vector>
+
+#include "baselib/ChunkBytes.h"
+#include "mapobjects/Cart.h"
+#include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/VehicleInfoMgr.h"
+#include "mapobjects/VehicleMgr.h"
+#include "support/MapObjectFuzzWorld.h"
+#include "support/SeedWriter.h"
+
+int main(int argc, char** argv)
+{
+    SeedWriter w(argc, argv);
+    EnsureMapObjectFuzzWorld();
+    CVehicleInfoMgr::SetDefaults();
+    CMapObjectMgr mgr;
+    auto save = [] { return SavedBytes([](IJ6Chunk& c) { g_cVehicleMgr.Save(c); }); };
+    w.Add("empty", save());
+    const int a = g_cVehicleMgr.AddVehicle(4, 4, 1, VEHICLE_CART, 0, false);
+    auto* cart = dynamic_cast<CCart*>(CMapObjectMgr::GetEntity(a));
+    cart->AddGood(9, 13);
+    cart->NewDestination(10, 10, CVehicle::ORDER_PATROL);
+    cart->SetGroupFlags(6);
+    g_cVehicleMgr.AddVehicle(10, 10, 2, VEHICLE_CART, 3, true);
+    const std::vector<uint8_t> good = save();
+    w.Add("two_carts", good);
+    std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+    w.Add("cut", cut);
+    std::vector<uint8_t> count = good;
+    count[4] = 3;
+    w.Add("count", count);
+    std::vector<uint8_t> tail = good;
+    tail[tail.size() - 1] = 7;
+    w.Add("neutral_flag", tail);
+    g_cVehicleMgr.Clear();
+    return w.Finish();
+}

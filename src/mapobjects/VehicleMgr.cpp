@@ -1,0 +1,300 @@
+#include "mapobjects/VehicleMgr.h"
+
+#include "Pathing/Tiles.h"
+#include "baselib/DbgReport.h"
+#include "baselib/EventTypes.h"
+#include "baselib/Persistence.h"
+#include "baselib/QWException.h"
+#include "baselib/StateHash.h"
+#include "baselib/Trace.h"
+#include "main/PlayerManager.h"
+#include "mapobjects/Cart.h"
+#include "mapobjects/EntityFlags.h"
+#include "mapobjects/GroupDestinations.h"
+#include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/MapObjectServices.h"
+#include "mapobjects/Vehicle.h"
+#include "mapobjects/VehicleInfoMgr.h"
+#include "mapobjects/VehicleServices.h"
+#include "world/HexPoints.h"
+#include "world/ITiling.h"
+#include "world/SpiralOffsets.h"
+#include "world/Water.h"
+#include "world/WorldManager.h"
+#include "world/Y16X16.h"
+
+CVehicleMgr g_cVehicleMgr;
+CVehicleMgr::SVehicleGroupInfo CVehicleMgr::s_sVehicleGroupInfo;
+
+namespace {
+
+constexpr int kVehicleGroupInfoId = 20;
+
+CVehicle* VehicleOf(int id)
+{
+    IEntity* e = CMapObjectMgr::GetEntity(id);
+    if (!e || (e->m_uKind != ENTITY_KIND_SHIP && e->m_uKind != ENTITY_KIND_WHEELER))
+        return nullptr;
+    return dynamic_cast<CVehicle*>(e);
+}
+
+bool IsUnderConstructionCount(CVehicle& v)
+{
+    if (v.BuildingProgress() < 100)
+        return true;
+    // A finished cart from a map or script never waits for a donkey.
+    const CCart* cart = dynamic_cast<const CCart*>(&v);
+    return cart && cart->m_bWaitingForDonkey && (v.m_uFlags & ENTITY_FLAG_UNDER_CONSTRUCTION);
+}
+
+} // namespace
+
+CVehicleMgr::CVehicleMgr() : MemoryAllocator(kBlockSize, kBlocksPerChunk) {}
+
+int CVehicleMgr::Count(int player, int type, int counter) const
+{
+    return Valid(player, type) && counter >= 0 && counter < 3 ? m_aCounts[player][type][counter] : 0;
+}
+
+int CVehicleMgr::FirstVehicle(int player, int type) const
+{
+    return Valid(player, type) ? m_aFirst[player][type] : 0;
+}
+
+int CVehicleMgr::Create(int x, int y, int player, int type, int direction, bool underConstruction)
+{
+    if (player < 0 || player >= kPlayers)
+        return 0;
+    const int id = CMapObjectMgr::GetFreeSlot();
+    if (id <= 0)
+        return 0;
+    switch (type) {
+    case 5:
+        new CCart(x, y, player, id, type, direction, underConstruction);
+        return id;
+    default:
+        // Ships and catapults come with their own classes.
+        QWSupportDbgReport(DBG_ERROR, "mapobjects/VehicleMgr", __LINE__,
+                           "The program can't use this vehicle at the moment!");
+        return 0;
+    }
+}
+
+int CVehicleMgr::AddVehicle(int x, int y, int player, int type, int direction, bool underConstruction)
+{
+    if (!Valid(player, type))
+        return 0;
+    const int id = Create(x, y, player, type, direction, underConstruction);
+    if (id <= 0 || !VehicleOf(id))
+        return 0;
+    ++m_aCounts[player][type][underConstruction ? kUnderConstruction : kReady];
+    AttachVehicle(player, type, id);
+    if (VehicleServices().AddVehicle)
+        VehicleServices().AddVehicle(player, type, 1);
+    return id;
+}
+
+void CVehicleMgr::AttachVehicle(int player, int type, int id)
+{
+    CVehicle* v = VehicleOf(id);
+    if (!v || !Valid(player, type))
+        return;
+    const int first = m_aFirst[player][type];
+    v->m_uClassValue1 = 0;
+    v->m_uClassValue2 = static_cast<uint16_t>(first);
+    if (CVehicle* f = VehicleOf(first))
+        f->m_uClassValue1 = static_cast<uint16_t>(id);
+    m_aFirst[player][type] = static_cast<uint16_t>(id);
+}
+
+void CVehicleMgr::DetachVehicle(int player, int type, int id)
+{
+    CVehicle* v = VehicleOf(id);
+    if (!v || !Valid(player, type))
+        return;
+    const int prev = v->m_uClassValue1;
+    const int next = v->m_uClassValue2;
+    if (CVehicle* p = VehicleOf(prev))
+        p->m_uClassValue2 = static_cast<uint16_t>(next);
+    else if (m_aFirst[player][type] == id)
+        m_aFirst[player][type] = static_cast<uint16_t>(next);
+    if (CVehicle* n = VehicleOf(next))
+        n->m_uClassValue1 = static_cast<uint16_t>(prev);
+    v->m_uClassValue1 = v->m_uClassValue2 = 0;
+}
+
+void CVehicleMgr::CountBecameReady(int player, int type)
+{
+    if (!Valid(player, type))
+        return;
+    --m_aCounts[player][type][kUnderConstruction];
+    ++m_aCounts[player][type][kReady];
+}
+
+void CVehicleMgr::CheckOutVehicle(int id)
+{
+    CVehicle* v = VehicleOf(id);
+    if (!v)
+        return;
+    const int player = v->OwnerPlayer();
+    const int type = v->m_uType;
+    if (!Valid(player, type))
+        return;
+    --m_aCounts[player][type][IsUnderConstructionCount(*v) ? kUnderConstruction : kReady];
+    DetachVehicle(player, type, id);
+    if (VehicleServices().DecVehicle)
+        VehicleServices().DecVehicle(player, type, 1);
+}
+
+void CVehicleMgr::DeleteVehicle(int id)
+{
+    CVehicle* v = VehicleOf(id);
+    if (!v)
+        return;
+    if ((v->m_uFlags & ENTITY_FLAG_SELECTION_BITS) && MapObjectServices().DeSelectEntity)
+        MapObjectServices().DeSelectEntity(id);
+    if (g_pMapObjectMgr)
+        g_pMapObjectMgr->Kill(id, 0);
+}
+
+CVehicle* CVehicleMgr::GetFerryShipAt(int x, int y)
+{
+    for (int i = 0; i <= CSpiralOffsets::Last(2); ++i) {
+        const SSpiralOffset& o = CSpiralOffsets::m_sOffsets[i];
+        const int nx = x + o.dx;
+        const int ny = y + o.dy;
+        if (!g_cWorld.IsOnMap(nx, ny))
+            continue;
+        const int id = g_cWorld.MapObjectId(g_cWorld.WorldIdx(nx, ny));
+        if (id == 0)
+            continue;
+        CVehicle* v = VehicleOf(id);
+        // Ferries come with the ships.
+        return v && v->m_uType == 2 && v->m_uKind == ENTITY_KIND_SHIP ? v : nullptr;
+    }
+    return nullptr;
+}
+
+bool CVehicleMgr::IsPositionFreeForVehicle(int x, int y, int type)
+{
+    if (!g_cWorld.IsOnMap(x, y))
+        return false;
+    if (type >= 1 && type <= 3)
+        return CWater::IsPlaceShipOk(Y16X16::Pack(x, y)) != 0;
+    if (type != 4 && type != 5)
+        return false;
+    if (CGroupDestinations::CatapultSectorId(x, y) == 0)
+        return false;
+    if (g_cWorld.MapObjectId(g_cWorld.WorldIdx(x, y)) != 0)
+        return false;
+    for (int d = 0; d < 6; ++d) {
+        const int nx = x + g_sNeighborPoints[d].dx;
+        const int ny = y + g_sNeighborPoints[d].dy;
+        if (!g_cWorld.IsOnMap(nx, ny) || g_cWorld.MapObjectId(g_cWorld.WorldIdx(nx, ny)) != 0)
+            return false;
+    }
+    return true;
+}
+
+void CVehicleMgr::FillVehicleGroupMenu(bool refresh, bool)
+{
+    s_sVehicleGroupInfo = SVehicleGroupInfo();
+    const int order[3] = {4, 1, 2};
+    for (int i = 0; i < 3; ++i)
+        s_sVehicleGroupInfo.m_aTypes[i] = order[i];
+    if (const std::vector<uint16_t>* sel = VehicleServices().m_pSelection)
+        for (uint16_t id : *sel) {
+            CVehicle* v = VehicleOf(id);
+            if (!v)
+                continue;
+            for (int i = 0; i < 3; ++i)
+                if (v->m_uType == order[i])
+                    ++s_sVehicleGroupInfo.m_aCounts[i];
+            if (v->m_uType == 4 && v->Race() != 1)
+                s_sVehicleGroupInfo.m_bUsesAmmo = 1;
+            if (v->m_uType == 2)
+                s_sVehicleGroupInfo.m_bFerry = 1;
+        }
+    s_sVehicleGroupInfo.m_iId = kVehicleGroupInfoId;
+    if (VehicleServices().SendGuiEvent)
+        VehicleServices().SendGuiEvent(refresh ? EventType::kInfoRecordRefresh : EventType::kInfoRecordOpen,
+                                       kVehicleGroupInfoId);
+}
+
+void CVehicleMgr::LoadInfo()
+{
+    if (g_pVehicleInfoMgr)
+        g_pVehicleInfoMgr->InitializeVehicleProperties(false, false);
+}
+
+void CVehicleMgr::Clear()
+{
+    for (auto& p : m_aCounts)
+        for (auto& t : p)
+            for (auto& c : t)
+                c = 0;
+    for (auto& p : m_aFirst)
+        for (auto& t : p)
+            t = 0;
+}
+
+void CVehicleMgr::Save(IJ6Chunk& chunk)
+{
+    CTrace::Print("CVehicleMgr store");
+    uint32_t n = 0;
+    for (int id = 0; id <= CMapObjectMgr::m_iLastUsedId; ++id)
+        if (VehicleOf(id))
+            ++n;
+    chunk.SaveUnsigned32(kChunkVersion);
+    chunk.SaveUnsigned32(n);
+    for (int id = 0; id <= CMapObjectMgr::m_iLastUsedId; ++id)
+        if (CVehicle* v = VehicleOf(id))
+            v->Store(chunk);
+}
+
+void CVehicleMgr::Load(IJ6Chunk& chunk)
+{
+    CTrace::Print("CVehicleMgr load");
+    if (chunk.LoadUnsigned32() != kChunkVersion)
+        throw CJ6InvalidMapException("vehicle chunk version");
+    const uint32_t n = chunk.LoadUnsigned32();
+    if (n > chunk.BytesLeft() / 8)
+        throw CJ6InvalidMapException("vehicle count");
+    for (uint32_t i = 0; i < n; ++i) {
+        CPersistence* p = nullptr;
+        try {
+            p = CPersistence::New(chunk);
+        } catch (const CPersistence::Error&) {
+            throw CJ6InvalidMapException("vehicle record class");
+        }
+        CVehicle* v = dynamic_cast<CVehicle*>(p);
+        if (!v) {
+            delete p;
+            throw CJ6InvalidMapException("vehicle record of another class");
+        }
+        v->m_uFlags &= ~ENTITY_FLAG_SELECTED;
+        v->PostLoadInit();
+        const int player = v->OwnerPlayer();
+        const int type = v->m_uType;
+        if (!Valid(player, type))
+            throw CJ6InvalidMapException("vehicle type");
+        AttachVehicle(player, type, v->m_uId);
+        ++m_aCounts[player][type][(v->m_uFlags & ENTITY_FLAG_UNDER_CONSTRUCTION) ? kUnderConstruction : kReady];
+        if (v->m_uKind == ENTITY_KIND_SHIP) {
+            const unsigned short* water = ITiling::m_pTileIds[1];
+            const unsigned flags = water && v->m_iPosition > 0 ? water[v->WorldIdx()] : 0;
+            if ((flags & 0xC300u) != 0xC000u) {
+                v->m_uFlags &= ~ENTITY_FLAG_VISIBLE;
+                v->Decrease(0x4000);
+            }
+        }
+    }
+}
+
+uint64_t CVehicleMgr::StateHash()
+{
+    CStateHash h;
+    CStateHashChunk chunk(h);
+    Save(chunk);
+    return h.Value();
+}

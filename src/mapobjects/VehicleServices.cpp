@@ -1,0 +1,7 @@
+#include "mapobjects/VehicleServices.h"
+
+SVehicleServices& VehicleServices()
+{
+    static SVehicleServices s;
+    return s;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// What the unit groups and the vehicles ask of the subsystems above them:
+// the logic (selection, magic, future events, effects, messages), the
+// economy (eco-sector stock and idle lists, transport, statistics), the
+// buildings and piles, the people units, the AI, the renderer and the
+// menus. Each subsystem installs its entries when it starts; an empty
+// entry is skipped and gives the result its comment names.
+#include <cstdint>
+#include <vector>
+
+class IEntity;
+
+// The trading role of a trading building, reached by the building's id.
+struct STradingRoleCalls {
+    void (*VehicleArrived)(int building, int vehicle, int transport) = nullptr;
+    void (*VehicleArrivedAtTarget)(int building, int vehicle, int transport) = nullptr;
+    void (*VehicleArriveCancel)(int building, int vehicle, int transport) = nullptr;
+    void (*RegisterIncomingTrader)(int building, int vehicle, int transport, bool neutral) = nullptr;
+    void (*UnregisterIncomingTrader)(int building, int vehicle, int transport) = nullptr;
+};
+
+struct SVehicleServices {
+    // Menus: a GUI event whose parameter is an information-record handle
+    // (the record's id in the record table). Empty: nothing is sent.
+    void (*SendGuiEvent)(int type, int handle) = nullptr;
+    // Empty: 0.
+    int (*PossibleSpells)(int player, int category) = nullptr;
+    int (*SpellCategoryCost)(int player, int category) = nullptr;
+    int (*Mana)(int player) = nullptr;
+
+    // Input processor: the current selection (ids), or null.
+    const std::vector<uint16_t>* m_pSelection = nullptr;
+
+    // Future events: vehicle fire (kind 6) and damage (kind 2).
+    void (*AddFutureEvent)(int kind, int dueIn, int a, int b, int c) = nullptr;
+    // Effects and missiles; the flight time in ticks. Empty: 0.
+    int (*AddEffect)(int effect, int sound, int position, int delay, int a, bool last) = nullptr;
+    int (*AddMissile)(int kind, int from, int to, int delay) = nullptr;
+
+    // Statistics.
+    void (*AddVehicle)(int player, int type, int n) = nullptr;
+    void (*DecVehicle)(int player, int type, int n) = nullptr;
+    void (*AddProducedVehicle)(int player, int type, int n) = nullptr;
+    // Fighting-strength factor in 1/256 (allied land or full). Empty: 256.
+    int (*FightFactor)(int player, bool alliedLand) = nullptr;
+
+    // Economy: the eco-sector's stock, idle people, and requests. A
+    // sector id of 0 stands for none. Empty: 0 / nothing.
+    int (*EcoSectorPlayer)(int ecoSector) = nullptr;
+    int (*NrOfGoods)(int ecoSector, int good) = nullptr;
+    int (*GetNearestHomling)(int ecoSector, int type, int x, int y) = nullptr;
+    void (*GetHomlingOutOfOffer)(int ecoSector, int id) = nullptr;
+    void (*SetHomlingOffer)(int ecoSector, int type, int id) = nullptr;
+    void (*ChangeNrOfHomling)(int ecoSector, int type, int delta) = nullptr;
+    void (*RequestGoodToVehicle)(int ecoSector, int vehicle, int good) = nullptr;
+    // Transport: the nearest ready entity of the kind on the walk area.
+    int (*GetNearestEntity)(int kind, int type, int player, int x, int y) = nullptr;
+
+    // Buildings and piles.
+    STradingRoleCalls Trading;
+    // The ensign's packed position of a building. Empty: the building's.
+    int (*BuildingEnsign)(int building) = nullptr;
+    void (*AddPile)(int x, int y, int good, int amount, int role) = nullptr;
+    void (*SearchSpaceForGoods)(int x, int y, int good, int amount) = nullptr;
+
+    // People units.
+    int (*OrderSpecialist)(int vehicle, int type) = nullptr;
+    void (*DeleteHomling)(int id) = nullptr;
+    void (*ComeToBuildUpCart)(int donkey, int meetingPoint, int cart) = nullptr;
+
+    // AI.
+    void (*PostAIEvent)(int type, int player, int a, int b) = nullptr;
+
+    // Renderer: first job, frame counts, draw records. Empty: job 0, one
+    // frame, an untouched record.
+    int (*GetVehicleFirstJob)(int race, int type) = nullptr;
+    int (*GetVehicleFrameCount)(int race, int job) = nullptr;
+    void (*GetVehicleGfxInfo)(IEntity& entity, int color, int race, int job, int dir, int frame) = nullptr;
+};
+
+// The one set of entries of the process.
+SVehicleServices& VehicleServices();

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "VehicleTestSupport.h"
+#include "support/SavedBytes.h"
+
+#include "baselib/QWException.h"
+
+namespace {
+
+class CartTest : public VehicleTest {
+protected:
+    static std::vector<int> Amounts(const CCart& c)
+    {
+        std::vector<int> v;
+        for (const CCart::SSlot& s : c.m_aSlots)
+            v.push_back(s.m_iAmount);
+        return v;
+    }
+};
+
+TEST_F(CartTest, AddGoodFillsSlotsInOrderAndTopsUpFirst)
+{
+    struct Case {
+        int n;
+        int rest;
+        std::vector<int> amounts;
+    } cases[] = {{20, 0, {8, 8, 4, 0, 0, 0}}, {60, 12, {8, 8, 8, 8, 8, 8}}, {3, 0, {3, 0, 0, 0, 0, 0}}};
+    for (const Case& k : cases) {
+        CCart* c = AddCart(10, 10);
+        EXPECT_EQ(c->AddGood(9, k.n), k.rest) << k.n;
+        EXPECT_EQ(Amounts(*c), k.amounts) << k.n;
+        g_cVehicleMgr.DeleteVehicle(c->m_uId);
+        Tick(40);
+    }
+    CCart* c = AddCart(10, 10);
+    c->m_aSlots[0] = {4, 2, 0};
+    c->m_aSlots[3] = {9, 5, 0};
+    EXPECT_EQ(c->AddGood(9, 6), 0);
+    EXPECT_EQ(Amounts(*c), (std::vector<int>{2, 3, 0, 8, 0, 0}));
+    EXPECT_EQ(c->GetGoodAmount(9), 11);
+    EXPECT_EQ(c->GetAvailableSpace(9), 5 + 0);
+    EXPECT_EQ(c->GetAvailableSpace(), 24);
+    EXPECT_FALSE(c->IsFull());
+}
+
+TEST_F(CartTest, RemoveGoodEmptiesSlotsAndReturnsTheShortfall)
+{
+    CCart* c = AddCart(10, 10);
+    c->AddGood(9, 12);  // 8 and 4
+    EXPECT_EQ(c->RemoveGood(9, 10), 0);
+    EXPECT_EQ(c->m_aSlots[0].m_iGood, 0);
+    EXPECT_EQ(c->m_aSlots[0].m_iAmount, 0);
+    EXPECT_EQ(c->m_aSlots[1].m_iAmount, 2);
+    EXPECT_EQ(c->RemoveGood(9, 5), 3);
+    EXPECT_FALSE(c->m_uFlags & ENTITY_FLAG_TARGET_BITS);
+}
+
+TEST_F(CartTest, CargoFlagsOnlyWhenLoadedAndNotNeutral)
+{
+    CCart* c = AddCart(10, 10);
+    c->SetNeutralTraderStatus(true);
+    c->AddGood(9, 4);
+    EXPECT_EQ(c->m_uFlags & ENTITY_FLAG_TARGET_BITS, 0u);
+    c->ClearNeutralTraderStatus();
+    c->AddGood(9, 1);
+    EXPECT_EQ(c->m_uFlags & ENTITY_FLAG_TARGET_BITS, ENTITY_FLAG_TARGET_BITS);
+}
+
+// A trading role that logs its calls and drives the trip as the buildings do.
+class CartTripTest : public CartTest {
+protected:
+    void SetUp() override
+    {
+        CartTest::SetUp();
+        STradingRoleCalls& t = VehicleServices().Trading;
+        t.VehicleArrived = [](int b, int v, int k) { Call("arrived " + std::to_string(b) + " " + std::to_string(k)); };
+        t.VehicleArrivedAtTarget = [](int b, int, int) { Call("at target " + std::to_string(b)); };
+        t.VehicleArriveCancel = [](int b, int, int) { Call("cancel " + std::to_string(b)); };
+        t.RegisterIncomingTrader = [](int b, int, int, bool) { Call("register " + std::to_string(b)); };
+        t.UnregisterIncomingTrader = [](int b, int, int) { Call("unregister " + std::to_string(b)); };
+        VehicleServices().BuildingEnsign = [](int b) {
+            return Y16X16::Pack(CMapObjectMgr::GetEntity(b)->X(), CMapObjectMgr::GetEntity(b)->Y());
+        };
+        source = Building(20, 10);
+        target = Building(40, 10);
+    }
+    int Building(int x, int y)
+    {
+        auto* b = new CGroupTestEntity(CMapObjectMgr::GetFreeSlot(), 1, ENTITY_KIND_BUILDING, 30);
+        b->m_iPosition = Y16X16::Pack(x, y);
+        return b->m_uId;
+    }
+    int source = 0;
+    int target = 0;
+};
+
+TEST_F(CartTripTest, ATripRunsTheTradeJobsWithTheArrivalCalls)
+{
+    CCart* c = AddCart(10, 10);
+    CScriptedWalking* w = Script(*c);
+    std::vector<int> jobs;
+    // The role sends the cart to its ensign.
+    c->SetDepartBuildingID(source);
+    c->SetTargetBuildingID(target);
+    c->SetJobType(2);
+    jobs.push_back(c->GetJobType());
+    c->m_iHomePosition = c->m_iPosition;
+    c->SetGoToSource(true);
+    c->MoveTo(20, 10, 0);
+    w->m_dResults = {0, 0x20 | 8};
+    Tick(30);
+    EXPECT_EQ(CallsStarting("arrived"), (std::vector<std::string>{"arrived " + std::to_string(source) + " 3"}));
+    EXPECT_EQ(w->m_vInits.back(), Y16X16::Pack(20, 10));
+    // Loading, then off to the target.
+    c->SetJobType(4);
+    jobs.push_back(c->GetJobType());
+    EXPECT_TRUE(c->IsSpaceAvailable(9));
+    c->AddGood(9, 12);
+    c->SetJobType(1);
+    jobs.push_back(c->GetJobType());
+    c->MoveToTarget();
+    w->m_dResults = {0, 0x20 | 8};
+    Tick(30);
+    EXPECT_EQ(w->m_vInits.back(), Y16X16::Pack(40, 10));
+    EXPECT_EQ(CallsStarting("at target"), (std::vector<std::string>{"at target " + std::to_string(source)}));
+    EXPECT_EQ(CallsStarting("arrived").back(), "arrived " + std::to_string(target) + " 3");
+    EXPECT_FALSE(c->m_bHeadingForTarget);
+    // Unloading, then home.
+    c->SetJobType(3);
+    jobs.push_back(c->GetJobType());
+    c->RemoveGood(9, c->GetGoodAmount(9));
+    c->ClearNeutralTraderStatus();
+    c->SetJobType(0);
+    jobs.push_back(c->GetJobType());
+    c->TryToGoHome();
+    EXPECT_EQ(jobs, (std::vector<int>{2, 4, 1, 3, 0}));
+    EXPECT_EQ(c->GetDepartBuildingID(), 0);
+    EXPECT_EQ(c->GetTargetBuildingID(), 0);
+}
+
+TEST_F(CartTripTest, AnAttackedLoadedCartDropsItsGoodsAndTurnsBack)
+{
+    CCart* c = AddCart(10, 10);
+    Script(*c);
+    c->SetDepartBuildingID(source);
+    c->SetTargetBuildingID(target);
+    c->AddGood(9, 20);
+    const int health = c->Amount();
+    c->Decrease(50);
+    EXPECT_EQ(c->Amount(), health);
+    EXPECT_EQ(CallsStarting("pile"), (std::vector<std::string>{"pile 9 8", "pile 9 8", "pile 9 4"}));
+    EXPECT_EQ(c->GetGoodAmount(9), 0);
+    EXPECT_EQ(c->GetTargetBuildingID(), source);
+    EXPECT_EQ(c->GetDepartBuildingID(), 0);
+    EXPECT_TRUE(c->m_bHeadingForTarget);
+    EXPECT_EQ(CallsStarting("unregister"), (std::vector<std::string>{"unregister " + std::to_string(target)}));
+    EXPECT_EQ(CallsStarting("register"), (std::vector<std::string>{"register " + std::to_string(source)}));
+}
+
+TEST_F(CartTest, APatrolOrderLeavesTheCartIdle)
+{
+    CCart* c = AddCart(10, 10);
+    CScriptedWalking* w = Script(*c);
+    c->SetEvent(CEntityEvent(17, 13, CVehicle::ORDER_PATROL, Y16X16::Pack(30, 30)));
+    Tick(3);
+    EXPECT_EQ(c->m_iJobKind, CVehicle::JOB_IDLE);
+    EXPECT_TRUE(w->m_vInits.empty());
+}
+
+TEST_F(CartTest, RecordsRoundTripThroughTheVehicleChunk)
+{
+    CCart* a = AddCart(10, 10, 1, 2);
+    a->AddGood(9, 13);
+    a->NewDestination(30, 30, CVehicle::ORDER_PATROL);
+    a->SetGroupFlags(0x24);
+    a->m_cObservers.Attach(a->m_uId, 4000);
+    CCart* b = AddCart(30, 30, 2, 5, true);
+    b->AddBuildingMaterial(7);
+    const std::vector<uint8_t> chunk = SavedBytes([](IJ6Chunk& c) { g_cVehicleMgr.Save(c); });
+    const uint64_t hash = g_cVehicleMgr.StateHash();
+    const int ida = a->m_uId, idb = b->m_uId;
+    // Load into a fresh table.
+    delete mgr;
+    mgr = new CMapObjectMgr();
+    g_cWorld.Destruct();
+    g_cWorld.Construct();
+    g_cVehicleMgr.Clear();
+    CJ6MemChunk in;
+    in.InitLoadData(chunk.data(), static_cast<unsigned>(chunk.size()));
+    g_cVehicleMgr.Load(in);
+    CCart* la = dynamic_cast<CCart*>(CMapObjectMgr::GetEntity(ida));
+    CCart* lb = dynamic_cast<CCart*>(CMapObjectMgr::GetEntity(idb));
+    ASSERT_NE(la, nullptr);
+    ASSERT_NE(lb, nullptr);
+    EXPECT_EQ(la->GetGoodAmount(9), 13);
+    EXPECT_EQ(la->GetGroupFlags(), 0x24);
+    EXPECT_EQ(la->m_iLoopStart, 1);
+    EXPECT_EQ(lb->m_uDelivered, 1);
+    EXPECT_EQ(g_cVehicleMgr.Count(2, VEHICLE_CART, 1), 1);
+    EXPECT_EQ(g_cVehicleMgr.Count(1, VEHICLE_CART, 2), 1);
+    EXPECT_EQ(SavedBytes([](IJ6Chunk& c) { g_cVehicleMgr.Save(c); }), chunk);
+    EXPECT_EQ(g_cVehicleMgr.StateHash(), hash);
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "baselib/ChunkTypes.h"
+#include "baselib/GameChunkGeneral.h"
+#include "baselib/J6MapFile.h"
+#include "headlessgame/CartScenario.h"
+#include "headlessgame/HeadlessGame.h"
+#include "main/GameData.h"
+#include "main/GameRun.h"
+#include "mapwriter/MissionMapWriter.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct SRun {
+    uint64_t hash = 0;
+    uint32_t random = 0;
+    int carts = 0;
+    int moved = 0;
+};
+
+class VehicleDeterminismTest : public ::testing::Test {
+protected:
+    std::string Map()
+    {
+        const std::string path = dir.Path() + "/carts128.map";
+        mapwriter::SMissionMap m;
+        m.side = 128;
+        mapwriter::MissionMapWriter(m).Write(path, nullptr);
+        return path;
+    }
+    // Ticks from..to with the scenario's orders.
+    static void Run(CHeadlessGame& game, CCartScenario& s, uint32_t from, uint32_t to)
+    {
+        for (uint32_t t = from; t < to; ++t) {
+            s.Orders(t);
+            game.Tick();
+        }
+    }
+    static std::vector<uint8_t> ChunkOf(const std::string& path, uint16_t type)
+    {
+        J6::CMapFile f;
+        if (!f.Open(path.c_str(), J6::CMapFile::kOpenRead, false))
+            return {};
+        int param = 0, size = 0;
+        const auto* p = static_cast<const uint8_t*>(f.LoadChunk(type, 0, param, &size));
+        return p ? std::vector<uint8_t>(p, p + size) : std::vector<uint8_t>();
+    }
+    TempDir dir;
+};
+
+TEST_F(VehicleDeterminismTest, TwoRunsOfTheSameOrdersAgree)
+{
+    const std::string map = Map();
+    SRun runs[2];
+    for (SRun& r : runs) {
+        CHeadlessGame game(map);
+        ASSERT_TRUE(game.Ok());
+        CCartScenario s(40, 7);
+        const uint64_t start = CCartScenario::StateHash();
+        Run(game, s, 0, 2000);
+        EXPECT_NE(CCartScenario::StateHash(), start);
+        r.moved = s.Moved();
+        r.hash = CCartScenario::StateHash();
+        r.random = g_pGameData->m_uRandomState;
+        r.carts = s.Carts();
+    }
+    EXPECT_GT(runs[0].carts, 10);
+    EXPECT_GT(runs[0].moved, 0);
+    EXPECT_EQ(runs[0].moved, runs[1].moved);
+    EXPECT_EQ(runs[0].hash, runs[1].hash);
+    EXPECT_EQ(runs[0].random, runs[1].random);
+}
+
+TEST_F(VehicleDeterminismTest, SaveLoadSaveKeepsTheChunksAndTheRun)
+{
+    const std::string map = Map();
+    const std::string a = dir.Path() + "/a.sav";
+    const std::string b = dir.Path() + "/b.sav";
+    uint64_t before = 0;
+    {
+        CHeadlessGame game(map);
+        ASSERT_TRUE(game.Ok());
+        CCartScenario s(40, 11);
+        Run(game, s, 0, 1000);
+        before = CCartScenario::StateHash();
+        ASSERT_TRUE(CGameRun::SaveGame(a.c_str()));
+    }
+    CGameChunkGeneral general;
+    ASSERT_TRUE(CGameRun::LoadGeneralInfo(a.c_str(), general));
+    uint64_t hashes[2];
+    uint32_t randoms[2];
+    for (int i = 0; i < 2; ++i) {
+        CHeadlessGame game(a, general);
+        ASSERT_TRUE(game.Ok());
+        EXPECT_EQ(CCartScenario::StateHash(), before);
+        if (i == 0) {
+            ASSERT_TRUE(CGameRun::SaveGame(b.c_str()));
+            for (uint16_t chunk : {ChunkType::kGroups, ChunkType::kVehicles}) {
+                const std::vector<uint8_t> first = ChunkOf(a, chunk);
+                EXPECT_FALSE(first.empty()) << chunk;
+                EXPECT_EQ(first, ChunkOf(b, chunk)) << chunk;
+            }
+        }
+        // Two loads fed the same orders agree to tick 2000.
+        CCartScenario again(99);
+        Run(game, again, 1000, 2000);
+        hashes[i] = CCartScenario::StateHash();
+        randoms[i] = g_pGameData->m_uRandomState;
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_EQ(randoms[0], randoms[1]);
+}
+
+} // namespace
