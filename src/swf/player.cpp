@@ -3,7 +3,11 @@
 #include <cstdio>
 
 #include "swf/as_array.h"
+#include "swf/as_global_functions.h"
 #include "swf/as_global_trace.h"
+#include "swf/as_math.h"
+#include "swf/as_number.h"
+#include "swf/as_string.h"
 #include "swf/character.h"
 #include "swf/movie_def_impl.h"
 #include "swf/player_context.h"
@@ -42,6 +46,14 @@ as_value make_array_ctor(player*)
     return as_value(as_global_array_ctor);
 }
 
+as_value make_math(player* owner)
+{
+    return as_value(math_init(owner));
+}
+
+// Rows whose value is one native routine.
+#define NATIVE_ROW(name, routine) {name, [](player*) { return as_value(routine); }}
+
 as_value make_version(player*)
 {
     return as_value("swfrt");
@@ -56,27 +68,29 @@ const global_row s_globals[] = {
     {"TextField", nullptr},
     {"TextFormat", nullptr},
     {"MovieClipLoader", nullptr},
-    {"String", nullptr},
-    {"Number", nullptr},
-    {"Boolean", nullptr},
+    NATIVE_ROW("String", as_global_string_ctor),
+    NATIVE_ROW("Number", as_global_number_ctor),
+    NATIVE_ROW("Boolean", as_global_boolean_ctor),
     {"Color", nullptr},
     {"Date", nullptr},
     {"Selection", nullptr},
-    {"ASSetPropFlags", nullptr},
+    NATIVE_ROW("ASSetPropFlags", as_global_assetpropflags),
     {"NetStream", nullptr},
     {"NetConnection", nullptr},
-    {"math", nullptr},
+    {"math", make_math},
     {"Key", nullptr},
     {"AsBroadcaster", nullptr},
     {"flash", nullptr},
-    {"setInterval", nullptr},
-    {"clearInterval", nullptr},
-    {"getVersion", nullptr},
-    {"parseFloat", nullptr},
-    {"parseInt", nullptr},
-    {"isNaN", nullptr},
+    NATIVE_ROW("setInterval", as_global_setinterval),
+    NATIVE_ROW("clearInterval", as_global_clearinterval),
+    NATIVE_ROW("getVersion", as_global_get_version),
+    NATIVE_ROW("parseFloat", as_global_parse_float),
+    NATIVE_ROW("parseInt", as_global_parse_int),
+    NATIVE_ROW("isNaN", as_global_isnan),
     {"$version", make_version},
 };
+
+#undef NATIVE_ROW
 
 static_assert(sizeof(s_globals) / sizeof(s_globals[0]) == 28, "the global object has 28 built-ins");
 

@@ -28,6 +28,7 @@ enum as_class_id {
     AS_S_FUNCTION = 5,
     AS_3_FUNCTION = 6,
     AS_ARRAY = 15,
+    AS_TIMER = 35,
 };
 
 // Root of every script object and definition: the runtime's class test.

@@ -1,6 +1,8 @@
 #include "swf/swfrt_standard_tables.h"
 
 #include "swf/as_array.h"
+#include "swf/as_number.h"
+#include "swf/as_string.h"
 #include "swf/swfrt_function.h"
 #include "swf/swfrt_log.h"
 #include "swf/swfrt_object.h"
@@ -121,7 +123,9 @@ void standard_method_map_init()
     fill(BUILTIN_OBJECT_METHOD, s_object_methods, sizeof(s_object_methods) / sizeof(s_object_methods[0]));
     make_table(BUILTIN_NUMBER_METHOD);
     make_table(BUILTIN_BOOLEAN_METHOD);
+    number_methods_init();
     make_table(BUILTIN_STRING_METHOD);
+    string_methods_init();
     fill(BUILTIN_FUNCTION_METHOD, s_function_methods, sizeof(s_function_methods) / sizeof(s_function_methods[0]));
     make_table(BUILTIN_SPRITE_METHOD);
     make_table(BUILTIN_TEXT_METHOD);
