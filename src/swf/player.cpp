@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "swf/as_array.h"
+#include "swf/as_date.h"
 #include "swf/as_global_functions.h"
+#include "swf/as_listener.h"
 #include "swf/as_global_trace.h"
 #include "swf/as_math.h"
 #include "swf/as_number.h"
@@ -51,6 +53,11 @@ as_value make_math(player* owner)
     return as_value(math_init(owner));
 }
 
+as_value make_broadcaster(player* owner)
+{
+    return as_value(broadcaster_init(owner));
+}
+
 // Rows whose value is one native routine.
 #define NATIVE_ROW(name, routine) {name, [](player*) { return as_value(routine); }}
 
@@ -72,14 +79,14 @@ const global_row s_globals[] = {
     NATIVE_ROW("Number", as_global_number_ctor),
     NATIVE_ROW("Boolean", as_global_boolean_ctor),
     {"Color", nullptr},
-    {"Date", nullptr},
+    NATIVE_ROW("Date", as_global_date_ctor),
     {"Selection", nullptr},
     NATIVE_ROW("ASSetPropFlags", as_global_assetpropflags),
     {"NetStream", nullptr},
     {"NetConnection", nullptr},
     {"math", make_math},
     {"Key", nullptr},
-    {"AsBroadcaster", nullptr},
+    {"AsBroadcaster", make_broadcaster},
     {"flash", nullptr},
     NATIVE_ROW("setInterval", as_global_setinterval),
     NATIVE_ROW("clearInterval", as_global_clearinterval),

@@ -28,6 +28,8 @@ enum as_class_id {
     AS_S_FUNCTION = 5,
     AS_3_FUNCTION = 6,
     AS_ARRAY = 15,
+    AS_LISTENER = 28,
+    AS_DATE = 29,
     AS_TIMER = 35,
 };
 
