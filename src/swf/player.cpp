@@ -7,6 +7,7 @@
 #include "swf/as_global_functions.h"
 #include "swf/as_listener.h"
 #include "swf/as_global_trace.h"
+#include "swf/as_key.h"
 #include "swf/as_math.h"
 #include "swf/as_number.h"
 #include "swf/as_string.h"
@@ -15,6 +16,7 @@
 #include "swf/player_context.h"
 #include "swf/root.h"
 #include "swf/runtime_hooks.h"
+#include "swf/swfrt_event_id.h"
 #include "swf/swfrt_log.h"
 #include "swf/swfrt_object.h"
 #include "swf/tag_loaders.h"
@@ -58,6 +60,11 @@ as_value make_broadcaster(player* owner)
     return as_value(broadcaster_init(owner));
 }
 
+as_value make_key(player* owner)
+{
+    return as_value(key_init(owner));
+}
+
 // Rows whose value is one native routine.
 #define NATIVE_ROW(name, routine) {name, [](player*) { return as_value(routine); }}
 
@@ -85,7 +92,7 @@ const global_row s_globals[] = {
     {"NetStream", nullptr},
     {"NetConnection", nullptr},
     {"math", make_math},
-    {"Key", nullptr},
+    {"Key", make_key},
     {"AsBroadcaster", make_broadcaster},
     {"flash", nullptr},
     NATIVE_ROW("setInterval", as_global_setinterval),
@@ -139,6 +146,27 @@ void player::action_init()
         if (row.make)
             m_global->builtin_member(row.name, row.make(this));
     }
+}
+
+void player::notify_key_event(int code, bool down)
+{
+    root* r = get_root();
+    if (!r)
+        return;
+    smart_ptr<root> keep(r);
+    as_value key;
+    as_object* object = m_global->get_member("Key", &key) ? key.to_object() : nullptr;
+    if (!object || !object->is(AS_KEY)) {
+        log_error("swfrt::notify_key_event(): no Key built-in\n");
+    } else {
+        smart_ptr<as_object> keep_key(object);
+        if (down)
+            static_cast<as_key*>(object)->set_key_down(code);
+        else
+            static_cast<as_key*>(object)->set_key_up(code);
+    }
+    if (down)
+        r->get_key_listeners().notify(event_id(event_id::KEY_PRESS, static_cast<uint8_t>(code)));
 }
 
 root* player::get_root() const
