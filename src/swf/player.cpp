@@ -4,6 +4,7 @@
 
 #include "swf/as_array.h"
 #include "swf/as_global_trace.h"
+#include "swf/as_movieclip.h"
 #include "swf/character.h"
 #include "swf/movie_def_impl.h"
 #include "swf/player_context.h"
@@ -42,6 +43,12 @@ as_value make_array_ctor(player*)
     return as_value(as_global_array_ctor);
 }
 
+// The same function object every clip names as its constructor.
+as_value make_movieclip_ctor(player* owner)
+{
+    return owner->get_sprite_constructor();
+}
+
 as_value make_version(player*)
 {
     return as_value("swfrt");
@@ -52,7 +59,7 @@ const global_row s_globals[] = {
     {"Object", make_object_ctor},
     {"Sound", nullptr},
     {"Array", make_array_ctor},
-    {"MovieClip", nullptr},
+    {"MovieClip", make_movieclip_ctor},
     {"TextField", nullptr},
     {"TextFormat", nullptr},
     {"MovieClipLoader", nullptr},
@@ -86,8 +93,7 @@ player::player(player_context* context) : m_context(context)
 {
     m_global = new (swf::MEMHINT_DEFAULT) as_object(this);
     m_function_prototype = as_value(new (swf::MEMHINT_DEFAULT) as_object(this));
-    // The MovieClip constructor comes with the MovieClip class; until then
-    // clips have none.
+    m_sprite_constructor = as_value(as_global_movieclip_ctor);
     action_init();
     if (m_context)
         m_context->add_player(this);
