@@ -55,6 +55,7 @@ const loader_row s_rows[] = {
     {74, define_csm_textsetting_loader},
     {76, symbol_class_loader},
     {77, define_metadata_loader},
+    {82, do_abc_loader},
     {83, define_shape_loader},
     {84, define_morph_shape_loader},
     {86, define_scene_loader},

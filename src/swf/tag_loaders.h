@@ -52,6 +52,8 @@ void button_character_loader(stream* in, int tag_code, movie_definition_sub* def
 void button_sound_loader(stream* in, int tag_code, movie_definition_sub* def);
 // DefineMorphShape and DefineMorphShape2 (tags 46, 84).
 void define_morph_shape_loader(stream* in, int tag_code, movie_definition_sub* def);
+// DoABC (tag 82).
+void do_abc_loader(stream* in, int tag_code, movie_definition_sub* def);
 void place_object_2_loader(stream* in, int tag_code, movie_definition_sub* def);
 void remove_object_2_loader(stream* in, int tag_code, movie_definition_sub* def);
 
