@@ -104,6 +104,16 @@ bool as_3_function::read_body(stream* in, abc_def* block)
 
 void as_3_function::operator()(const fn_call& call)
 {
+    // A method that calls itself through a member would nest without end.
+    static int s_depth = 0;
+    if (s_depth >= 64) {
+        log_error("abc: calls nested too deeply\n");
+        return;
+    }
+    struct depth_guard {
+        depth_guard() { ++s_depth; }
+        ~depth_guard() { --s_depth; }
+    } guard;
     smart_ptr<as_3_function> keep(this);
     as_environment* env = call.env;
     if (call.this_ptr && call.this_ptr->get_environment())
