@@ -5,10 +5,11 @@
 #include "swf/as_array.h"
 #include "swf/as_date.h"
 #include "swf/as_global_functions.h"
-#include "swf/as_listener.h"
 #include "swf/as_global_trace.h"
+#include "swf/as_listener.h"
 #include "swf/as_key.h"
 #include "swf/as_math.h"
+#include "swf/as_movieclip.h"
 #include "swf/as_number.h"
 #include "swf/as_string.h"
 #include "swf/character.h"
@@ -68,6 +69,12 @@ as_value make_key(player* owner)
 // Rows whose value is one native routine.
 #define NATIVE_ROW(name, routine) {name, [](player*) { return as_value(routine); }}
 
+// The same function object every clip names as its constructor.
+as_value make_movieclip_ctor(player* owner)
+{
+    return owner->get_sprite_constructor();
+}
+
 as_value make_version(player*)
 {
     return as_value("swfrt");
@@ -78,7 +85,7 @@ const global_row s_globals[] = {
     {"Object", make_object_ctor},
     {"Sound", nullptr},
     {"Array", make_array_ctor},
-    {"MovieClip", nullptr},
+    {"MovieClip", make_movieclip_ctor},
     {"TextField", nullptr},
     {"TextFormat", nullptr},
     {"MovieClipLoader", nullptr},
@@ -114,8 +121,7 @@ player::player(player_context* context) : m_context(context)
 {
     m_global = new (swf::MEMHINT_DEFAULT) as_object(this);
     m_function_prototype = as_value(new (swf::MEMHINT_DEFAULT) as_object(this));
-    // The MovieClip constructor comes with the MovieClip class; until then
-    // clips have none.
+    m_sprite_constructor = as_value(as_global_movieclip_ctor);
     action_init();
     if (m_context)
         m_context->add_player(this);
