@@ -16,6 +16,10 @@ public:
 
     bool is(int class_id) const override { return class_id == AS_TIMER || class_id == AS_OBJECT; }
     void advance(float delta) override;
+    // The function and arguments are references the collector must see:
+    // they stay alive with the timer and their cycles back to it are cut.
+    void this_alive() override;
+    void clear_refs(as_object_set* visited, as_object* target) override;
     void clear();
 
     float get_interval() const { return m_interval; }

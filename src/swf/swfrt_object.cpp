@@ -94,8 +94,14 @@ bool as_object::get_member(const vx_stringi& name, as_value* out)
 
 void as_object::set_member(const vx_stringi& name, const as_value& value)
 {
+    store_member(name, value, false);
+}
+
+void as_object::store_member(const vx_stringi& name, const as_value& value, bool own_lookup)
+{
     as_value old;
-    if (get_member(name, &old) && old.is_property()) {
+    const bool found = own_lookup ? as_object::get_member(name, &old) : get_member(name, &old);
+    if (found && old.is_property()) {
         old.set_property(value);
         return;
     }
@@ -228,6 +234,22 @@ void as_object::clear_refs(as_object_set* visited, as_object* target)
         } else if (value.is_property() && value.get_property_target() == target) {
             value.set_property_target(nullptr);
         }
+    }
+}
+
+void as_object::value_alive(const as_value& value)
+{
+    if (as_object* object = value.to_object())
+        object->this_alive();
+}
+
+void as_object::value_clear_refs(as_value& value, as_object_set* visited, as_object* target)
+{
+    if (as_object* object = value.to_object()) {
+        if (object == target)
+            value.set_undefined();
+        else
+            object->clear_refs(visited, target);
     }
 }
 

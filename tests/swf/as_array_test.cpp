@@ -22,6 +22,10 @@ const script_case s_cases[] = {
     {"push_data \"a\"\nget_var\npush_data \"foo\" 7\nset_member\npush_data \"a\"\nget_var\npush_data \"length\"\n"
      "get_member\npush_data \"a\"\nget_var\nstring",
      "3 \"1,2,7\"", ""},
+    // Assigning length stores an ordinary member, which counts as one more.
+    {"push_data \"a\"\nget_var\npush_data \"length\" 9\nset_member\npush_data \"a\"\nget_var\n"
+     "push_data \"length\"\nget_member\npush_data \"a\"\nget_var\nstring",
+     "3 \"1,2,9\"", ""},
     // Nested arrays convert through their own text.
     {"push_data 3 2 2\ndecl_array\npush_data 1 2\ndecl_array\nstring", "\"1,2,3\"", ""},
 };
