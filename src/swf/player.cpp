@@ -3,13 +3,17 @@
 #include <cstdio>
 
 #include "swf/as_array.h"
+#include "swf/as_color.h"
 #include "swf/as_date.h"
+#include "swf/as_flash.h"
 #include "swf/as_global_functions.h"
 #include "swf/as_global_trace.h"
 #include "swf/as_listener.h"
 #include "swf/as_key.h"
 #include "swf/as_math.h"
+#include "swf/as_mcloader.h"
 #include "swf/as_movieclip.h"
+#include "swf/as_netconnection.h"
 #include "swf/as_number.h"
 #include "swf/as_string.h"
 #include "swf/character.h"
@@ -61,6 +65,11 @@ as_value make_broadcaster(player* owner)
     return as_value(broadcaster_init(owner));
 }
 
+as_value make_flash(player* owner)
+{
+    return as_value(flash_init(owner));
+}
+
 as_value make_key(player* owner)
 {
     return as_value(key_init(owner));
@@ -88,20 +97,20 @@ const global_row s_globals[] = {
     {"MovieClip", make_movieclip_ctor},
     {"TextField", nullptr},
     {"TextFormat", nullptr},
-    {"MovieClipLoader", nullptr},
+    NATIVE_ROW("MovieClipLoader", as_global_mcloader_ctor),
     NATIVE_ROW("String", as_global_string_ctor),
     NATIVE_ROW("Number", as_global_number_ctor),
     NATIVE_ROW("Boolean", as_global_boolean_ctor),
-    {"Color", nullptr},
+    NATIVE_ROW("Color", as_global_color_ctor),
     NATIVE_ROW("Date", as_global_date_ctor),
     {"Selection", nullptr},
     NATIVE_ROW("ASSetPropFlags", as_global_assetpropflags),
-    {"NetStream", nullptr},
-    {"NetConnection", nullptr},
+    NATIVE_ROW("NetStream", as_global_netstream_ctor),
+    NATIVE_ROW("NetConnection", as_global_netconnection_ctor),
     {"math", make_math},
     {"Key", make_key},
     {"AsBroadcaster", make_broadcaster},
-    {"flash", nullptr},
+    {"flash", make_flash},
     NATIVE_ROW("setInterval", as_global_setinterval),
     NATIVE_ROW("clearInterval", as_global_clearinterval),
     NATIVE_ROW("getVersion", as_global_get_version),

@@ -7,10 +7,11 @@ namespace swfrt_test {
 namespace {
 
 // A new player's heap: the global object, the built-in objects it holds
-// (Math, AsBroadcaster, Key) and the prototype object of its script functions. Nothing reaches
-// the prototype object from the global one, so the first collection takes
-// it off the heap (the player still holds it).
-constexpr int k_builtin_objects = 3;
+// (Math, Key, AsBroadcaster, and flash with geom, Events and MouseEvent)
+// and the prototype object of its script functions. Nothing reaches the
+// prototype object from the global one, so the first collection takes it
+// off the heap (the player still holds it).
+constexpr int k_builtin_objects = 7;
 constexpr int k_base = 2 + k_builtin_objects;
 constexpr int k_kept = 1 + k_builtin_objects;
 
