@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "avm1_calls.h"
 #include "avm1_fixture.h"
 #include "swf/as_movieclip.h"
 #include "swf/canvas.h"
@@ -15,30 +16,6 @@ namespace {
 using swfrt::as_value;
 using swfrt::character;
 
-// Assembly of target.method(args...): the arguments are pushed last first;
-// "$name" stands for the variable's value.
-std::string call(const std::string& target, const std::string& method, const std::vector<std::string>& args = {})
-{
-    std::string text;
-    for (auto it = args.rbegin(); it != args.rend(); ++it) {
-        if (!it->empty() && (*it)[0] == '$')
-            text += "push_data \"" + it->substr(1) + "\"\nget_var\n";
-        else
-            text += "push_data " + *it + "\n";
-    }
-    text += "push_data " + std::to_string(args.size()) + " \"" + target + "\"\nget_var\npush_data \"" + method +
-            "\"\ncall_method\n";
-    return text;
-}
-// The same with the result dropped.
-std::string run(const std::string& target, const std::string& method, const std::vector<std::string>& args = {})
-{
-    return call(target, method, args) + "pop\n";
-}
-std::string member(const std::string& target, const std::string& name)
-{
-    return "push_data \"" + target + "\"\nget_var\npush_data \"" + name + "\"\nget_member\n";
-}
 // var o = {v: 3}
 const char* const k_init_object = "push_data \"o\" \"v\" 3 1\ndecl_obj\nset_var\n";
 
