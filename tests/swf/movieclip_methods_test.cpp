@@ -36,24 +36,6 @@ void expect_built(avm1_fixture& f, const std::vector<built_case>& cases)
     }
 }
 
-// A stage with clip "a" at depth 1 and "b" at depth 2 (three frames each)
-// and an exported clip "item" whose first frame traces its member v.
-SwfBytes methods_movie()
-{
-    CSwfMovieWriter writer;
-    writer.Add(SwfTags::DefineSprite(
-        3, 3, {SwfTags::ShowFrame(), SwfTags::ShowFrame(), SwfTags::ShowFrame(), SwfTags::End()}));
-    writer.Add(SwfTags::DefineSprite(
-        4, 1,
-        {SwfTags::DoAction(Avm1("push_data \"v\"\nget_var\ntrace")), SwfTags::ShowFrame(), SwfTags::End()}));
-    writer.Add(SwfTags::ExportAssets({{4, "item"}}));
-    writer.Add(SwfTags::PlaceObject2(SwfTags::Place(1).Id(3).Name("a")));
-    writer.Add(SwfTags::PlaceObject2(SwfTags::Place(2).Id(3).Name("b")));
-    writer.ShowFrame();
-    writer.ShowFrame();
-    return writer.End().Build();
-}
-
 TEST(MovieClipMethods, TableHasTheMethodsInOrder)
 {
     avm1_fixture f(methods_movie());

@@ -11,8 +11,6 @@
 #include "swf/swfrt_function.h"
 #include "swf/swfrt_standard_tables.h"
 #include "swf_movie_fixture.h"
-#include "swfwriter/Avm1Assembler.h"
-#include "swfwriter/SwfTags.h"
 
 namespace swfrt_test {
 namespace {
@@ -24,32 +22,11 @@ std::string trace(const std::string& value_code)
 // var o = {v: 3}
 const std::string k_init_object = "push_data \"o\" \"v\" 3 1\ndecl_obj\nset_var\n";
 
-// Clips "a" (depth 1) and "b" (depth 2) of three frames, an exported clip
-// "item" whose first frame traces its member v, and the script on the
-// root's first frame.
-SwfBytes script_movie(const std::string& script)
-{
-    CSwfMovieWriter writer;
-    writer.Version(8);
-    writer.Add(SwfTags::DefineSprite(
-        3, 3, {SwfTags::ShowFrame(), SwfTags::ShowFrame(), SwfTags::ShowFrame(), SwfTags::End()}));
-    writer.Add(SwfTags::DefineSprite(
-        4, 1,
-        {SwfTags::DoAction(Avm1("push_data \"v\"\nget_var\ntrace")), SwfTags::ShowFrame(), SwfTags::End()}));
-    writer.Add(SwfTags::ExportAssets({{4, "item"}}));
-    writer.Add(SwfTags::PlaceObject2(SwfTags::Place(1).Id(3).Name("a")));
-    writer.Add(SwfTags::PlaceObject2(SwfTags::Place(2).Id(3).Name("b")));
-    writer.Add(SwfTags::DoAction(Avm1(script)));
-    writer.ShowFrame();
-    writer.ShowFrame();
-    return writer.End().Build();
-}
-
 std::string played_log(const std::string& script)
 {
     movie_fixture f;
     f.host.ClearLog();
-    f.play(script_movie(script));
+    f.play(methods_movie(script));
     EXPECT_NE(f.movie_root, nullptr);
     if (f.movie_root)
         f.movie_root->advance(1.0f / 30.0f, false);
@@ -109,7 +86,7 @@ TEST(MovieClipTraces, FrameScripts)
 // its result undefined, null or false (hitTest) and changes nothing.
 TEST(MovieClipTraces, NoTargetClipNoEffect)
 {
-    movie_fixture f(script_movie("push_data 1\npop"));
+    movie_fixture f(methods_movie("push_data 1\npop"));
     ASSERT_NE(f.clip(), nullptr);
     swfrt::smart_ptr<swfrt::as_object> plain(new (swf::MEMHINT_DEFAULT) swfrt::as_object(f.owner.get_ptr()));
     const int children = f.clip()->get_display_list().size();
