@@ -68,7 +68,7 @@ void canvas::curve_to(float cx, float cy, float ax, float ay)
         add_path(true);
     m_pen_x = finite_or_zero(ax);
     m_pen_y = finite_or_zero(ay);
-    m_paths[m_current_path].m_edges.push_back(edge(finite_or_zero(cx), finite_or_zero(cy), m_pen_x, m_pen_y));
+    m_paths[m_current_path].m_edges.push_back(edge(cx, cy, m_pen_x, m_pen_y));
     flush_cache();
 }
 

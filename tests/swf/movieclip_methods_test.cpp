@@ -268,5 +268,41 @@ TEST(MovieClipMethods, ConstructorMakesAClipUnderTheRoot)
               "true");
 }
 
+// Non-finite and huge drawing input: pen, path start and edge points are 0
+// where a float cannot hold the value.
+TEST(MovieClipMethods, NonFiniteDrawingInputIsZero)
+{
+    struct draw_case {
+        std::string script;
+        float start_x, start_y;  // the last path's start
+        float cx, cy, ax, ay;    // its last edge
+    };
+    const draw_case cases[] = {
+        {run("a", "moveTo", {"undefined", "5"}) + run("a", "lineTo", {"d:nan", "d:inf"}), 0, 100, 0, 0, 0, 0},
+        {run("a", "moveTo", {"d:1e300", "d:-inf"}) + run("a", "curveTo", {"d:-inf", "d:3e38", "1", "d:nan"}), 0, 0,
+         0, 0, 20, 0},
+        {run("a", "lineTo", {"d:-1e39", "2"}) + run("a", "curveTo", {"d:nan", "\"abc\"", "d:1e9", "-3"}), 0, 0, 0,
+         0, 2e10f, -60},
+    };
+    for (const draw_case& c : cases) {
+        SCOPED_TRACE(c.script);
+        avm1_fixture f(methods_movie());
+        f.run(c.script);
+        swfrt::canvas* canvas = f.child("a")->get_canvas();
+        ASSERT_FALSE(canvas->get_paths().is_empty());
+        const swfrt::path& p = canvas->get_paths().back();
+        EXPECT_EQ(p.m_ax, c.start_x);
+        EXPECT_EQ(p.m_ay, c.start_y);
+        ASSERT_FALSE(p.m_edges.is_empty());
+        const swfrt::edge& e = p.m_edges.back();
+        EXPECT_EQ(e.m_cx, c.cx);
+        EXPECT_EQ(e.m_cy, c.cy);
+        EXPECT_EQ(e.m_ax, c.ax);
+        EXPECT_EQ(e.m_ay, c.ay);
+        EXPECT_EQ(canvas->get_pen_x(), c.ax);
+        EXPECT_EQ(canvas->get_pen_y(), c.ay);
+    }
+}
+
 } // namespace
 } // namespace swfrt_test
