@@ -12,7 +12,9 @@
 #include "swf/player.h"
 #include "swf/render_handler.h"
 #include "swf/root.h"
+#include "swf/runtime_hooks.h"
 #include "swf/sprite_instance.h"
+#include "swf/swfrt_event_id.h"
 #include "swf/swfrt_standard_tables.h"
 #include "swf/tag_loader_table.h"
 #include "swf/vx_timer.h"
@@ -30,8 +32,10 @@ inline uint64_t fixed_time()
 inline void clear_tables()
 {
     swfrt::clears_tag_loaders();
+    swfrt::clear_standard_fnames();
     swfrt::clear_standard_method_map();
     swfrt::clear_standard_property_map();
+    swfrt::clear_shared_libs();
 }
 
 // check(movie root or null, definition or null).

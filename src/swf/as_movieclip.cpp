@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "swf/canvas.h"
 #include "swf/player.h"
@@ -17,7 +18,7 @@ namespace swfrt {
 
 namespace {
 
-float fclamp(float v, float lo, float hi)
+double fclamp(double v, double lo, double hi)
 {
     // NaN gives lo.
     return v >= lo ? (v <= hi ? v : hi) : lo;
@@ -44,10 +45,12 @@ rgba color_of(const as_value& value, uint8_t alpha)
     return rgba(static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits), alpha);
 }
 
-// A pixel coordinate as twips.
+// A pixel coordinate as twips; values a float cannot hold count as
+// non-finite, which the canvas takes as 0.
 float twips(const as_value& value)
 {
-    return static_cast<float>(value.to_number() * 20.0);
+    const double t = value.to_number() * 20.0;
+    return std::fabs(t) <= std::numeric_limits<float>::max() ? static_cast<float>(t) : 0.0f;
 }
 
 sprite_instance* sprite_parent(sprite_instance* clip)
@@ -429,11 +432,11 @@ void sprite_line_style(const fn_call& fn)
         c->add_path(false);
         return;
     }
-    const float pixels = fclamp(static_cast<float>(fn.arg(0).to_number()), 0.0f, 255.0f);
-    const uint16_t width = static_cast<uint16_t>(pixels * 20.0f);
+    const double pixels = fclamp(fn.arg(0).to_number(), 0.0, 255.0);
+    const uint16_t width = static_cast<uint16_t>(pixels * 20.0);
     uint8_t alpha = 255;
     if (fn.nargs >= 3)
-        alpha = static_cast<uint8_t>(fclamp(static_cast<float>(fn.arg(2).to_number()), 0.0f, 100.0f) / 100.0f * 255.0f);
+        alpha = static_cast<uint8_t>(fclamp(fn.arg(2).to_number(), 0.0, 100.0) / 100.0 * 255.0);
     const rgba color = fn.nargs >= 2 ? color_of(fn.arg(1), alpha) : rgba(0, 0, 0, alpha);
     c->set_line_style(width, color);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "avm1_calls.h"
 #include "avm1_fixture.h"
 #include "swf/as_movieclip.h"
 #include "swf/canvas.h"
@@ -15,30 +16,6 @@ namespace {
 using swfrt::as_value;
 using swfrt::character;
 
-// Assembly of target.method(args...): the arguments are pushed last first;
-// "$name" stands for the variable's value.
-std::string call(const std::string& target, const std::string& method, const std::vector<std::string>& args = {})
-{
-    std::string text;
-    for (auto it = args.rbegin(); it != args.rend(); ++it) {
-        if (!it->empty() && (*it)[0] == '$')
-            text += "push_data \"" + it->substr(1) + "\"\nget_var\n";
-        else
-            text += "push_data " + *it + "\n";
-    }
-    text += "push_data " + std::to_string(args.size()) + " \"" + target + "\"\nget_var\npush_data \"" + method +
-            "\"\ncall_method\n";
-    return text;
-}
-// The same with the result dropped.
-std::string run(const std::string& target, const std::string& method, const std::vector<std::string>& args = {})
-{
-    return call(target, method, args) + "pop\n";
-}
-std::string member(const std::string& target, const std::string& name)
-{
-    return "push_data \"" + target + "\"\nget_var\npush_data \"" + name + "\"\nget_member\n";
-}
 // var o = {v: 3}
 const char* const k_init_object = "push_data \"o\" \"v\" 3 1\ndecl_obj\nset_var\n";
 
@@ -57,24 +34,6 @@ void expect_built(avm1_fixture& f, const std::vector<built_case>& cases)
         EXPECT_EQ(f.stack_after(c.text), c.stack);
         EXPECT_EQ(f.log(), c.log);
     }
-}
-
-// A stage with clip "a" at depth 1 and "b" at depth 2 (three frames each)
-// and an exported clip "item" whose first frame traces its member v.
-SwfBytes methods_movie()
-{
-    CSwfMovieWriter writer;
-    writer.Add(SwfTags::DefineSprite(
-        3, 3, {SwfTags::ShowFrame(), SwfTags::ShowFrame(), SwfTags::ShowFrame(), SwfTags::End()}));
-    writer.Add(SwfTags::DefineSprite(
-        4, 1,
-        {SwfTags::DoAction(Avm1("push_data \"v\"\nget_var\ntrace")), SwfTags::ShowFrame(), SwfTags::End()}));
-    writer.Add(SwfTags::ExportAssets({{4, "item"}}));
-    writer.Add(SwfTags::PlaceObject2(SwfTags::Place(1).Id(3).Name("a")));
-    writer.Add(SwfTags::PlaceObject2(SwfTags::Place(2).Id(3).Name("b")));
-    writer.ShowFrame();
-    writer.ShowFrame();
-    return writer.End().Build();
 }
 
 TEST(MovieClipMethods, TableHasTheMethodsInOrder)
@@ -307,6 +266,42 @@ TEST(MovieClipMethods, ConstructorMakesAClipUnderTheRoot)
     EXPECT_EQ(f.stack_after("push_data \"a\"\nget_var\npush_data \"MovieClip\"\nget_var\nis_inst_of"), "true");
     EXPECT_EQ(f.stack_after("push_data 0 \"MovieClip\"\nswfnew\npush_data \"MovieClip\"\nget_var\nis_inst_of"),
               "true");
+}
+
+// Non-finite and huge drawing input: pen, path start and edge points are 0
+// where a float cannot hold the value.
+TEST(MovieClipMethods, NonFiniteDrawingInputIsZero)
+{
+    struct draw_case {
+        std::string script;
+        float start_x, start_y;  // the last path's start
+        float cx, cy, ax, ay;    // its last edge
+    };
+    const draw_case cases[] = {
+        {run("a", "moveTo", {"undefined", "5"}) + run("a", "lineTo", {"d:nan", "d:inf"}), 0, 100, 0, 0, 0, 0},
+        {run("a", "moveTo", {"d:1e300", "d:-inf"}) + run("a", "curveTo", {"d:-inf", "d:3e38", "1", "d:nan"}), 0, 0,
+         0, 0, 20, 0},
+        {run("a", "lineTo", {"d:-1e39", "2"}) + run("a", "curveTo", {"d:nan", "\"abc\"", "d:1e9", "-3"}), 0, 0, 0,
+         0, 2e10f, -60},
+    };
+    for (const draw_case& c : cases) {
+        SCOPED_TRACE(c.script);
+        avm1_fixture f(methods_movie());
+        f.run(c.script);
+        swfrt::canvas* canvas = f.child("a")->get_canvas();
+        ASSERT_FALSE(canvas->get_paths().is_empty());
+        const swfrt::path& p = canvas->get_paths().back();
+        EXPECT_EQ(p.m_ax, c.start_x);
+        EXPECT_EQ(p.m_ay, c.start_y);
+        ASSERT_FALSE(p.m_edges.is_empty());
+        const swfrt::edge& e = p.m_edges.back();
+        EXPECT_EQ(e.m_cx, c.cx);
+        EXPECT_EQ(e.m_cy, c.cy);
+        EXPECT_EQ(e.m_ax, c.ax);
+        EXPECT_EQ(e.m_ay, c.ay);
+        EXPECT_EQ(canvas->get_pen_x(), c.ax);
+        EXPECT_EQ(canvas->get_pen_y(), c.ay);
+    }
 }
 
 } // namespace
