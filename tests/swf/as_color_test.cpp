@@ -84,7 +84,7 @@ TEST(AsColor, Table)
             {k_color + statement(call(var("k"), "setTransform", {lit("5")})) + trace(get_rgb()), "16777215\n"},
             {trace(call_func("Color")) + trace(call_func("Color", {str("a")})), "undefined\nundefined\n"},
         },
-        stage_movie());
+        stage::clips);
 }
 
 TEST(AsColor, GoneClipMakesEveryMethodUndefined)

@@ -81,7 +81,7 @@ TEST(AsTransform, Members)
             {trace(call(geom(), "Transform")), "undefined\n"},
             {trace(call(geom(), "Transform", {var("a"), var("a")})), "undefined\n"},
         },
-        stage_movie());
+        stage::clips);
 }
 
 } // namespace

@@ -92,14 +92,38 @@ struct trace_case {
     const char* log;
 };
 
-// Each case on a fresh player playing the movie.
-inline void expect_traces(const std::vector<trace_case>& cases, const SwfBytes& movie = empty_movie())
+enum class stage { empty, clips };
+
+// A movie whose first frame runs the script; with clips, the clips "a" and
+// "b" of three frames are placed before it.
+inline SwfBytes script_movie(const std::string& text, stage on = stage::empty)
+{
+    CSwfMovieWriter writer;
+    writer.Version(8);
+    if (on == stage::clips) {
+        writer.Add(SwfTags::DefineSprite(
+            3, 3, {SwfTags::ShowFrame(), SwfTags::ShowFrame(), SwfTags::ShowFrame(), SwfTags::End()}));
+        writer.Add(SwfTags::PlaceObject2(SwfTags::Place(1).Id(3).Name("a")));
+        writer.Add(SwfTags::PlaceObject2(SwfTags::Place(2).Id(3).Name("b")));
+    }
+    writer.Add(SwfTags::DoAction(Avm1(text)));
+    return writer.ShowFrame().End().Build();
+}
+
+// Each case as the first frame of its own movie, played by a fresh player.
+inline void expect_traces(const std::vector<trace_case>& cases, stage on = stage::empty)
 {
     for (const trace_case& c : cases) {
         SCOPED_TRACE(c.script);
-        avm1_fixture f(movie);
-        f.run(c.script);
-        EXPECT_EQ(f.log(), c.log);
+        movie_fixture f;
+        f.host.ClearLog();
+        f.play(script_movie(c.script, on));
+        ASSERT_NE(f.movie_root, nullptr);
+        f.movie_root->advance(1.0f / 30.0f, false);
+        std::string log;
+        for (const auto& line : f.host.m_vLog)
+            log += line.text;
+        EXPECT_EQ(log, c.log);
     }
 }
 
