@@ -4,6 +4,9 @@
 // same argument counts (the call floor). Target: at most 4x per call.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <string>
+
 #include "swf/action_buffer.h"
 #include "swf/avm1_limits.h"
 #include "swf/player.h"
@@ -99,9 +102,40 @@ struct stage {
     swfrt::action_buffer call;
 };
 
+// One round of the built-ins, results joined: the loop measures real calls.
+const char* const kCheck = "function2 \"check\" 8 0x2A {\n%s"
+                           "push_data 3 1 r:1 \"charAt\"\ncall_method\n"
+                           "push_data 3 2 2 r:1 \"substr\"\ncall_method\nadd_t\n"
+                           "push_data \"wor\" 1 r:1 \"indexOf\"\ncall_method\nadd_t\n"
+                           "push_data 2.5 1 r:2 \"floor\"\ncall_method\nadd_t\n"
+                           "push_data 1 1 r:3 \"push\"\ncall_method\nadd_t\n"
+                           "push_data 0 r:3 \"pop\"\ncall_method\nadd_t\n"
+                           "push_data 0 r:4 \"getDepth\"\ncall_method\nadd_t\n"
+                           "push_data 0 r:5 \"getRGB\"\ncall_method\nadd_t\nreturn\n}\n";
+constexpr const char* kCheckResult = "lllo6211-1638316777215";
+
+bool check_builtins(stage& s)
+{
+    char text[2048];
+    std::snprintf(text, sizeof(text), kCheck, kSetup);
+    swfrt::action_buffer code;
+    const SwfBytes defined = Avm1(text);
+    code.append_code(defined.data(), static_cast<int>(defined.size()));
+    code.execute(s.env);
+    swfrt::action_buffer call;
+    const SwfBytes bytes = Avm1("push_data \"r\" 0 \"check\"\ncall_func\nset_var");
+    call.append_code(bytes.data(), static_cast<int>(bytes.size()));
+    call.execute(s.env);
+    return std::string(s.env->get_variable("r").to_string()) == kCheckResult;
+}
+
 void run(benchmark::State& state, const char* body)
 {
     stage s;
+    if (!check_builtins(s)) {
+        state.SkipWithError("the built-ins did not give their results");
+        return;
+    }
     const SwfBytes defined = Avm1(loop(body));
     s.code.append_code(defined.data(), static_cast<int>(defined.size()));
     s.code.execute(s.env);
