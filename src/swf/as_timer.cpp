@@ -18,27 +18,6 @@ as_timer::as_timer(const as_value& function, double milliseconds, const fn_call&
 
 void as_timer::advance(float) {}
 
-void as_timer::this_alive()
-{
-    player* owner = get_player();
-    if (!owner || !owner->is_garbage(this))
-        return;
-    as_object::this_alive();
-    value_alive(m_function);
-    for (const as_value& value : m_arguments)
-        value_alive(value);
-}
-
-void as_timer::clear_refs(as_object_set* visited, as_object* target)
-{
-    if (visited->find_index(this) >= 0)
-        return;
-    as_object::clear_refs(visited, target);
-    value_clear_refs(m_function, visited, target);
-    for (as_value& value : m_arguments)
-        value_clear_refs(value, visited, target);
-}
-
 void as_timer::clear()
 {
     player* owner = get_player();

@@ -16,10 +16,9 @@ public:
 
     bool is(int class_id) const override { return class_id == AS_TIMER || class_id == AS_OBJECT; }
     void advance(float delta) override;
-    // The function and arguments are references the collector must see:
-    // they stay alive with the timer and their cycles back to it are cut.
-    void this_alive() override;
-    void clear_refs(as_object_set* visited, as_object* target) override;
+    // The function, then the arguments.
+    int held_value_count() const override { return 1 + m_arguments.size(); }
+    as_value& held_value(int index) override { return index == 0 ? m_function : m_arguments[index - 1]; }
     void clear();
 
     float get_interval() const { return m_interval; }

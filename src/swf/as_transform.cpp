@@ -65,25 +65,6 @@ bool as_transform::get_member(const vx_stringi& name, as_value* out)
     return true;
 }
 
-void as_transform::this_alive()
-{
-    player* owner = get_player();
-    if (!owner || !owner->is_garbage(this))
-        return;
-    as_object::this_alive();
-    value_alive(m_color_transform);
-    value_alive(m_target);
-}
-
-void as_transform::clear_refs(as_object_set* visited, as_object* target)
-{
-    if (visited->find_index(this) >= 0)
-        return;
-    as_object::clear_refs(visited, target);
-    value_clear_refs(m_color_transform, visited, target);
-    value_clear_refs(m_target, visited, target);
-}
-
 void as_global_transform_ctor(const fn_call& fn)
 {
     if (fn.nargs != 1)

@@ -111,10 +111,10 @@ protected:
     // A setter found by the lookup takes the value; own_lookup skips the
     // class's own get_member (its method tables).
     void store_member(const vx_stringi& name, const as_value& value, bool own_lookup);
-    // For values a class holds outside its members: marks the object a
-    // value holds as reachable; cuts the value when it holds target.
-    static void value_alive(const as_value& value);
-    static void value_clear_refs(as_value& value, as_object_set* visited, as_object* target);
+    // Values a class holds outside its members: the collector keeps them
+    // alive and cuts their cycles as it does for members.
+    virtual int held_value_count() const { return 0; }
+    virtual as_value& held_value(int index);
 
     as_value m_ctor;
     as_value m_proto_value;                   // the member "prototype", never in m_members
