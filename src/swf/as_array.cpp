@@ -35,6 +35,11 @@ as_array::as_array(player* owner) : as_object(owner)
     set_ctor(as_value(as_global_array_ctor));
 }
 
+void as_array::set_member(const vx_stringi& name, const as_value& value)
+{
+    store_member(name, value, true);
+}
+
 int as_array::size() const
 {
     int count = 0;

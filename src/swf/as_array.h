@@ -1,7 +1,7 @@
 #pragma once
 // as_array: the ActionScript Array, a plain object whose elements are
 // members named by their decimal index. Its size counts every visible
-// member. It has a constructor, toString, push, pop and a read-only length.
+// member. It has a constructor, toString, push, pop and a length getter.
 #include "swf/swfrt_object.h"
 
 namespace swfrt {
@@ -20,6 +20,9 @@ public:
     const char* to_string() override;
     // The array methods first, then the members.
     bool get_member(const vx_stringi& name, as_value* out) override;
+    // Stores do not see the method table: assigning "length" makes an
+    // ordinary member, which counts as one more element.
+    void set_member(const vx_stringi& name, const as_value& value) override;
 
     int size() const;
     void push(const as_value& value);

@@ -94,8 +94,14 @@ bool as_object::get_member(const vx_stringi& name, as_value* out)
 
 void as_object::set_member(const vx_stringi& name, const as_value& value)
 {
+    store_member(name, value, false);
+}
+
+void as_object::store_member(const vx_stringi& name, const as_value& value, bool own_lookup)
+{
     as_value old;
-    if (get_member(name, &old) && old.is_property()) {
+    const bool found = own_lookup ? as_object::get_member(name, &old) : get_member(name, &old);
+    if (found && old.is_property()) {
         old.set_property(value);
         return;
     }
@@ -213,22 +219,39 @@ bool as_object::unwatch(const vx_stringi& name)
     return true;
 }
 
+namespace {
+
+// A value holding target is cut; any other object is searched further.
+void clear_ref(as_value& value, as_object_set* visited, as_object* target)
+{
+    if (as_object* object = value.to_object()) {
+        if (object == target)
+            value.set_undefined();
+        else
+            object->clear_refs(visited, target);
+    } else if (value.is_property() && value.get_property_target() == target) {
+        value.set_property_target(nullptr);
+    }
+}
+
+} // namespace
+
 void as_object::clear_refs(as_object_set* visited, as_object* target)
 {
     if (visited->find_index(this) >= 0)
         return;
     visited->add(this, true);
-    for (auto& member : m_members) {
-        as_value& value = member.second;
-        if (as_object* object = value.to_object()) {
-            if (object == target)
-                value.set_undefined();
-            else
-                object->clear_refs(visited, target);
-        } else if (value.is_property() && value.get_property_target() == target) {
-            value.set_property_target(nullptr);
-        }
-    }
+    for (auto& member : m_members)
+        clear_ref(member.second, visited, target);
+    for (int i = 0; i < held_value_count(); ++i)
+        clear_ref(held_value(i), visited, target);
+}
+
+as_value& as_object::held_value(int)
+{
+    static as_value s_none;
+    s_none.set_undefined();
+    return s_none;
 }
 
 void as_object::this_alive()
@@ -239,6 +262,10 @@ void as_object::this_alive()
     owner->set_alive(this);
     for (const auto& member : m_members) {
         if (as_object* object = member.second.to_object())
+            object->this_alive();
+    }
+    for (int i = 0; i < held_value_count(); ++i) {
+        if (as_object* object = held_value(i).to_object())
             object->this_alive();
     }
 }

@@ -27,10 +27,23 @@ enum as_class_id {
     AS_C_FUNCTION = 4,
     AS_S_FUNCTION = 5,
     AS_3_FUNCTION = 6,
+    AS_KEY = 14,
     AS_ARRAY = 15,
+    AS_COLOR = 16,
     AS_SOUND = 17,
     AS_SELECTION = 22,
+    AS_POINT = 23,
+    AS_MATRIX = 24,
+    AS_TRANSFORM = 25,
+    AS_COLOR_TRANSFORM = 26,
+    AS_NETCONNECTION = 27,
+    AS_LISTENER = 28,
+    AS_DATE = 29,
     AS_TEXTFORMAT = 33,
+    AS_MCLOADER = 34,
+    AS_TIMER = 35,
+    AS_EVENT = 37,
+    AS_MOUSE_EVENT = 38,
 };
 
 // Root of every script object and definition: the runtime's class test.
@@ -98,6 +111,14 @@ public:
     stringi_hash<as_value> m_members;
 
 protected:
+    // A setter found by the lookup takes the value; own_lookup skips the
+    // class's own get_member (its method tables).
+    void store_member(const vx_stringi& name, const as_value& value, bool own_lookup);
+    // Values a class holds outside its members: the collector keeps them
+    // alive and cuts their cycles as it does for members.
+    virtual int held_value_count() const { return 0; }
+    virtual as_value& held_value(int index);
+
     as_value m_ctor;
     as_value m_proto_value;                   // the member "prototype", never in m_members
     stringi_hash<as_watch>* m_watch = nullptr;  // made by the first watch

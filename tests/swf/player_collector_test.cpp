@@ -6,12 +6,14 @@
 namespace swfrt_test {
 namespace {
 
-// A new player's heap: the global object, the Selection object it holds
-// and the prototype object of its script functions. Nothing reaches the
-// prototype object from the global one, so the first collection takes it
-// off the heap (the player still holds it).
-constexpr int k_base = 3;
-constexpr int k_kept = 2;
+// A new player's heap: the global object, the built-in objects it holds
+// (Selection, Math, Key, AsBroadcaster, and flash with geom, Events and
+// MouseEvent) and the prototype object of its script functions. Nothing
+// reaches the prototype object from the global one, so the first collection
+// takes it off the heap (the player still holds it).
+constexpr int k_builtin_objects = 8;
+constexpr int k_base = 2 + k_builtin_objects;
+constexpr int k_kept = 1 + k_builtin_objects;
 
 class Collector : public with_standard_tables {
 protected:

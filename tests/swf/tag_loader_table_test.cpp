@@ -12,11 +12,11 @@ TEST(TagLoaderTable, RegistersExactlyTheTagsWithReaders)
     swfrt::clears_tag_loaders();
     EXPECT_FALSE(swfrt::is_tag_loaders_initialized());
     swfrt::ensure_loaders_registered();
-    const std::set<int> expected = {0,  2,  4,  5,  6,  8,  9,  10, 11, 12, 13, 14, 15, 18, 19, 20, 21, 22, 24, 33,
-                                    26, 28, 32, 35, 36, 37, 39, 43, 45, 48, 56, 57, 58, 59, 60, 61, 62, 64, 66,
-                                    69, 70, 73, 74, 75, 76, 77, 83, 86, 88, 200};
-    ASSERT_EQ(expected.size(), 50u);
-    EXPECT_EQ(swfrt::get_tag_loader_count(), 50);
+    const std::set<int> expected = {0,  2,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21,
+                                    22, 24, 26, 28, 32, 33, 34, 35, 36, 37, 39, 43, 45, 46, 48, 56, 57, 58, 59,
+                                    60, 61, 62, 64, 66, 69, 70, 73, 74, 75, 76, 77, 82, 83, 84, 86, 88, 200};
+    ASSERT_EQ(expected.size(), 56u);
+    EXPECT_EQ(swfrt::get_tag_loader_count(), 56);
     for (int code = 0; code < 256; ++code) {
         swfrt::tag_loader loader = nullptr;
         const bool found = swfrt::get_tag_loader(code, &loader);
@@ -24,7 +24,7 @@ TEST(TagLoaderTable, RegistersExactlyTheTagsWithReaders)
         EXPECT_EQ(loader != nullptr, found) << code;
     }
     swfrt::ensure_loaders_registered();
-    EXPECT_EQ(swfrt::get_tag_loader_count(), 50);
+    EXPECT_EQ(swfrt::get_tag_loader_count(), 56);
     swfrt::clears_tag_loaders();
     EXPECT_FALSE(swfrt::is_tag_loaders_initialized());
     EXPECT_FALSE(swfrt::get_tag_loader(0, nullptr));
