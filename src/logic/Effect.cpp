@@ -114,7 +114,7 @@ void CEffect::VisualizeStagnantAnimal(SGfxObjectInfo& info, int age) const
 
 void CEffect::VisualizeMovingEffect(SGfxObjectInfo& info, int age) const
 {
-    EffectSprite(info, m_uType, m_uDirection, Frame(age + m_uFirstFrame));
+    EffectSprite(info, m_uType, m_uDirection, Frame(static_cast<int64_t>(age) + m_uFirstFrame));
     info.m_uLayer = kLayerTop;
     info.m_uObjectClass = kKindPlain;
     const float p = static_cast<float>(std::min(age, static_cast<int>(m_uSteps)));

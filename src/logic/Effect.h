@@ -51,7 +51,7 @@ struct CEffect {
     void Read(const uint8_t* in);
 
 private:
-    int Frame(int age) const { return age % (m_uFrames ? m_uFrames : 1); }
+    int Frame(int64_t age) const { return static_cast<int>(age % (m_uFrames ? m_uFrames : 1)); }
     void PlaceAtStart(SGfxObjectInfo& info) const;
     void PlaceOnArc(SGfxObjectInfo& info, int age) const;
 };

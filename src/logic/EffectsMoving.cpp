@@ -21,6 +21,14 @@ int Age(const CEffect& e)
     return age < 0 ? 0 : age;
 }
 
+// The integer part of a position, kept within int for any loaded value.
+int IntegerPart(float v)
+{
+    if (!(v > -1e9f))
+        return -1000000000;
+    return v < 1e9f ? static_cast<int>(v) : 1000000000;
+}
+
 } // namespace
 
 void CEffects::DeleteMovingEffect(unsigned int index)
@@ -60,8 +68,8 @@ void CEffects::GetMovingEffectInfo(unsigned int index, EFFECT_TYPES& type, int& 
     const CEffect& e = m_aRecords[index];
     const float p = static_cast<float>(std::min(Age(e), static_cast<int>(e.m_uSteps)));
     type = static_cast<EFFECT_TYPES>(e.m_uType);
-    x = static_cast<int>(static_cast<float>(e.m_iMapX) + (0.5f + p * e.m_fMapDx));
-    y = static_cast<int>(static_cast<float>(e.m_iMapY) + (0.5f + p * e.m_fMapDy));
+    x = IntegerPart(static_cast<float>(e.m_iMapX) + (0.5f + p * e.m_fMapDx));
+    y = IntegerPart(static_cast<float>(e.m_iMapY) + (0.5f + p * e.m_fMapDy));
     direction = e.m_uDirection;
 }
 
@@ -81,8 +89,8 @@ int CEffects::SetMovingEffectDestination(unsigned int index, int x, int y, int f
     const float p = static_cast<float>(std::min(static_cast<int>(e.m_uSteps), age));
     e.m_fScreenX += p * e.m_fDx;
     e.m_fScreenY += p * e.m_fDy;
-    e.m_iMapX = std::clamp(static_cast<int>(static_cast<float>(e.m_iMapX) + 0.5f + p * e.m_fMapDx), 0, w - 1);
-    e.m_iMapY = std::clamp(static_cast<int>(static_cast<float>(e.m_iMapY) + 0.5f + p * e.m_fMapDy), 0, h - 1);
+    e.m_iMapX = std::clamp(IntegerPart(static_cast<float>(e.m_iMapX) + 0.5f + p * e.m_fMapDx), 0, w - 1);
+    e.m_iMapY = std::clamp(IntegerPart(static_cast<float>(e.m_iMapY) + 0.5f + p * e.m_fMapDy), 0, h - 1);
     int result;
     if (flags & 1) {
         e.m_fDx = e.m_fDy = e.m_fMapDx = e.m_fMapDy = 0.0f;
@@ -93,7 +101,7 @@ int CEffects::SetMovingEffectDestination(unsigned int index, int x, int y, int f
         if (g_pGfxEngine)
             g_pGfxEngine->ConvertMapPositionToWorldScreenOffsets(x, y, tx, ty);
         const float dx = tx - e.m_fScreenX, dy = ty - e.m_fScreenY;
-        int n = static_cast<int>(std::sqrt(dx * dx + dy * dy) * 0.2f);
+        int n = IntegerPart(std::sqrt(dx * dx + dy * dy) * 0.2f);
         if (n < 1) {
             n = 1;
             e.m_fDx = e.m_fDy = e.m_fMapDx = e.m_fMapDy = 0.0f;
