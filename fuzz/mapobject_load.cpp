@@ -5,26 +5,22 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "baselib/ClassRegistry.h"
 #include "baselib/J6MemChunk.h"
 #include "baselib/QWException.h"
-#include "mapobjects/GfxObjectInfo.h"
 #include "mapobjects/IAnimatedEntity.h"
 #include "mapobjects/MapObjectMgr.h"
-#include "world/WorldManager.h"
+#include "support/MapObjectFuzzWorld.h"
 
 namespace {
 
-class CFuzzEntity : public IAnimatedEntity {
+class CFuzzEntity : public CFuzzMapObject<IAnimatedEntity> {
 public:
-    explicit CFuzzEntity(IJ6Chunk& chunk) : IAnimatedEntity(chunk) {}
-    SGfxObjectInfo* GetGfxInfos() override { return &m_sGfx; }
+    using CFuzzMapObject::CFuzzMapObject;
     void LogicUpdate() override
     {
         ProcessAllEvents();
         RegisterForLogicUpdate(m_uFrame);
     }
-    SGfxObjectInfo m_sGfx;
 };
 
 } // namespace
@@ -33,11 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 0xFFFFFFFFu)
         return 0;
-    RegisterClasses();
-    if (!g_cWorld.HasLayers()) {
-        g_cWorld.m_uWidth = g_cWorld.m_uHeight = 16;
-        g_cWorld.Construct();
-    }
+    EnsureMapObjectFuzzWorld();
     CMapObjectMgr mgr;
     CJ6MemChunk chunk;
     chunk.InitLoadData(data, static_cast<unsigned int>(size));
@@ -47,10 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // The rest as entity records, one after another.
     try {
-        for (int i = 0; i < 8 && chunk.BytesLeft() > 0; ++i) {
-            chunk.LoadUnsigned32();  // the class id
-            new CFuzzEntity(chunk);  // owned by the table
-        }
+        for (int i = 0; i < 8 && chunk.BytesLeft() > 0; ++i)
+            LoadFuzzEntityRecord<CFuzzEntity>(chunk);
     } catch (const CJ6InvalidMapException&) {
     }
     for (int t = 0; t < 40; ++t)

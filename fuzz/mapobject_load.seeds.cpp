@@ -5,30 +5,16 @@
 #include <vector>
 
 #include "baselib/ChunkBytes.h"
-#include "baselib/ClassRegistry.h"
-#include "mapobjects/GfxObjectInfo.h"
 #include "mapobjects/IAnimatedEntity.h"
 #include "mapobjects/MapObjectMgr.h"
+#include "support/MapObjectFuzzWorld.h"
 #include "support/SeedWriter.h"
-#include "world/WorldManager.h"
-
-namespace {
-
-class CSeedEntity : public IAnimatedEntity {
-public:
-    explicit CSeedEntity(int id) : IAnimatedEntity(id) {}
-    SGfxObjectInfo* GetGfxInfos() override { return nullptr; }
-    void LogicUpdate() override {}
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
+    using CSeedEntity = CFuzzMapObject<IAnimatedEntity>;
     SeedWriter w(argc, argv);
-    RegisterClasses();
-    g_cWorld.m_uWidth = g_cWorld.m_uHeight = 16;
-    g_cWorld.Construct();
+    EnsureMapObjectFuzzWorld();
     std::vector<uint8_t> all;
     {
         CMapObjectMgr mgr;

@@ -20,6 +20,24 @@ int main(int argc, char** argv)
             seed.insert(seed.end(), level.begin(), level.end());
             w.Add("level_" + std::to_string(twoBit) + "_" + std::to_string(sides), seed);
         }
+    // 2-bit interpolated blocks of each kind beside a direct one.
+    uint8_t values[32];
+    for (int i = 0; i < 32; ++i)
+        values[i] = static_cast<uint8_t>((i * 7) % 4);
+    const texwriter::SColour dark{10, 20, 30, 255};
+    const texwriter::SColour light{240, 200, 160, 120};
+    const std::vector<texwriter::SPvrtcBlock> blocks = {
+        {texwriter::PackPvrtc2BitInterpolated(values, texwriter::EPvrtcNeighbours::kBothPairs),
+         texwriter::PackPvrtcColours(dark, light, true)},
+        {texwriter::PackPvrtc2BitInterpolated(values, texwriter::EPvrtcNeighbours::kHorizontal),
+         texwriter::PackPvrtcColours(light, dark, true)},
+        {texwriter::PackPvrtc2BitInterpolated(values, texwriter::EPvrtcNeighbours::kVertical),
+         texwriter::PackPvrtcColours(dark, light, true)},
+        {0x5A5A5A5Au, texwriter::PackPvrtcColours(dark, light, false)}};
+    std::vector<uint8_t> mixed{4, 3, 3};
+    const std::vector<uint8_t> level = texwriter::LayOutPvrtcBlocks(blocks, 2, 2);
+    mixed.insert(mixed.end(), level.begin(), level.end());
+    w.Add("interpolated_kinds", mixed);
     w.Add("short", std::vector<uint8_t>{3, 3, 1, 0, 0, 0});
     return w.Finish();
 }

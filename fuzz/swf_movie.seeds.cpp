@@ -1,13 +1,13 @@
 // Seeds: movies of the SWF writer (timelines that place, move, replace and
 // remove, sprites, bitmaps of every format, native images, exports and
-// imports, sound and silent tags), plain and compressed, each also cut
+// imports, sound and silent tags, scripts and clip actions), plain and compressed, each also cut
 // every 97 bytes; a bad header; a tag longer than its file; bodies for the
 // plain and compressed wrappers.
 #include <string>
 #include <vector>
 
 #include "support/SeedWriter.h"
-#include "swfwriter/SwfActions.h"
+#include "swfwriter/Avm1Assembler.h"
 #include "swfwriter/SwfTags.h"
 
 namespace {
@@ -39,7 +39,7 @@ CSwfMovieWriter timeline_movie()
     w.Add(SwfTags::PlaceObject(1, 7, SwfMatrix::Translation(-20, 20)));
     w.ShowFrame();
     w.Add(SwfTags::RemoveObject(1, 7));
-    w.Add(SwfTags::DoAction(CSwfActions().Stop().Bytes()));
+    w.Add(SwfTags::DoAction(Avm1("stop")));
     w.ShowFrame();
     return w.End();
 }
@@ -94,6 +94,39 @@ CSwfMovieWriter misc_movie()
     return w.End();
 }
 
+// Frame scripts, an init script, clip actions and a goto loop.
+CSwfMovieWriter script_movie(int version)
+{
+    CSwfMovieWriter w;
+    w.Version(version);
+    w.Add(SwfTags::DefineSprite(3, 2, {SwfTags::DoAction(Avm1("push_data \"in clip\"\ntrace")), SwfTags::ShowFrame(),
+                                       SwfTags::ShowFrame(), SwfTags::End()}));
+    w.Add(SwfTags::DoInitAction(3, Avm1("push_data \"init\"\ntrace")));
+    SwfTags::ClipEvent load;
+    load.flags = 1u << 0;
+    load.actions = Avm1("push_data \"load\"\ntrace");
+    SwfTags::ClipEvent press;
+    press.flags = (1u << 10) | (1u << 11) | (1u << 17);
+    press.keyCode = 13;
+    press.actions = Avm1("push_data \"press\"\ntrace");
+    Place place(1);
+    place.Id(3).Name("c");
+    place.clipActions = SwfTags::ClipActions(version, {load, press});
+    w.Add(SwfTags::PlaceObject2(place));
+    w.Add(SwfTags::DoAction(Avm1("decl_dict \"v\" \"c\"\npush_data c:0 1\nset_var\n"
+                                 "func \"f\" \"n\" {\npush_data \"n\"\nget_var\ninc\nreturn\n}\n"
+                                 "push_data 1 1 \"f\"\ncall_func\ntrace\n"
+                                 "push_data \"FSCommand:quit\" \"yes\"\nget_url2 0")));
+    w.ShowFrame();
+    w.Add(SwfTags::DoAction(Avm1("goto_frame 2\nplay")));
+    w.ShowFrame();
+    w.Add(SwfTags::DoAction(Avm1("goto_frame 1\nplay\npush_data \"c\"\nget_var\nwith {\nstop\n}")));
+    w.ShowFrame();
+    w.Add(SwfTags::DoAction(Avm1Raw("push_data \"no end\"\ntrace")));
+    w.ShowFrame();
+    return w.End();
+}
+
 void add_movie(SeedWriter& seeds, const std::string& name, CSwfMovieWriter movie)
 {
     for (bool packed : {false, true}) {
@@ -125,6 +158,8 @@ int main(int argc, char** argv)
     add_movie(seeds, "timeline", timeline_movie());
     add_movie(seeds, "bitmaps", bitmap_movie());
     add_movie(seeds, "misc", misc_movie());
+    add_movie(seeds, "scripts-v5", script_movie(5));
+    add_movie(seeds, "scripts-v6", script_movie(6));
     add_movie(seeds, "empty", CSwfMovieWriter().FrameCount(0).End());
 
     SwfBytes bad = {0};

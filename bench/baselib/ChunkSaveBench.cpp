@@ -1,6 +1,7 @@
 // Saving 64 MiB through the chunk stream's 128 KiB buffer against one plain
 // fwrite of the same bytes into the same file (target: within 1.2x), and
-// against plain fwrites of the stream's 128 KiB blocks.
+// against plain fwrites of the stream's 128 KiB blocks; and the stream's own
+// work alone, saving into the null device.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -114,12 +115,13 @@ void PlainFwriteBlocks(benchmark::State& state)
 }
 
 // The caller holds the stream itself (`direct`) or reaches it through the
-// interface only.
-void ChunkSaveRun(benchmark::State& state, bool direct)
+// interface only. Into the null device the file costs next to nothing and
+// the run shows the stream's own work: the floor under any file.
+void ChunkSaveRun(benchmark::State& state, bool direct, bool toNull = false)
 {
     const auto& data = Payload();
     const unsigned int piece = static_cast<unsigned int>(state.range(0));
-    std::string path = TargetPath();
+    std::string path = toNull ? "/dev/null" : TargetPath();
     for (auto _ : state) {
         CFileEx file;
         if (!file.Open(path.c_str(), CFile::kWriteBinary, false)) {
@@ -136,7 +138,8 @@ void ChunkSaveRun(benchmark::State& state, bool direct)
         file.Close();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
-    std::remove(path.c_str());
+    if (!toNull)
+        std::remove(path.c_str());
 }
 
 void ChunkSave(benchmark::State& state)
@@ -149,9 +152,21 @@ void ChunkSaveVirtual(benchmark::State& state)
     ChunkSaveRun(state, false);
 }
 
+void ChunkSaveToNull(benchmark::State& state)
+{
+    ChunkSaveRun(state, true, true);
+}
+
+void ChunkSaveVirtualToNull(benchmark::State& state)
+{
+    ChunkSaveRun(state, false, true);
+}
+
 } // namespace
 
 BENCHMARK(PlainFwrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainFwriteBlocks)->Arg(CJ6MemChunk::kSaveBufferSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ChunkSave)->Arg(4)->Arg(64)->Arg(4096)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ChunkSaveVirtual)->Arg(4)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ChunkSaveToNull)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ChunkSaveVirtualToNull)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();

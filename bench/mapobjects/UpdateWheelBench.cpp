@@ -3,7 +3,7 @@
 // entity in 16 is due per tick) and do no other work: the update wheel,
 // which touches only the entities whose slot has come, against a loop that
 // polls every entity every tick and lets the due ones draw their next delay
-// the same way.
+// the same way; and the floor of any tick, the due entities' own work alone.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -40,6 +40,12 @@ public:
     {
         if (--m_iCountdown > 0)
             return;
+        ++s_iUpdates;
+        m_iCountdown = NextDelay();
+    }
+    // What a due entity does besides booking, for the floor below.
+    virtual void DueWork()
+    {
         ++s_iUpdates;
         m_iCountdown = NextDelay();
     }
@@ -92,5 +98,27 @@ void BM_PollEveryEntityTick(benchmark::State& state)
     state.counters["due_per_tick"] = static_cast<double>(s_iUpdates) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PollEveryEntityTick)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// The floor of any tick: the due entities' own work alone (a call, the count
+// and the draw of the next delay, which waits on the previous draw), as many
+// times as entities are due per tick, on entities already in the cache and
+// without any booking.
+void BM_DueWorkOnlyFloor(benchmark::State& state)
+{
+    SWorld& w = World();
+    const size_t due = kEntities / 16;  // the mean delay is 16 ticks
+    s_iUpdates = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < due; ++i)
+            w.all[i % 64]->DueWork();
+        benchmark::ClobberMemory();
+    }
+    state.counters["due_per_tick"] = static_cast<double>(s_iUpdates) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DueWorkOnlyFloor)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Pathing/OpenHeap.h"
 #include "world/Grid.h"
 #include "world/WorldManager.h"
 #include "world/Y16X16.h"
@@ -35,8 +36,7 @@ struct SOpenEntry {
     uint32_t key;
     uint32_t payload;  // cost (24 bits) | low 8 bits of the cell << 24
 };
-SOpenEntry s_sOpen[kHeapSize + 1];
-int s_iOpenCount = 0;
+COpenHeap<SOpenEntry, kHeapSize> s_cOpen;
 
 // Cells of the window that lie on the map: x below this, y below that.
 int s_iXLimit = 0;
@@ -62,67 +62,26 @@ uint32_t KeyOf(uint32_t cost, int cell)
     return f << 8 | static_cast<uint32_t>(cell >> 8);
 }
 
-void SiftUp(int i)
-{
-    const SOpenEntry e = s_sOpen[i];
-    while (s_sOpen[i / 2].key > e.key) {
-        s_sOpen[i] = s_sOpen[i / 2];
-        i /= 2;
-    }
-    s_sOpen[i] = e;
-}
-
-void SiftDown(int i)
-{
-    const SOpenEntry e = s_sOpen[i];
-    for (;;) {
-        int c = 2 * i;
-        if (c > s_iOpenCount)
-            break;
-        if (c + 1 <= s_iOpenCount && s_sOpen[c + 1].key < s_sOpen[c].key)
-            ++c;
-        if (s_sOpen[c].key >= e.key)
-            break;
-        s_sOpen[i] = s_sOpen[c];
-        i = c;
-    }
-    s_sOpen[i] = e;
-}
-
 void Push(uint32_t cost, int cell)
 {
-    if (s_iOpenCount >= kHeapSize)
-        return;
-    s_sOpen[++s_iOpenCount] = {KeyOf(cost, cell), cost | static_cast<uint32_t>(cell & 0xFF) << 24};
-    SiftUp(s_iOpenCount);
-}
-
-SOpenEntry Pop()
-{
-    const SOpenEntry top = s_sOpen[1];
-    s_sOpen[1] = s_sOpen[s_iOpenCount--];
-    if (s_iOpenCount > 0)
-        SiftDown(1);
-    return top;
+    s_cOpen.Push({KeyOf(cost, cell), cost | static_cast<uint32_t>(cell & 0xFF) << 24});
 }
 
 void Remove(int cell)
 {
-    for (int i = s_iOpenCount; i >= 1; --i) {
-        if (CellOf(s_sOpen[i]) != cell)
-            continue;
-        s_sOpen[i] = s_sOpen[s_iOpenCount--];
-        if (i <= s_iOpenCount)
-            SiftDown(i);
-        return;
-    }
+    s_cOpen.Remove([cell](const SOpenEntry& e) { return CellOf(e) == cell; });
 }
 
+// The window centred on the midpoint of both ends. At a distance of 63 the
+// centring leaves the upper end one cell past the window, so the origin is
+// moved up to keep both ends inside it.
 int Origin(int a, int b)
 {
     const int lo = a < b ? a : b;
     const int d = a > b ? a - b : b - a;
-    const int o = lo - 32 + d / 2;
+    int o = lo - 32 + d / 2;
+    if (o < lo + d - (kWindow - 1))
+        o = lo + d - (kWindow - 1);
     return o < 0 ? 0 : o;
 }
 
@@ -163,15 +122,14 @@ int CAStar64::FindPath(int start, int target, CDirCache& cache)
     s_iEndPackedIdx = (tx - x0) + 128 * (ty - y0);
     s_iStartWorldIdx = sx + sy * s_iWidth;
     std::memset(s_uVisited, 0, sizeof s_uVisited);
-    s_iOpenCount = 0;
-    s_sOpen[0].key = 0;
+    s_cOpen.Clear();
     SetVisited(s_iStartPackedIdx);
     s_uClosed[s_iStartPackedIdx] = kStartMark;
     Push(0, s_iStartPackedIdx);
     if (!InitFindPath())
         return 0;
 
-    Pop();
+    s_cOpen.Pop();
     for (int d = 0; d < 6; ++d) {
         const int n = s_iStartPackedIdx + s_iY6R1X6NeighborRelPackedIndices[d];
         if (!Inside(n))
@@ -189,8 +147,8 @@ int CAStar64::FindPath(int start, int target, CDirCache& cache)
         s_uClosed[n] = static_cast<uint32_t>(d) | cost << 8;
         Push(cost, n);
     }
-    while (s_iOpenCount > 0) {
-        const SOpenEntry top = Pop();
+    while (!s_cOpen.Empty()) {
+        const SOpenEntry top = s_cOpen.Pop();
         const int c = CellOf(top);
         s_uClosed[c] |= kClosedBit;
         const int a = static_cast<int>(s_uClosed[c] & 0x7F);
@@ -215,7 +173,7 @@ int CAStar64::FindPath(int start, int target, CDirCache& cache)
             if (Visited(n)) {
                 if ((s_uClosed[n] >> 8) <= nextCost)
                     continue;
-                if (!(s_uClosed[n] & kClosedBit) && s_iOpenCount > 0)
+                if (!(s_uClosed[n] & kClosedBit) && !s_cOpen.Empty())
                     Remove(n);
             }
             SetVisited(n);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Pathing/Links.h"
+#include "Pathing/OpenHeap.h"
 #include "Pathing/Tiles.h"
 #include "Pathing/TilingWorld.h"
 #include "baselib/Trace.h"
@@ -24,6 +25,7 @@ int32_t s_iEnemyOwnerBits = 0;
 int32_t s_iAllyOwnerBits = 0;
 int32_t s_iInfluenceAllianceId = 0;
 uint32_t s_iTileTypeCheckMask = 0;
+int32_t s_iExpandedTiles = 0;
 const uint32_t* s_pTileTypeCheckMasks = nullptr;
 MoveCosts s_pTilingMoveCosts = nullptr;
 StateModifier s_pStateModifier = nullptr;
@@ -52,66 +54,16 @@ struct SOpenEntry {
     uint32_t key;
     uint32_t tile;
 };
-SOpenEntry s_sOpen[32768 + 1];
-int s_iOpenCount = 0;
+COpenHeap<SOpenEntry, 32768> s_cOpen;
 
 bool Visited(unsigned int t) { return (s_uVisited[t >> 5] >> (t & 31)) & 1u; }
 void SetVisited(unsigned int t) { s_uVisited[t >> 5] |= 1u << (t & 31); }
 
-void SiftUp(int i)
-{
-    const SOpenEntry e = s_sOpen[i];
-    while (i > 1 && s_sOpen[i / 2].key > e.key) {
-        s_sOpen[i] = s_sOpen[i / 2];
-        i /= 2;
-    }
-    s_sOpen[i] = e;
-}
-
-void SiftDown(int i)
-{
-    const SOpenEntry e = s_sOpen[i];
-    for (;;) {
-        int c = 2 * i;
-        if (c > s_iOpenCount)
-            break;
-        if (c + 1 <= s_iOpenCount && s_sOpen[c + 1].key < s_sOpen[c].key)
-            ++c;
-        if (s_sOpen[c].key >= e.key)
-            break;
-        s_sOpen[i] = s_sOpen[c];
-        i = c;
-    }
-    s_sOpen[i] = e;
-}
-
-void Push(uint32_t key, unsigned int tile)
-{
-    if (s_iOpenCount >= 32768)
-        return;
-    s_sOpen[++s_iOpenCount] = {key, tile};
-    SiftUp(s_iOpenCount);
-}
-
-SOpenEntry Pop()
-{
-    const SOpenEntry top = s_sOpen[1];
-    s_sOpen[1] = s_sOpen[s_iOpenCount--];
-    if (s_iOpenCount > 0)
-        SiftDown(1);
-    return top;
-}
+void Push(uint32_t key, unsigned int tile) { s_cOpen.Push({key, tile}); }
 
 void Remove(unsigned int tile)
 {
-    for (int i = s_iOpenCount; i >= 1; --i) {
-        if (s_sOpen[i].tile != tile)
-            continue;
-        s_sOpen[i] = s_sOpen[s_iOpenCount--];
-        if (i <= s_iOpenCount)
-            SiftDown(i);
-        return;
-    }
+    s_cOpen.Remove([tile](const SOpenEntry& e) { return e.tile == tile; });
 }
 
 // The tile of a packed position in the layer; 0 off the map and for
@@ -211,14 +163,16 @@ int CAStarTiling::FindPath(int start, int goal, CWaypoints& out, int flags)
         return 0;
     }
     std::memset(s_uVisited, 0, sizeof s_uVisited);
-    s_iOpenCount = 0;
+    s_cOpen.Clear();
     s_cClosed[startTile] = {0, 0, 0, 0};
     SetVisited(startTile);
     Push(static_cast<uint32_t>(Y16X16::DistanceFast(PositionOf(startTile), goal)) << 16, startTile);
     unsigned int best = 0;
+    s_iExpandedTiles = 0;
     int bestDistance = (flags & FLAG_NEAREST) ? 80 : 0;
-    while (s_iOpenCount > 0) {
-        const SOpenEntry top = Pop();
+    while (!s_cOpen.Empty()) {
+        const SOpenEntry top = s_cOpen.Pop();
+        ++s_iExpandedTiles;
         const unsigned int cur = top.tile;
         CG24Closed1Parent16& c = s_cClosed[cur];
         c.m_uClosed = 1;

@@ -66,6 +66,8 @@ extern int32_t s_iEnemyOwnerBits;
 extern int32_t s_iAllyOwnerBits;
 extern int32_t s_iInfluenceAllianceId;
 extern uint32_t s_iTileTypeCheckMask;
+// Tiles taken from the open heap by the last search (for measurements).
+extern int32_t s_iExpandedTiles;
 extern const uint32_t* s_pTileTypeCheckMasks;
 extern MoveCosts s_pTilingMoveCosts;
 extern StateModifier s_pStateModifier;

@@ -6,10 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Pathing/FogChunk.h"
 #include "Pathing/Fogging.h"
-#include "baselib/ChunkTypes.h"
-#include "baselib/J6MapFile.h"
 
 void CFogging::Save(IJ6Chunk& chunk)
 {
@@ -36,15 +33,4 @@ void CFogging::Load(IJ6Chunk& chunk)
     }
     chunk.LoadSignature(kChunkSignature);
     m_bLoaded = true;
-}
-
-void SaveFogChunk(J6::CMapFile& file)
-{
-    if (g_pFogging)
-        file.SaveChunkObject(ChunkType::kFogMap, 0, *g_pFogging);
-}
-
-int LoadFogChunk(J6::CMapFile& file)
-{
-    return g_pFogging ? file.LoadChunkObject(ChunkType::kFogMap, 0, *g_pFogging, J6_CHUNK_REQUIRED) : 0;
 }

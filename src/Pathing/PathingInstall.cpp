@@ -2,8 +2,10 @@
 
 #include "Pathing/Fogging.h"
 #include "Pathing/Tiling.h"
+#include "baselib/ChunkTypes.h"
 #include "main/GameStateHooks.h"
 #include "main/GameRunHooks.h"
+#include "main/SaveGameParticipants.h"
 #include "world/WorldManager.h"
 
 namespace {
@@ -14,6 +16,11 @@ void StartFogOfWar()
 {
     if (g_pFogging)
         g_pFogging->Start();
+}
+
+IJ6ChunkObject* FogObject()
+{
+    return g_pFogging;
 }
 
 void TilingUpdate()
@@ -40,6 +47,9 @@ void InstallPathing()
     GameStateHooks().StartFogOfWar = &StartFogOfWar;
     SGameRunHooks& hooks = GameRunHooks();
     hooks.TilingUpdate = &TilingUpdate;
+    // Trading and the units ask the fog what is visible, so what its chunk
+    // keeps is logic state: the state hash takes those bytes.
+    SaveGameParticipants()[ChunkType::kFogMap].Object = &FogObject;
     if (hooks.DestroyWorld != &DestroyWorld) {
         s_pNextDestroyWorld = hooks.DestroyWorld;
         hooks.DestroyWorld = &DestroyWorld;

@@ -11,7 +11,7 @@ class CSquare {
 public:
     static constexpr int kSide = 16;
     static constexpr int kMax = kSide * kSide;
-    static constexpr int32_t kNoTile = -1;
+    static constexpr int64_t kNoTile = -1;
 
     // Type maps of the square with origin (x0, y0).
     void InitAndFillTypeMapNormal(int x0, int y0);

@@ -22,11 +22,16 @@ public:
     // Whether the position lies in the 18 by 18 window.
     static bool Inside(int v) { return v >= 0 && v < 18 * kRow && (v % kRow) < 18; }
     int WorldIndex(int v) const { return m_iOriginIndex + (v % kRow) + m_iWidth * (v / kRow); }
+    // The window position of element (x, y); outside the window when Inside
+    // says so. The origin may lie at -1, so this is not done on packed values.
+    int Position(int x, int y) const { return (x - m_iOriginX) + kRow * (y - m_iOriginY); }
 
     uint8_t m_uMarks[kMarks] = {};
     uint8_t m_uStamp = 0;
     int32_t m_iOriginPacked = 0;
     int32_t m_iOriginIndex = 0;
+    int32_t m_iOriginX = 0;
+    int32_t m_iOriginY = 0;
     int32_t m_iStart = 0;
     int32_t m_iWidth = 0;
 };

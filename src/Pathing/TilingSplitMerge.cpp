@@ -89,10 +89,9 @@ void CTiling::NCheckTileSplit()
     RecalcTileLinks(t);
     // The neighbours that fill reached, before other fills take the window.
     bool reached[6];
-    const int32_t origin = s_cSquareVisited.m_iOriginPacked;
     for (int d = 0; d < 6; ++d) {
         const int32_t p = NA::s_iPackedXY + Y16X16::g_iNeighborY16X16Modifiers[d];
-        const int v = (Y16X16::X(p) - Y16X16::X(origin)) + CSquareVisited::kRow * (Y16X16::Y(p) - Y16X16::Y(origin));
+        const int v = s_cSquareVisited.Position(Y16X16::X(p), Y16X16::Y(p));
         reached[d] = CSquareVisited::Inside(v) && s_cSquareVisited.Visited(v);
     }
     for (int d = 0; d < 6; ++d) {

@@ -6,6 +6,15 @@
 
 namespace EventType {
 
+// Pointer and key input as the states read it; the key events carry the
+// key code in wparam (27 back, 32 space).
+inline constexpr uint32_t kPointerPressed = 11;
+inline constexpr uint32_t kPointerReleased = 13;
+inline constexpr uint32_t kKeyPressed = 14;
+inline constexpr uint32_t kKeyReleased = 16;
+inline constexpr uint32_t kKeyBack = 27;
+inline constexpr uint32_t kKeySpace = 32;
+
 // Touches: wparam the touch id, lparam (y << 16) | x.
 inline constexpr uint32_t kTouchBegan = 5;
 inline constexpr uint32_t kTouchMoved = 6;
@@ -27,10 +36,22 @@ inline constexpr uint32_t kGameDecided = 62;      // wparam the winning team
 inline constexpr uint32_t kPlayerOut = 63;        // wparam the player
 inline constexpr uint32_t kMinimapFilterKeys = 111;  // wparam the filter keys
 
+// Load-type and load-game states.
+inline constexpr uint32_t kLoadTypeFirst = 93;       // 93 to 96: the load-game state, parameter 0 to 3
+inline constexpr uint32_t kLoadTypeLast = 96;
+inline constexpr uint32_t kBackToMainMenu = 97;
+inline constexpr uint32_t kBackToLoadType = 98;
+inline constexpr uint32_t kLoadChosenGame = 99;      // the save named by the save-game context
+
 // Main menu state.
 inline constexpr uint32_t kStartTutorial = 117;         // the tutorial mission of the briefing
 inline constexpr uint32_t kShowBriefing = 118;          // open a briefing
 inline constexpr uint32_t kStartCampaignMission = 120;  // the campaign mission of the briefing
+
+// Message box and statistics screens.
+inline constexpr uint32_t kCloseMessageBox = 121;
+inline constexpr uint32_t kStatisticClosed = 123;
+inline constexpr uint32_t kCloseEcoStatistic = 126;
 
 // GUI input messages to the logic (401 to 491), through the logic ring buffer.
 inline constexpr uint32_t kGuiInputFirst = 401;

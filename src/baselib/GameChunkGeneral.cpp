@@ -170,6 +170,9 @@ void CGameChunkGeneral::Load(IJ6Chunk& c)
     m_acMapFile[sizeof m_acMapFile - 1] = 0;
     m_iSaveTime = LoadI32(c);
     m_iSetupPlayerCount = LoadI32(c);
+    // Both counts drive loops over the slots of a set-up.
+    if (m_iSetupPlayerCount < 0 || m_iSetupPlayerCount > static_cast<int32_t>(kMaxPlayers))
+        throw CJ6InvalidMapException("set-up player count outside 0 to 8", ChunkType::kGeneral, c.Tell() - 4);
     m_uPlayerCount = c.LoadUnsigned32();
     // More players than slots would run every later loop past the records.
     if (m_uPlayerCount > kMaxPlayers)

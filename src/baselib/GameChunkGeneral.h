@@ -30,8 +30,8 @@ public:
     static constexpr unsigned int kBodySize = 825;  // a version 7 body
 
     // Reads versions 1 to 7; raises CJ6InvalidMapException on a wrong
-    // signature, a short body, a version of 0 or above 7, or a player count
-    // above 8. Texts always end with a zero.
+    // signature, a short body, a version of 0 or above 7, or either player
+    // count outside 0 to 8. Texts always end with a zero.
     void Load(IJ6Chunk& chunk) override;
     // Writes version 7; raises on a player count above 8.
     void Save(IJ6Chunk& chunk) override;

@@ -86,6 +86,9 @@ public:
     // as the body of the chunk; LoadChunk then reports size n and param 0.
     void UploadChunk(unsigned short type, unsigned short sub, const void* block);
     void Virtualize() { m_bVirtual = true; }
+    // Marks the container failed, so that Close leaves the target of a write
+    // as it was: for a writer whose own part failed outside the container.
+    void Abandon() { m_iError = 1; }
 
     uint32_t GetChecksum() const { return m_uChecksum; }
     bool IsOpen() const { return m_bOpen; }

@@ -50,9 +50,12 @@ public:
     }
     void SaveUnsigned32(unsigned int v) override
     {
-        if (m_pSaveEnd - m_pSaveCur >= 4) [[likely]] {
-            ByteOrder::PutLE32(m_pSaveCur, v);
-            m_pSaveCur += 4;
+        // The cursor is read once: the build lets any store alias it, so the
+        // value's store would make the compiler read it back.
+        uint8_t* cur = m_pSaveCur;
+        if (m_pSaveEnd - cur >= 4) [[likely]] {
+            ByteOrder::PutLE32(cur, v);
+            m_pSaveCur = cur + 4;
             return;
         }
         SaveWordSlow(v);

@@ -40,6 +40,89 @@ int WrapIndex(int v, int n)
     return v < 0 ? v + n : v;
 }
 
+// Modulation value (0..3) to weight of B in eighths.
+constexpr uint8_t kWeights[4] = {0, 3, 5, 8};
+constexpr uint8_t kPunchWeights[4] = {0, 4, 4, 8};
+
+// How a pixel of the padded area gets its weight in the 2-bit modes.
+enum : uint8_t {
+    kStored = 0,      // from its own modulation bits
+    kBothPairs = 1,   // rounded mean of left, right, above and below
+    kHorizontal = 2,  // rounded mean of left and right
+    kVertical = 3,    // rounded mean of above and below
+};
+
+// 4 x 4 pixels of two bits each, row by row from bit 0.
+void UnpackFourBit(uint32_t m, bool punchThrough, uint8_t* weight, uint8_t* punch, int stride)
+{
+    const uint8_t* table = punchThrough ? kPunchWeights : kWeights;
+    for (int ly = 0; ly < 4; ++ly, weight += stride, punch += stride)
+        for (int lx = 0; lx < 4; ++lx, m >>= 2) {
+            const uint32_t v = m & 3;
+            weight[lx] = table[v];
+            punch[lx] = punchThrough && v == 2;
+        }
+}
+
+// 8 x 4 pixels of one bit each: A or B.
+void UnpackTwoBitDirect(uint32_t m, uint8_t* weight, int stride)
+{
+    for (int ly = 0; ly < 4; ++ly, weight += stride)
+        for (int lx = 0; lx < 8; ++lx, m >>= 1)
+            weight[lx] = (m & 1) ? 8 : 0;
+}
+
+// 8 x 4 pixels, two bits for each pixel with even x + y, row by row from
+// bit 0. Bit 0 (the low bit of pixel (0, 0)) chooses both neighbour pairs
+// (0) or one pair (1); with one pair, bit 20 (the low bit of pixel (4, 2))
+// chooses vertical (1) or horizontal (0). A pixel whose low bit is such a
+// flag keeps only its high bit: 0 or 3.
+void UnpackTwoBitInterpolated(uint32_t m, uint8_t* weight, uint8_t* pending, int stride)
+{
+    uint8_t kind = kBothPairs;
+    if (m & 1) {
+        kind = (m & (1u << 20)) ? kVertical : kHorizontal;
+        m = (m & ~(1u << 20)) | ((m >> 1) & (1u << 20));
+    }
+    m = (m & ~1u) | ((m >> 1) & 1);
+    for (int ly = 0; ly < 4; ++ly, weight += stride, pending += stride)
+        for (int lx = 0; lx < 8; ++lx) {
+            if (((lx + ly) & 1) == 0) {
+                weight[lx] = kWeights[m & 3];
+                m >>= 2;
+            } else {
+                pending[lx] = kind;
+            }
+        }
+}
+
+// Unstored pixels from their neighbours, across block edges and wrapping at
+// the picture's. The neighbours of a pixel with odd x + y have even x + y,
+// so they are stored (or direct) pixels of whichever block holds them.
+void FillPending(const std::vector<uint8_t>& pending, int pw, int ph, std::vector<uint8_t>& weight)
+{
+    for (int y = 0; y < ph; ++y) {
+        const uint8_t* row = &weight[static_cast<size_t>(y) * pw];
+        const uint8_t* above = &weight[static_cast<size_t>(y == 0 ? ph - 1 : y - 1) * pw];
+        const uint8_t* below = &weight[static_cast<size_t>(y == ph - 1 ? 0 : y + 1) * pw];
+        for (int x = 0; x < pw; ++x) {
+            const uint8_t kind = pending[static_cast<size_t>(y) * pw + x];
+            if (kind == kStored)
+                continue;
+            const int left = row[x == 0 ? pw - 1 : x - 1];
+            const int right = row[x == pw - 1 ? 0 : x + 1];
+            int w = 0;
+            if (kind == kHorizontal)
+                w = (left + right + 1) / 2;
+            else if (kind == kVertical)
+                w = (above[x] + below[x] + 1) / 2;
+            else
+                w = (left + right + above[x] + below[x] + 2) / 4;
+            weight[static_cast<size_t>(y) * pw + x] = static_cast<uint8_t>(w);
+        }
+    }
+}
+
 } // namespace
 
 int BlocksAcross(int width, bool twoBit)
@@ -132,49 +215,25 @@ bool Decode(const uint8_t* data, size_t size, int width, int height, bool twoBit
         }
 
     // Modulation weight (0..8) and punch-through per pixel of the padded area.
-    static const uint8_t kWeights[4] = {0, 3, 5, 8};
-    static const uint8_t kPunchWeights[4] = {0, 4, 4, 8};
     std::vector<uint8_t> weight(static_cast<size_t>(pw) * ph);
     std::vector<uint8_t> punch(static_cast<size_t>(pw) * ph, 0);
-    std::vector<uint8_t> pending(twoBit ? static_cast<size_t>(pw) * ph : 0, 0);
-    for (int y = 0; y < ph; ++y)
-        for (int x = 0; x < pw; ++x) {
-            const size_t bi = static_cast<size_t>(y / bh) * nx + x / bw;
-            const int lx = x % bw;
-            const int ly = y % bh;
-            const uint32_t m = modulation[bi];
-            const size_t pi = static_cast<size_t>(y) * pw + x;
-            if (!twoBit) {
-                const uint32_t v = (m >> (2 * (ly * 4 + lx))) & 3;
-                if (mode[bi]) {
-                    weight[pi] = kPunchWeights[v];
-                    punch[pi] = v == 2;
-                } else {
-                    weight[pi] = kWeights[v];
-                }
-            } else if (!mode[bi]) {
-                weight[pi] = ((m >> (ly * 8 + lx)) & 1) ? 8 : 0;
-            } else if (((lx + ly) & 1) == 0) {
-                weight[pi] = kWeights[(m >> (2 * (ly * 4 + lx / 2))) & 3];
-            } else {
-                pending[pi] = 1;
+    std::vector<uint8_t> pending(twoBit ? static_cast<size_t>(pw) * ph : 0, kStored);
+    bool anyPending = false;
+    for (int by = 0; by < ny; ++by)
+        for (int bx = 0; bx < nx; ++bx) {
+            const size_t bi = static_cast<size_t>(by) * nx + bx;
+            const size_t origin = static_cast<size_t>(by) * bh * pw + static_cast<size_t>(bx) * bw;
+            if (!twoBit)
+                UnpackFourBit(modulation[bi], mode[bi] != 0, &weight[origin], &punch[origin], pw);
+            else if (!mode[bi])
+                UnpackTwoBitDirect(modulation[bi], &weight[origin], pw);
+            else {
+                UnpackTwoBitInterpolated(modulation[bi], &weight[origin], &pending[origin], pw);
+                anyPending = true;
             }
         }
-    if (twoBit)
-        for (int y = 0; y < ph; ++y)
-            for (int x = 0; x < pw; ++x) {
-                const size_t pi = static_cast<size_t>(y) * pw + x;
-                if (!pending[pi])
-                    continue;
-                // The four neighbours are stored pixels (or direct ones of
-                // another block).
-                const int xs[4] = {WrapIndex(x - 1, pw), WrapIndex(x + 1, pw), x, x};
-                const int ys[4] = {y, y, WrapIndex(y - 1, ph), WrapIndex(y + 1, ph)};
-                int sum = 0;
-                for (int k = 0; k < 4; ++k)
-                    sum += weight[static_cast<size_t>(ys[k]) * pw + xs[k]];
-                weight[pi] = static_cast<uint8_t>((sum + 2) / 4);
-            }
+    if (anyPending)
+        FillPending(pending, pw, ph, weight);
 
     // Bilinear spread between block centres, then the blend.
     const int denominator = bw * bh;

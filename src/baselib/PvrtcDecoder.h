@@ -10,7 +10,10 @@
 // 0, 3/8, 5/8, 1; with the block's punch-through bit 0, 1/2, 1/2 with alpha
 // 0, 1. 2-bit blocks are 8 x 4 pixels: the mode bit chooses 1 bit per pixel
 // (A or B) or 2 bits for the pixels with even x + y, the others taking the
-// rounded mean weight of their four neighbours.
+// rounded mean weight of their neighbours: all four, or (as flag bits in
+// the stored values choose) only left and right, or only above and below.
+// Neighbours across a block edge come from the adjacent block, wrapping at
+// the edges of the level.
 #include <cstddef>
 #include <cstdint>
 

@@ -62,6 +62,9 @@ public:
     uint32_t DrawTick() const { return m_uDrawTick; }
     // Records in use (visualiser not 0).
     int UsedRecords() const;
+    // The hash of the square heads and records as saved, without the
+    // clean-up of Save, so that hashing leaves the game's course alone.
+    uint64_t StateHash() const;
     // Raises CJ6InvalidMapException unless every link and head lies below
     // 4096, every record 2 to 4095 is in exactly one well-formed list (the
     // free list holding only free records) and each listed effect lies in

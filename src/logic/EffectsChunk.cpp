@@ -4,6 +4,7 @@
 
 #include "Utils/ByteOrder.h"
 #include "baselib/QWException.h"
+#include "baselib/StateHash.h"
 #include "logic/Effects.h"
 #include "logic/LogicTick.h"
 
@@ -39,6 +40,22 @@ void CEffects::CleanUp()
         m_aRecords[tail].m_uNext = static_cast<uint16_t>(i);
         tail = static_cast<unsigned int>(i);
     }
+}
+
+uint64_t CEffects::StateHash() const
+{
+    CStateHash hash;
+    uint8_t bytes[CEffect::kSavedSize];
+    for (int r = 0; r < kSquareRows; ++r)
+        for (int c = 0; c < kSquareColumns; ++c) {
+            ByteOrder::PutLE16(bytes, m_aHeads[r][c]);
+            hash.Add(bytes, 2);
+        }
+    for (int i = 0; i < kRecords; ++i) {
+        m_aRecords[static_cast<size_t>(i)].Store(bytes);
+        hash.Add(bytes, sizeof bytes);
+    }
+    return hash.Value();
 }
 
 void CEffects::Save(IJ6Chunk& chunk)

@@ -3,33 +3,66 @@
 #include <cstring>
 #include <string>
 
-#include "baselib/SaveFolder.h"
+#include "baselib/ChunkTypes.h"
+#include "baselib/J6MapFile.h"
 #include "baselib/Trace.h"
 #include "main/GameData.h"
 #include "main/GameRunHooks.h"
 #include "main/GameType.h"
 #include "main/ISoundManager.h"
+#include "main/ChunkGuard.h"
 #include "main/LogicRingBuffer.h"
 #include "main/PlayerManager.h"
-#include "main/SaveGameContext.h"
 #include "main/States/IStateGame.h"
-#include "platform/DeviceFunctions.h"
-
-CSaveGameContext g_cSaveGameContext;
+#include "baselib/GameChunkGeneral.h"
+#include "platform/DataFolder.h"
 
 uint8_t CGameRun::m_bInitialized = 0;
 uint32_t CGameRun::s_uLastAIUpdateTime = 0;
 bool CGameRun::s_bAITimeSet = false;
 
 namespace {
-constexpr size_t kSavePathSize = 264;
-constexpr uint32_t kAIPeriod = 4;  // the AI runs when more ticks than this have passed
-} // namespace
 
-CSaveGameContext* ResolveSaveGameContext(uint32_t handle)
+constexpr uint32_t kAIPeriod = 4;  // the AI runs when more ticks than this have passed
+constexpr int kMapModeEconomy = 3;
+constexpr int kMinScriptLength = 4;
+
+void Call(void (*step)())
 {
-    return handle == CSaveGameContext::kHandle ? &g_cSaveGameContext : nullptr;
+    if (step)
+        step();
 }
+
+bool IsComputer(int control)
+{
+    return control == CGameType::CONTROL_COMPUTER || control == CGameType::CONTROL_COMPUTER_LEVEL;
+}
+
+int ClampedPlayers(const CGameType& type)
+{
+    int players = type.m_iNumberOfPlayers;
+    if (players < 0)
+        players = 0;
+    return players > CGameType::kMaxPlayers ? CGameType::kMaxPlayers : players;
+}
+
+// The map's script: the text of chunk 16 when it holds at least four
+// characters; empty otherwise.
+std::string ReadScript(J6::CMapFile& file)
+{
+    int param = 0;
+    int size = 0;
+    const void* body = file.LoadChunk(ChunkType::kMapScript, 0, param, &size);
+    std::string text;
+    if (body && size > 0)
+        text.assign(static_cast<const char*>(body), strnlen(static_cast<const char*>(body), static_cast<size_t>(size)));
+    file.CloseChunk(ChunkType::kMapScript, 0);
+    if (text.size() < static_cast<size_t>(kMinScriptLength))
+        text.clear();
+    return text;
+}
+
+} // namespace
 
 SGameRunHooks& GameRunHooks()
 {
@@ -40,20 +73,55 @@ SGameRunHooks& GameRunHooks()
 int CGameRun::Init()
 {
     const SGameRunHooks& h = GameRunHooks();
-    if (h.CreateManagers)
-        h.CreateManagers();
+    Call(h.CreateMapObjectManagers);
+    Call(h.LoadHomlingInfo);
+    Call(h.LoadBuildingInfo);
+    Call(h.LoadDecoInfo);
+    Call(h.LoadVehicleInfo);
+    if (h.CreateScriptManager)
+        h.CreateScriptManager(g_pGameData && g_pGameData->m_iMapMode == kMapModeEconomy);
+    Call(h.AIInitScripting);
+    Call(h.CreateLogic);
+    Call(h.ClearGroups);
+    Call(h.ResetInputProcessor);
     if (g_pGame) {
         delete g_pGame->m_pLogicRingBuffer;
         g_pGame->m_pLogicRingBuffer = new CLogicRingBuffer(CLogicRingBuffer::kCapacity);
     }
     SetupPlayersAndAlliances();
-    if (h.StartGame && !h.StartGame())
+    Call(h.StatisticInit);
+    Call(h.ReInitInternationalTrader);
+    Call(h.InitMagicData);
+
+    if (!g_pGameType)
         return 0;
-    if (g_pGameType && g_pGameType->m_cLocalSlot == -1)
-        g_pGameType->m_cLocalSlot = static_cast<int8_t>(CPlayerManager::GetLocalSlot());
-    if (h.StartRunning)
-        h.StartRunning();
+    CGameType& type = *g_pGameType;
+    if (type.m_bFromSave) {
+        if (!LoadGame(type.m_strSaveName))
+            return 0;
+        ActivateAIs();
+    } else if (!StartNewGame(type)) {
+        return 0;
+    }
+    if (type.m_cLocalSlot == -1)
+        type.m_cLocalSlot = static_cast<int8_t>(CPlayerManager::GetLocalSlot());
+    Call(h.StartScript);
+    Call(h.AnimalInit);
     m_bInitialized = 1;
+    return 1;
+}
+
+int CGameRun::StartNewGame(CGameType& type)
+{
+    const bool campaignOrTutorial = g_pGameData && (g_pGameData->IsCampaign() || g_pGameData->IsTutorial());
+    if (!LoadEditorMap(type.m_strMapName, campaignOrTutorial))
+        return 0;
+    const SGameRunHooks& h = GameRunHooks();
+    Call(h.PostLoadMap);
+    Call(h.CalculateInitialFreeBeds);
+    Call(h.OrderDiggerAndBuilderAtStartUp);
+    Call(h.UpdateStartStatistic);
+    ActivateAIs();
     return 1;
 }
 
@@ -88,7 +156,8 @@ int CGameRun::Run()
         h.StatisticUpdate();
     // Without an input processor nothing executes the commands: they go,
     // with their payloads, at the tick they were due.
-    if (!h.LogicUpdate && g_pGame && g_pGame->m_pLogicRingBuffer)
+    const bool taken = h.HasInputProcessor && h.HasInputProcessor();
+    if (!taken && g_pGame && g_pGame->m_pLogicRingBuffer)
         g_pGame->m_pLogicRingBuffer->DropAll();
     return 1;
 }
@@ -96,15 +165,20 @@ int CGameRun::Run()
 int CGameRun::Exit()
 {
     const SGameRunHooks& h = GameRunHooks();
-    if (h.DestroyManagers)
-        h.DestroyManagers();
+    Call(h.FogDone);
+    Call(h.ClearObjectLayerAccess);
+    Call(h.AIDone);
+    Call(h.DeleteScriptManager);
+    Call(h.DeleteMapObjectManagers);
+    Call(h.AnimalShutDown);
+    Call(h.DeleteLogic);
     if (g_pGame) {
         delete g_pGame->m_pLogicRingBuffer;
         g_pGame->m_pLogicRingBuffer = nullptr;
     }
     CPlayerManager::Done();
-    if (h.DestroyWorld)
-        h.DestroyWorld();
+    Call(h.TilingDone);
+    Call(h.DestroyWorld);
     m_bInitialized = 0;
     return 1;
 }
@@ -115,11 +189,7 @@ void CGameRun::SetupPlayersAndAlliances()
     if (!g_pGameType)
         return;
     CGameType& type = *g_pGameType;
-    int players = type.m_iNumberOfPlayers;
-    if (players < 0)
-        players = 0;
-    if (players > CGameType::kMaxPlayers)
-        players = CGameType::kMaxPlayers;
+    const int players = ClampedPlayers(type);
     int highestTeam = 0;
     for (int j = 0; j < players; ++j) {
         if (type.m_abSlotEmpty[j])
@@ -141,76 +211,156 @@ void CGameRun::SetupPlayersAndAlliances()
         GameRunHooks().SetupAlliances(team);
 }
 
+void CGameRun::GetUsedTeam(int bytes, int* table)
+{
+    if (!table || bytes <= 0)
+        return;
+    const int entries = bytes / static_cast<int>(sizeof(int)) < CGameType::kSlots
+                            ? bytes / static_cast<int>(sizeof(int))
+                            : CGameType::kSlots;
+    std::memset(table, 0, static_cast<size_t>(entries) * sizeof(int));
+    if (!g_pGameType)
+        return;
+    for (int j = 0; j < CGameType::kSlots; ++j) {
+        const int t = g_pGameType->m_aiTeam[j];
+        if (t >= 0 && t < entries)
+            table[t] = 1;
+    }
+}
+
+void CGameRun::RemoveEmptyTeamSlot(int team)
+{
+    if (!g_pGameType)
+        return;
+    for (int j = 0; j < CGameType::kSlots; ++j)
+        if (g_pGameType->m_aiTeam[j] > team)
+            --g_pGameType->m_aiTeam[j];
+}
+
 int CGameRun::CompactTeams(int highestTeam)
 {
     if (!g_pGameType)
         return highestTeam;
-    CGameType& type = *g_pGameType;
     if (highestTeam >= CGameType::kSlots)
         highestTeam = CGameType::kSlots - 1;
-    bool used[CGameType::kSlots] = {};
-    auto rebuild = [&] {
-        for (int t = 0; t < CGameType::kSlots; ++t)
-            used[t] = false;
-        for (int j = 0; j < CGameType::kSlots; ++j)
-            if (type.m_aiTeam[j] >= 0 && type.m_aiTeam[j] < CGameType::kSlots)
-                used[type.m_aiTeam[j]] = true;
-    };
-    rebuild();
+    int used[CGameType::kSlots];
+    GetUsedTeam(sizeof used, used);
     // Each number is looked at once, so of two neighbouring gaps only the
     // first closes.
     for (int t = 0; t <= highestTeam; ++t) {
         if (used[t])
             continue;
-        for (int j = 0; j < CGameType::kSlots; ++j)
-            if (type.m_aiTeam[j] > t)
-                --type.m_aiTeam[j];
+        RemoveEmptyTeamSlot(t);
         --highestTeam;
-        rebuild();
+        GetUsedTeam(sizeof used, used);
     }
     return highestTeam;
 }
 
-int CGameRun::SaveGame(const game_string& fileName)
+void CGameRun::ActivateAIs()
 {
-    // The save file's chunks belong to subsystems not in this program yet;
-    // a partial save could not be loaded, so none is written.
-    CTrace::Print("CGameRun: cannot save '%s' yet", fileName.c_str());
-    return 0;
-}
-
-game_string CGameRun::GetFullSaveGameName(const char* name)
-{
-    char folder[kSavePathSize];
-    if (!name || !GetSaveFilePath(folder, sizeof folder))
-        return game_string();
-    return CSaveFolder::BuildName(folder, name);
-}
-
-game_string CGameRun::GetFullSaveGameNameFromMapName(const char* mapPath)
-{
-    if (!mapPath || std::strlen(mapPath) >= kSavePathSize)
-        return game_string();
-    const char* slash = std::strrchr(mapPath, '/');
-    std::string name = slash ? slash + 1 : mapPath;
-    const size_t dot = name.rfind('.');
-    if (dot != std::string::npos)
-        name.resize(dot);
-    return GetFullSaveGameName(name.c_str());
-}
-
-bool CGameRun::InstallSaveFolder()
-{
-    char folder[kSavePathSize];
-    if (!GetSaveFilePath(folder, sizeof folder)) {
-        CSaveFolder::SetPath(nullptr);
-        return false;
+    auto activate = GameRunHooks().ActivatePlayerAI;
+    if (!activate)
+        return;
+    for (int p = 1; p <= CPlayerManager::m_iNumberOfPlayer && p <= CPlayerManager::kMaxPlayers; ++p) {
+        const int control = CPlayerManager::m_cPlayerInfos[p].m_iControl;
+        if (IsComputer(control))
+            activate(p, control == CGameType::CONTROL_COMPUTER ? 1 : 2);
     }
-    CSaveFolder::SetPath(folder);
-    CSaveFolder::SetNameBuilder(&CGameRun::GetFullSaveGameName);
-    if (!EnsureSaveFolder()) {
-        CTrace::Print("CGameRun: no save folder '%s'", folder);
-        return false;
+}
+
+int CGameRun::LoadGeneralEditorInfo(J6::CMapFile& file)
+{
+    int param = 0;
+    file.LoadChunk(ChunkType::kMapGeneral, 0, param, nullptr);
+    file.CloseChunk(ChunkType::kMapGeneral, 0);
+    return 1;
+}
+
+int CGameRun::LoadEditorMap(const game_string& mapPath, bool campaignOrTutorial)
+{
+    // The game's own maps are named relative to the data folder.
+    const game_string path = CGameChunkGeneral::IsAcceptableMapPath(mapPath.c_str())
+                                 ? game_string(GetFileNameWrite(mapPath.c_str()))
+                                 : mapPath;
+    J6::CMapFile file;
+    if (path.empty() || !file.Open(path, J6::CMapFile::kOpenRead, false)) {
+        CTrace::Print("CGameRun: the map '%s' cannot be opened", mapPath.c_str());
+        return 0;
     }
-    return true;
+    const unsigned int side = g_pGameType && g_pGameType->m_iMapSize > 0
+                                  ? static_cast<unsigned int>(g_pGameType->m_iMapSize)
+                                  : 0u;
+    const SGameRunHooks& h = GameRunHooks();
+    const bool loaded = RunChunkGuarded("CGameRun: map", [&] {
+        LoadGeneralEditorInfo(file);
+        if (h.LoadEditorWorld)
+            h.LoadEditorWorld(file, kEditorLandscapeChunk, side);
+        Call(h.WarMapInit);
+        if (h.LoadBuildingData)
+            h.LoadBuildingData(file, ChunkType::kMapBuildings);
+        if (h.LoadHomlingData)
+            h.LoadHomlingData(file, ChunkType::kMapHomlings);
+        if (h.LoadPileData)
+            h.LoadPileData(file, ChunkType::kMapPiles);
+        const std::string script = ReadScript(file);
+        if (h.ScriptNewGame)
+            h.ScriptNewGame(script.empty() ? nullptr : script.c_str(), static_cast<int>(script.size()),
+                            mapPath.c_str(), campaignOrTutorial);
+        Call(h.AIInit);
+    });
+    file.Close();
+    return loaded ? 1 : 0;
+}
+
+void CGameRun::FillGameType(const game_string& name, CGameType& type, const CGameChunkGeneral& general)
+{
+    type.m_strSaveName = name;
+    type.m_strGameName = general.m_acGameName;
+    const int saved = static_cast<int>(general.m_uPlayerCount < CGameChunkGeneral::kMaxPlayers
+                                           ? general.m_uPlayerCount
+                                           : CGameChunkGeneral::kMaxPlayers);
+    for (int i = 0; i < saved; ++i) {
+        const CSavedPlayer& p = general.m_acPlayers[i];
+        type.m_astrPlayerName[i] = p.m_acName;
+        type.m_aiControl[i] = p.m_iType;
+        type.m_abSlotEmpty[i] = p.m_iType == CGameType::CONTROL_NOBODY ? 1 : 0;
+        type.m_aiAddress[i] = p.m_iType == CGameType::CONTROL_HUMAN ? CGameType::kLocalAddress : 0;
+        type.m_aiStartX[i] = p.m_iStartX;
+        type.m_aiStartY[i] = p.m_iStartY;
+        type.m_aiColour[i] = p.m_iColor;
+        type.m_aiTeam[i] = p.m_uTeam;
+    }
+    if (general.m_iGameValue != -1) {
+        type.m_iWinningTeam = general.m_iGameValue;
+        type.m_bGameOver = 1;
+    }
+    type.m_iMapMode = general.m_uMapMode;
+    std::memcpy(type.m_acOptions, general.m_auSetupFlags, sizeof type.m_acOptions);
+    type.m_iMission = general.m_iMission;
+    type.m_iGameMode = general.m_iGameType;
+    type.m_iCampaignRace = general.m_iCampaign;
+    type.m_strMapName = general.m_acMapFile;
+    type.m_uStartTick = static_cast<int32_t>(general.m_uTick);
+    type.m_bSinglePlayer = general.m_iGameType != CGameType::GAMEMODE_MULTIPLAYER ? 1 : 0;
+    type.m_iMapSize = general.m_iMapSize;
+    type.m_iSaveValue = general.m_iSetupValue;
+    // The two counts change places here, as they always have.
+    type.m_iNetPlayerCount = static_cast<int32_t>(general.m_uPlayerCount);
+    type.m_iNumberOfPlayers = general.m_iSetupPlayerCount;
+
+    int highestTeam = 0;
+    const int counted = type.m_iNetPlayerCount < CGameType::kSlots ? type.m_iNetPlayerCount : CGameType::kSlots;
+    for (int i = 0; i < counted; ++i)
+        if (type.m_aiTeam[i] > highestTeam)
+            highestTeam = type.m_aiTeam[i];
+    type.m_iNumberOfTeams = highestTeam + 1;
+    if (type.m_iMapMode == CGameType::MAPMODE_NONE)
+        type.m_iMapMode = type.m_iNumberOfTeams == 1 ? CGameType::MAPMODE_SINGLE_TEAM : CGameType::MAPMODE_CONFLICT;
+
+    const int8_t local = general.m_iLocalSlot == -1 ? 0 : general.m_iLocalSlot;
+    type.m_bShowClanShortcut = general.m_uClanShortcuts;
+    if (type.m_cLocalSlot == -1)
+        type.m_cLocalSlot = local;
+    type.m_iSaveChecksum = static_cast<int32_t>(general.m_uCRC);
 }

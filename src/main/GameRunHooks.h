@@ -1,33 +1,73 @@
 #pragma once
 // How the game run reaches the game subsystems above the shell (world, map
-// objects, logic, AI, scripts, nature, economy, minimap). Each installs its
-// parts here at start-up; a part left empty is skipped, so a program without
-// that subsystem still runs its ticks.
+// objects, logic, economy, buildings, Homlings, nature, scripts, AI,
+// minimap). There is one entry per call the game run makes, listed in the
+// order CGameRun makes them; each subsystem fills the entries it owns in its
+// install function. An entry left empty is skipped, as a missing manager is,
+// so a program without that subsystem still sets up, runs and ends a game.
 #include <cstdint>
 
+namespace J6 {
+class CMapFile;
+}
+
 struct SGameRunHooks {
-    // Start of CGameRun::Init: the game managers (to-do lists, map objects,
-    // type tables, script manager, AI scripting, logic, groups, input
-    // processor).
-    void (*CreateManagers)() = nullptr;
+    // CGameRun::Init, in this order.
+    void (*CreateMapObjectManagers)() = nullptr;  // the to-do list and map object managers
+    void (*LoadHomlingInfo)() = nullptr;
+    void (*LoadBuildingInfo)() = nullptr;
+    void (*LoadDecoInfo)() = nullptr;
+    void (*LoadVehicleInfo)() = nullptr;
+    // The game script manager; economyVictoryCheck: map mode 3 replaces its
+    // victory check.
+    void (*CreateScriptManager)(bool economyVictoryCheck) = nullptr;
+    void (*AIInitScripting)() = nullptr;
+    void (*CreateLogic)() = nullptr;
+    void (*ClearGroups)() = nullptr;  // also before chunk 134 is loaded
+    void (*ResetInputProcessor)() = nullptr;
     // The alliance table; team[p] is player p's team counted from 1, 0 for
     // a player not in the game (p 1 to 8).
     void (*SetupAlliances)(const int team[9]) = nullptr;
-    // After the players are set up: statistics and magic, then the saved game
-    // or the map of g_pGameType (world, objects, script, AI players). False
-    // when the game cannot start.
-    bool (*StartGame)() = nullptr;
-    // End of CGameRun::Init: the script is started and the animals are placed.
-    void (*StartRunning)() = nullptr;
-    // CGameRun::Exit before the logic ring buffer goes: fog, AI, script,
-    // to-do lists, map objects, animals, logic.
-    void (*DestroyManagers)() = nullptr;
-    // CGameRun::Exit after the player table is done: tiling and world.
+    void (*StatisticInit)() = nullptr;
+    void (*ReInitInternationalTrader)() = nullptr;  // also before chunk 167 is loaded
+    void (*InitMagicData)() = nullptr;
+    // A new game after its map is loaded.
+    void (*PostLoadMap)() = nullptr;
+    void (*CalculateInitialFreeBeds)() = nullptr;
+    void (*OrderDiggerAndBuilderAtStartUp)() = nullptr;
+    void (*UpdateStartStatistic)() = nullptr;
+    // A computer player takes part: difficulty 1 for control 2, else 2.
+    void (*ActivatePlayerAI)(int player, int difficulty) = nullptr;
+    void (*StartScript)() = nullptr;
+    void (*AnimalInit)() = nullptr;
+
+    // A new game's map (CGameRun::LoadEditorMap), in this order. The world
+    // raises CJ6InvalidMapException on layers it refuses.
+    void (*LoadEditorWorld)(J6::CMapFile& file, int landscapeChunk, unsigned int side) = nullptr;
+    void (*WarMapInit)() = nullptr;  // also before a save's world layers
+    void (*LoadBuildingData)(J6::CMapFile& file, int chunk) = nullptr;
+    void (*LoadHomlingData)(J6::CMapFile& file, int chunk) = nullptr;
+    void (*LoadPileData)(J6::CMapFile& file, int chunk) = nullptr;
+    // The map's script text (none: null and 0).
+    void (*ScriptNewGame)(const char* text, int length, const char* mapPath, bool campaignOrTutorial) = nullptr;
+    void (*AIInit)() = nullptr;  // also before chunk 150 is loaded
+
+    // CGameRun::Exit, in this order (the shell deletes the logic ring buffer
+    // and ends the player table between the logic and the tiling).
+    void (*FogDone)() = nullptr;
+    void (*ClearObjectLayerAccess)() = nullptr;  // the renderer's map-object layers
+    void (*AIDone)() = nullptr;
+    void (*DeleteScriptManager)() = nullptr;
+    void (*DeleteMapObjectManagers)() = nullptr;
+    void (*AnimalShutDown)() = nullptr;
+    void (*DeleteLogic)() = nullptr;
+    void (*TilingDone)() = nullptr;
     void (*DestroyWorld)() = nullptr;
 
     // One logic tick, in this order (the sound update between the animals and
     // the economic sectors is the shell's). The logic update runs the input
-    // processor, which drains the logic ring buffer.
+    // processor, which drains the logic ring buffer; until the logic exists
+    // the map object manager's update stands in for it.
     void (*LogicUpdate)() = nullptr;
     void (*AIExecute)() = nullptr;           // every fifth tick
     void (*TilingUpdate)() = nullptr;        // link compaction, then the fog of war
@@ -36,6 +76,9 @@ struct SGameRunHooks {
     void (*EcoSectorUpdate)() = nullptr;
     void (*UpdateAlliances)() = nullptr;     // the minimap's alliance colours
     void (*StatisticUpdate)() = nullptr;
+    // Whether an input processor takes the logic ring buffer's commands;
+    // without one they are dropped (payloads freed) at the end of the tick.
+    bool (*HasInputProcessor)() = nullptr;
 };
 
 // The one registry of the process.

@@ -1,13 +1,10 @@
 #pragma once
 // What the in-game state asks of the subsystems above the shell: the input
 // processor's state, the tutorial, the minimap, the world's link to the
-// renderer, alliances, the fog of war, statistics, the AI, the script, and
-// the states the shell does not build itself. Each subsystem installs its
-// part at start-up; a part left empty is skipped (the comment says what
-// stands in for it).
+// renderer, alliances, the fog of war, statistics, the AI and the script.
+// Each subsystem installs its part at start-up; a part left empty is skipped
+// (the comment says what stands in for it).
 #include <cstdint>
-
-class CGameState;
 
 struct SGameStateHooks {
     // The input processor: its state (3 choosing a position, 4 to 6 placing
@@ -49,11 +46,6 @@ struct SGameStateHooks {
     // scripts that asked for it.
     void (*ScriptMapRelease)() = nullptr;
     void (*FreeInternationalTrader)() = nullptr;
-
-    // State factories of the message box (parameter: the text id) and the end
-    // statistic; without them the state is not queued.
-    CGameState* (*CreateMessageBox)(void* param) = nullptr;
-    CGameState* (*CreateEndStatistic)(void* param) = nullptr;
 };
 
 // The one registry of the process.

@@ -24,6 +24,7 @@ enum EShellMenu {
     SHELL_MENU_SAVING,                   // GUI_Saving (pauses the game while shown)
     SHELL_MENU_PAUSE,                    // GUI_MenuPause
     SHELL_MENU_MISSION_END,              // GUI_MenuMissionEnd
+    SHELL_MENU_STATISTIC,                // GUI_MenuStatistic
     SHELL_MENU_COUNT
 };
 
@@ -66,6 +67,11 @@ public:
     // The result code the mission-end menu shows.
     virtual void SetMissionEndResult(int result) = 0;
     virtual void PlayGuiSound(int sound) = 0;
+    // Drops the fonts the movie runtime keeps.
+    virtual void ClearFonts() = 0;
+    // While off the GUI manager lets every event pass (the more-games
+    // screen turns it off).
+    virtual void SetEventHandling(bool on) = 0;
 };
 
 extern IGUIManager* g_pGUIManager;

@@ -18,6 +18,10 @@ public:
     // One pass of releasing sprites no longer in use; pass counts down.
     virtual void UnloadUnusedSprites(int pass) = 0;
     virtual void UnloadAllSprites() = 0;
+    // The first animation (gfx job) of a people-unit type; 0 when none.
+    virtual int GetHomlingFirstJob(unsigned int race, unsigned int type) { return 0; }
+    // The frame count of a people-unit animation in a direction.
+    virtual int GetHomlingJobFrameCount(unsigned int race, unsigned int job, unsigned int direction) { return 0; }
 
     // Sprite look-ups of the game logic: fill the sprite fields of a draw
     // record; frame counts are at least what the sprite data holds (0 when
@@ -29,7 +33,6 @@ public:
     virtual void GetAnimalGfxInfo(SGfxObjectInfo& info, int type, int direction, int frame) {}
     virtual int GetAnimalFrameCount(int type) { return 0; }
     virtual void GetHomlingGfxInfo(SGfxObjectInfo& info, int colour, int race, int job, int frame, int direction) {}
-    virtual int GetHomlingJobFrameCount(int race, int job, int direction) { return 0; }
     virtual void GetPileGfxInfo(SGfxObjectInfo& info, int good, int amount, int variant) {}
     virtual void GetPatchPileGfxInfo(SGfxPatchObject& patch, int good, int amount, int variant) {}
     virtual int GetBuildingJobFrameCount(int race, int animation) { return 0; }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Utils/GameAssert.h"
+#include "baselib/PathSteps.h"
 #include "baselib/Trace.h"
 #include "main/GameSettings.h"
 #include "platform/DataFolder.h"
@@ -13,20 +14,6 @@ namespace {
 FILE* Stream(void* appdata)
 {
     return static_cast<FILE*>(appdata);
-}
-
-bool HasParentStep(const char* path)
-{
-    for (const char* p = path; *p;) {
-        const char* end = std::strchr(p, '/');
-        const size_t n = end ? static_cast<size_t>(end - p) : std::strlen(p);
-        if (n == 2 && p[0] == '.' && p[1] == '.')
-            return true;
-        if (!end)
-            break;
-        p = end + 1;
-    }
-    return false;
 }
 
 bool StartsWith(const char* text, const char* prefix)
@@ -56,7 +43,7 @@ bool SwfFileAllowed(const char* path, const char* mode)
     if (!path || !mode || !*path)
         return false;
     bool writes = false;
-    if (!ValidMode(mode, writes) || HasParentStep(path))
+    if (!ValidMode(mode, writes) || PathHasParentStep(path))
         return false;
     const char* folder = platform::GetDataFolder();
     if (*folder) {

@@ -11,8 +11,11 @@
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/GfxObjectInfo.h"
 #include "mapobjects/IAnimatedEntity.h"
+#include "mapobjects/IMovingEntity.h"
 #include "mapobjects/MapObjectServices.h"
 #include "mapobjects/PlaceholderEntity.h"
+#include "Pathing/PathingServices.h"
+#include "Pathing/WalkingBase.h"
 #include "world/WorldServices.h"
 
 IEntity* CMapObjectMgr::m_vEntities[kTableSize] = {};
@@ -36,16 +39,27 @@ const SMiniMapColor* EntityMiniMapColorOf(unsigned int id)
     return e ? e->GetMiniMapColor() : nullptr;
 }
 
-constexpr size_t kPrefetchAhead = 8;
-
-bool RemoveFirst(std::deque<uint16_t>& q, int id)
+// Look-ahead of the tick, in ids: the table entry of an id is fetched
+// kTableAhead ids before it is due, its entity kEntityAhead ids before.
+constexpr size_t kTableAhead = 48;
+constexpr size_t kEntityAhead = 24;
+IMovingEntity* MovingEntityOf(int id)
 {
-    auto it = std::find(q.begin(), q.end(), static_cast<uint16_t>(id));
-    if (it == q.end())
-        return false;
-    q.erase(it);
-    return true;
+    return dynamic_cast<IMovingEntity*>(CMapObjectMgr::GetEntity(id));
 }
+
+int UnitClassByteOf(int id)
+{
+    const IMovingEntity* e = MovingEntityOf(id);
+    return e ? e->m_uMovingClassByte : 0;
+}
+
+CWalkingBase* EntityWalkingOf(int id)
+{
+    const IMovingEntity* e = MovingEntityOf(id);
+    return e ? dynamic_cast<CWalkingBase*>(e->Walking()) : nullptr;
+}
+
 
 } // namespace
 
@@ -58,6 +72,8 @@ CMapObjectMgr::CMapObjectMgr() : m_vUpdateWheel(kSlots), m_vDeletionWheel(kSlots
         new CPlaceholderEntity(GetFreeSlot());
     WorldServices().EntityKind = &EntityKindOf;
     WorldServices().EntityMiniMapColor = &EntityMiniMapColorOf;
+    PathingServices().UnitClassByte = &UnitClassByteOf;
+    PathingServices().EntityWalking = &EntityWalkingOf;
     InstallFogSight();
 }
 
@@ -79,6 +95,8 @@ CMapObjectMgr::~CMapObjectMgr()
         g_pMapObjectMgr = nullptr;
         WorldServices().EntityKind = nullptr;
         WorldServices().EntityMiniMapColor = nullptr;
+        PathingServices().UnitClassByte = nullptr;
+        PathingServices().EntityWalking = nullptr;
     }
 }
 
@@ -179,17 +197,14 @@ void CMapObjectMgr::Destroy(int id)
     FreeEntry(id);
 }
 
-int CMapObjectMgr::Book(IAnimatedEntity& entity, int delay)
+int CMapObjectMgr::BookSlow(IAnimatedEntity& entity, int slot)
 {
-    const int id = entity.m_uId;
     const int booked = entity.m_iBookedSlot;
     if (booked >= 0 && booked < kSlots && booked != m_iCurrentSlot) {
-        RemoveFirst(m_vUpdateWheel[booked], id);
+        m_vUpdateWheel[static_cast<size_t>(booked)].RemoveFirst(entity.m_uId);
         entity.m_uFlags &= ~static_cast<uint32_t>(ENTITY_FLAG_BOOKED);
     }
-    delay = std::clamp(delay, 1, kMaxDelay);
-    const int slot = (m_iCurrentSlot + delay) % kSlots;
-    m_vUpdateWheel[slot].push_front(static_cast<uint16_t>(id));
+    m_vUpdateWheel[static_cast<size_t>(slot)].push_front(entity.m_uId, &entity);
     entity.m_uFlags |= ENTITY_FLAG_BOOKED;
     entity.m_iBookedSlot = slot;
     return slot;
@@ -207,7 +222,7 @@ void CMapObjectMgr::UnRegisterFromLogicUpdate(int slot, int id)
 {
     if (slot < 0 || slot >= kSlots)
         return;
-    if (RemoveFirst(m_vUpdateWheel[slot], id)) {
+    if (m_vUpdateWheel[slot].RemoveFirst(static_cast<uint16_t>(id))) {
         if (IEntity* e = GetEntity(id))
             e->m_uFlags &= ~static_cast<uint32_t>(ENTITY_FLAG_BOOKED);
     }
@@ -217,25 +232,28 @@ void CMapObjectMgr::LogicUpdate()
 {
     // The slot is read live: ids removed by earlier updates of this tick are
     // not updated, and no booking can land in the current slot.
-    std::deque<uint16_t>& due = m_vUpdateWheel[m_iCurrentSlot];
+    CWheelSlot& due = m_vUpdateWheel[m_iCurrentSlot];
     while (!due.empty()) {
-        // The entities of a slot lie anywhere in memory and the tick waits
-        // on each one: ask for one a few places ahead while this one runs
-        // (a hint only; updates may still change the slot).
-        if (due.size() > kPrefetchAhead)
-            __builtin_prefetch(m_vEntities[due[kPrefetchAhead]]);
-        const int id = due.front();
-        due.pop_front();
+        // The entities of a slot lie anywhere in memory and the tick would
+        // wait on each one in turn: fetch the table entries and, from the
+        // hints, the entities of ids further on while this one runs, so that
+        // the waits overlap (hints only: updates may still change the slot).
+        __builtin_prefetch(&m_vEntities[due.FromFrontOrBack(kTableAhead)]);
+        // The fields read here and by a booking lie in the entity's first 64
+        // bytes, which mostly span two cache lines.
+        const char* next = static_cast<const char*>(due.HintFromFrontOrBack(kEntityAhead));
+        __builtin_prefetch(next, 1);
+        __builtin_prefetch(next + 63, 1);
+        const int id = due.pop_front();
         IEntity* e = m_vEntities[id];
         if (!e || !e->IsAnimated())
             continue;
         e->m_uFlags &= ~static_cast<uint32_t>(ENTITY_FLAG_BOOKED);
         static_cast<IAnimatedEntity*>(e)->LogicUpdate();
     }
-    std::deque<uint16_t>& dying = m_vDeletionWheel[m_iCurrentSlot];
+    CWheelSlot& dying = m_vDeletionWheel[m_iCurrentSlot];
     while (!dying.empty()) {
-        const int id = dying.front();
-        dying.pop_front();
+        const int id = dying.pop_front();
         IEntity* e = m_vEntities[id];
         // An entry that a new entity took since (after a Destroy) stays.
         if (e && !(e->m_uUniqueId & UNIQUE_ID_KILLED))
@@ -258,7 +276,7 @@ void CMapObjectMgr::Save(IJ6Chunk& chunk)
     chunk.SaveUnsigned32(static_cast<uint32_t>(m_iCurrentSlot));
     for (const auto* wheel : {&m_vUpdateWheel, &m_vDeletionWheel}) {
         chunk.SaveUnsigned32(kSlots);
-        for (const std::deque<uint16_t>& q : *wheel) {
+        for (const CWheelSlot& q : *wheel) {
             chunk.SaveUnsigned32(static_cast<uint32_t>(q.size()));
             for (uint16_t id : q)
                 CPersistence::SAVE_UINT16(chunk, id);
@@ -266,20 +284,23 @@ void CMapObjectMgr::Save(IJ6Chunk& chunk)
     }
 }
 
-void CMapObjectMgr::ReadWheel(IJ6Chunk& chunk, std::vector<std::deque<uint16_t>>& wheel)
+void CMapObjectMgr::ReadWheel(IJ6Chunk& chunk, std::vector<CWheelSlot>& wheel)
 {
     chunk.LoadUnsigned32(kSlots, kSlots);
     wheel.assign(kSlots, {});
-    for (std::deque<uint16_t>& q : wheel) {
+    std::vector<uint16_t> ids;
+    for (CWheelSlot& q : wheel) {
         const uint32_t n = chunk.LoadUnsigned32(0, kLastId);
         if (n > chunk.BytesLeft() / 2)
             throw CJ6InvalidMapException();
+        ids.clear();
         for (uint32_t i = 0; i < n; ++i) {
             const uint16_t id = CPersistence::LOAD_UINT16(chunk);
             if (id <= kPlaceholders || id > kLastId)
                 throw CJ6InvalidMapException();
-            q.push_back(id);
+            ids.push_back(id);
         }
+        q.Assign(ids);
     }
 }
 
@@ -293,7 +314,7 @@ void CMapObjectMgr::Load(IJ6Chunk& chunk)
     const uint32_t unique = chunk.LoadUnsigned32(1, kMaxUniqueId);
     chunk.LoadUnsigned32();  // reserved
     const uint32_t slot = chunk.LoadUnsigned32(0, kSlots - 1);
-    std::vector<std::deque<uint16_t>> updates, deletions;
+    std::vector<CWheelSlot> updates, deletions;
     ReadWheel(chunk, updates);
     ReadWheel(chunk, deletions);
     m_iMinFreeId = static_cast<int32_t>(minFree);

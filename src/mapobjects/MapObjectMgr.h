@@ -13,14 +13,16 @@
 // Chunk 170: version 1, m_iMinFreeId, m_iLastUsedId, m_iMaxLastUsedId,
 // m_iCurrentUniqueId, a reserved word 0, the current slot, then each wheel
 // as its slot count 32 and per slot a count n and n u16 ids front to back.
+#include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "baselib/IJ6Chunk.h"
+#include "mapobjects/EntityFlags.h"
+#include "mapobjects/IAnimatedEntity.h"
+#include "mapobjects/WheelSlot.h"
 
 class IEntity;
-class IAnimatedEntity;
 struct SGfxObjectInfo;
 
 class CMapObjectMgr : public IJ6ChunkObject {
@@ -29,7 +31,7 @@ public:
     static constexpr int kFirstId = 1;
     static constexpr int kLastId = 0xFFFE;
     static constexpr int kPlaceholders = 6;      // ids 1 to 6
-    static constexpr int kSlots = 32;
+    static constexpr int kSlots = 32;  // a power of two
     static constexpr int kMaxDelay = 31;
     static constexpr int kKillDelay = 31;
     static constexpr uint32_t kChunkVersion = 1;
@@ -72,7 +74,23 @@ public:
     // Removes the id from the update-wheel slot (0 to 31; others do nothing).
     void UnRegisterFromLogicUpdate(int slot, int id);
     // The same for an animated entity at hand, keeping its booked slot.
-    int Book(IAnimatedEntity& entity, int delay);
+    // Inline: every update of every entity ends here, mostly re-booking
+    // itself from its own update with room in the slot.
+    int Book(IAnimatedEntity& entity, int delay)
+    {
+        const int booked = entity.m_iBookedSlot;
+        // Delays 1 to 31 need no clamping.
+        if (static_cast<unsigned int>(delay - 1) >= static_cast<unsigned int>(kMaxDelay)) [[unlikely]]
+            delay = std::clamp(delay, 1, kMaxDelay);
+        const int slot = (m_iCurrentSlot + delay) & (kSlots - 1);
+        CWheelSlot& q = m_vUpdateWheel[static_cast<size_t>(slot)];
+        if ((booked != m_iCurrentSlot && static_cast<unsigned int>(booked) < kSlots) || !q.HasRoom()) [[unlikely]]
+            return BookSlow(entity, slot);
+        q.PushFrontInRoom(entity.m_uId, &entity);
+        entity.m_uFlags |= ENTITY_FLAG_BOOKED;
+        entity.m_iBookedSlot = slot;
+        return slot;
+    }
     // One logic tick: the updates booked for the current slot, then the
     // destructions due, then the next slot.
     void LogicUpdate();
@@ -88,8 +106,8 @@ public:
     void DbgPrintAllEntities(int level) {}
 
     int CurrentSlot() const { return m_iCurrentSlot; }
-    const std::deque<uint16_t>& UpdateSlot(int slot) const { return m_vUpdateWheel[slot]; }
-    const std::deque<uint16_t>& DeletionSlot(int slot) const { return m_vDeletionWheel[slot]; }
+    const CWheelSlot& UpdateSlot(int slot) const { return m_vUpdateWheel[slot]; }
+    const CWheelSlot& DeletionSlot(int slot) const { return m_vDeletionWheel[slot]; }
 
     static IEntity* m_vEntities[kTableSize];
     static int32_t m_iMinFreeId;
@@ -100,11 +118,13 @@ public:
 private:
     static void FreeEntry(int id);
     static void ResetCounters();
-    void ReadWheel(IJ6Chunk& chunk, std::vector<std::deque<uint16_t>>& wheel);
+    void ReadWheel(IJ6Chunk& chunk, std::vector<CWheelSlot>& wheel);
+    // Book with an earlier booking to remove or a slot to enlarge.
+    int BookSlow(IAnimatedEntity& entity, int slot);
 
-    std::vector<std::deque<uint16_t>> m_vUpdateWheel;
+    std::vector<CWheelSlot> m_vUpdateWheel;
     int32_t m_iCurrentSlot = 0;
-    std::vector<std::deque<uint16_t>> m_vDeletionWheel;
+    std::vector<CWheelSlot> m_vDeletionWheel;
 };
 
 extern CMapObjectMgr* g_pMapObjectMgr;

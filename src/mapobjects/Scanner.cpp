@@ -62,6 +62,25 @@ int DistanceTo(int x, int y, int32_t position)
     return Grid::Distance(Y16X16::X(position) - x, Y16X16::Y(position) - y);
 }
 
+// The position of the nearest listed entity that accept(e) takes, the first
+// found on ties; -1 when none lies within the radius.
+template <class Accept>
+int NearestListed(int x, int y, int radius, int list, Accept accept)
+{
+    int best = CScanner::kNone, position = -1;
+    ForEachListed(x, y, radius, list, [&](IEntity& e) {
+        if (!accept(e))
+            return false;
+        const int d = DistanceTo(x, y, e.m_iPosition);
+        if (d < best) {
+            best = d;
+            position = e.m_iPosition;
+        }
+        return false;
+    });
+    return best > radius ? -1 : position;
+}
+
 bool HasKind(const IEntity& e, int kindMask)
 {
     return (kindMask >> CScanner::SelectionKind(e)) & 1;
@@ -135,18 +154,9 @@ int CScanner::DoorPosition(const IEntity& building)
 
 int CScanner::FindNearestFighter(int x, int y, int radius, int kindMask, int playerMask)
 {
-    int best = kNone, position = -1;
-    ForEachListed(x, y, radius, CWarMap::kUnits, [&](IEntity& e) {
-        if (!HasKind(e, kindMask) || !(OwnerBit(e) & static_cast<unsigned>(playerMask)))
-            return false;
-        const int d = DistanceTo(x, y, e.m_iPosition);
-        if (d < best) {
-            best = d;
-            position = e.m_iPosition;
-        }
-        return false;
+    return NearestListed(x, y, radius, CWarMap::kUnits, [&](IEntity& e) {
+        return HasKind(e, kindMask) && (OwnerBit(e) & static_cast<unsigned>(playerMask));
     });
-    return best > radius ? -1 : position;
 }
 
 int CScanner::FindNearestEnemyFighter(int x, int y, int radius, int player)
@@ -177,20 +187,9 @@ int CScanner::FindNearestEnemySwordsman(int x, int y, int radius, int player)
 int CScanner::FindNearestAnimal(int x, int y, int radius, bool huntableOnly, int ecoSector)
 {
     const auto huntable = ScannerServices().IsHuntable;
-    int best = kNone, position = -1;
-    ForEachListed(x, y, radius, CWarMap::kAnimals, [&](IEntity& e) {
-        if (EcoSectorOf(e.X(), e.Y()) != ecoSector)
-            return false;
-        if (huntableOnly && huntable && !huntable(e.m_uType))
-            return false;
-        const int d = DistanceTo(x, y, e.m_iPosition);
-        if (d < best) {
-            best = d;
-            position = e.m_iPosition;
-        }
-        return false;
+    return NearestListed(x, y, radius, CWarMap::kAnimals, [&](IEntity& e) {
+        return EcoSectorOf(e.X(), e.Y()) == ecoSector && !(huntableOnly && huntable && !huntable(e.m_uType));
     });
-    return best > radius ? -1 : position;
 }
 
 int CScanner::FindAnyEnemyFighter(int x, int y, int radius, int kindMask, int player)

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <map>
 
+#include "platform/HeapRetention.h"
+
 namespace platform {
 
 namespace {
@@ -77,6 +79,7 @@ bool UseDisplay(EGLDisplay display)
     auto& users = DisplayUsers();
     auto found = users.find(display);
     if (found == users.end()) {
+        KeepFreedHeap();
         EGLint major = 0;
         EGLint minor = 0;
         if (!eglInitialize(display, &major, &minor))

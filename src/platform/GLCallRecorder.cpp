@@ -27,6 +27,14 @@ void GL_APIENTRY RecordDrawElements(GLenum mode, GLsizei count, GLenum type, con
     RealGLCalls().DrawElements(mode, count, type, indices);
 }
 
+void GL_APIENTRY RecordDrawArrays(GLenum mode, GLint first, GLsizei count)
+{
+    CGLCallRecorder* r = CGLCallRecorder::Active();
+    r->Note(CGLCallRecorder::kDrawArrays);
+    r->NoteDrawArrays({mode, first, count});
+    RealGLCalls().DrawArrays(mode, first, count);
+}
+
 void GL_APIENTRY RecordTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height,
                                   GLint border, GLenum format, GLenum type, const GLvoid* pixels)
 {
@@ -68,6 +76,7 @@ CGLCallRecorder::CGLCallRecorder(bool pretendPvrtc) : m_sSaved(g_GL), m_bPretend
     HOMLINGS_GL_CALLS(HOMLINGS_GL_INSTALL)
 #undef HOMLINGS_GL_INSTALL
     g_GL.DrawElements = &RecordDrawElements;
+    g_GL.DrawArrays = &RecordDrawArrays;
     g_GL.TexImage2D = &RecordTexImage2D;
     g_GL.CompressedTexImage2D = &RecordCompressedTexImage2D;
     g_GL.GetString = &RecordGetString;
@@ -84,6 +93,7 @@ void CGLCallRecorder::Reset()
     for (int& c : m_aiCounts)
         c = 0;
     m_viDrawElements.clear();
+    m_vDrawArrays.clear();
     m_vTexImages.clear();
     m_vCompressed.clear();
 }

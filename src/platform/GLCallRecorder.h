@@ -20,6 +20,12 @@ public:
         kCallKinds
     };
 
+    struct SDrawArrays {
+        GLenum mode;
+        GLint first;
+        GLsizei count;
+    };
+
     struct SUpload {
         GLint level;
         GLenum internalFormat;
@@ -41,6 +47,8 @@ public:
     int TotalCalls() const;
     // Index count of every glDrawElements, in order.
     const std::vector<int>& DrawElementCounts() const { return m_viDrawElements; }
+    // Every glDrawArrays, in order.
+    const std::vector<SDrawArrays>& DrawArraysCalls() const { return m_vDrawArrays; }
     // Draw calls of both kinds.
     int Draws() const { return m_aiCounts[kDrawElements] + m_aiCounts[kDrawArrays]; }
     const std::vector<SUpload>& TexImages() const { return m_vTexImages; }
@@ -50,6 +58,7 @@ public:
     bool PretendsPvrtc() const { return m_bPretendPvrtc; }
     void Note(ECall call) { ++m_aiCounts[call]; }
     void NoteDrawElements(GLsizei count) { m_viDrawElements.push_back(count); }
+    void NoteDrawArrays(const SDrawArrays& d) { m_vDrawArrays.push_back(d); }
     void NoteTexImage(const SUpload& u) { m_vTexImages.push_back(u); }
     void NoteCompressed(const SUpload& u) { m_vCompressed.push_back(u); }
 
@@ -59,6 +68,7 @@ private:
     bool m_bPretendPvrtc;
     int m_aiCounts[kCallKinds] = {};
     std::vector<int> m_viDrawElements;
+    std::vector<SDrawArrays> m_vDrawArrays;
     std::vector<SUpload> m_vTexImages;
     std::vector<SUpload> m_vCompressed;
 };

@@ -1,18 +1,22 @@
 #pragma once
-// Every OpenGL ES call of the 2D driver and the textures goes through this
-// table, so that a check can wrap an entry (to count draws or pretend an
-// extension) while Mesa still does the drawing. The table starts out
-// pointing at the real entry points.
+// Every OpenGL ES call of the 2D driver, the textures and the movie renderer
+// goes through this table, so that a check can wrap an entry (to count
+// draws or pretend an extension) while Mesa still does the drawing. The
+// table starts out pointing at the real entry points.
 #include <GLES/gl.h>
 
 // X(return type, name, parameter list, argument list): glName.
 #define HOMLINGS_GL_CALLS(X)                                                                                 \
+    X(void, ActiveTexture, (GLenum texture), (texture))                                                      \
     X(void, AlphaFunc, (GLenum func, GLclampf ref), (func, ref))                                             \
     X(void, BindTexture, (GLenum target, GLuint texture), (target, texture))                                \
     X(void, BlendFunc, (GLenum sfactor, GLenum dfactor), (sfactor, dfactor))                                 \
     X(void, Clear, (GLbitfield mask), (mask))                                                                \
     X(void, ClearColor, (GLclampf r, GLclampf g, GLclampf b, GLclampf a), (r, g, b, a))                     \
     X(void, ClearDepthf, (GLclampf depth), (depth))                                                          \
+    X(void, Color4f, (GLfloat r, GLfloat g, GLfloat b, GLfloat a), (r, g, b, a))                             \
+    X(void, Color4ub, (GLubyte r, GLubyte g, GLubyte b, GLubyte a), (r, g, b, a))                            \
+    X(void, ColorMask, (GLboolean r, GLboolean g, GLboolean b, GLboolean a), (r, g, b, a))                   \
     X(void, ColorPointer, (GLint size, GLenum type, GLsizei stride, const GLvoid* p), (size, type, stride, p)) \
     X(void, CompressedTexImage2D,                                                                           \
       (GLenum target, GLint level, GLenum internalformat, GLsizei width, GLsizei height, GLint border,      \
@@ -43,13 +47,25 @@
     X(const GLubyte*, GetString, (GLenum name), (name))                                                      \
     X(void, Hint, (GLenum target, GLenum mode), (target, mode))                                             \
     X(GLboolean, IsEnabled, (GLenum cap), (cap))                                                             \
+    X(void, GetTexEnviv, (GLenum env, GLenum pname, GLint* params), (env, pname, params))                  \
+    X(void, LineWidth, (GLfloat width), (width))                                                             \
+    X(void, LoadIdentity, (), ())                                                                            \
     X(void, LoadMatrixf, (const GLfloat* m), (m))                                                            \
     X(void, MatrixMode, (GLenum mode), (mode))                                                               \
+    X(void, MultMatrixf, (const GLfloat* m), (m))                                                            \
     X(void, PixelStorei, (GLenum pname, GLint param), (pname, param))                                       \
+    X(void, PointSize, (GLfloat size), (size))                                                               \
+    X(void, PopMatrix, (), ())                                                                               \
+    X(void, PushMatrix, (), ())                                                                              \
+    X(void, ReadPixels,                                                                                     \
+      (GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* pixels),        \
+      (x, y, width, height, format, type, pixels))                                                          \
+    X(void, Rotatef, (GLfloat angle, GLfloat x, GLfloat y, GLfloat z), (angle, x, y, z))                    \
     X(void, ShadeModel, (GLenum mode), (mode))                                                               \
     X(void, TexCoordPointer, (GLint size, GLenum type, GLsizei stride, const GLvoid* p),                     \
       (size, type, stride, p))                                                                              \
     X(void, TexEnvf, (GLenum target, GLenum pname, GLfloat param), (target, pname, param))                 \
+    X(void, TexEnvi, (GLenum target, GLenum pname, GLint param), (target, pname, param))                   \
     X(void, TexImage2D,                                                                                     \
       (GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height, GLint border,       \
        GLenum format, GLenum type, const GLvoid* pixels),                                                   \

@@ -67,6 +67,26 @@ bool string_to_number(int* out, const char* text)
     return end != text && *end == 0;
 }
 
+int to_int32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value <= -2147483648.0)
+        return INT32_MIN;
+    if (value >= 2147483647.0)
+        return INT32_MAX;
+    return static_cast<int>(value);
+}
+
+uint32_t to_uint32(double value)
+{
+    if (std::isnan(value) || value <= 0.0)
+        return 0;
+    if (value >= 4294967295.0)
+        return UINT32_MAX;
+    return static_cast<uint32_t>(value);
+}
+
 void number_to_text(double value, char* buffer, int size)
 {
     if (size <= 0)

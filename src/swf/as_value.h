@@ -192,6 +192,10 @@ bool string_to_number(int* out, const char* text);
 // The leading number of a text as strtod reads it (0 when there is none),
 // in the C locale. end, when not null, receives the first unread byte.
 double c_strtod(const char* text, const char** end);
+// Number to integer by truncation: NaN gives 0 and values beyond the
+// range saturate (to_uint32: negatives give 0).
+int to_int32(double value);
+uint32_t to_uint32(double value);
 // "%.14g" in the C locale, "NaN" for NaN; buffer of at least 50 bytes.
 void number_to_text(double value, char* buffer, int size);
 

@@ -16,6 +16,7 @@
 
 namespace swfrt {
 
+class action_buffer;
 class character;
 class character_def;
 class execute_tag;
@@ -104,7 +105,15 @@ public:
     }
     virtual void remove_display_object(int /*depth*/, int /*id*/) {}
     virtual void execute_frame_tags(int /*frame*/, bool /*state_only*/) {}
+    // Queues a frame's action buffer to run after its display-list changes.
+    virtual void add_action_buffer(action_buffer* /*buffer*/) {}
+    // Runs the action tags of the frame named by a number or a label.
+    virtual void call_frame_actions(const as_value& /*frame*/) {}
     virtual void remove_display_object(const vx_string& /*name*/) {}
+    // Run-time children (duplicateMovieClip and loading a movie into a
+    // clip); characters without children make none.
+    virtual character* clone_display_object(const vx_string& /*name*/, int /*depth*/) { return nullptr; }
+    virtual character* replace_me(movie_definition* /*def*/) { return nullptr; }
     virtual void get_drag_state(drag_state* state);
     virtual void set_drag_state(const drag_state&) {}
     virtual void stop_drag() {}

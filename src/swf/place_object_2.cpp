@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "swf/action_buffer.h"
+#include "swf/as_s_function.h"
 #include "swf/character.h"
 #include "swf/effect.h"
 #include "swf/movie_definition.h"
@@ -25,6 +27,55 @@ static_assert(align8(sizeof(execute_tag) + 32) + align8(sizeof(matrix)) + align8
                       align8(sizeof(vx_string)) + align8(sizeof(effect)) + align8(sizeof(array<swf_event*>)) <
                   256,
               "every part offset fits in one byte");
+
+// CLIPACTIONS: one action buffer per record, shared by the handlers of
+// every event bit the record sets.
+void read_clip_actions(player* owner, stream* in, int movie_version, array<swf_event*>* events)
+{
+    const bool wide = movie_version >= 6;
+    in->read_u16();  // reserved
+    if (wide)
+        in->read_u32();  // all event flags
+    else
+        in->read_u16();
+    static const array<with_stack_entry> s_no_with;
+    for (;;) {
+        in->align();
+        if (in->get_position() >= in->get_tag_end_position() || in->has_read_error())
+            break;
+        const uint32_t flags = wide ? in->read_u32() : in->read_u16();
+        if (flags == 0 || in->has_read_error())
+            break;
+        int length = static_cast<int>(in->read_u32());
+        int key_code = 0;
+        if (flags & (1u << 17)) {
+            key_code = in->read_u8();
+            --length;
+        }
+        const int start = in->get_position();
+        action_buffer buffer;
+        buffer.read(in);
+        const int read = in->get_position() - start;
+        if (read != length) {
+            log_error("swf_event::read(), event_length = %d, but read %d\n", length, read);
+            break;
+        }
+        if (flags >> k_clip_event_bits)
+            log_error("swf_event::read() -- unknown event type received, flags = 0x%x\n", flags);
+        for (int bit = 0; bit < k_clip_event_bits; ++bit) {
+            if (!(flags & (1u << bit)))
+                continue;
+            swf_event* event = new (swf::MEMHINT_DEFAULT) swf_event();
+            event->m_event = clip_event_of_bit(bit);
+            if (bit == 17)
+                event->m_event.m_key_code = static_cast<uint8_t>(key_code);
+            as_s_function* handler = new (swf::MEMHINT_DEFAULT) as_s_function(owner, buffer, 0, s_no_with);
+            handler->set_length(buffer.get_length());
+            event->m_method = as_value(static_cast<as_object*>(handler));
+            events->push_back(event);
+        }
+    }
+}
 
 } // namespace
 
@@ -59,8 +110,10 @@ const array<swf_event*>* place_object_2::get_event_handlers() const
     return part<array<swf_event*>>(m_event_handlers_offset);
 }
 
-place_object_2* place_object_2::read(player*, stream* in, int tag_code, int, movie_definition_sub* def)
+place_object_2* place_object_2::read(player* owner, stream* in, int tag_code, int movie_version,
+                                     movie_definition_sub* def)
 {
+    array<swf_event*> events;
     bool has_matrix = false;
     bool has_cxform = false;
     bool has_name = false;
@@ -119,7 +172,7 @@ place_object_2* place_object_2::read(player*, stream* in, int tag_code, int, mov
             has_effect = true;
         }
         if (has_actions && !rest_skipped)
-            log_msg("place_object_2: clip actions not read; skipped\n");
+            read_clip_actions(owner, in, movie_version, &events);
     }
 
     size_t size = align8(sizeof(place_object_2));
@@ -131,6 +184,8 @@ place_object_2* place_object_2::read(player*, stream* in, int tag_code, int, mov
     size += has_name ? align8(sizeof(vx_string)) : 0;
     const size_t effect_at = has_effect ? size : 0;
     size += has_effect ? align8(sizeof(effect)) : 0;
+    const size_t events_at = events.is_empty() ? 0 : size;
+    size += events.is_empty() ? 0 : align8(sizeof(array<swf_event*>));
 
     char* block = static_cast<char*>(swf_alloc_checked(size));
     place_object_2* tag = new (block) place_object_2();
@@ -157,6 +212,10 @@ place_object_2* place_object_2::read(player*, stream* in, int tag_code, int, mov
     if (has_effect) {
         new (block + effect_at) effect(e);
         tag->m_effect_offset = static_cast<uint8_t>(effect_at);
+    }
+    if (!events.is_empty()) {
+        new (block + events_at) array<swf_event*>(events);
+        tag->m_event_handlers_offset = static_cast<uint8_t>(events_at);
     }
 
     // What stood at the depth before, for the way back.

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "swf/as_array.h"
+#include "swf/as_global_trace.h"
 #include "swf/character.h"
 #include "swf/movie_def_impl.h"
 #include "swf/player_context.h"
@@ -30,16 +32,26 @@ as_value make_object_ctor(player*)
     return as_value(as_global_object_ctor);
 }
 
+as_value make_trace(player*)
+{
+    return as_value(as_global_trace);
+}
+
+as_value make_array_ctor(player*)
+{
+    return as_value(as_global_array_ctor);
+}
+
 as_value make_version(player*)
 {
     return as_value("swfrt");
 }
 
 const global_row s_globals[] = {
-    {"trace", nullptr},
+    {"trace", make_trace},
     {"Object", make_object_ctor},
     {"Sound", nullptr},
-    {"Array", nullptr},
+    {"Array", make_array_ctor},
     {"MovieClip", nullptr},
     {"TextField", nullptr},
     {"TextFormat", nullptr},

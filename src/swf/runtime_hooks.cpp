@@ -8,6 +8,7 @@ namespace {
 
 file_opener_callback s_opener_function = nullptr;
 fscommand_callback s_fscommand_handler = nullptr;
+mouse_event_callback s_mouse_event_test = nullptr;
 swfrt_mutex s_swfrt_engine;
 
 string_hash<vx_loadlib*>& shared_libs()
@@ -36,6 +37,16 @@ void register_fscommand_callback(fscommand_callback handler)
 fscommand_callback get_fscommand_callback()
 {
     return s_fscommand_handler;
+}
+
+void register_sprite_can_handle_mouse_event_callback(mouse_event_callback test)
+{
+    s_mouse_event_test = test;
+}
+
+mouse_event_callback get_sprite_can_handle_mouse_event_callback()
+{
+    return s_mouse_event_test;
 }
 
 const char* get_swfrt_version()

@@ -19,6 +19,12 @@ void register_file_opener_callback(file_opener_callback opener);
 file_opener_callback get_file_opener_callback();
 void register_fscommand_callback(fscommand_callback handler);
 fscommand_callback get_fscommand_callback();
+// The menu layer's mouse test of a clip that found itself enabled and
+// without a mouse handler of its own; without one the clip's own
+// handles-mouse flag answers.
+using mouse_event_callback = bool (*)(character* ch);
+void register_sprite_can_handle_mouse_event_callback(mouse_event_callback test);
+mouse_event_callback get_sprite_can_handle_mouse_event_callback();
 
 // "LINUX".
 const char* get_swfrt_version();

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "swf/action_buffer.h"
+#include "swf/action_calls.h"
 #include "swf/execute_tag.h"
 #include "swf/movie_def_impl.h"
 #include "swf/player.h"
@@ -19,9 +21,23 @@ namespace swfrt {
 
 namespace {
 
-// Deeper trees than this are refused: a timeline that places itself would
-// otherwise nest without end.
-constexpr int k_max_nesting = 64;
+// Goto batches one advance runs; scripts that keep jumping wait for the
+// next frame.
+constexpr int k_max_goto_batches = 12;
+// Temporary action lists keep this many buffers without the heap.
+constexpr int k_inline_actions = 32;
+
+// A list's buffers moved into a temporary, the list emptied.
+struct taken_actions {
+    explicit taken_actions(array<action_buffer*>& list) : buffers(storage, k_inline_actions)
+    {
+        for (action_buffer* buffer : list)
+            buffers.push_back(buffer);
+        list.clear();
+    }
+    action_buffer* storage[k_inline_actions];
+    array<action_buffer*> buffers;
+};
 
 bool is_mouse_handler_name(const vx_stringi& name)
 {
@@ -91,6 +107,15 @@ void sprite_instance::advance(float delta)
     }
     do_mouse_drag();
 
+    for (int batch = 0; !m_goto_action_list.is_empty(); ++batch) {
+        if (batch == k_max_goto_batches) {
+            log_msg("stop recursive loop gotoAndPlay/gotoAndStop (more than 10)");
+            break;
+        }
+        const taken_actions batch_actions(m_goto_action_list);
+        execute_actions(get_environment(), batch_actions.buffers);
+    }
+
     if (m_play_state == PLAY && m_has_advanced) {
         const int previous = m_current_frame;
         const int count = m_def->get_frame_count();
@@ -122,6 +147,9 @@ void sprite_instance::goto_frame(int target)
         return;
     }
     smart_ptr<sprite_instance> keep(this);
+    // Actions queued before the jump replace what an earlier jump collected.
+    m_goto_action_list = m_action_list;
+    m_action_list.clear();
     if (target < m_current_frame) {
         for (int f = m_current_frame; f > target; --f)
             execute_frame_tags_reverse(f);
@@ -129,9 +157,14 @@ void sprite_instance::goto_frame(int target)
         for (int f = m_current_frame + 1; f < target; ++f)
             execute_frame_tags(f, true);
     }
+    m_action_list.clear();
     execute_frame_tags(target, false);
     m_current_frame = target;
     m_play_state = STOP;
+    // The target frame's actions run at the start of the next advance.
+    for (action_buffer* buffer : m_action_list)
+        m_goto_action_list.push_back(buffer);
+    m_action_list.clear();
 }
 
 void sprite_instance::goto_frame(const vx_string& frame)
@@ -219,16 +252,73 @@ void sprite_instance::set_frame_script(int frame)
         m_frame_script = func;
 }
 
+void sprite_instance::add_action_buffer(action_buffer* buffer)
+{
+    if (buffer)
+        m_action_list.push_back(buffer);
+}
+
+void sprite_instance::do_actions(const array<action_buffer*>& buffers)
+{
+    smart_ptr<sprite_instance> keep(this);
+    execute_actions(get_environment(), buffers);
+}
+
+void sprite_instance::call_frame_actions(const as_value& frame)
+{
+    int index = -1;
+    if (frame.is_string()) {
+        // A label names its frame; a number as text is used unchanged.
+        if (!m_def->get_labeled_frame(frame.to_string(), &index))
+            index = to_int32(frame.to_number());
+    } else {
+        index = to_int32(frame.to_number());
+        if (index != INT32_MIN)
+            --index;  // frame numbers count from 1
+    }
+    if (index < 0 || index >= m_def->get_frame_count()) {
+        log_error("error: call_frame('%s') -- unknown frame\n", frame.to_string());
+        return;
+    }
+    smart_ptr<sprite_instance> keep(this);
+    const int before = m_action_list.size();
+    for (execute_tag* tag : m_def->get_playlist(index)) {
+        if (tag->is_action_tag())
+            tag->execute(this);
+    }
+    while (m_action_list.size() > before) {
+        action_buffer* buffer = m_action_list[before];
+        m_action_list.remove(before);
+        buffer->execute(get_environment());
+    }
+}
+
 void sprite_instance::do_actions()
 {
+    smart_ptr<sprite_instance> keep(this);
+    if (!m_action_list.is_empty()) {
+        const taken_actions actions(m_action_list);
+        execute_actions(get_environment(), actions.buffers);
+    }
     if (!m_frame_script)
         return;
-    smart_ptr<sprite_instance> keep(this);
     smart_ptr<as_function> script(m_frame_script);
     m_frame_script = nullptr;
     as_environment* env = get_environment();
     swfrt::call_method(as_value(static_cast<as_object*>(script.get_ptr())), env, as_value(static_cast<as_object*>(this)), 0,
                 env->get_top_index());
+}
+
+const char* sprite_instance::call_method_args(const char* name, const char* format, va_list args)
+{
+    smart_ptr<sprite_instance> keep(this);
+    return call_method_parsed(get_environment(), this, name, format, args);
+}
+
+vx_string sprite_instance::call_method(const char* name, as_value* args, int nargs)
+{
+    smart_ptr<sprite_instance> keep(this);
+    return swfrt::call_method(get_environment(), this, name, args, nargs);
 }
 
 int sprite_instance::get_loaded_bytes() const

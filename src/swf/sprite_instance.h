@@ -11,8 +11,10 @@
 
 namespace swfrt {
 
+class action_buffer;
 class as_environment;
 class as_function;
+class canvas;
 class root;
 
 class sprite_instance : public character {
@@ -42,6 +44,9 @@ public:
     character* get_character(int) override { return nullptr; }
     movie_definition* get_movie_definition() override { return m_def.get_ptr(); }
     character_def* find_exported_resource(const vx_string& name) override;
+    const char* call_method_args(const char* name, const char* format, va_list args) override;
+    vx_string call_method(const char* name, as_value* args, int nargs) override;
+    using character::call_method;
     void set_play_state(play_state state) override { m_play_state = state; }
     play_state get_play_state() const override { return m_play_state; }
     bool goto_labeled_frame(const char* label) override;
@@ -57,6 +62,8 @@ public:
                                 const effect* e, float ratio, uint16_t clip_depth) override;
     void remove_display_object(int depth, int id) override { m_display_list.remove_display_object(depth, id); }
     void execute_frame_tags(int frame, bool state_only) override;
+    void add_action_buffer(action_buffer* buffer) override;
+    void call_frame_actions(const as_value& frame) override;
     void remove_display_object(const vx_string& name) override;
     void get_drag_state(drag_state* state) override;
     void set_drag_state(const drag_state& state) override;
@@ -77,7 +84,36 @@ public:
     int get_loading_frame() const override { return m_def->get_loading_frame(); }
     void goto_frame(int target) override;
     bool has_keypress_event() override;
-    bool is_enabled() const override { return m_enabled; }
+    // False when this clip or an ancestor is disabled.
+    bool is_enabled() const override;
+    bool can_handle_mouse_event() override;
+    // Parent coordinates in twips: the clip under the point that takes
+    // mouse events (this clip for its children when it takes them itself).
+    character* get_topmost_mouse_entity(float x, float y) override;
+    // The shape test.
+    bool hit_test(float x, float y) override { return hit_test(x, y, true); }
+    // Shape test, or the bounds in the parent's world coordinates.
+    bool hit_test(float x, float y, bool shape);
+    // Whether the two world bounding boxes meet.
+    bool hit_test(character* other);
+    // The children's bounds in the parent's coordinates; empty (inverted
+    // at the float limits) without visible geometry.
+    void get_bound(rect* bound) override;
+
+    // Children made at run time.
+    sprite_instance* attach_movie(const vx_string& export_name, const vx_string& name, int depth);
+    character* add_empty_movieclip(const char* name, int depth);
+    // The drawing canvas, made and placed above every child on first use.
+    canvas* get_canvas();
+    // duplicateMovieClip: a copy beside this clip in its parent.
+    sprite_instance* clone_display_object(const vx_string& name, int depth);
+    // A character of the definition in this clip's place; null for the
+    // root movie's clip.
+    character* replace_me(character_def* def);
+    // A loaded movie in this clip's place; for the root movie's clip a new
+    // root of the player.
+    character* replace_me(movie_definition* def);
+    movie_definition_sub* get_sprite_definition() const { return m_def.get_ptr(); }
 
     // A frame number (1-based) as text, or a label.
     void goto_frame(const vx_string& frame);
@@ -85,8 +121,12 @@ public:
     // A function to call when the frame is entered (addFrameScript).
     void add_script(int frame, as_function* func);
     void set_frame_script(int frame);
-    // Runs the armed frame script once.
+    // Runs and empties the action list, then the armed frame script once.
     void do_actions();
+    // Runs the buffers in order in this clip's environment.
+    void do_actions(const array<action_buffer*>& buffers);
+    int get_action_count() const { return m_action_list.size(); }
+    int get_goto_action_count() const { return m_goto_action_list.size(); }
     void set_fps(float rate);
     int get_loaded_bytes() const;
     int get_file_bytes() const;
@@ -96,12 +136,20 @@ public:
     bool has_enter_frame() const { return m_has_enter_frame; }
 
 private:
+    // Deeper trees than this are refused: a timeline that places itself
+    // would otherwise nest without end.
+    static constexpr int k_max_nesting = 64;
+
     // Nesting depth of this clip below the root (0 for a parentless one).
     int nesting() const;
 
     smart_ptr<movie_definition_sub> m_def;
     weak_ptr<root> m_root;
     display_list m_display_list;
+    // Buffers queued by this frame's action tags, run by do_actions, and
+    // those a goto collected, run at the start of the next advance.
+    array<action_buffer*> m_action_list;
+    array<action_buffer*> m_goto_action_list;
     array<bool>* m_init_actions_executed = nullptr;
     as_environment* m_environment = nullptr;
     int m_current_frame = 0;
@@ -110,6 +158,7 @@ private:
     bool m_enabled = true;
     bool m_has_advanced = false;
     hash<int, smart_ptr<as_function>>* m_frame_scripts = nullptr;
+    smart_ptr<character> m_canvas;  // the canvas's instance on the display list
     smart_ptr<as_function> m_frame_script;
 };
 

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "baselib/PathSteps.h"
+#include "swf/character.h"
+#include "swf/movie_definition.h"
 #include "swf/player.h"
 #include "swf/swfrt_log.h"
 #include "swf/swfrt_standard_tables.h"
@@ -19,6 +22,46 @@ const as_value& undefined_value()
 } // namespace
 
 const array<with_stack_entry> as_environment::s_empty_with_stack;
+
+void as_environment::load_file(const char* url, const as_value& target_value)
+{
+    as_object* current = get_target();
+    if (!current || !url)
+        return;
+    as_object* found = current->find_target(target_value);
+    if (!found || !found->is(AS_CHARACTER))
+        return;
+    smart_ptr<character> clip(static_cast<character*>(found));
+    if (*url == 0) {
+        if (character* parent = clip->get_parent())
+            parent->remove_display_object(clip.get_ptr());
+        else
+            clip->clear_display_objects();
+        return;
+    }
+    if (!is_url_under_workdir(url)) {
+        log_error("error: load_file('%s') refused: only files under the work directory are loaded\n", url);
+        return;
+    }
+    player* owner = get_player();
+    if (!owner)
+        return;
+    const vx_string full = get_full_url(vx_string(owner->get_workdir()), url);
+    switch (get_file_type(full.c_str())) {
+    case 1:
+        if (movie_definition* def = owner->create_movie(full.c_str()))
+            clip->replace_me(def);
+        break;
+    case 2:
+        log_error("swfrt is not linked to jpeglib -- can't load jpeg image data!\n");
+        break;
+    case 3:
+        log_error("swfrt is not linked to lib3ds -- can't load 3DS file\n");
+        break;
+    default:
+        break;
+    }
+}
 
 as_environment::as_environment(player* owner) : m_player(owner)
 {
@@ -381,6 +424,11 @@ vx_string get_full_url(const vx_string& base, const char* url)
     vx_string full(base);
     full += url;
     return full;
+}
+
+bool is_url_under_workdir(const char* url)
+{
+    return url && url[0] != '/' && !std::strchr(url, ':') && !std::strchr(url, '\\') && !PathHasParentStep(url);
 }
 
 int get_file_type(const char* url)

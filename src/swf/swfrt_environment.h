@@ -95,6 +95,12 @@ public:
     // Cuts the local frames back to count slots.
     void set_local_frame_count(int count);
 
+    // Loads the movie of a url into the clip the target value names, or
+    // unloads the clip for an empty url. Only names under the player's work
+    // directory are loaded: absolute paths, drive letters, schemes and ".."
+    // steps are refused with a log line.
+    void load_file(const char* url, const as_value& target_value);
+
     // Splits target:var or target.var; false for a plain name.
     static bool parse_path(const vx_string& path, vx_string* target_path, vx_string* variable);
 
@@ -140,6 +146,8 @@ struct fn_call {
 // An absolute url (second character ':' or first '/') as it is, any other
 // appended to base without a separator.
 vx_string get_full_url(const vx_string& base, const char* url);
+// True for a relative url without ".." steps, colons or backslashes.
+bool is_url_under_workdir(const char* url);
 // 0 for urls shorter than 5 characters; else by the last four: ".swf" 1,
 // ".jpg" 2, ".3ds" 3 (any case), anything else 0.
 int get_file_type(const char* url);

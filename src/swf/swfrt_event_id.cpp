@@ -20,7 +20,22 @@ array<vx_stringi>& fnames()
     return s_fnames_string;
 }
 
+// Per clip-event flag bit, the event it selects.
+const uint8_t s_code_bits[k_clip_event_bits] = {
+    event_id::LOAD,      event_id::ENTER_FRAME, event_id::UNLOAD,     event_id::MOUSE_MOVE, event_id::MOUSE_DOWN,
+    event_id::MOUSE_UP,  event_id::KEY_DOWN,    event_id::KEY_UP,     event_id::DATA,       event_id::INITIALIZE,
+    event_id::PRESS,     event_id::RELEASE,     event_id::RELEASE_OUTSIDE, event_id::ROLL_OVER, event_id::ROLL_OUT,
+    event_id::DRAG_OVER, event_id::DRAG_OUT,    event_id::KEY_PRESS,  event_id::CONSTRUCT,
+};
+
 } // namespace
+
+event_id clip_event_of_bit(int bit)
+{
+    if (bit < 0 || bit >= k_clip_event_bits)
+        return event_id();
+    return event_id(s_code_bits[bit], bit == 17 ? 17 : 0);
+}
 
 const vx_stringi& event_id::get_function_name() const
 {

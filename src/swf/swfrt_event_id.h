@@ -56,6 +56,12 @@ struct event_id {
     const array<as_value>* m_args = nullptr;  // not owned; null for none
 };
 
+// The clip-event flag bits of a place tag's clip actions, 0 to 18.
+constexpr int k_clip_event_bits = 19;
+// The event a clip-event flag bit selects (the key press of bit 17 with key
+// code 17 until the record's key byte replaces it).
+event_id clip_event_of_bit(int bit);
+
 // Frees the cached handler names; the next lookup builds them again.
 void clear_standard_fnames();
 

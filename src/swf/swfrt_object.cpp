@@ -101,6 +101,10 @@ void as_object::set_member(const vx_stringi& name, const as_value& value)
     }
 
     as_value stored(value);
+    // A member outlives the code whose constant pool a string reference
+    // points into: it keeps a copy of the text.
+    if (stored.get_type() == as_value::STRING_REF)
+        stored.set_vx_string(stored.to_vx_string());
     if (m_watch) {
         if (as_watch* w = m_watch->get_ptr(name)) {
             // The watcher may unwatch or rewatch: keep what it needs.

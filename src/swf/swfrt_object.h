@@ -27,6 +27,7 @@ enum as_class_id {
     AS_C_FUNCTION = 4,
     AS_S_FUNCTION = 5,
     AS_3_FUNCTION = 6,
+    AS_ARRAY = 15,
 };
 
 // Root of every script object and definition: the runtime's class test.
@@ -86,6 +87,8 @@ public:
     int get_gc_stamp() const { return m_gc_stamp; }
     void set_gc_stamp(int stamp) { m_gc_stamp = stamp; }
     as_object* get_this_redirect() const { return m_this_ptr.get_ptr(); }
+    // The prototype parent, set directly (the Extends action).
+    void set_proto(as_object* parent) { m_proto = parent; }
     void set_this_redirect(as_object* object) { m_this_ptr = object; }
     const as_value& get_prototype_value() const { return m_proto_value; }
 

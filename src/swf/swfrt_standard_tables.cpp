@@ -1,5 +1,6 @@
 #include "swf/swfrt_standard_tables.h"
 
+#include "swf/as_array.h"
 #include "swf/swfrt_function.h"
 #include "swf/swfrt_log.h"
 #include "swf/swfrt_object.h"
@@ -70,8 +71,8 @@ struct method_entry {
 };
 
 // The methods of the kinds whose routines live in this part of the engine.
-// The number, boolean, string, sprite, text and array methods are entered
-// by the built-in classes with add_standard_method.
+// The number, boolean, string, sprite and text methods are entered by the
+// built-in classes with add_standard_method.
 const method_entry s_object_methods[] = {
     {"addProperty", as_object_addproperty},   {"registerClass", as_object_registerclass},
     {"hasOwnProperty", as_object_hasownproperty}, {"watch", as_object_watch},
@@ -79,6 +80,11 @@ const method_entry s_object_methods[] = {
 };
 const method_entry s_function_methods[] = {
     {"call", as_s_function_call},
+};
+const method_entry s_array_methods[] = {
+    {"toString", as_array_tostring},
+    {"push", as_array_push},
+    {"pop", as_array_pop},
 };
 
 void fill(builtin_object kind, const method_entry* entries, int count)
@@ -119,7 +125,9 @@ void standard_method_map_init()
     fill(BUILTIN_FUNCTION_METHOD, s_function_methods, sizeof(s_function_methods) / sizeof(s_function_methods[0]));
     make_table(BUILTIN_SPRITE_METHOD);
     make_table(BUILTIN_TEXT_METHOD);
-    make_table(BUILTIN_ARRAY_METHOD);
+    fill(BUILTIN_ARRAY_METHOD, s_array_methods, sizeof(s_array_methods) / sizeof(s_array_methods[0]));
+    // "length" reads through a getter and has no setter.
+    make_table(BUILTIN_ARRAY_METHOD)->set("length", as_value(as_value(as_array_length), as_value()));
 }
 
 void clear_standard_method_map()

@@ -45,6 +45,8 @@ void define_bits_jpeg2_loader(stream* in, int tag_code, movie_definition_sub* de
 void define_bits_jpeg3_loader(stream* in, int tag_code, movie_definition_sub* def);
 void define_bits_lossless_2_loader(stream* in, int tag_code, movie_definition_sub* def);
 void define_native_image_loader(stream* in, int tag_code, movie_definition_sub* def);
+// DefineShape 1 to 4 (tags 2, 22, 32, 83).
+void define_shape_loader(stream* in, int tag_code, movie_definition_sub* def);
 void place_object_2_loader(stream* in, int tag_code, movie_definition_sub* def);
 void remove_object_2_loader(stream* in, int tag_code, movie_definition_sub* def);
 

@@ -22,4 +22,7 @@ inline constexpr int32_t g_iNeighborY16X16Modifiers[12] = {
 // Hex distance between two packed positions (Grid::Distance of b - a).
 constexpr int DistanceFast(int32_t a, int32_t b) { return Grid::Distance(X(b) - X(a), Y(b) - Y(a)); }
 
+// Grid::DirectionFast of the offset from a to b.
+constexpr int DirectionFast(int32_t a, int32_t b) { return Grid::DirectionFast(X(b) - X(a), Y(b) - Y(a)); }
+
 } // namespace Y16X16

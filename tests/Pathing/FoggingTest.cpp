@@ -6,11 +6,20 @@
 
 #include "OwnerChangeWorld.h"
 #include "Pathing/Fogging.h"
+#include "Pathing/PathingInstall.h"
 #include "Pathing/PathingServices.h"
 #include "baselib/ChunkBytes.h"
+#include "baselib/ChunkTypes.h"
+#include "baselib/J6MapFile.h"
 #include "baselib/J6MemChunk.h"
 #include "baselib/QWException.h"
+#include "main/GameRun.h"
+#include "main/GameRunHooks.h"
+#include "main/GameStateHooks.h"
 #include "main/PlayerManager.h"
+#include "main/SaveGameParticipants.h"
+#include "support/TempDir.h"
+#include "world/WorldSubsystem.h"
 #include "world/Alliances.h"
 
 namespace {
@@ -218,6 +227,58 @@ TEST_F(FoggingTest, ChunkRoundTripAndBadSignature)
     CJ6MemChunk shortChunk;
     shortChunk.InitLoadData(bytes.data(), 100);
     EXPECT_THROW(s_cFogging.Load(shortChunk), CJ6InvalidMapException);
+}
+
+// Chunk 135 in the game run: saved after the world layers, loaded after
+// them (the renderer's bytes come with the landscape), and hashed with
+// them in the game's state hash.
+TEST_F(FoggingTest, TheGameRunSavesLoadsAndHashesTheFog)
+{
+    const SaveGameParticipantTable participants = SaveGameParticipants();
+    const SGameRunHooks hooks = GameRunHooks();
+    const SGameStateHooks stateHooks = GameStateHooks();
+    SaveGameParticipants().clear();
+    InstallWorldSubsystem();
+    InstallPathing();
+    const SSaveGameParticipant* fog = FindSaveGameParticipant(ChunkType::kFogMap);
+    const SSaveGameParticipant* world = FindSaveGameParticipant(ChunkType::kWorldFirst);
+    ASSERT_TRUE(fog && fog->Object && world && world->Save && world->Load);
+    EXPECT_EQ(fog->Object(), &s_cFogging);
+
+    const auto run = [&](int radius) {
+        s_vSighted = {{20, 20, radius}};
+        BuildWithFog();
+        s_cFogging.Start();
+        Cycles(2);
+        return CGameRun::StateHash();
+    };
+    const uint64_t hash = run(8);
+    EXPECT_EQ(run(8), hash);
+    EXPECT_NE(run(5), hash);
+    EXPECT_EQ(run(8), hash);
+
+    TempDir dir;
+    const std::string path = dir.File("fog.sav");
+    {
+        J6::CMapFile f;
+        ASSERT_TRUE(f.Open(path.c_str(), J6::CMapFile::kOpenWrite, false));
+        world->Save(f);
+        f.SaveChunkObject(ChunkType::kFogMap, 0, *fog->Object());
+        ASSERT_TRUE(f.Close());
+    }
+    GameRunHooks().DestroyWorld();
+    {
+        J6::CMapFile f;
+        ASSERT_TRUE(f.Open(path.c_str(), J6::CMapFile::kOpenRead, false));
+        world->Load(f, J6_CHUNK_REQUIRED, kSide);
+        EXPECT_EQ(f.LoadChunkObject(ChunkType::kFogMap, 0, *fog->Object(), J6_CHUNK_REQUIRED), 1);
+        f.Close();
+    }
+    EXPECT_EQ(CGameRun::StateHash(), hash);
+
+    SaveGameParticipants() = participants;
+    GameRunHooks() = hooks;
+    GameStateHooks() = stateHooks;
 }
 
 TEST_F(FoggingTest, SmallMapsCountAsExplored)

@@ -1,11 +1,14 @@
 // The PVRTC decoder on known blocks (colours, modulation, punch-through,
-// the bilinear spread with wrap-around, both 2-bit modes, small levels,
+// the bilinear spread with wrap-around, the 2-bit direct mode and the three
+// kinds of interpolated pixels across block and picture edges, small levels,
 // the twiddled order), the encoder on uniform pictures, and both upload
 // paths of the loader: compressed when GL has the extension (pretended
 // through the call table), decoded on Mesa.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "GfxTestSupport.h"
 #include "Utils/GameAlloc.h"
@@ -166,7 +169,9 @@ TEST(PvrtcDecoder, TwoBitBlocksCentreAt8x4AndDecodeBothModes)
         int x, y;
         SColour want;
     };
-    const uint32_t firstRowB = 0xFF;  // stored pixels of row 0 are 3, the rest 0
+    // Stored pixels of row 0 are 3, the rest 0; bit 0 clear: all four
+    // neighbours count.
+    const uint32_t firstRowB = 0xFE;
     const SCase cases[] = {
         {0xFFFFFFFFu, 1, 0, kWhite},
         {0x00000000u, 1, 0, kBlack},
@@ -180,6 +185,157 @@ TEST(PvrtcDecoder, TwoBitBlocksCentreAt8x4AndDecodeBothModes)
         EXPECT_TRUE(Near(p.At(c.x, c.y), c.want)) << std::hex << c.modulation << std::dec << " at " << c.x << ", "
                                                   << c.y << ": " << Text(p.At(c.x, c.y));
     }
+}
+
+// Weight of B in eighths at a pixel of a black-to-white level.
+int WeightAt(const SPixels& p, int x, int y)
+{
+    const SColour c = p.At(x, y);
+    EXPECT_TRUE(c.r == c.g && c.g == c.b) << x << ", " << y << ": " << Text(c);
+    return (c.r * 8 + 127) / 255;
+}
+
+TEST(PvrtcDecoder, TwoBitInterpolatedFlagBitsChooseTheNeighbours)
+{
+    // Uniform 2 x 2 blocks of one modulation word. Bit 0 clear: all four
+    // neighbours; set: one pair, bit 20 choosing vertical or horizontal.
+    // The pixels whose low bit is a flag read their high bit as 0 or 3.
+    struct SCase {
+        uint32_t modulation;
+        int x, y;
+        int weight;
+    };
+    const SCase cases[] = {
+        {0x00000002u, 0, 0, 8},  // both pairs; (0, 0) is 3 from bit 1 alone
+        {0x00000002u, 1, 0, 2},  // (8 + 0 + 0 + 0 + 2) / 4
+        {0x00000002u, 0, 1, 2},
+        {0x00000003u, 0, 0, 8},  // horizontal
+        {0x00000003u, 1, 0, 4},  // (8 + 0 + 1) / 2
+        {0x00000003u, 0, 1, 0},  // (0, 0) above does not count
+        {0x00000001u, 0, 0, 0},
+        {0x00200001u, 4, 2, 8},  // horizontal; (4, 2) is 3 from bit 21 alone
+        {0x00200001u, 3, 2, 4},
+        {0x00200001u, 4, 1, 0},
+        {0x00300001u, 4, 2, 8},  // vertical
+        {0x00300001u, 4, 1, 4},
+        {0x00300001u, 3, 2, 0},
+        {0x00100001u, 4, 2, 0},
+        {0x00200000u, 4, 2, 5},  // both pairs: (4, 2) keeps both bits, value 2
+        {0x00200000u, 3, 2, 1},  // (0 + 5 + 0 + 0 + 2) / 4
+    };
+    for (const SCase& c : cases) {
+        const SPixels p = DecodeBlocks(Uniform(4, kBlack, kWhite, c.modulation, true), 2, 2, 16, 8, true);
+        EXPECT_EQ(WeightAt(p, c.x, c.y), c.weight) << std::hex << c.modulation << std::dec << " at " << c.x << ", "
+                                                   << c.y;
+    }
+}
+
+// A 2-bit level of black A and white B drawn as text: one string per data
+// row with the modulation value (0-3) of each pixel, '.' where an
+// interpolated block stores none; one letter per block: 'D' direct (values
+// 0 or 3), 'B' both neighbour pairs, 'H' horizontal, 'V' vertical.
+std::vector<SPvrtcBlock> TwoBitLevel(const std::vector<std::string>& rows, const std::vector<std::string>& kinds)
+{
+    const int nx = static_cast<int>(kinds[0].size());
+    const int ny = static_cast<int>(kinds.size());
+    std::vector<SPvrtcBlock> blocks;
+    for (int by = 0; by < ny; ++by)
+        for (int bx = 0; bx < nx; ++bx) {
+            uint8_t values[32] = {};
+            for (int i = 0; i < 32; ++i) {
+                const char v = rows[static_cast<size_t>(by * 4 + i / 8)][static_cast<size_t>(bx * 8 + i % 8)];
+                values[i] = static_cast<uint8_t>(v == '.' ? 0 : v - '0');
+            }
+            const char kind = kinds[static_cast<size_t>(by)][static_cast<size_t>(bx)];
+            SPvrtcBlock b;
+            b.colours = texwriter::PackPvrtcColours(kBlack, kWhite, kind != 'D');
+            if (kind == 'D') {
+                for (int i = 0; i < 32; ++i)
+                    b.modulation |= (values[i] == 3 ? 1u : 0u) << i;
+            } else {
+                const texwriter::EPvrtcNeighbours n = kind == 'H'   ? texwriter::EPvrtcNeighbours::kHorizontal
+                                                      : kind == 'V' ? texwriter::EPvrtcNeighbours::kVertical
+                                                                    : texwriter::EPvrtcNeighbours::kBothPairs;
+                b.modulation = texwriter::PackPvrtc2BitInterpolated(values, n);
+            }
+            blocks.push_back(b);
+        }
+    return blocks;
+}
+
+TEST(PvrtcDecoder, TwoBitUnstoredPixelsTakeTheirBlocksNeighboursAcrossBlockAndPictureEdges)
+{
+    // 32 x 8: 4 x 2 blocks, so the wrap goes from block column 3 to 0.
+    const std::vector<std::string> kinds = {"BHVD", "DVBH"};
+    const std::vector<std::string> rows = {
+        "0.2.3.1.0.0.0.1.0.1.3.0.33333030",
+        ".3.1.0.2.3.3.3.0.2.0.0.330030030",
+        "1.0.0.3.1.1.3.3.2.2.3.1.00333030",
+        ".2.2.0.1.2.1.0.2.2.1.2.033333030",
+        "000030033.1.3.1.0.3.3.3.3.0.0.2.",
+        "00003030.0.1.0.1.2.3.0.2.2.2.2.0",
+        "300000333.0.0.1.1.3.3.1.3.0.0.3.",
+        "03033330.0.1.0.3.0.0.1.0.0.2.3.0",
+    };
+    // Weights are 0, 3, 5, 8 for the values; the other two kinds would give
+    // other weights at every pixel below.
+    struct SCase {
+        int x, y;
+        int weight;
+        const char* what;
+    };
+    const SCase cases[] = {
+        {3, 2, 2, "both, inside"},                    // (0 + 0 + 3 + 5 + 2) / 4
+        {12, 1, 8, "horizontal, inside"},             // (8 + 8 + 1) / 2
+        {13, 2, 8, "horizontal, beside (4, 2)"},      // (8 + 8 + 1) / 2
+        {20, 1, 8, "vertical, above (4, 2)"},         // (8 + 8 + 1) / 2
+        {8, 1, 7, "horizontal, left in block B"},     // (5 + 8 + 1) / 2
+        {15, 2, 7, "horizontal, right in block V"},   // (8 + 5 + 1) / 2
+        {7, 2, 5, "both, right in block H"},          // (8 + 3 + 5 + 3 + 2) / 4
+        {2, 3, 3, "both, below in block D"},          // (5 + 5 + 0 + 0 + 2) / 4
+        {9, 4, 3, "vertical, above in block H"},      // (5 + 0 + 1) / 2
+        {18, 3, 7, "vertical, below in block B"},     // (5 + 8 + 1) / 2
+        {16, 5, 3, "both, left in block V"},          // (3 + 5 + 0 + 3 + 2) / 4
+        {21, 4, 5, "both, above in block V"},         // (8 + 8 + 5 + 0 + 2) / 4
+        {0, 1, 3, "both, left wraps to x 31"},        // (0 + 8 + 0 + 3 + 2) / 4
+        {5, 0, 5, "both, above wraps to y 7"},        // (8 + 3 + 8 + 0 + 2) / 4
+        {17, 0, 3, "vertical, above wraps to y 7"},   // (0 + 5 + 1) / 2
+        {8, 7, 4, "vertical, below wraps to y 0"},    // (8 + 0 + 1) / 2
+        {31, 4, 3, "horizontal, right wraps to x 0"}, // (5 + 0 + 1) / 2
+        {18, 7, 3, "both, below wraps to y 0"},       // (0 + 0 + 8 + 3 + 2) / 4
+    };
+    const SPixels p = DecodeBlocks(TwoBitLevel(rows, kinds), 4, 2, 32, 8, true);
+    static const int kWeights[4] = {0, 3, 5, 8};
+    for (const SCase& c : cases)
+        EXPECT_EQ(WeightAt(p, c.x, c.y), c.weight) << c.what << " at " << c.x << ", " << c.y;
+    // Stored and direct pixels keep their own values.
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const char v = rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
+            if (v == '.')
+                continue;
+            ASSERT_EQ(WeightAt(p, x, y), kWeights[v - '0']) << x << ", " << y;
+        }
+}
+
+TEST(PvrtcEncoder, PacksTwoBitInterpolatedBlocks)
+{
+    uint8_t values[32] = {};
+    for (int i = 0; i < 32; ++i)
+        values[i] = 2;  // binary 10: flag pixels keep the high bit
+    struct SCase {
+        texwriter::EPvrtcNeighbours kind;
+        uint32_t word;
+    };
+    const SCase cases[] = {{texwriter::EPvrtcNeighbours::kBothPairs, 0xAAAAAAAAu},
+                           {texwriter::EPvrtcNeighbours::kHorizontal, 0xAAAAAAABu},
+                           {texwriter::EPvrtcNeighbours::kVertical, 0xAABAAAABu}};
+    for (const SCase& c : cases)
+        EXPECT_EQ(texwriter::PackPvrtc2BitInterpolated(values, c.kind), c.word) << static_cast<int>(c.kind);
+    values[1] = 1;  // not stored: ignored
+    values[20] = 1;
+    EXPECT_EQ(texwriter::PackPvrtc2BitInterpolated(values, texwriter::EPvrtcNeighbours::kBothPairs), 0xAA9AAAAAu);
+    EXPECT_EQ(texwriter::PackPvrtc2BitInterpolated(values, texwriter::EPvrtcNeighbours::kHorizontal), 0xAA8AAAABu);
 }
 
 TEST(PvrtcDecoder, TheTwiddledOrderInterleavesTheSmallerSideAndAppendsTheRest)

@@ -10,6 +10,7 @@
 #include "Utils/ByteOrder.h"
 #include "baselib/ChunkBytes.h"
 #include "baselib/J6MemChunk.h"
+#include "baselib/StateHash.h"
 #include "logic/IAnimalMgr.h"
 #include "logic/Logic.h"
 #include "support/TempDir.h"
@@ -101,10 +102,9 @@ protected:
     }
     static uint64_t Hash(const std::vector<uint8_t>& bytes)
     {
-        uint64_t h = 1469598103934665603ull;
-        for (uint8_t b : bytes)
-            h = (h ^ b) * 1099511628211ull;
-        return h;
+        CStateHash hash;
+        hash.Add(bytes.data(), bytes.size());
+        return hash.Value();
     }
     uint64_t Run(uint32_t from, uint32_t to)
     {

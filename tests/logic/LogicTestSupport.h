@@ -86,7 +86,10 @@ public:
         info.m_uRace = static_cast<uint32_t>(race);
         info.m_uFrame = static_cast<uint32_t>(frame);
     }
-    int GetHomlingJobFrameCount(int race, int job, int direction) override { return 12 + race; }
+    int GetHomlingJobFrameCount(unsigned int race, unsigned int job, unsigned int direction) override
+    {
+        return 12 + static_cast<int>(race);
+    }
 };
 
 class LogicTest : public ::testing::Test {

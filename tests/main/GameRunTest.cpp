@@ -16,6 +16,11 @@ namespace {
 
 std::vector<std::string> g_vOrder;
 
+class COrderSound : public CFakeSoundManager {
+public:
+    void Update() override { g_vOrder.push_back("sound"); }
+};
+
 class GameRunScope {
 public:
     GameRunScope() : m_sSaved(GameRunHooks()) { GameRunHooks() = SGameRunHooks(); }
@@ -88,11 +93,14 @@ TEST(GameRun, OneTickRunsItsPartsInOrderAndTheAIEveryFifthTick)
     h.EcoSectorUpdate = [] { g_vOrder.push_back("eco"); };
     h.UpdateAlliances = [] { g_vOrder.push_back("minimap"); };
     h.StatisticUpdate = [] { g_vOrder.push_back("statistic"); };
+    COrderSound sound;
+    ISoundManager* const savedSound = g_pSoundManager;
+    g_pSoundManager = &sound;
     CGameRun::s_bAITimeSet = false;
     data.m_uLogicTick = 100;
     g_vOrder.clear();
     CGameRun::Run();
-    EXPECT_EQ(g_vOrder, (std::vector<std::string>{"logic", "tiling", "script 100", "animals", "eco", "minimap",
+    EXPECT_EQ(g_vOrder, (std::vector<std::string>{"logic", "tiling", "script 100", "animals", "sound", "eco", "minimap",
                                                   "statistic"}));
     std::vector<uint32_t> aiTicks;
     for (uint32_t t = 101; t <= 115; ++t) {
@@ -103,6 +111,7 @@ TEST(GameRun, OneTickRunsItsPartsInOrderAndTheAIEveryFifthTick)
             aiTicks.push_back(t);
     }
     EXPECT_EQ(aiTicks, (std::vector<uint32_t>{105, 110, 115}));
+    g_pSoundManager = savedSound;
     g_pGameData = nullptr;
 }
 

@@ -78,6 +78,7 @@ void DeactivateAI(int player)
 GameTest::GameTest() : m_sSavedRun(GameRunHooks()), m_sSavedState(GameStateHooks())
 {
     g_pClock = &m_cClock;
+    WriteMissionMap(m_cData, "Map/test/valley.map", 64, false);
     s_iRuns = 0;
     s_uTickCost = 0;
     s_vTaken.clear();
@@ -104,6 +105,7 @@ GameTest::GameTest() : m_sSavedRun(GameRunHooks()), m_sSavedState(GameStateHooks
 
     GameRunHooks() = SGameRunHooks();
     GameRunHooks().LogicUpdate = &LogicTick;
+    GameRunHooks().HasInputProcessor = [] { return true; };
     GameStateHooks() = SGameStateHooks();
     GameStateHooks().GetInputState = &InputState;
     GameStateHooks().GetSelectionType = &SelectionType;

@@ -1,13 +1,17 @@
 #include "ShellTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include "baselib/SaveFolder.h"
 #include "datagen/DataFolderGenerator.h"
 #include "main/GameRun.h"
 #include "main/GameSettings.h"
+#include "mapwriter/MissionMapWriter.h"
 #include "platform/DataFolder.h"
 #include "platform/Ticks.h"
 
 #include <cmath>
+#include <filesystem>
 #include <cstring>
 #include <stdexcept>
 
@@ -294,6 +298,17 @@ CDataFolderScope::~CDataFolderScope()
     platform::ClearDataFolder();
     CSaveFolder::SetPath(nullptr);
     CSaveFolder::SetNameBuilder(nullptr);
+}
+
+void WriteMissionMap(const CDataFolderScope& data, const std::string& name, uint32_t side, bool campaign)
+{
+    const std::filesystem::path path = data.Path(name);
+    std::filesystem::create_directories(path.parent_path());
+    mapwriter::SMissionMap map;
+    map.side = side;
+    map.campaign = campaign;
+    std::string error;
+    EXPECT_TRUE(mapwriter::MissionMapWriter(map).Write(path.string(), &error)) << error;
 }
 
 void ResetSettingsToBuiltIn()

@@ -2,6 +2,7 @@
 // Fakes of the subsystems above the shell (GUI, sound, renderer) that log
 // what the shell asks of them, a data folder in a temporary folder, and
 // scopes that put the shell's process-wide state back.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
     void ShowTapToContinue() override { LogShell("GUI.ShowTapToContinue"); }
     void SetMissionEndResult(int r) override { LogShell("GUI.MissionEndResult " + std::to_string(r)); }
     void PlayGuiSound(int s) override { LogShell("GUI.Sound " + std::to_string(s)); }
+    void ClearFonts() override { LogShell("GUI.ClearFonts"); }
+    void SetEventHandling(bool on) override { LogShell(std::string("GUI.EventHandling ") + (on ? "on" : "off")); }
 
     // The shell menu a pointer stands for, or -1.
     static int MenuIndex(GUI_Base* menu);
@@ -176,6 +179,10 @@ public:
 private:
     TempDir m_cDir;
 };
+
+// Writes a complete mission map of the side into the data folder under the
+// relative name (folders made as needed); fails the test when it cannot.
+void WriteMissionMap(const CDataFolderScope& data, const std::string& name, uint32_t side, bool campaign);
 
 // Resets the user settings to their built-in values.
 void ResetSettingsToBuiltIn();

@@ -4,6 +4,8 @@
 // from the queue into the tick, and the end of the game.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "GameTestSupport.h"
 #include "baselib/EventTypes.h"
 #include "baselib/IEventEngine.h"
@@ -17,6 +19,7 @@
 #include "main/SaveGameContext.h"
 #include "main/TextMsgHandler.h"
 #include "main/States/MissionEnd.h"
+#include "main/States/StateEndStatistic.h"
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
@@ -240,7 +243,7 @@ TEST_F(StateGame, CommandsFromTheQueueRunInTheTickOfTheirStep)
 TEST_F(StateGame, NoPayloadOutlivesItsTickWithoutAnInputProcessor)
 {
     StartRunning();
-    GameRunHooks().LogicUpdate = nullptr;
+    GameRunHooks().HasInputProcessor = nullptr;
     Game().SendLogicMessage(EventType::kGuiTap, 0, 5, 1, new uint8_t[4]{}, 4);
     ASSERT_EQ(Game().m_pLogicRingBuffer->Count(), 1);
     const uint32_t tick = Data().m_uLogicTick;
@@ -250,6 +253,7 @@ TEST_F(StateGame, NoPayloadOutlivesItsTickWithoutAnInputProcessor)
 
     // With an input processor, what it leaves waits for the next tick.
     GameRunHooks().LogicUpdate = [] {};
+    GameRunHooks().HasInputProcessor = [] { return true; };
     Game().SendLogicMessage(EventType::kGuiTap, 0, 5, 1, new uint8_t[4]{}, 4);
     Frame(50);
     EXPECT_EQ(Game().m_pLogicRingBuffer->Count(), 1);  // freed with the ring at the end
@@ -348,14 +352,31 @@ TEST_F(StateGame, EventTableConsumesWhatTheGameHandles)
     EXPECT_EQ(ResolveSaveGameContext(0), nullptr);
 }
 
-TEST_F(StateGame, ASaveTheProgramCannotWriteReportsFailure)
+TEST_F(StateGame, ASaveIsReportedAndTheStepClockStartsAgain)
 {
     StartRunning();
-    EXPECT_EQ(Send(EventType::kSaveGame, 1), 1);
-    ASSERT_FALSE(CTextMsgHandler::m_vMsgs.empty());
-    EXPECT_EQ(CTextMsgHandler::m_vMsgs.back()->m_iStringId, CStateGame::kTextSaveFailed);
-    EXPECT_TRUE(Logged("Gfx.UnloadAllSprites"));
-    EXPECT_EQ(Game().m_uNextStepTime, m_cClock.Now() + 50);
+    struct SCase {
+        uint32_t wparam;
+        const char* slot;      // the context's name
+        const char* file;      // written, or null when the save fails
+        int message;
+    };
+    const SCase cases[] = {
+        {0, "0", "Save/0.sav", CStateGame::kTextSaved},
+        {1, "0", "Save/valley.sav", CStateGame::kTextSaved},  // named after the map
+        {0, "no/such/folder", nullptr, CStateGame::kTextSaveFailed},
+    };
+    for (const SCase& c : cases) {
+        g_cSaveGameContext.m_strName = c.slot;
+        EXPECT_EQ(Send(EventType::kSaveGame, c.wparam), 1);
+        ASSERT_FALSE(CTextMsgHandler::m_vMsgs.empty());
+        EXPECT_EQ(CTextMsgHandler::m_vMsgs.back()->m_iStringId, c.message) << c.slot;
+        if (c.file) {
+            EXPECT_TRUE(std::filesystem::exists(m_cData.Path(c.file))) << c.file;
+        }
+        EXPECT_TRUE(Logged("Gfx.UnloadAllSprites"));
+        EXPECT_EQ(Game().m_uNextStepTime, m_cClock.Now() + 50);
+    }
 }
 
 TEST_F(StateGame, AComputerPlayerDropsOut)
@@ -379,11 +400,13 @@ TEST_F(StateGame, ADecidedGameShowsTheMissionEndAfterFiveSeconds)
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->m_sEvent.m_uiWParam, 1u);
     EXPECT_TRUE(Logged("Sound.Music 4,6"));
-    ASSERT_EQ(CGameStateHandler::m_listQueuedStates.size(), 1u);
-    EXPECT_EQ(CGameStateHandler::m_listQueuedStates.front().m_pParam, StateParamOf(1));
+    // The end statistic, then the main menu.
+    ASSERT_EQ(CGameStateHandler::m_listQueuedStates.size(), 2u);
+    EXPECT_EQ(CGameStateHandler::m_listQueuedStates.front().m_pFactory, &CStateEndStatistic::DynamicCreateFunc);
+    EXPECT_EQ(CGameStateHandler::m_listQueuedStates.back().m_pParam, StateParamOf(1));
     EXPECT_EQ(CGameStateHandler::m_bWantSwitch, 0);
     EXPECT_EQ(Send(EventType::kGameDecided, 2), 1);  // decided once
-    EXPECT_EQ(CGameStateHandler::m_listQueuedStates.size(), 1u);
+    EXPECT_EQ(CGameStateHandler::m_listQueuedStates.size(), 2u);
     RunsDuring(5000, 100);
     EXPECT_FALSE(Logged("GUI.Push " + std::to_string(SHELL_MENU_MISSION_END)));
     Frame(100);
@@ -397,8 +420,8 @@ TEST_F(StateGame, AnEndRequestEndsTheGameAtTheNextStep)
     Send(EventType::kEndGameRequested);
     Frame(50);
     EXPECT_EQ(CGameStateHandler::m_bWantSwitch, 1);
-    ASSERT_EQ(CGameStateHandler::m_listQueuedStates.size(), 1u);
-    EXPECT_EQ(CGameStateHandler::m_listQueuedStates.front().m_pParam, StateParamOf(1));
+    ASSERT_EQ(CGameStateHandler::m_listQueuedStates.size(), 2u);
+    EXPECT_EQ(CGameStateHandler::m_listQueuedStates.back().m_pParam, StateParamOf(1));
     EXPECT_EQ(Game().m_bEndRequested, 0);
     EXPECT_EQ(CGameState::s_iRace, -1);
 }
@@ -433,16 +456,17 @@ TEST_F(StateGame, WithoutASetUpTheGameGoesBackToTheMenu)
     m_pGame = static_cast<CStateGame*>(CStateGame::DynamicCreateFunc(nullptr));
     CGameStateHandler::m_s_pCurrentState = m_pGame;
     EXPECT_EQ(CGameStateHandler::m_bWantSwitch, 1);
-    ASSERT_EQ(CGameStateHandler::m_listQueuedStates.size(), 1u);
+    ASSERT_EQ(CGameStateHandler::m_listQueuedStates.size(), 2u);  // message box 694, then the menu
     EXPECT_EQ(Game().Perform(), 1);
     EXPECT_EQ(s_iRuns, 0);
 }
 
 TEST_F(StateGame, AFailedStartQueuesTheMessageBoxThenTheMenu)
 {
-    GameRunHooks().StartGame = [] { return false; };
-    GameStateHooks().CreateMessageBox = [](void*) -> CGameState* { return nullptr; };
-    Create();
+    SetUpGame();
+    g_pGameType->m_strMapName = "Map/test/missing.map";
+    m_pGame = static_cast<CStateGame*>(CStateGame::DynamicCreateFunc(nullptr));
+    CGameStateHandler::m_s_pCurrentState = m_pGame;
     EXPECT_EQ(CGameStateHandler::m_bWantSwitch, 1);
     ASSERT_EQ(CGameStateHandler::m_listQueuedStates.size(), 2u);
     EXPECT_EQ(CGameStateHandler::m_listQueuedStates.front().m_pParam, StateParamOf(694));

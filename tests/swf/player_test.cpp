@@ -55,7 +55,11 @@ TEST(Player, BuiltInGlobals)
     EXPECT_STREQ(v.to_string(), "swfrt");
     ASSERT_TRUE(global->get_member("Object", &v));
     EXPECT_TRUE(v.is_function());
-    EXPECT_FALSE(global->get_member("trace", &v));  // comes with the built-in classes
+    ASSERT_TRUE(global->get_member("trace", &v));
+    EXPECT_TRUE(v.is_function());
+    ASSERT_TRUE(global->get_member("Array", &v));
+    EXPECT_TRUE(v.is_function());
+    EXPECT_FALSE(global->get_member("Sound", &v));  // comes with the built-in classes
     f.owner->set_workdir("menus/");
     f.owner->set_workdir(nullptr);
     EXPECT_STREQ(f.owner->get_workdir(), "menus/");

@@ -38,8 +38,8 @@ TEST(SpriteDefinition, FramesLabelsAndRefusedTags)
     EXPECT_EQ(sprite->get_playlist(0).size(), 1);
     EXPECT_EQ(sprite->get_playlist(1).size(), 0);
     EXPECT_EQ(sprite->get_playlist(2).size(), 1);
-    EXPECT_EQ(f.host.LogCount("add_character tag appears in sprite tags!\n"), 1);  // the nested sprite
-    EXPECT_EQ(f.host.LogCount("*** no tag loader for type 2\n"), 1);                // shapes have no reader yet
+    // The shape and the nested sprite.
+    EXPECT_EQ(f.host.LogCount("add_character tag appears in sprite tags!\n"), 2);
     EXPECT_EQ(f.host.LogCount("*** no tag loader for type 3\n"), 1);
     EXPECT_EQ(def->get_character_def(8), nullptr);
     EXPECT_EQ(def->get_character_def(9), nullptr);

@@ -6,6 +6,7 @@
 #include "swf/movie_def_impl.h"
 #include "swf/player.h"
 #include "swf/root.h"
+#include "swf/runtime_hooks.h"
 #include "swf/sprite_instance.h"
 #include "swf/swfrt_standard_tables.h"
 #include "swf/tag_loader_table.h"
@@ -59,6 +60,7 @@ struct movie_fixture {
         swfrt::clear_standard_method_map();
         swfrt::clear_standard_property_map();
         swfrt::clears_tag_loaders();
+        swfrt::clear_shared_libs();
         swfrt::vx_timer::set_systime_source(nullptr);
     }
     swfrt::sprite_instance* clip() const

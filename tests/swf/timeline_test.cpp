@@ -221,7 +221,7 @@ TEST(Timeline, SelfPlacingSpriteStopsNesting)
 namespace swfrt_test {
 namespace {
 
-TEST(Timeline, ClipActionsAndFiltersAreLoggedAndSkipped)
+TEST(Timeline, ClipActionsAreReadAndFiltersSkipped)
 {
     CSwfMovieWriter writer;
     writer.Add(SwfTags::DefineSprite(1, 1, {SwfTags::ShowFrame(), SwfTags::End()}));
@@ -236,11 +236,12 @@ TEST(Timeline, ClipActionsAndFiltersAreLoggedAndSkipped)
     writer.Add(SwfTags::PlaceObject3(with_filters));
     writer.ShowFrame().End();
     movie_fixture f(writer.Build());
-    EXPECT_TRUE(f.host.LogContains("place_object_2: clip actions not read; skipped\n"));
     EXPECT_TRUE(f.host.LogContains("place_object_2: filter list not read; the rest of the tag is skipped\n"));
     // The characters are placed all the same.
     swfrt::as_value v;
-    EXPECT_TRUE(f.clip()->get_member("acting", &v) && v.to_object());
+    ASSERT_TRUE(f.clip()->get_member("acting", &v) && v.to_object());
+    swfrt::as_value handler;
+    EXPECT_TRUE(v.to_object()->get_member("onLoad", &handler) && handler.is_function());
     EXPECT_TRUE(f.clip()->get_member("filtered", &v) && v.to_object());
 }
 

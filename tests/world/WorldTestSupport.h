@@ -37,8 +37,8 @@ public:
     int AreNeighborSquaresConnectedViaLand(int, int, int, int) override { return 0; }
     int SectorSize(int) const override { return 0; }
     int EcoSectorSize(int) const override { return 0; }
-    int EcoSectorPackedPosition(int) const override { return -1; }
-    int NumberOfWorldElements() const override { return 0; }
+    int EcoSectorPackedPosition(int) const override { return 0; }
+    int NumberOfWorldElements() const override { return 1; }
     int NumberOfLandElements() const override { return 0; }
     int NumberOfWaterElements() const override { return 0; }
     int NumberOfOwnedLandElements(int) const override { return 0; }

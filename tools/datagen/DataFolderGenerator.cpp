@@ -4,7 +4,9 @@
 #include <fstream>
 
 #include "defines/DefineArrays.h"
+#include "jobwriter/JobFilesWriter.h"
 #include "mapwriter/MapWriter.h"
+#include "mapwriter/MissionMapWriter.h"
 #include "soundbank/SoundBankWriter.h"
 #include "spritewriter/SpriteSetWriter.h"
 #include "texwriter/PvrWriter.h"
@@ -43,34 +45,19 @@ struct SMapFile {
     const char* name;
     bool campaign;
     int mission;  // 1-based
+    bool playable;  // a complete mission map, not only its set-up
 };
 
 const SMapFile kMaps[] = {
-    {"Map/Tutorial/tutorial01.edm", false, 1},
-    {"Map/Tutorial/tutorial02.edm", false, 2},
-    {"Map/Tutorial/tutorial03.edm", false, 3},
-    {"Map/Campaign/roman04.map", true, 4},
+    {"Map/Tutorial/tutorial01.edm", false, 1, true},
+    {"Map/Tutorial/tutorial02.edm", false, 2, false},
+    {"Map/Tutorial/tutorial03.edm", false, 3, false},
+    {"Map/Campaign/roman04.map", true, 4, true},
 };
 
-mapwriter::SMapInfo MapInfo(const SMapFile& m)
+std::string MapTitle(const SMapFile& m)
 {
-    mapwriter::SMapInfo info;
-    info.mapSize = 64;
-    info.previewEdge = 128;
-    info.optionFlags = 0;
-    info.players = {
-        {0, 16, 16, "Player"},
-        {255, 48, 48, ""},
-    };
-    info.setups = {{0, "Standard", {{0, 1}, {1, 2}}}};
-    const std::string title = std::string(m.campaign ? "Roman mission " : "Tutorial ") + std::to_string(m.mission);
-    info.description = title + "@Second part@Beschreibung der Karte.";
-    info.englishDescription = title + "@Second part@A generated map for set-up checks.";
-    info.tandt = "Tipps";
-    info.englishTandT = "Tips";
-    info.editorMark = !m.campaign;
-    info.campaignMark = m.campaign;
-    return info;
+    return std::string(m.campaign ? "Roman mission " : "Tutorial ") + std::to_string(m.mission);
 }
 
 bool WriteText(const fs::path& path, const std::string& text, std::string* error)
@@ -139,6 +126,8 @@ std::vector<std::string> GeneratedNames(const SDataFolderOptions& options)
     if (options.config) {
         names.push_back("Config/MainConfig.cfg");
         names.push_back("Config/WarningTypes.cfg");
+        names.push_back("GameData/jobInfo.bin");
+        names.push_back("GameData/jobSoundList.bin");
     }
     if (options.texts)
         names.push_back("texts.bar");
@@ -170,6 +159,8 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
         if (!Skip(root / "Config/WarningTypes.cfg", options) &&
             !WriteText(root / "Config/WarningTypes.cfg", kWarningTypes, error))
             return false;
+        if (!Skip(root / "GameData/jobInfo.bin", options) && !jobwriter::WriteSampleJobFiles(root.string(), error))
+            return false;
     }
     if (options.texts && !Skip(root / "texts.bar", options)) {
         textsbar::CTextsBarWriter texts;
@@ -185,7 +176,12 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
                 continue;
             if (!MakeFolder(path.parent_path(), error))
                 return false;
-            mapwriter::CMapWriter writer(MapInfo(m));
+            mapwriter::SMissionMap mission;
+            mission.campaign = m.campaign;
+            mission.title = MapTitle(m);
+            const mapwriter::CMapWriter writer =
+                m.playable ? mapwriter::MissionMapWriter(mission)
+                           : mapwriter::CMapWriter(mapwriter::MissionMapInfo(mission));
             if (!writer.Write(path.string(), error))
                 return false;
         }

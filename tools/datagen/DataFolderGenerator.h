@@ -4,7 +4,8 @@
 //   Config/MainConfig.cfg, Config/WarningTypes.cfg   (the other files of the
 //                                                     start-up list stay absent)
 //   texts.bar                                         six languages, every id
-//   Map/Tutorial/tutorial01.edm .. tutorial03.edm     tutorial set-up maps
+//   Map/Tutorial/tutorial01.edm                       the first tutorial
+//   Map/Tutorial/tutorial02.edm, tutorial03.edm       tutorial set-up maps
 //   Map/Campaign/roman04.map                          the first Roman mission
 //   Snd/, Music/, Config/SoundTracks.cfg,
 //   Config/SoundFX.cfg                                the sound bank (soundbank)
@@ -13,8 +14,9 @@
 //   Save/                                             the save folder, empty
 // Maps hold the information chunks game set-up reads (two players in one
 // set-up, the second a computer of random race; a description in three
-// parts; the data checksums 355 and 298); the world chunks come with the
-// subsystems that read them.
+// parts; the data checksums 355 and 298). The first tutorial and the Roman
+// mission are complete mission maps of 64 x 64 elements that a game starts
+// from (mapwriter/MissionMapWriter.h).
 #include <string>
 #include <vector>
 

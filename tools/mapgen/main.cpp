@@ -8,6 +8,7 @@
 
 #include "baselib/ChunkTypes.h"
 #include "mapwriter/MapWriter.h"
+#include "mapwriter/MissionMapWriter.h"
 #include "mapwriter/WorldLayerWriter.h"
 
 namespace {
@@ -16,12 +17,16 @@ const char kUsage[] =
     "usage: mapgen OUT [--players N] [--setups N] [--size EDGE] [--preview EDGE] [--checksum HEX]\n"
     "              [--editor] [--campaign] [--cooperation] [--homlings] [--buildings] [--world]\n"
     "              [--end 0|5]\n"
+    "       mapgen OUT --mission [--campaign] [--size EDGE]\n"
     "Writes a map with N players (1-8, default 2), N set-ups (1-10, default 2),\n"
     "a map of EDGE elements (default 256) and a preview of EDGE pixels (0: none;\n"
     "default 128), the four texts packed, and the editor information chunk.\n"
     "--world adds the landscape and object chunks of a sample world (grass, a\n"
     "road, a lake, rocks, each player's land); EDGE must then be a multiple of\n"
-    "16 from 16 to 1024.\n";
+    "16 from 16 to 1024.\n"
+    "--mission writes a complete mission map instead: two players (a human and a\n"
+    "computer), the sample world, empty building, Homling and pile chunks and a\n"
+    "script; a tutorial unless --campaign (EDGE default 64).\n";
 
 int Fail(const std::string& text)
 {
@@ -48,13 +53,13 @@ int main(int argc, char** argv)
         return Fail("no output file (see mapgen --help)");
     long players = 2, setups = 2, size = 256, preview = 128, end = 5;
     mapwriter::SMapInfo info;
-    bool homlings = false, buildings = false, world = false;
+    bool homlings = false, buildings = false, world = false, mission = false, sized = false;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : "";
         if (a == "--players" && Number(v, 1, 8, players)) ++i;
         else if (a == "--setups" && Number(v, 1, 10, setups)) ++i;
-        else if (a == "--size" && Number(v, 16, 4096, size)) ++i;
+        else if (a == "--size" && Number(v, 16, 4096, size)) ++i, sized = true;
         else if (a == "--preview" && Number(v, 0, 1024, preview)) ++i;
         else if (a == "--end" && Number(v, 0, 5, end) && (end == 0 || end == 5)) ++i;
         else if (a == "--checksum" && *v) {
@@ -69,8 +74,21 @@ int main(int argc, char** argv)
         else if (a == "--homlings") homlings = true;
         else if (a == "--buildings") buildings = true;
         else if (a == "--world") world = true;
+        else if (a == "--mission") mission = true;
         else
             return Fail("bad argument '" + a + "' (see mapgen --help)");
+    }
+    if (mission) {
+        mapwriter::SMissionMap m;
+        m.side = static_cast<uint32_t>(sized ? size : 64);
+        m.campaign = info.campaignMark;
+        m.title = m.campaign ? "Campaign mission" : "Tutorial";
+        if (m.side % 16 != 0 || m.side > 1024)
+            return Fail("--mission needs a size that is a multiple of 16 from 16 to 1024");
+        std::string error;
+        if (!mapwriter::MissionMapWriter(m).Write(argv[1], &error))
+            return Fail(error);
+        return 0;
     }
     if (world && (size % 16 != 0 || size > 1024))
         return Fail("--world needs a size that is a multiple of 16 from 16 to 1024");

@@ -127,10 +127,10 @@ swfrt::vx_file* CSwfTestHost::OpenerHook(const char* name)
     return s_pCurrent ? s_pCurrent->Open(name) : nullptr;
 }
 
-void CSwfTestHost::FsCommandHook(swfrt::character*, const char* command, const char* arguments)
+void CSwfTestHost::FsCommandHook(swfrt::character* movie, const char* command, const char* arguments)
 {
     if (s_pCurrent)
-        s_pCurrent->m_vFsCommands.push_back({command ? command : "", arguments ? arguments : ""});
+        s_pCurrent->m_vFsCommands.push_back({command ? command : "", arguments ? arguments : "", movie});
 }
 
 swfrt::video_texture* CSwfTestHost::TextureHook(const char* name, int width, int height)

@@ -28,6 +28,7 @@ public:
     struct FsCommand {
         std::string command;
         std::string arguments;
+        swfrt::character* movie = nullptr;  // the root clip the command came from
     };
     struct TextureRequest {
         std::string name;

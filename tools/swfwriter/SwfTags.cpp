@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "baselib/PvrHeader.h"
+#include "texwriter/PvrWriter.h"
+
 namespace SwfTags {
 
 namespace {
@@ -446,24 +449,19 @@ SwfBytes NativeImage(int id, int width, int height, const SwfBytes& payload, boo
 
 SwfBytes NativeTextureFile(int width, int height, const std::vector<Rgba8>& pixels)
 {
-    CSwfBitWriter w;
-    w.Bytes("BTEX", 4);
-    w.U32(52);  // header size
-    w.U32(static_cast<uint32_t>(height));
-    w.U32(static_cast<uint32_t>(width));
-    w.U32(0);     // mipmaps
-    w.U32(0x12);  // 8888 RGBA
-    w.U32(static_cast<uint32_t>(width) * height * 4);
-    w.U32(32);
-    w.U32(0x000000FF);
-    w.U32(0x0000FF00);
-    w.U32(0x00FF0000);
-    w.U32(0xFF000000);
-    w.Bytes("PVR!", 4);
-    w.U32(1);
-    for (const Rgba8& p : pixels)
-        w.Rgba(p.r, p.g, p.b, p.a);
-    return w.Data();
+    texwriter::SPvrFileOptions options;
+    options.type = PvrFormat::kRGBA8888;
+    options.width = static_cast<uint32_t>(width);
+    options.height = static_cast<uint32_t>(height);
+    std::vector<uint8_t> level;
+    level.reserve(pixels.size() * 4);
+    for (const Rgba8& p : pixels) {
+        level.push_back(p.r);
+        level.push_back(p.g);
+        level.push_back(p.b);
+        level.push_back(p.a);
+    }
+    return texwriter::BuildPvrFile(options, level);
 }
 
 namespace {
@@ -623,6 +621,34 @@ SwfBytes DefineEditText(int id, int xMax, int yMax, const std::string& variable,
     if (!initialText.empty())
         w.String(initialText);
     return Tag(37, w);
+}
+
+SwfBytes ClipActions(int version, const std::vector<ClipEvent>& events)
+{
+    const bool wide = version >= 6;
+    CSwfBitWriter w;
+    auto flags = [&](uint32_t value) {
+        if (wide)
+            w.U32(value);
+        else
+            w.U16(static_cast<int>(value & 0xFFFF));
+    };
+    uint32_t all = 0;
+    for (const ClipEvent& e : events)
+        all |= e.flags;
+    w.U16(0);
+    flags(all);
+    for (const ClipEvent& e : events) {
+        flags(e.flags);
+        const bool key = (e.flags & (1u << 17)) != 0;
+        const uint32_t length = static_cast<uint32_t>(e.actions.size()) + (key ? 1 : 0);
+        w.U32(e.lengthField ? *e.lengthField : length);
+        if (key)
+            w.U8(e.keyCode);
+        w.Bytes(e.actions);
+    }
+    flags(0);
+    return w.Data();
 }
 
 SwfBytes DoAction(const SwfBytes& actions)

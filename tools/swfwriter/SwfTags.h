@@ -92,8 +92,8 @@ SwfBytes DefineBitsJpeg2(int id, const SwfBytes& jpeg);
 SwfBytes DefineBitsJpeg3(int id, const SwfBytes& jpeg, const SwfBytes& zlibAlpha);
 // The runtime's native image tag: raw, or zlib-compressed when zipped.
 SwfBytes NativeImage(int id, int width, int height, const SwfBytes& payload, bool zipped);
-// A small native texture file: "BTEX" and an uncompressed PVR texture of
-// 32-bit pixels.
+// A small native texture file: "BTEXpvr" and an uncompressed PVR texture
+// of 32-bit pixels, made by the texture file writer (rows as given).
 SwfBytes NativeTextureFile(int width, int height, const std::vector<Rgba8>& pixels);
 
 // Shapes: a rectangle filled with one colour (DefineShape 1 to 4: codes 2,
@@ -108,6 +108,18 @@ SwfBytes DefineFontInfo(int id, const std::string& name, const std::string& glyp
 SwfBytes DefineText(int id, int fontId, int height, const std::string& glyphIndexes, Rgba8 color);
 SwfBytes DefineEditText(int id, int xMax, int yMax, const std::string& variable, const std::string& initialText,
                         int fontId = 0, int height = 240);
+
+// Clip actions of a PlaceObject2 or 3 (Place::clipActions): one record per
+// event, flags 16 bits wide below version 6 and 32 bits from 6 on; a key
+// press (bit 17) carries its key byte. The length field is the real one
+// unless given.
+struct ClipEvent {
+    uint32_t flags = 0;
+    SwfBytes actions;
+    int keyCode = 0;
+    std::optional<uint32_t> lengthField;
+};
+SwfBytes ClipActions(int version, const std::vector<ClipEvent>& events);
 
 // Actions.
 SwfBytes DoAction(const SwfBytes& actions);

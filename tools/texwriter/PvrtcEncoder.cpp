@@ -40,6 +40,25 @@ uint32_t PackPvrtcColours(SColour a, SColour b, bool modeBit)
     return wa | (wb << 16) | (modeBit ? 1u : 0u);
 }
 
+uint32_t PackPvrtc2BitInterpolated(const uint8_t (&values)[32], EPvrtcNeighbours kind)
+{
+    uint32_t word = 0;
+    int shift = 0;
+    for (int i = 0; i < 32; ++i)
+        if (((i % 8 + i / 8) & 1) == 0) {
+            word |= (values[i] & 3u) << shift;
+            shift += 2;
+        }
+    // The low bits of (0, 0) and, with one pair, of (4, 2) are the flags.
+    word &= ~1u;
+    if (kind != EPvrtcNeighbours::kBothPairs) {
+        word = (word & ~(1u << 20)) | 1u;
+        if (kind == EPvrtcNeighbours::kVertical)
+            word |= 1u << 20;
+    }
+    return word;
+}
+
 std::vector<uint8_t> LayOutPvrtcBlocks(const std::vector<SPvrtcBlock>& blocks, int blocksX, int blocksY)
 {
     std::vector<uint8_t> out(static_cast<size_t>(blocksX) * blocksY * Pvrtc::kBlockBytes, 0);

@@ -20,6 +20,14 @@ struct SPvrtcBlock {
     uint32_t modulation = 0;
     uint32_t colours = 0;
 };
+// Which neighbours the unstored pixels of a 2-bit interpolated block (mode
+// bit set) take their weight from.
+enum class EPvrtcNeighbours { kBothPairs, kHorizontal, kVertical };
+// Modulation word of a 2-bit interpolated block from the values (0-3) of
+// its 8 x 4 pixels, values[y * 8 + x]; those with odd x + y are not stored
+// and ignored. Pixel (0, 0), and (4, 2) with one pair, hold only 0 or 3
+// (1 becomes 0, 2 becomes 3): their low bit says which neighbours count.
+uint32_t PackPvrtc2BitInterpolated(const uint8_t (&values)[32], EPvrtcNeighbours kind);
 // Blocks given in picture order (row by row) laid out in the twiddled order.
 std::vector<uint8_t> LayOutPvrtcBlocks(const std::vector<SPvrtcBlock>& blocks, int blocksX, int blocksY);
 // One level of the picture (sides powers of two).

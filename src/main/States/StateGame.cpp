@@ -24,7 +24,9 @@
 #include "main/SaveGameContext.h"
 #include "main/TextMsgHandler.h"
 #include "main/States/MissionEnd.h"
+#include "main/States/StateEndStatistic.h"
 #include "main/States/StateMainMenu.h"
+#include "main/States/StateMessageBox.h"
 #include "platform/Ticks.h"
 #include "platform/TouchScreenPalmPre.h"
 
@@ -146,9 +148,7 @@ CStateGame::CStateGame() : m_cGameData(SetupOrNone()), m_cView(m_cGameData), m_c
 
 void CStateGame::FailStart()
 {
-    const SGameStateHooks& hooks = GameStateHooks();
-    if (hooks.CreateMessageBox)
-        CGameStateHandler::Queue(hooks.CreateMessageBox, StateParamOf(kMessageBoxCannotStart));
+    CGameStateHandler::Queue(&CStateMessageBox::DynamicCreateFunc, StateParamOf(kMessageBoxCannotStart));
     CGameStateHandler::Queue(&CStateMainMenu::DynamicCreateFunc, StateParamOf(1));
     CGameStateHandler::m_bWantSwitch = 1;
 }
@@ -458,8 +458,8 @@ void CStateGame::EndGame()
     if (hooks.InitEndStatistic)
         hooks.InitEndStatistic();
     m_uGameEndTime = platform::GetTicks();
-    if (!m_cGameData.IsTutorial() && hooks.CreateEndStatistic)
-        CGameStateHandler::Queue(hooks.CreateEndStatistic, nullptr);
+    if (!m_cGameData.IsTutorial())
+        CGameStateHandler::Queue(&CStateEndStatistic::DynamicCreateFunc, nullptr);
     if (CGameHost* host = Host())
         host->AllSend();
     if (g_pNetworkEngine)

@@ -111,10 +111,18 @@ void CStateMainMenu::InitBriefing()
 
 int CStateMainMenu::OnEvent(CEvn_Event& event)
 {
-    if (event.m_uiType == EventType::kShowBriefing) {
+    switch (event.m_uiType) {
+    case EventType::kShowBriefing:
         SetUpBriefing(0);
         SwitchShellMenu(SHELL_MENU_BRIEFING);
         return 1;
+    case EventType::kStartCampaignMission:
+        StartCampaignMission();
+        return 1;
+    case EventType::kStartTutorial:
+        StartTutorial();
+        return 1;
+    default:
+        return 0;
     }
-    return 0;
 }

@@ -5,11 +5,16 @@
 // campaigns, 8 the briefing (parameter bits 16 to 23 the mission, 24 to 31
 // the campaign race; none keeps the briefing set before).
 //
-// Starting missions (events 117 and 120) and loading saves belong to the
-// game itself and are not handled here yet.
+// The menus start missions here: event 117 the tutorial and event 120 the
+// campaign mission of the briefing; PreLoadGame prepares a saved game. Each
+// builds the game's set-up record and the network engine and leaves through
+// the state queue for the in-game state.
 #include <cstdint>
 
+#include "Utils/game_string.h"
 #include "main/States/GameState.h"
+
+class CGameChunkGeneral;
 
 class CStateMainMenu : public CGameState {
 public:
@@ -27,8 +32,30 @@ public:
 
     static CGameState* DynamicCreateFunc(void* param);
 
+    // Reads the general information of the save file at path and queues the
+    // in-game state to load it; false, with the calling state still current,
+    // when the file cannot be opened or its information is damaged or
+    // refers to a map outside "Map/" or to no known mission.
+    static bool PreLoadGame(game_string path);
+    // The factory PreLoadGame queues: once the calling state is gone, the
+    // set-up record and the network engine of the prepared save, then the
+    // in-game state that loads it.
+    static CGameState* CreateLoadedGame(void* param);
+    // Whether a save's general information may set up a game; why names
+    // what is refused.
+    static bool IsLoadableGeneralInfo(const CGameChunkGeneral& general, const char** why);
+
+    // "Map/Campaign/roman04.map" for race 1, mission index 3; empty for a
+    // race outside 1 to 4 or a mission outside its campaign.
+    static game_string CampaignMapName(int race, int mission);
+    // "Map/Tutorial/tutorial01.edm" for mission index 0; empty outside the
+    // tutorials.
+    static game_string TutorialMapName(int mission);
+
 private:
     void SetUpBriefing(unsigned int high);
+    void StartCampaignMission();
+    void StartTutorial();
 
     int m_iMode;
     uint8_t m_ucFlag = 0;
@@ -36,3 +63,11 @@ private:
 
 // The main menu state while it exists.
 extern CStateMainMenu* g_pMenuMain;
+
+// The local set-up of a campaign start; nothing sets it, so the difficulty
+// handed to the campaign map stays 0.
+struct SLocalTypeSettings {
+    int32_t m_iFirst = 0;
+    int32_t m_iDifficulty = 0;
+};
+extern SLocalTypeSettings g_cLocalTypeSettings;

@@ -6,8 +6,10 @@
 #include "main/ShellVideo.h"
 #include "main/SubsystemFactories.h"
 #include "main/SwfFileHooks.h"
+#include "mapobjects/MapObjectSubsystem.h"
 #include "sound/SoundFactories.h"
 #include "swf/vx_file_hooks.h"
+#include "world/WorldSubsystem.h"
 
 #include "ScreenshotMode.h"
 
@@ -34,6 +36,8 @@ int main(int argc, char** argv)
     InstallSwfFileHooks();
     InstallSoundSubsystem(SubsystemFactories());
     InstallTextureFactories();
+    InstallWorldSubsystem();
+    InstallMapObjectSubsystem();
     InstallPathing();
     InstallLogic();
 

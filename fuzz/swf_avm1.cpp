@@ -1,0 +1,101 @@
+// AVM1 byte code: the input runs as the frame script of a stage with two
+// named clips and, inside a DefineFunction2 that the next script calls, as a
+// function body; the movie then plays 3 advances. Checks: every run stops
+// (the action budget and the depth limit end endless code), no crash or
+// sanitizer report, no read outside the code, and every byte of the
+// runtime's memory is given back.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Utils/GameAlloc.h"
+#include "swf/avm1_limits.h"
+#include "swf/player.h"
+#include "swf/root.h"
+#include "swf/runtime_hooks.h"
+#include "swf/swfrt_event_id.h"
+#include "swf/swfrt_standard_tables.h"
+#include "swf/tag_loader_table.h"
+#include "swf/vx_timer.h"
+#include "swfhost/SwfTestHost.h"
+#include "swfwriter/Avm1Assembler.h"
+#include "swfwriter/SwfMovieWriter.h"
+#include "swfwriter/SwfTags.h"
+
+namespace {
+
+uint64_t fixed_time()
+{
+    return 0;
+}
+
+const bool s_quiet = std::freopen("/dev/null", "w", stdout) != nullptr;
+
+void clear_tables()
+{
+    swfrt::clears_tag_loaders();
+    swfrt::clear_standard_fnames();
+    swfrt::clear_standard_method_map();
+    swfrt::clear_standard_property_map();
+    swfrt::clear_shared_libs();
+}
+
+SwfBytes stage(const uint8_t* code, size_t size)
+{
+    static const char k_hex[] = "0123456789ABCDEF";
+    std::string text = "function2 \"f\" 4 511 1 \"a\" 0 \"b\" {\nbytes";
+    for (size_t i = 0; i < size; ++i) {
+        text += ' ';
+        text += k_hex[code[i] >> 4];
+        text += k_hex[code[i] & 15];
+    }
+    text += "\n}\npush_data \"x\" 2 2 \"f\"\ncall_func\npop\n"
+            "push_data 0 \"a\"\nget_var\npush_data \"f\" \"f\"\nget_var\nset_member";
+    CSwfMovieWriter w;
+    w.Version(8);
+    w.Add(SwfTags::DefineSprite(3, 2, {SwfTags::ShowFrame(), SwfTags::ShowFrame(), SwfTags::End()}));
+    w.Add(SwfTags::PlaceObject2(SwfTags::Place(1).Id(3).Name("a")));
+    w.Add(SwfTags::PlaceObject2(SwfTags::Place(2).Id(3).Name("b")));
+    w.Add(SwfTags::DoAction(SwfBytes(code, code + size)));
+    w.Add(SwfTags::DoAction(Avm1(text)));
+    w.ShowFrame();
+    w.Add(SwfTags::DoAction(SwfBytes(code, code + size)));
+    w.ShowFrame();
+    return w.End().Build();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    (void)s_quiet;
+    if (size > 16384)
+        return 0;
+    swfrt::avm1_limits::set_budget(20000);
+    swfrt::vx_timer::set_systime_source(fixed_time);
+    clear_tables();
+    const int bytes_before = GetSWFMemoryUsage();
+    {
+        CSwfTestHost host;
+        host.AddFile("stage.swf", stage(data, size));
+        swfrt::standard_method_map_init();
+        {
+            swfrt::smart_ptr<swfrt::player> owner(new (swf::MEMHINT_DEFAULT) swfrt::player());
+            owner->set_workdir("data/");
+            swfrt::smart_ptr<swfrt::root> movie = owner->load_file("stage.swf");
+            if (movie) {
+                for (int i = 0; i < 3; ++i)
+                    movie->advance(1.0f / 30.0f, false);
+            }
+        }
+        clear_tables();
+    }
+    swfrt::vx_timer::set_systime_source(nullptr);
+    if (GetSWFMemoryUsage() != bytes_before) {
+        std::fprintf(stderr, "SwfRt bytes left: %d\n", GetSWFMemoryUsage() - bytes_before);
+        std::abort();
+    }
+    return 0;
+}

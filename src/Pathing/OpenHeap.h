@@ -1,0 +1,72 @@
+#pragma once
+// The open list of both route searches: an array-based min-heap by the
+// entry's key from index 1, in static storage of a fixed size. Equal keys
+// keep their place on the way up, and on the way down the left child wins.
+// Removing an entry searches from the last one backwards and sifts the last
+// entry down into its place.
+template <class Entry, int N>
+class COpenHeap {
+public:
+    void Clear() { m_iCount = 0; }
+    bool Empty() const { return m_iCount == 0; }
+    int Count() const { return m_iCount; }
+    // False (and nothing stored) when the heap is full.
+    bool Push(const Entry& e)
+    {
+        if (m_iCount >= N)
+            return false;
+        m_sEntries[++m_iCount] = e;
+        SiftUp(m_iCount);
+        return true;
+    }
+    Entry Pop()
+    {
+        const Entry top = m_sEntries[1];
+        m_sEntries[1] = m_sEntries[m_iCount--];
+        if (m_iCount > 0)
+            SiftDown(1);
+        return top;
+    }
+    template <class Match>
+    void Remove(Match match)
+    {
+        for (int i = m_iCount; i >= 1; --i) {
+            if (!match(m_sEntries[i]))
+                continue;
+            m_sEntries[i] = m_sEntries[m_iCount--];
+            if (i <= m_iCount)
+                SiftDown(i);
+            return;
+        }
+    }
+
+private:
+    void SiftUp(int i)
+    {
+        const Entry e = m_sEntries[i];
+        while (i > 1 && m_sEntries[i / 2].key > e.key) {
+            m_sEntries[i] = m_sEntries[i / 2];
+            i /= 2;
+        }
+        m_sEntries[i] = e;
+    }
+    void SiftDown(int i)
+    {
+        const Entry e = m_sEntries[i];
+        for (;;) {
+            int c = 2 * i;
+            if (c > m_iCount)
+                break;
+            if (c + 1 <= m_iCount && m_sEntries[c + 1].key < m_sEntries[c].key)
+                ++c;
+            if (m_sEntries[c].key >= e.key)
+                break;
+            m_sEntries[i] = m_sEntries[c];
+            i = c;
+        }
+        m_sEntries[i] = e;
+    }
+
+    Entry m_sEntries[N + 1] = {};
+    int m_iCount = 0;
+};

@@ -1,0 +1,6 @@
+#pragma once
+// Installs the map object manager into the game run: it is made when a game
+// is set up and deleted when it ends, saved as chunk 170 with its state
+// hash, and, until the logic exists, its update wheel is the logic update
+// of every tick. The program's main calls it once before start-up.
+void InstallMapObjectSubsystem();

@@ -1,0 +1,78 @@
+#include "swf/tri_stripper.h"
+
+namespace swfrt {
+
+namespace {
+
+bool ends_with(const array<point>& strip, const point& a, const point& b)
+{
+    const int n = strip.size();
+    return n >= 2 && strip[n - 2].bitwise_equal(a) && strip[n - 1].bitwise_equal(b);
+}
+
+bool same(const point& a, const point& b)
+{
+    return a.m_x == b.m_x && a.m_y == b.m_y;
+}
+
+} // namespace
+
+void tri_stripper::add_trapezoid(const point& l0, const point& r0, const point& l1, const point& r1)
+{
+    if (!l0.bitwise_equal(r0)) {
+        const int count = m_strips.size();
+        // After the last strip used first, then from the start up to it.
+        for (int pass = 0; pass < 2; ++pass) {
+            const int from = pass == 0 ? m_last_strip_used + 1 : 0;
+            const int to = pass == 0 ? count : m_last_strip_used + 1;
+            for (int i = from; i < to; ++i) {
+                array<point>& strip = m_strips[i];
+                if (ends_with(strip, l0, r0)) {
+                    strip.push_back(l1);
+                    strip.push_back(r1);
+                    m_last_strip_used = i;
+                    return;
+                }
+            }
+        }
+    }
+    m_strips.resize(m_strips.size() + 1);
+    array<point>& strip = m_strips.back();
+    strip.reserve(6);
+    strip.push_back(l0);
+    strip.push_back(r0);
+    strip.push_back(l1);
+    strip.push_back(r1);
+}
+
+void tri_stripper::flush(array<float>* coords) const
+{
+    coords->resize(0);
+    if (m_strips.is_empty())
+        return;
+    array<point> joined = m_strips[0];
+    for (int s = 1; s < m_strips.size(); ++s) {
+        const array<point>& strip = m_strips[s];
+        const point last = joined.back();
+        const point prev = joined[joined.size() - 2];
+        int from = 0;
+        if (same(last, strip[1]) && same(prev, strip[0])) {
+            from = 2;
+        } else if (same(last, strip[0]) && same(prev, strip[1])) {
+            joined.push_back(prev);
+            from = 2;
+        } else {
+            joined.push_back(last);
+            joined.push_back(strip[0]);
+        }
+        for (int i = from; i < strip.size(); ++i)
+            joined.push_back(strip[i]);
+    }
+    coords->resize(joined.size() * 2);
+    for (int i = 0; i < joined.size(); ++i) {
+        (*coords)[2 * i] = joined[i].m_x;
+        (*coords)[2 * i + 1] = joined[i].m_y;
+    }
+}
+
+} // namespace swfrt

@@ -1,0 +1,32 @@
+#pragma once
+// A complete small mission map as the game starts one: the information
+// chunks (two players in one set-up, the local human and a computer of
+// random race; a description in three parts separated by '@'; the data
+// checksums 355 and 298; the editor mark for a tutorial, the campaign mark
+// for a campaign mission), the landscape and object chunks of the sample
+// world, empty building, Homling and pile chunks, and a script chunk.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "mapwriter/MapWriter.h"
+
+namespace mapwriter {
+
+struct SMissionMap {
+    uint32_t side = 64;  // a multiple of 16 from 16 to 1024
+    bool campaign = false;
+    std::string title = "Tutorial 1";
+    // Written with its terminating zero; the game starts no script from a
+    // text shorter than four characters.
+    std::string script = "-- generated mission script\nfunction OnStart() end\n";
+    // Two players when empty: the human at a quarter of the side, the
+    // computer at three quarters.
+    std::vector<SMapPlayer> players;
+};
+
+// The information chunks alone (a map that only sets a game up).
+SMapInfo MissionMapInfo(const SMissionMap& map);
+CMapWriter MissionMapWriter(const SMissionMap& map);
+
+} // namespace mapwriter

@@ -1,0 +1,280 @@
+#include "worldgen/TilingModel.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <numeric>
+#include <set>
+
+#include "Pathing/Tiling.h"
+#include "world/HexPoints.h"
+#include "world/LandscapeProperties.h"
+#include "world/WaterFlags.h"
+#include "world/WorldManager.h"
+#include "world/Y16X16.h"
+
+namespace worldgen {
+
+namespace {
+
+constexpr int64_t kNone = -1;
+
+std::string Say(const char* format, long a = 0, long b = 0, long c = 0, long d = 0)
+{
+    char buf[256];
+    std::snprintf(buf, sizeof buf, format, a, b, c, d);
+    return buf;
+}
+
+struct SUnion {
+    explicit SUnion(size_t n) : parent(n) { std::iota(parent.begin(), parent.end(), 0); }
+    int Find(int x)
+    {
+        while (parent[x] != x)
+            x = parent[x] = parent[parent[x]];
+        return x;
+    }
+    void Join(int a, int b) { parent[Find(a)] = Find(b); }
+    std::vector<int> parent;
+};
+
+// Labels the connected parts of equal type word inside each square; -1 for
+// elements without a type.
+std::vector<int> Components(const std::vector<int64_t>& type, int w, int& count)
+{
+    std::vector<int> label(type.size(), -1);
+    std::vector<int> stack;
+    count = 0;
+    for (int i = 0; i < static_cast<int>(type.size()); ++i) {
+        if (type[i] == kNone || label[i] >= 0)
+            continue;
+        label[i] = count;
+        stack.assign(1, i);
+        while (!stack.empty()) {
+            const int e = stack.back();
+            stack.pop_back();
+            const int x = e % w, y = e / w;
+            for (const SNeighborPoint& d : g_sNeighborPoints) {
+                const int nx = x + d.dx, ny = y + d.dy;
+                if (nx < 0 || ny < 0 || nx >= w || ny >= w || (nx >> 4) != (x >> 4) || (ny >> 4) != (y >> 4))
+                    continue;
+                const int n = nx + ny * w;
+                if (label[n] < 0 && type[n] == type[e]) {
+                    label[n] = count;
+                    stack.push_back(n);
+                }
+            }
+        }
+        ++count;
+    }
+    return label;
+}
+
+} // namespace
+
+std::vector<uint8_t> CTilingModel::OwnersFromWorld()
+{
+    std::vector<uint8_t> owners((*g_cWorld.m_pTileIds).Count());
+    for (size_t i = 0; i < owners.size(); ++i)
+        owners[i] = static_cast<uint8_t>((*g_cWorld.m_pTileIds)[i]);
+    return owners;
+}
+
+std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
+{
+    if (!CTiling::m_iInitialized)
+        return "tiling not initialised";
+    const int w = static_cast<int>(g_cWorld.Width());
+    const int n = w * w;
+    const unsigned short* layers[2] = {g_cWorld.m_pTileIds->Data(), g_cWorld.m_pCatapultTileIds->Data()};
+    const STile* tiles = CTiles::m_cTiles;
+
+    // Expected type words of both tilings.
+    std::vector<int64_t> types[2] = {std::vector<int64_t>(n, kNone), std::vector<int64_t>(n, kNone)};
+    for (int i = 0; i < n; ++i) {
+        const int x = i % w, y = i / w;
+        const uint8_t prop = g_cLandscapeProperties[g_cWorld.LandscapeType(i)];
+        const uint32_t t = TileType::Normal(m_vOwners[i], x, y, prop);
+        const bool blocked = g_cWorld.Flags(i) & 1;
+        if (prop & LANDSCAPE_PROP_LAND) {
+            if (!blocked)
+                types[0][i] = t;
+        } else {
+            const uint16_t water = layers[1][i];
+            if (water & WATER_FLAG_SHORE)
+                types[0][i] = (t & ~TileType::kWater) | TileType::kShore;
+            else if (!(water & (WATER_FLAG_COASTAL | WATER_FLAG_OBSTACLE)))
+                types[0][i] = t;
+        }
+        bool free = x >= 2 && y >= 2 && x < w - 2 && y < w - 2;
+        for (int k = 0; free && k < 19; ++k)
+            free = !(g_cWorld.Flags(i + CTilingWorld::m_iWorldSurroundingRelIndices[k]) & 1);
+        if (free)
+            types[1][i] = TileType::Catapult(x, y);
+    }
+
+    // Tiles: one per component, with its type, size and reference element.
+    std::map<int, int> tileOfComponent[2];
+    std::set<int> allTiles;
+    for (int layer = 0; layer < 2; ++layer) {
+        int count = 0;
+        const std::vector<int> label = Components(types[layer], w, count);
+        std::vector<int> size(count, 0), id(count, -1);
+        for (int i = 0; i < n; ++i) {
+            const unsigned int v = layers[layer][i];
+            if (label[i] < 0) {
+                if (layer == 0 && v != m_vOwners[i])
+                    return Say("layer 0 element %ld holds %ld, not its owner %ld", i, v, m_vOwners[i]);
+                if (layer == 1 && v < 0xC000 && v != 0)
+                    return Say("layer 1 element %ld holds %ld outside every catapult tile", i, v);
+                continue;
+            }
+            if (!TileId::IsValid(v) || !CTiles::InUse(v))
+                return Say("layer %ld element %ld holds %ld, not a tile", layer, i, v);
+            int& known = id[label[i]];
+            if (known < 0)
+                known = static_cast<int>(v);
+            else if (known != static_cast<int>(v))
+                return Say("layer %ld component of element %ld holds tiles %ld and %ld", layer, i, known, v);
+            ++size[label[i]];
+            if (TileType::WithoutSize(tiles[v].m_uType) != static_cast<uint32_t>(types[layer][i]))
+                return Say("tile %ld has type %lx, element %ld wants %lx", v, tiles[v].m_uType, i, types[layer][i]);
+        }
+        for (int c = 0; c < count; ++c) {
+            const int t = id[c];
+            if (!allTiles.insert(t).second)
+                return Say("tile %ld stands for two components", t);
+            tileOfComponent[layer][c] = t;
+            if (TileType::Size(tiles[t].m_uType) != std::min(size[c], 256))
+                return Say("tile %ld has size %ld, model %ld", t, TileType::Size(tiles[t].m_uType), size[c]);
+            const int ref = CTilingWorld::IndexOfPacked(static_cast<int32_t>(tiles[t].m_uPosition));
+            if (ref < 0 || layers[layer][ref] != t)
+                return Say("tile %ld reference element does not hold it", t);
+        }
+    }
+    int used = 0;
+    for (int t = TileId::kFirst; t <= TileId::kLast; ++t)
+        if (CTiles::InUse(static_cast<unsigned>(t))) {
+            ++used;
+            if (!allTiles.count(t))
+                return Say("tile %ld (type %lx at %lx, size %ld) is in use but has no elements", t, tiles[t].m_uType,
+                           tiles[t].m_uPosition, TileType::Size(tiles[t].m_uType));
+        }
+    if (used != CTilesEx::m_iNumberOfUsedTiles)
+        return Say("%ld tiles in use, count says %ld", used, CTilesEx::m_iNumberOfUsedTiles);
+    // Square lists: every tile once, normal tiles before catapult tiles.
+    std::set<int> listed;
+    for (int sy = 0; sy < w / 16; ++sy)
+        for (int sx = 0; sx < w / 16; ++sx) {
+            bool catapults = false;
+            for (unsigned t = CTiles::SquareList(sx, sy).first; t != 0; t = tiles[t].m_uSquareNext) {
+                const int32_t p = static_cast<int32_t>(tiles[t].m_uPosition);
+                if ((Y16X16::X(p) >> 4) != sx || (Y16X16::Y(p) >> 4) != sy || !listed.insert(static_cast<int>(t)).second)
+                    return Say("tile %ld is listed wrongly in square %ld,%ld", t, sx, sy);
+                const bool c = tiles[t].m_uType & TileType::kCatapult;
+                if (catapults && !c)
+                    return Say("normal tile %ld after a catapult tile in square %ld,%ld", t, sx, sy);
+                catapults = catapults || c;
+            }
+        }
+    if (listed.size() != allTiles.size())
+        return Say("%ld tiles in square lists, %ld tiles", static_cast<long>(listed.size()), static_cast<long>(allTiles.size()));
+
+    // Links: exactly the tiles whose elements touch.
+    std::map<int, std::set<int>> adjacent;
+    for (int layer = 0; layer < 2; ++layer)
+        for (int i = 0; i < n; ++i) {
+            const unsigned int t = layers[layer][i];
+            if (!allTiles.count(static_cast<int>(t)) || (layer == 1) != ((tiles[t].m_uType & TileType::kCatapult) != 0))
+                continue;
+            const int x = i % w, y = i / w;
+            for (const SNeighborPoint& d : g_sNeighborPoints) {
+                const int nx = x + d.dx, ny = y + d.dy;
+                if (nx < 0 || ny < 0 || nx >= w || ny >= w)
+                    continue;
+                const unsigned int u = layers[layer][nx + ny * w];
+                if (u != t && allTiles.count(static_cast<int>(u)))
+                    adjacent[static_cast<int>(t)].insert(static_cast<int>(u));
+            }
+        }
+    for (int t : allTiles) {
+        const int list = static_cast<int>(tiles[t].m_uLinks);
+        const int count = CLinks::Count(list);
+        std::set<int> stored;
+        if (count > 0 && (CLinks::m_cLinks[list] >> 8 != 0xFD || CLinks::Owner(list) != t))
+            return Say("tile %ld link list at %ld has a bad header", t, list);
+        for (int k = 0; k < count; ++k)
+            if (!stored.insert(CLinks::Links(list)[k]).second)
+                return Say("tile %ld links %ld twice", t, CLinks::Links(list)[k]);
+        if (stored != adjacent[t])
+            return Say("tile %ld has %ld links, model %ld", t, count, static_cast<long>(adjacent[t].size()));
+    }
+
+    // Sectors and eco-sectors: the connected groups.
+    std::vector<int> ids(allTiles.begin(), allTiles.end());
+    std::map<int, int> pos;
+    for (size_t k = 0; k < ids.size(); ++k)
+        pos[ids[k]] = static_cast<int>(k);
+    SUnion sectors(ids.size()), ecos(ids.size());
+    for (int t : ids)
+        for (int u : adjacent[t]) {
+            const uint32_t a = tiles[t].m_uType, b = tiles[u].m_uType;
+            if (!(a & TileType::kShore) && !(b & TileType::kShore) && (a & b & TileType::kKindMask))
+                sectors.Join(pos[t], pos[u]);
+            if (TileType::Owner(a) != 0 && TileType::Owner(a) == TileType::Owner(b))
+                ecos.Join(pos[t], pos[u]);
+        }
+    std::map<int, int> sectorOfGroup, groupOfSector, ecoOfGroup, groupOfEco;
+    std::map<int, long> ecoSize;
+    for (int t : ids) {
+        const STile& r = tiles[t];
+        if (r.m_uType & TileType::kShore) {
+            if (r.m_uSector != 0)
+                return Say("shore tile %ld has sector %ld", t, r.m_uSector);
+        } else {
+            const int g = sectors.Find(pos[t]);
+            if (r.m_uSector == 0)
+                return Say("tile %ld has no sector", t);
+            if (!sectorOfGroup.count(g))
+                sectorOfGroup[g] = r.m_uSector;
+            if (sectorOfGroup[g] != r.m_uSector)
+                return Say("tile %ld has sector %ld, its group %ld", t, r.m_uSector, sectorOfGroup[g]);
+            if (groupOfSector.count(r.m_uSector) && groupOfSector[r.m_uSector] != g)
+                return Say("sector %ld spans two groups (tile %ld)", r.m_uSector, t);
+            groupOfSector[r.m_uSector] = g;
+        }
+        const int owner = TileType::Owner(r.m_uType);
+        if (owner == 0) {
+            if (r.m_uEcoSector != 0)
+                return Say("unowned tile %ld has eco-sector %ld", t, r.m_uEcoSector);
+            continue;
+        }
+        if (r.m_uEcoSector == 0) {
+            if (allowEmptyEcoSectors)
+                continue;
+            return Say("owned tile %ld has no eco-sector", t);
+        }
+        const int g = ecos.Find(pos[t]);
+        if (!ecoOfGroup.count(g))
+            ecoOfGroup[g] = r.m_uEcoSector;
+        if (ecoOfGroup[g] != r.m_uEcoSector && !allowEmptyEcoSectors)
+            return Say("tile %ld has eco-sector %ld, its group %ld", t, r.m_uEcoSector, ecoOfGroup[g]);
+        if (groupOfEco.count(r.m_uEcoSector) && groupOfEco[r.m_uEcoSector] != g)
+            return Say("eco-sector %ld spans two groups (tile %ld)", r.m_uEcoSector, t);
+        groupOfEco[r.m_uEcoSector] = g;
+        if (r.m_uSector != 0)
+            ecoSize[r.m_uEcoSector] += TileType::Size(r.m_uType);
+    }
+    for (int e = 1; e < CTiling::kEcoSectors; ++e) {
+        const int size = CTiling::m_iEcoSectorSizes[e];
+        if (groupOfEco.count(e)) {
+            if (size != ecoSize[e])
+                return Say("eco-sector %ld has size %ld, model %ld", e, size, ecoSize[e]);
+        } else if (size != -1) {
+            return Say("unused eco-sector %ld has size %ld", e, size);
+        }
+    }
+    return "";
+}
+
+} // namespace worldgen

@@ -1,0 +1,28 @@
+#pragma once
+// A brute-force model of the tiling computed from the world layers alone:
+// which elements form which tile in both tilings, the links between them,
+// the sector and eco-sector groups and their sizes. Check() compares it
+// with the tiling and names the first difference.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace worldgen {
+
+class CTilingModel {
+public:
+    // Owners of the elements as the build saw them (layer 0 before Init).
+    explicit CTilingModel(std::vector<uint8_t> owners) : m_vOwners(std::move(owners)) {}
+
+    // Empty when the tiling equals the model. With allowEmptyEcoSectors,
+    // owned tiles may lack an eco-sector (when the economy had no id).
+    std::string Check(bool allowEmptyEcoSectors = false) const;
+
+    // Taken from g_cWorld's tile layer 0 before the tiling is built.
+    static std::vector<uint8_t> OwnersFromWorld();
+
+private:
+    std::vector<uint8_t> m_vOwners;
+};
+
+} // namespace worldgen
