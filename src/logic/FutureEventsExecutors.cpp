@@ -7,7 +7,7 @@
 #include "logic/IHomlingMgr.h"
 #include "logic/IMagic.h"
 #include "logic/IVehicleMgr.h"
-#include "main/IGfxEngine.h"
+#include "world/WorldServices.h"
 #include "mapobjects/IEntity.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "world/SpiralOffsets.h"
@@ -52,8 +52,8 @@ int Rank(int type)
 void SetGroundAndRedraw(int element, int type)
 {
     g_cWorld.SetGround(element, type);
-    if (g_pGfxEngine)
-        g_pGfxEngine->UpdateWorldPosition(element);
+    if (auto update = WorldServices().UpdateWorldPosition)
+        update(element);
 }
 
 // Calls f for each of the six neighbours of the element that lie on the map.

@@ -20,6 +20,7 @@
 #include "mapobjects/GfxObjectInfo.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "world/WorldManager.h"
+#include "world/WorldServices.h"
 
 class CHeadlessGfxEngine : public IGfxEngine {
 public:
@@ -39,7 +40,6 @@ public:
     float GetCurrentZoomFactor() override { return 1.0f; }
     void DrawRectangle(const rect<int>*, uint32_t) override {}
 
-    void UpdateWorldPosition(int index) override { m_vUpdated.push_back(index); }
     void SetEffectSystemInterfacePtr(IGfxEffects* effects) override { m_pEffects = effects; }
     void ConvertMapPositionToWorldScreenOffsets(int x, int y, float& sx, float& sy) override
     {
@@ -48,7 +48,6 @@ public:
         sy = 8.0f * static_cast<float>(y) - std::trunc(static_cast<float>(h) * 0.0515625f * 16.0f);
     }
 
-    std::vector<int> m_vUpdated;
     IGfxEffects* m_pEffects = nullptr;
 };
 
@@ -99,6 +98,8 @@ protected:
     {
         g_pGfxEngine = nullptr;
         g_pGfxManager = nullptr;
+        WorldServices().UpdateWorldPosition = nullptr;
+        s_pUpdated = nullptr;
         g_pGameData = nullptr;
         m_pMapObjects.reset();
         g_cWorld.Destruct();
@@ -116,6 +117,8 @@ protected:
         g_pGameData = m_pGameData.get();
         g_pGfxEngine = &m_cEngine;
         g_pGfxManager = &m_cManager;
+        s_pUpdated = &m_vUpdated;
+        WorldServices().UpdateWorldPosition = [](int index) { s_pUpdated->push_back(index); };
         if (!m_pMapObjects)
             m_pMapObjects = std::make_unique<CMapObjectMgr>();
     }
@@ -126,6 +129,9 @@ protected:
 
     CGameType m_cType;
     std::unique_ptr<CGameData> m_pGameData;
+    // Elements the renderer was told to redraw.
+    static inline std::vector<int>* s_pUpdated = nullptr;
+    std::vector<int> m_vUpdated;
     CHeadlessGfxEngine m_cEngine;
     CFrameTableGfxManager m_cManager;
     std::unique_ptr<CMapObjectMgr> m_pMapObjects;

@@ -43,7 +43,7 @@ TEST_F(TerrainConversionTest, RingZeroGradesByDistance)
             }
         }
     }
-    EXPECT_FALSE(m_cEngine.m_vUpdated.empty());
+    EXPECT_FALSE(m_vUpdated.empty());
 }
 
 TEST_F(TerrainConversionTest, OtherTypesAndConvertedGroundStay)
