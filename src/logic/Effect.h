@@ -30,6 +30,9 @@ struct CEffect {
     float m_fAy;
     float m_fMapDx;
     float m_fMapDy;
+    // Where the saved record holds the visualiser's address; always zero
+    // here, the visualiser is called by index.
+    uint8_t m_aVisualizerSlot[8];
     uint16_t m_uPrev;
     uint16_t m_uNext;
 
@@ -55,6 +58,8 @@ private:
     void PlaceAtStart(SGfxObjectInfo& info) const;
     void PlaceOnArc(SGfxObjectInfo& info, int age) const;
 };
+
+static_assert(sizeof(CEffect) == CEffect::kSavedSize, "64-byte records");
 
 using EffectVisualizer = void (CEffect::*)(SGfxObjectInfo&, int) const;
 extern const EffectVisualizer s_pVisualizeFuncs[CEffect::kVisualizers];

@@ -1,5 +1,7 @@
 // Chunk 143 with the clean-up before saving and the consistency check of
 // loaded pools.
+#include <bit>
+#include <cstring>
 #include <vector>
 
 #include "Utils/ByteOrder.h"
@@ -66,6 +68,13 @@ void CEffects::Save(IJ6Chunk& chunk)
     chunk.SaveUnsigned32(kRecords);
     chunk.SaveUnsigned32(CEffect::kSavedSize);
     chunk.SaveUnsigned32(kRecordBytes);
+    if constexpr (std::endian::native == std::endian::little) {
+        // Heads and records lie in memory as they are saved.
+        chunk.Save(m_aHeads, kHeadBytes);
+        chunk.Save(m_aRecords.data(), kRecordBytes);
+        chunk.SaveSignature(kSignatureEnd);
+        return;
+    }
     std::vector<uint8_t> bytes(kHeadBytes + kRecordBytes);
     uint8_t* out = bytes.data();
     for (int r = 0; r < kSquareRows; ++r)
@@ -87,15 +96,22 @@ void CEffects::Load(IJ6Chunk& chunk)
         chunk.LoadUnsigned32(kRecords, kRecords);
         chunk.LoadUnsigned32(CEffect::kSavedSize, CEffect::kSavedSize);
         chunk.LoadUnsigned32();  // the record bytes: any value
-        std::vector<uint8_t> bytes(kHeadBytes + kRecordBytes);
-        chunk.Load(bytes.data(), static_cast<unsigned int>(bytes.size()));
+        if constexpr (std::endian::native == std::endian::little) {
+            chunk.Load(m_aHeads, kHeadBytes);
+            chunk.Load(m_aRecords.data(), kRecordBytes);
+            for (CEffect& e : m_aRecords)
+                std::memset(e.m_aVisualizerSlot, 0, sizeof e.m_aVisualizerSlot);
+        } else {
+            std::vector<uint8_t> bytes(kHeadBytes + kRecordBytes);
+            chunk.Load(bytes.data(), static_cast<unsigned int>(bytes.size()));
+            const uint8_t* in = bytes.data();
+            for (int r = 0; r < kSquareRows; ++r)
+                for (int c = 0; c < kSquareColumns; ++c, in += 2)
+                    m_aHeads[r][c] = ByteOrder::GetLE16(in);
+            for (int i = 0; i < kRecords; ++i, in += CEffect::kSavedSize)
+                m_aRecords[static_cast<size_t>(i)].Read(in);
+        }
         chunk.LoadSignature(kSignatureEnd);
-        const uint8_t* in = bytes.data();
-        for (int r = 0; r < kSquareRows; ++r)
-            for (int c = 0; c < kSquareColumns; ++c, in += 2)
-                m_aHeads[r][c] = ByteOrder::GetLE16(in);
-        for (int i = 0; i < kRecords; ++i, in += CEffect::kSavedSize)
-            m_aRecords[static_cast<size_t>(i)].Read(in);
         Validate();
     } catch (...) {
         // A refused chunk leaves an empty pool.

@@ -38,6 +38,7 @@ public:
         uint16_t m_uNext;
     };
     static_assert(sizeof(SFutureEvent) == kRecordSize, "24-byte records");
+    static_assert(offsetof(SFutureEvent, m_uPrev) == 20 && offsetof(SFutureEvent, m_uNext) == 22, "saved layout");
 
     CFutureEvents();
     ~CFutureEvents() override = default;

@@ -1,5 +1,6 @@
 // Chunk 142 in its full form (written and read) and its compact form (read
 // only), with the consistency check of loaded tables, and Compactify.
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -53,9 +54,14 @@ void CFutureEvents::Save(IJ6Chunk& chunk)
     chunk.SaveSignature(kSignatureStart);
     chunk.SaveUnsigned32(kFullForm);
     chunk.SaveUnsigned32(kTableBytes);
-    std::vector<uint8_t> bytes(kTableBytes);
-    StoreRecords(bytes.data(), 0, kRecords);
-    chunk.Save(bytes.data(), kTableBytes);
+    if constexpr (std::endian::native == std::endian::little) {
+        // The records lie in memory as they are saved.
+        chunk.Save(m_aRecords.data(), kTableBytes);
+    } else {
+        std::vector<uint8_t> bytes(kTableBytes);
+        StoreRecords(bytes.data(), 0, kRecords);
+        chunk.Save(bytes.data(), kTableBytes);
+    }
     chunk.SaveSignature(kSignatureEnd);
 }
 
@@ -67,9 +73,13 @@ void CFutureEvents::Load(IJ6Chunk& chunk)
         const uint32_t count = chunk.LoadUnsigned32();
         if (count == kFullForm) {
             chunk.LoadUnsigned32(kTableBytes, kTableBytes);
-            std::vector<uint8_t> bytes(kTableBytes);
-            chunk.Load(bytes.data(), kTableBytes);
-            LoadRecords(bytes.data(), 0, kRecords);
+            if constexpr (std::endian::native == std::endian::little) {
+                chunk.Load(m_aRecords.data(), kTableBytes);
+            } else {
+                std::vector<uint8_t> bytes(kTableBytes);
+                chunk.Load(bytes.data(), kTableBytes);
+                LoadRecords(bytes.data(), 0, kRecords);
+            }
             chunk.LoadSignature(kSignatureEnd);
             Validate(kRecords, true);
             m_iCount = -1;
