@@ -50,6 +50,8 @@ public:
     int32_t m_iSetupWord = 0;
     uint16_t m_usSetupHalf = 0;
     uint8_t m_ucSetupByte = 0;
+    // The seven goods an economy-mode game (mode 3) counts, one byte each.
+    uint8_t m_aEconomyGoods[7] = {};
 };
 
 extern CGameData* g_pGameData;

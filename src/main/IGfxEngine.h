@@ -6,6 +6,9 @@
 
 #include "platform/Geometry2d.h"
 
+class IGfxEffects;
+struct SGfxObject;
+
 class IGfxEngine {
 public:
     // The interface version this shell is written against.
@@ -47,6 +50,21 @@ public:
     virtual void SetFoggingFadingStep(int step) {}
     virtual void SetFoggingUpdateMode(int row) {}
     virtual void SetFoggingRange(int first, int last) {}
+
+    // The game logic's requests. An engine that does not draw the landscape
+    // answers them with the defaults. (Ground changes reach the renderer
+    // through WorldServices.)
+    virtual void SetDarkLand(int x, int y, bool dark) {}
+    virtual void EnableIconLayer(bool enable) {}
+    // A copy of the placement cursor object; null hides it.
+    virtual void SetGfxObject(const SGfxObject* object) {}
+    // The effect pool the object pass asks for each row's effects; null removes it.
+    virtual void SetEffectSystemInterfacePtr(IGfxEffects* effects) {}
+    // The unzoomed world-screen offsets of an element.
+    virtual void ConvertMapPositionToWorldScreenOffsets(int x, int y, float& sx, float& sy)
+    {
+        sx = sy = 0.0f;
+    }
 };
 
 extern IGfxEngine* g_pGfxEngine;

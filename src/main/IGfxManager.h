@@ -1,6 +1,9 @@
 #pragma once
 // The sprite and graphics-file manager as the shell sees it (implemented by
 // the gfx subsystem, created through SubsystemFactories, null when absent).
+struct SGfxObjectInfo;
+struct SGfxPatchObject;
+
 class IGfxManager {
 public:
     virtual ~IGfxManager() = default;
@@ -19,6 +22,20 @@ public:
     virtual int GetHomlingFirstJob(unsigned int race, unsigned int type) { return 0; }
     // The frame count of a people-unit animation in a direction.
     virtual int GetHomlingJobFrameCount(unsigned int race, unsigned int job, unsigned int direction) { return 0; }
+
+    // Sprite look-ups of the game logic: fill the sprite fields of a draw
+    // record; frame counts are at least what the sprite data holds (0 when
+    // unknown, the callers take at least 1).
+    virtual void GetEffectGfxInfo(SGfxObjectInfo& info, int effect, int direction, int frame) {}
+    virtual int GetEffectFrameCount(int effect) { return 0; }
+    virtual void GetObjectGfxInfo(SGfxObjectInfo& info, int object, int frame, int variant) {}
+    virtual int GetObjectFrameCount(int object) { return 0; }
+    virtual void GetAnimalGfxInfo(SGfxObjectInfo& info, int type, int direction, int frame) {}
+    virtual int GetAnimalFrameCount(int type) { return 0; }
+    virtual void GetHomlingGfxInfo(SGfxObjectInfo& info, int colour, int race, int job, int frame, int direction) {}
+    virtual void GetPileGfxInfo(SGfxObjectInfo& info, int good, int amount, int variant) {}
+    virtual void GetPatchPileGfxInfo(SGfxPatchObject& patch, int good, int amount, int variant) {}
+    virtual int GetBuildingJobFrameCount(int race, int animation) { return 0; }
 };
 
 extern IGfxManager* g_pGfxManager;

@@ -10,7 +10,7 @@ struct SGfxObjectInfo {
     uint32_t m_uJob = 0;                 // animation of the sprite set
     uint32_t m_uFrame = 0;
     uint8_t m_uDirection = 0;            // facing direction 0 to 5
-    uint8_t m_uObjectClass = 0;          // 4 wheeled vehicles, 2 ships, ...
+    uint8_t m_uObjectClass = 0;          // object kind: 4 wheeled vehicles, 2 ships; effects 1, 64, 128
     uint8_t m_uStepRemaining = 0;        // drawing between two elements
     uint8_t m_bVisible = 0;
     uint16_t m_uConstruction = 0;        // 0 to 0xFFFE
@@ -19,4 +19,22 @@ struct SGfxObjectInfo {
     uint16_t m_uAmmunitionAccessory = 0;
     uint32_t m_uSecondJob = 0;           // a second picture when not 0
     uint32_t m_uSecondFrame = 0;
+    // Where the record is drawn: unzoomed world-screen pixels and the map
+    // element; layer 192 draws on top of the objects, 0 among them.
+    float m_fScreenX = 0.0f;
+    float m_fScreenY = 0.0f;
+    int32_t m_iMapX = 0;
+    int32_t m_iMapY = 0;
+    uint8_t m_uLayer = 0;
+    uint8_t m_uSpriteFlags = 0;          // flag 2: a Homling sprite drawn as an angel
+};
+
+// One overlay entry of a building picture (a worker at the door, a pile).
+struct SGfxPatchObject {
+    int32_t m_iOffsetX = 0;
+    int32_t m_iOffsetY = 0;
+    uint32_t m_uJob = 0;
+    uint32_t m_uFrame = 0;
+    uint8_t m_uDirection = 0;
+    uint8_t m_bVisible = 0;
 };

@@ -11,6 +11,12 @@ public:
     // The ring the logic takes this tick's commands from; made by
     // CGameRun::Init and deleted by CGameRun::Exit.
     CLogicRingBuffer* m_pLogicRingBuffer = nullptr;
+    // Set after each rendered frame, cleared at the start of each frame.
+    uint8_t m_bFrameDrawn = 0;
+    // The working areas of buildings are shown.
+    uint8_t m_bWorkingAreaView = 0;
+    // The application was interrupted (a call, the home button).
+    uint8_t m_bInterrupted = 0;
 
     // -1 while the loading screen is shown, 0 running, above 0 the pauses in force.
     virtual int GetPauseCounter() const = 0;
@@ -22,6 +28,8 @@ public:
     virtual void VerifyWorldOffset() = 0;
     // The zoom in percent (ZoomFactorOfTriangleSize of the current size).
     virtual float GetZoomFactor() const = 0;
+    // The map element under the view centre; (-1, -1) without a view.
+    virtual void GetCenterWorldCoordinate(int& x, int& y) const { x = y = -1; }
 };
 
 // The zoom in percent of a triangle size in 16.16 fixed point: 0 at 11.0,

@@ -204,6 +204,7 @@ int CStateGame::LocalPlayer() const
 int CStateGame::Perform()
 {
     m_cGameData.m_bRenderedThisFrame = 0;
+    m_bFrameDrawn = 0;
     if (m_iGameSpeed <= 0 || !m_bStarted)
         return 1;
     const uint32_t now = platform::GetTicks();
@@ -303,6 +304,7 @@ void CStateGame::RenderFrame()
     if (g_pGfxEngine)
         g_pGfxEngine->RenderFrame(false, false);
     m_cGameData.m_bRenderedThisFrame = 1;
+    m_bFrameDrawn = 1;
     m_uRenderDuration = platform::GetTicks() - start;
 }
 

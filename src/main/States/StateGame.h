@@ -53,6 +53,7 @@ public:
     void ReadyToGo() override { m_bTicksRunning = 1; }
     void VerifyWorldOffset() override { m_cView.VerifyWorldOffset(); }
     float GetZoomFactor() const override { return m_cView.GetZoomFactor(); }
+    void GetCenterWorldCoordinate(int& x, int& y) const override { m_cView.GetCenterWorldCoordinate(x, y); }
 
     // Writes a GUI input message or command of the player into the logic
     // ring buffer while the game runs and the player takes part; data is

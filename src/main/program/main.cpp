@@ -1,5 +1,6 @@
 // The game program: the shell with the subsystems linked into it.
 #include "Pathing/PathingInstall.h"
+#include "logic/LogicInstall.h"
 #include "gfx/TextureFactories.h"
 #include "main/Main.h"
 #include "main/ShellVideo.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     InstallWorldSubsystem();
     InstallMapObjectSubsystem();
     InstallPathing();
+    InstallLogic();
 
     SMainHooks hooks;
     if (WantsHeadless())

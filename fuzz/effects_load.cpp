@@ -1,0 +1,52 @@
+// Chunk 143 on arbitrary bytes: it loads or raises CJ6InvalidMapException,
+// and the pool then keeps every record in one well-formed list, each
+// effect in its square, while it is drawn, swept, moved and saved.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "baselib/ChunkBytes.h"
+#include "baselib/J6MemChunk.h"
+#include "baselib/QWException.h"
+#include "logic/Effects.h"
+#include "logic_fuzz_world.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 0xFFFFFFFFu)
+        return 0;
+    CGameData& game = LogicFuzzWorld();
+    static CEffects* s_pPool = new CEffects();
+    CEffects& pool = *s_pPool;
+    game.m_uLogicTick = 0;
+    CJ6MemChunk chunk;
+    chunk.InitLoadData(data, static_cast<unsigned int>(size));
+    try {
+        pool.Load(chunk);
+    } catch (const CJ6InvalidMapException&) {
+    }
+    for (uint32_t t = 1; t < 40; ++t) {
+        game.m_uLogicTick = t * 50;
+        for (unsigned i = t * 100; i < t * 100 + 100; ++i) {
+            EFFECT_TYPES type;
+            int x, y, d;
+            pool.GetMovingEffectInfo(i, type, x, y, d);
+            pool.SetMovingEffectDestination(i, x + 3, y - 2, static_cast<int>(t & 1));
+            if (t % 7 == 0)
+                pool.DeleteMovingEffect(i);
+        }
+        pool.AddEffect(EFFECT_SMOKE01, 3, static_cast<int>(t), static_cast<int>(t), 0, 0, false);
+        pool.Execute();
+        pool.SetEffectsViewport(0, 0, 0, 0, 1023);
+        for (int row = 0; row < 1056; row += 1)
+            for (SGfxObjectInfo* e = pool.FirstEffect(row); e; e = pool.NextEffect()) {
+            }
+    }
+    SavedBytes([&](IJ6Chunk& c) { pool.Save(c); });
+    try {
+        pool.Validate();
+    } catch (const CJ6InvalidMapException&) {
+        std::abort();
+    }
+    return 0;
+}

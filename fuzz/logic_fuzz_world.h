@@ -1,0 +1,20 @@
+#pragma once
+// A 64 x 64 grass world and a game record with its tick, built once per
+// process for the logic fuzz targets and their seed writers.
+#include "main/GameData.h"
+#include "main/GameType.h"
+#include "world/WorldManager.h"
+
+inline CGameData& LogicFuzzWorld()
+{
+    static CGameType s_cType;
+    static CGameData s_cData(s_cType);
+    if (!g_cWorld.HasLayers()) {
+        g_cWorld.m_uWidth = g_cWorld.m_uHeight = 64;
+        g_cWorld.Construct();
+        for (int i = 0; i < 64 * 64; ++i)
+            (*g_cWorld.m_pLandscape)[static_cast<size_t>(i)].m_uLandscapeType = 16;
+    }
+    g_pGameData = &s_cData;
+    return s_cData;
+}

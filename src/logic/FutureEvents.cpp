@@ -1,0 +1,127 @@
+#include "logic/FutureEvents.h"
+
+#include <cstring>
+
+#include "logic/LogicTick.h"
+#include "mapobjects/IEntity.h"
+#include "mapobjects/MapObjectMgr.h"
+
+namespace {
+
+uint32_t UniqueIdOf(unsigned int id)
+{
+    const IEntity* entity = CMapObjectMgr::GetEntity(static_cast<int>(id));
+    return entity ? entity->m_uUniqueId : 0;
+}
+
+} // namespace
+
+IFutureEvents* IFutureEvents::CreateFutureEvents()
+{
+    return new CFutureEvents();
+}
+
+CFutureEvents::CFutureEvents()
+{
+    Init();
+}
+
+void CFutureEvents::Init()
+{
+    m_iCount = -1;
+    std::memset(m_aRecords.data(), 0, sizeof(m_aRecords));
+    LinkFreeFrom(kFirstEvent);
+}
+
+void CFutureEvents::LinkFreeFrom(int first)
+{
+    if (first >= kRecords) {
+        m_aRecords[kFreeHead].m_uNext = 0;
+        return;
+    }
+    m_aRecords[kFreeHead].m_uNext = static_cast<uint16_t>(first);
+    for (int i = first; i < kRecords; ++i) {
+        m_aRecords[static_cast<size_t>(i)].m_uPrev = static_cast<uint16_t>(i == first ? kFreeHead : i - 1);
+        m_aRecords[static_cast<size_t>(i)].m_uNext = static_cast<uint16_t>(i + 1 < kRecords ? i + 1 : 0);
+    }
+}
+
+void CFutureEvents::AddFutureEventToList(unsigned int head, unsigned int index)
+{
+    SFutureEvent& h = m_aRecords[head];
+    SFutureEvent& e = m_aRecords[index];
+    e.m_uPrev = static_cast<uint16_t>(head);
+    e.m_uNext = h.m_uNext;
+    if (h.m_uNext)
+        m_aRecords[h.m_uNext].m_uPrev = static_cast<uint16_t>(index);
+    h.m_uNext = static_cast<uint16_t>(index);
+}
+
+void CFutureEvents::RemoveFutureEventFromList(unsigned int index)
+{
+    SFutureEvent& e = m_aRecords[index];
+    m_aRecords[e.m_uPrev].m_uNext = e.m_uNext;
+    if (e.m_uNext)
+        m_aRecords[e.m_uNext].m_uPrev = e.m_uPrev;
+    e.m_uPrev = e.m_uNext = 0;
+}
+
+int CFutureEvents::AddFutureEvent32(T_FUTURE_EVENT kind, uint32_t delay, uint32_t entityId, uint32_t param1,
+                                    uint32_t param2)
+{
+    m_iCount = -1;
+    if (kind == FUTURE_EVENT_NONE)
+        return 0;
+    const unsigned int index = m_aRecords[kFreeHead].m_uNext;
+    if (index == 0)
+        return 0;
+    RemoveFutureEventFromList(index);
+    SFutureEvent& e = m_aRecords[index];
+    e.m_uDueTick = LogicTick::Now() + delay;
+    AddFutureEventToList(kFirstBucket + (e.m_uDueTick & (kBuckets - 1)), index);
+    e.m_uEntityId = static_cast<uint16_t>(entityId);
+    e.m_uEntityCheck = e.m_uEntityId ? UniqueIdOf(e.m_uEntityId) : 0;
+    e.m_uParam1 = param1;
+    e.m_uParam2 = param2;
+    e.m_uKind = kind;
+    e.m_uReserved = 0;
+    return 1;
+}
+
+void CFutureEvents::DropEvent(unsigned int index)
+{
+    m_aRecords[index].m_uKind = 0;
+    RemoveFutureEventFromList(index);
+    AddFutureEventToList(kFreeHead, index);
+}
+
+void CFutureEvents::Execute()
+{
+    m_iCount = -1;
+    const uint32_t now = LogicTick::Now();
+    unsigned int index = m_aRecords[kFirstBucket + (now & (kBuckets - 1))].m_uNext;
+    while (index) {
+        const unsigned int next = m_aRecords[index].m_uNext;
+        const SFutureEvent& e = m_aRecords[index];
+        if (e.m_uEntityId && UniqueIdOf(e.m_uEntityId) != e.m_uEntityCheck) {
+            DropEvent(index);
+        } else if (e.m_uDueTick <= now) {
+            // A copy: the executor may add events, which never reuse this
+            // record before it is dropped, but it keeps the run independent
+            // of the table.
+            const SFutureEvent run = e;
+            if (run.m_uKind < kExecutors)
+                m_pExecuteFunctions[run.m_uKind](run);
+            DropEvent(index);
+        }
+        index = next;
+    }
+}
+
+int CFutureEvents::PendingEvents() const
+{
+    int n = 0;
+    for (int i = kFirstEvent; i < kRecords; ++i)
+        n += m_aRecords[static_cast<size_t>(i)].m_uKind != 0;
+    return n;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// What the logic asks of the script manager (scripting installs it).
+class IGameScriptManager {
+public:
+    virtual ~IGameScriptManager() = default;
+    // Runs the start-resource script of a player for the level (1 few, 2 medium, 3 many).
+    virtual void CreateStartResources(int level, int startA, int startB, int player, bool computer) = 0;
+    // Calls the functions the map script requested for the event (zero to three numbers).
+    virtual void SendGameEventCall(int event, int argc, const int* argv) = 0;
+    virtual void SendGameEvent(int event, int value) = 0;
+    // The number of functions requested for the event.
+    virtual int RequestCount(int event) = 0;
+    virtual void SetGlobal(const char* name, int value) = 0;
+};
+
+extern IGameScriptManager* g_pScriptMgr;

@@ -1,0 +1,104 @@
+#pragma once
+// The information records of the menus, one global object per kind of
+// dialog or side bar. Each class gets its fields with the subsystem that
+// fills it; until then a record carries its info kind only. Event
+// parameters are 32 bits wide, so a record crosses an event as its handle:
+// its place in the record table counted from 1 (0 none).
+#include "logic/InfoExchange.h"
+
+// The intermediate base of the records of a building's context menu.
+class CBuildingInfo : public CInfoExchange {};
+
+class CInfoExchangeEx : public TInfoRecord<CInfoExchangeEx> {};
+class CInfoExchangeInt : public TInfoRecord<CInfoExchangeInt> {
+public:
+    int32_t m_iValue = 0;
+};
+class CBuildingInfoEx : public TInfoRecord<CBuildingInfoEx, CBuildingInfo> {};
+class CBuildingSiteInfo : public TInfoRecord<CBuildingSiteInfo, CBuildingInfo> {};
+class CResourceCollectorInfo : public TInfoRecord<CResourceCollectorInfo, CBuildingInfo> {};
+class CResourceUpgradeInfo : public TInfoRecord<CResourceUpgradeInfo, CBuildingInfo> {};
+class CMilitaryBuildingInfo : public TInfoRecord<CMilitaryBuildingInfo, CBuildingInfo> {};
+class CPortInfo : public TInfoRecord<CPortInfo, CBuildingInfo> {};
+class CStorageInfo : public TInfoRecord<CStorageInfo, CBuildingInfo> {};
+class CSmallTempleInfo : public TInfoRecord<CSmallTempleInfo, CBuildingInfo> {};
+class CBarracksInfo : public TInfoRecord<CBarracksInfo, CBuildingInfo> {};
+class CVehicleProductionInfo : public TInfoRecord<CVehicleProductionInfo, CBuildingInfo> {};
+class CResidenceInfo : public TInfoRecord<CResidenceInfo, CBuildingInfo> {};
+class CSoldierInfo : public TInfoRecord<CSoldierInfo> {};
+class CSpecialistsInfo : public TInfoRecord<CSpecialistsInfo> {};
+class CVehicleInfo : public TInfoRecord<CVehicleInfo> {};
+class CVehicleLoadInfo : public TInfoRecord<CVehicleLoadInfo> {};
+class CFerryLoadInfo : public TInfoRecord<CFerryLoadInfo> {};
+class SBuildingMenu : public TInfoRecord<SBuildingMenu> {};
+class CHomlingStatisticInfo : public TInfoRecord<CHomlingStatisticInfo> {};
+class CHomlingProductionInfo : public TInfoRecord<CHomlingProductionInfo> {};
+class CFreeCarrierInfo : public TInfoRecord<CFreeCarrierInfo> {};
+class CFindHomlingInfo : public TInfoRecord<CFindHomlingInfo> {};
+class CGoodsStatisticInfo : public TInfoRecord<CGoodsStatisticInfo> {};
+class CTransportpriorityInfo : public TInfoRecord<CTransportpriorityInfo> {};
+class CGoodDistributionInfo : public TInfoRecord<CGoodDistributionInfo> {};
+class CEconomyGameInfo : public TInfoRecord<CEconomyGameInfo> {};
+class CExtendedMenuInfo : public TInfoRecord<CExtendedMenuInfo> {};
+class CMagicSpellSideBarInfo : public TInfoRecord<CMagicSpellSideBarInfo> {};
+class CGroupSideBarInfo : public TInfoRecord<CGroupSideBarInfo> {};
+class CAddSoldierSideBarInfo : public TInfoRecord<CAddSoldierSideBarInfo> {};
+class CAddToolSideBarInfo : public TInfoRecord<CAddToolSideBarInfo> {};
+class CWeaponSideBarInfo : public TInfoRecord<CWeaponSideBarInfo> {};
+class CPortGoodsOutBarInfo : public TInfoRecord<CPortGoodsOutBarInfo> {};
+class CPortGoodsTradeBarInfo : public TInfoRecord<CPortGoodsTradeBarInfo> {};
+class CEyeCatcherBarInfo : public TInfoRecord<CEyeCatcherBarInfo> {};
+class CStorageSideBarInfo : public TInfoRecord<CStorageSideBarInfo> {};
+class CAddVehicleBarInfo : public TInfoRecord<CAddVehicleBarInfo> {};
+
+extern CInfoExchangeEx g_cInfoExchange;
+extern CInfoExchangeInt g_cInfoExchangeInt;
+extern CBuildingInfoEx g_cBuildingInfo;
+extern CBuildingSiteInfo g_cBuildingSiteInfo;
+extern CResourceCollectorInfo g_cResourceCollectorInfo;
+extern CResourceUpgradeInfo g_cResourceUpgradeInfo;
+extern CMilitaryBuildingInfo g_cMilitaryBuildingInfo;
+extern CPortInfo g_cPortInfo;
+extern CStorageInfo g_cStorageInfo;
+extern CSmallTempleInfo g_cSmallTempleInfo;
+extern CBarracksInfo g_cBarracksInfo;
+extern CVehicleProductionInfo g_cVehicleProductionInfo;
+extern CResidenceInfo g_cResidenceInfo;
+extern CSoldierInfo g_cSoldierInfo;
+extern CSpecialistsInfo g_cSpecialistsInfo;
+extern CVehicleInfo g_cVehicleInfo;
+extern CVehicleLoadInfo g_cVehicleLoadInfo;
+extern CFerryLoadInfo g_cFerryLoadInfo;
+extern SBuildingMenu g_sBuildingMenu;
+extern CHomlingStatisticInfo g_cHomlingStatisticInfo;
+extern CHomlingProductionInfo g_cHomlingProductionInfo;
+extern CFreeCarrierInfo g_cFreeCarrierInfo;
+extern CFindHomlingInfo g_cFindHomlingInfo;
+extern CGoodsStatisticInfo g_cGoodsStatisticInfo;
+extern CTransportpriorityInfo g_cTransportpriorityInfo;
+extern CGoodDistributionInfo g_cGoodDistributionInfo;
+extern CEconomyGameInfo g_cEconomyGameInfo;
+extern CExtendedMenuInfo g_cExtendedMenuInfo;
+extern CMagicSpellSideBarInfo g_cMagicSpellSideBarInfo;
+extern CGroupSideBarInfo g_cGroupSideBarInfo;
+extern CAddSoldierSideBarInfo g_cAddSoldierSideBarInfo;
+extern CAddToolSideBarInfo g_cAddToolSideBarInfo;
+extern CWeaponSideBarInfo g_cWeaponSideBarInfo;
+extern CPortGoodsOutBarInfo g_cPortGoodsOutBarInfo;
+extern CPortGoodsTradeBarInfo g_cPortTradeBarInfo;
+extern CEyeCatcherBarInfo g_cEyeCatcherBarInfo;
+extern CStorageSideBarInfo g_cStorageSideBarInfo;
+extern CAddVehicleBarInfo g_cVehicleSideBarInfo;
+
+namespace InfoRecords {
+
+inline constexpr int kCount = 38;
+
+// The record of a handle, null for 0 or an unknown handle.
+CInfoExchange* ByHandle(int handle);
+// The handle of a record, 0 when it is not one of the table.
+int HandleOf(const CInfoExchange* record);
+// The info kind the record's menu is recognised by (-1 for the two plain records).
+int KindOf(int handle);
+
+} // namespace InfoRecords

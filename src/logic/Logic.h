@@ -1,0 +1,65 @@
+#pragma once
+// The logic tick: one call of LogicUpdate per tick runs, in a fixed order,
+// the map objects, the refresh of the open dialog and side bar (every 16th
+// tick, phase 14, or on the tick after a request), one step of the world
+// sweep, the future events, the effects and the music choice. CLogic owns
+// the future-event wheel and the effect pool; g_pLogic reaches it.
+#include <cstdint>
+
+#include "baselib/QWObject.h"
+
+class CGameType;
+class CInfoExchange;
+class IEffects;
+class IFutureEvents;
+
+class CLogic : public CQWObject {
+public:
+    using DialogFill = void (*)(CInfoExchange* record, bool refresh, bool local);
+    using SideBarFill = void (*)(CInfoExchange* record, bool refresh, int parameter);
+
+    static constexpr uint32_t kStyleHoldMs = 30000;
+    static constexpr int kSweepStride = 13;
+    static constexpr int kSweepDivisor = 2000;
+
+    CLogic();
+    // Empties the managers of the game and releases the wheel and the pool.
+    ~CLogic() override;
+    CLogic(const CLogic&) = delete;
+    CLogic& operator=(const CLogic&) = delete;
+
+    void LogicUpdate();
+    // One step of the world sweep: walk-count decay, fish drift, decay of decorations.
+    void ChangeWorldPosition();
+    void HandleSoundtracks();
+    // A new game's scripted start resources, one call per player slot.
+    void PostLoadMap(CGameType& type);
+
+    IFutureEvents* FutureEvents() const { return m_pFutureEvents; }
+    IEffects* Effects() const { return m_pEffects; }
+
+    DialogFill m_pfnDialogFill = nullptr;
+    CInfoExchange* m_pDialogRecord = nullptr;
+    uint8_t m_bLocalView = 0;
+    SideBarFill m_pfnSideBarFill = nullptr;
+    CInfoExchange* m_pSideBarRecord = nullptr;
+    int32_t m_iSideBarParam = 0;
+    uint8_t m_bExtraInfo = 0;
+    IFutureEvents* m_pFutureEvents = nullptr;
+    IEffects* m_pEffects = nullptr;
+    int32_t m_iSweepX = 0;
+    int32_t m_iSweepY = 0;
+    int32_t m_bFightSeen = 0;
+    uint32_t m_iLastStyleChange = 0;
+    int32_t m_iMusicStyle = 0;
+    uint8_t m_bRefreshPending = 0;
+
+    // Another program's music library is in charge of the music; never on
+    // this platform.
+    static bool s_bExternalMusicPlayer;
+
+private:
+    void Refresh();
+};
+
+extern CLogic* g_pLogic;

@@ -1,0 +1,95 @@
+#include "logic/LogicInstall.h"
+
+#include "baselib/ChunkTypes.h"
+#include "baselib/StateHash.h"
+#include "logic/Effects.h"
+#include "logic/FutureEvents.h"
+#include "logic/Logic.h"
+#include "main/GameRunHooks.h"
+#include "main/GameType.h"
+#include "main/SaveGameParticipants.h"
+
+namespace {
+
+void (*s_pMapObjectUpdate)() = nullptr;
+
+void CreateLogic()
+{
+    delete g_pLogic;
+    g_pLogic = new CLogic();
+}
+
+void DeleteLogic()
+{
+    delete g_pLogic;
+    g_pLogic = nullptr;
+}
+
+void PostLoadMap()
+{
+    if (g_pLogic && g_pGameType)
+        g_pLogic->PostLoadMap(*g_pGameType);
+}
+
+// The logic runs the map objects itself; until it exists their update stands in.
+void LogicUpdate()
+{
+    if (g_pLogic)
+        g_pLogic->LogicUpdate();
+    else if (s_pMapObjectUpdate)
+        s_pMapObjectUpdate();
+}
+
+// Chunk 142 is saved through the logic's wheel.
+class CFutureEventsChunk final : public IJ6ChunkObject {
+public:
+    void Load(IJ6Chunk& chunk) override { g_pLogic->FutureEvents()->Load(chunk); }
+    void Save(IJ6Chunk& chunk) override { g_pLogic->FutureEvents()->Save(chunk); }
+};
+
+CFutureEventsChunk s_cFutureEventsChunk;
+
+IJ6ChunkObject* FutureEventsObject()
+{
+    return g_pLogic ? &s_cFutureEventsChunk : nullptr;
+}
+
+uint64_t FutureEventsHash()
+{
+    CStateHash hash;
+    if (g_pLogic) {
+        CStateHashChunk chunk(hash);
+        g_pLogic->FutureEvents()->Save(chunk);
+    }
+    return hash.Value();
+}
+
+IJ6ChunkObject* EffectsObject()
+{
+    return g_pLogic ? g_pLogic->Effects() : nullptr;
+}
+
+uint64_t EffectsHash()
+{
+    return g_pLogic ? static_cast<CEffects*>(g_pLogic->Effects())->StateHash() : 0;
+}
+
+} // namespace
+
+void InstallLogic()
+{
+    SGameRunHooks& h = GameRunHooks();
+    h.CreateLogic = &CreateLogic;
+    h.DeleteLogic = &DeleteLogic;
+    h.PostLoadMap = &PostLoadMap;
+    if (h.LogicUpdate != &LogicUpdate) {
+        s_pMapObjectUpdate = h.LogicUpdate;
+        h.LogicUpdate = &LogicUpdate;
+    }
+    SSaveGameParticipant& events = SaveGameParticipants()[ChunkType::kFutureEvents];
+    events.Object = &FutureEventsObject;
+    events.StateHash = &FutureEventsHash;
+    SSaveGameParticipant& effects = SaveGameParticipants()[ChunkType::kEffects];
+    effects.Object = &EffectsObject;
+    effects.StateHash = &EffectsHash;
+}

@@ -1,0 +1,128 @@
+// Chunk 143: round trip, the clean-up before saving, and refused data.
+#include <functional>
+
+#include "LogicTestSupport.h"
+#include "baselib/ChunkBytes.h"
+#include "baselib/QWException.h"
+#include "support/SavedBytes.h"
+
+namespace {
+
+constexpr size_t kHeads = 20;
+constexpr size_t kRecords = kHeads + 8448;
+
+class EffectsChunkTest : public LogicTest {
+protected:
+    void Fill(CEffects& pool)
+    {
+        SetTick(10);
+        for (int i = 0; i < 40; ++i)
+            pool.AddEffect(EFFECT_SMOKE01, 48, (i * 7) % 64, (i * 5) % 64, static_cast<unsigned>(i % 3), 5 + i, i & 1);
+        pool.AddMissile(EFFECT_MISSILE_ARROW, Packed(3, 4), Packed(40, 30), 2, 0, 0);
+        pool.CreateMovingEffect(EFFECT_SEAGULL1, 30, 30);
+        pool.SetMovingEffectDestination(pool.CreateMovingEffect(EFFECT_DUCKFE, 31, 30), 50, 40, 0);
+        SetTick(30);
+        pool.SetEffectsViewport(0, 0, 0, 0, 1023);
+        for (int row = 0; row < 64; ++row)
+            for (SGfxObjectInfo* i = pool.FirstEffect(row); i; i = pool.NextEffect()) {
+            }
+    }
+    static std::vector<uint8_t> Saved(CEffects& pool)
+    {
+        return SavedBytes([&](IJ6Chunk& c) { pool.Save(c); });
+    }
+    static void Load(CEffects& pool, const std::vector<uint8_t>& bytes)
+    {
+        CJ6MemChunk chunk;
+        chunk.InitLoadData(bytes.data(), static_cast<unsigned int>(bytes.size()));
+        pool.Load(chunk);
+    }
+    static size_t At(int index, int at) { return kRecords + static_cast<size_t>(index) * 64 + static_cast<size_t>(at); }
+    // The first record listed in a square.
+    static int FirstListed(const CEffects& pool)
+    {
+        for (int r = 0; r < 66; ++r)
+            for (int c = 0; c < 64; ++c)
+                if (pool.SquareHead(r, c))
+                    return pool.SquareHead(r, c);
+        return 0;
+    }
+};
+
+TEST_F(EffectsChunkTest, SaveLoadSaveIsByteIdentical)
+{
+    CEffects pool;
+    Fill(pool);
+    const std::vector<uint8_t> first = Saved(pool);
+    ASSERT_EQ(first.size(), kRecords + 262144u + 4u);
+    CEffects loaded;
+    Load(loaded, first);
+    EXPECT_EQ(Saved(loaded), first);
+    EXPECT_EQ(loaded.NumberOfMovingEffects(EFFECT_SEAGULL1), 1);
+    EXPECT_EQ(loaded.NumberOfMovingEffects(EFFECT_DUCKFE), 1);
+}
+
+TEST_F(EffectsChunkTest, SavingFreesWhatHasExpiredAndOrdersTheFreeList)
+{
+    CEffects pool;
+    Fill(pool);
+    // Later draw tick, no row drawn: only the clean-up frees the expired.
+    SetTick(40);
+    pool.SetEffectsViewport(0, 0, 0, 0, 0);
+    const int before = pool.UsedRecords();
+    Saved(pool);
+    EXPECT_LT(pool.UsedRecords(), before);
+    int last = 1;
+    for (int i = pool.Record(1).m_uNext; i; i = pool.Record(i).m_uNext) {
+        ASSERT_GT(i, last);
+        EXPECT_EQ(pool.Record(i).m_uType, 0);
+        last = i;
+    }
+}
+
+TEST_F(EffectsChunkTest, DamagedChunksAreInvalidMapData)
+{
+    CEffects pool;
+    Fill(pool);
+    const std::vector<uint8_t> good = Saved(pool);
+    const int listed = FirstListed(pool);
+    ASSERT_NE(listed, 0);
+    struct SCase {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> damage;
+    };
+    const SCase cases[] = {
+        {"version 2", [](std::vector<uint8_t>& b) { PutLE32(b, 4, 2); }},
+        {"count 4095", [](std::vector<uint8_t>& b) { PutLE32(b, 8, 4095); }},
+        {"size 63", [](std::vector<uint8_t>& b) { PutLE32(b, 12, 63); }},
+        {"first signature", [](std::vector<uint8_t>& b) { b[1] ^= 4; }},
+        {"last signature", [](std::vector<uint8_t>& b) { b.back() ^= 4; }},
+        {"head 4096", [](std::vector<uint8_t>& b) { b[kHeads + 2 * 70] = 0x00, b[kHeads + 2 * 70 + 1] = 0x10; }},
+        {"link 4096", [&](std::vector<uint8_t>& b) { b[At(listed, 62)] = 0x00, b[At(listed, 63)] = 0x10; }},
+        {"outside its square", [&](std::vector<uint8_t>& b) { PutLE32(b, At(listed, 16), pool.Record(listed).m_iMapX + 16); }},
+        {"free list cycle", [](std::vector<uint8_t>& b) { b[At(4095, 62)] = 2, b[At(4095, 63)] = 0; }},
+        {"short", [](std::vector<uint8_t>& b) { b.resize(9000); }},
+    };
+    for (const SCase& c : cases) {
+        std::vector<uint8_t> bad = good;
+        c.damage(bad);
+        CEffects loaded;
+        EXPECT_THROW(Load(loaded, bad), CJ6InvalidMapException) << c.name;
+        EXPECT_EQ(loaded.UsedRecords(), 0) << c.name;
+    }
+}
+
+TEST_F(EffectsChunkTest, AnyRecordBytesValueLoadsAndHighVisualisersBecomeNOP)
+{
+    CEffects pool;
+    Fill(pool);
+    std::vector<uint8_t> bytes = Saved(pool);
+    const int listed = FirstListed(pool);
+    PutLE32(bytes, 16, 12345);
+    bytes[At(listed, 0)] = 11;
+    CEffects loaded;
+    Load(loaded, bytes);
+    EXPECT_EQ(loaded.Record(listed).m_uVisualizer, 1);
+}
+
+} // namespace
