@@ -1,4 +1,5 @@
 // The game program: the shell with the subsystems linked into it.
+#include "Menus/GUIManager.h"
 #include "Pathing/PathingInstall.h"
 #include "gfx/TextureFactories.h"
 #include "main/Main.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     InstallWorldSubsystem();
     InstallMapObjectSubsystem();
     InstallPathing();
+    InstallMenusSubsystem();
 
     SMainHooks hooks;
     if (WantsHeadless())
