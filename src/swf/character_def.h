@@ -19,6 +19,7 @@ enum def_class_id {
     AS_MOVIE_DEFINITION = 8,
     AS_CHARACTER_DEF = 9,
     AS_SPRITE_DEFINITION = 10,
+    AS_BUTTON_DEF = 11,
     AS_SOUND_SAMPLE = 12,
     AS_FONT = 18,
     AS_CANVAS = 19,

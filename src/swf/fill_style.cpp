@@ -28,6 +28,73 @@ void read_gradient_records(stream* in, int tag_type, array<gradient_record>* rec
 
 } // namespace
 
+void fill_style::set_gradient_matrix(const matrix& in_file)
+{
+    // The file's gradient square (-16384..16384 twips) onto the pixels of
+    // the gradient bitmap.
+    m_gradient_matrix.set_identity();
+    if (m_type == LINEAR_GRADIENT) {
+        m_gradient_matrix.concatenate_translation(128.0f, 0.0f);
+        m_gradient_matrix.concatenate_scale(1.0f / 128.0f);
+    } else {
+        m_gradient_matrix.concatenate_translation(32.0f, 32.0f);
+        m_gradient_matrix.concatenate_scale(1.0f / 512.0f);
+    }
+    matrix inverse;
+    inverse.set_inverse(in_file);
+    m_gradient_matrix.concatenate(inverse);
+}
+
+void fill_style::read_morph(stream* in, movie_definition_sub* def, fill_style* end)
+{
+    m_type = in->read_u8();
+    end->m_type = m_type;
+    switch (m_type) {
+    case SOLID:
+        m_color.read_rgba(in);
+        end->m_color.read_rgba(in);
+        return;
+    case LINEAR_GRADIENT:
+    case RADIAL_GRADIENT: {
+        matrix start_matrix;
+        start_matrix.read(in);
+        matrix end_matrix;
+        end_matrix.read(in);
+        set_gradient_matrix(start_matrix);
+        end->set_gradient_matrix(end_matrix);
+        const int count = in->read_u8();
+        m_gradients.resize(count);
+        end->m_gradients.resize(count);
+        for (int i = 0; i < count; ++i) {
+            m_gradients[i].read(in, 32);
+            end->m_gradients[i].read(in, 32);
+        }
+        if (count > 0) {
+            m_color = m_gradients[0].m_color;
+            end->m_color = end->m_gradients[0].m_color;
+        }
+        return;
+    }
+    case REPEATING_BITMAP:
+    case CLIPPED_BITMAP:
+    case REPEATING_HARD_BITMAP:
+    case CLIPPED_HARD_BITMAP: {
+        const int id = in->read_u16();
+        m_bitmap_character = def ? def->get_bitmap_character(id) : nullptr;
+        end->m_bitmap_character = m_bitmap_character;
+        matrix start_matrix;
+        start_matrix.read(in);
+        matrix end_matrix;
+        end_matrix.read(in);
+        m_bitmap_matrix.set_inverse(start_matrix);
+        end->m_bitmap_matrix.set_inverse(end_matrix);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
 void fill_style::read(stream* in, int tag_type, movie_definition_sub* def)
 {
     m_type = in->read_u8();
@@ -39,19 +106,7 @@ void fill_style::read(stream* in, int tag_type, movie_definition_sub* def)
     case RADIAL_GRADIENT: {
         matrix in_file;
         in_file.read(in);
-        // The file's gradient square (-16384..16384 twips) onto the pixels
-        // of the gradient bitmap.
-        m_gradient_matrix.set_identity();
-        if (m_type == LINEAR_GRADIENT) {
-            m_gradient_matrix.concatenate_translation(128.0f, 0.0f);
-            m_gradient_matrix.concatenate_scale(1.0f / 128.0f);
-        } else {
-            m_gradient_matrix.concatenate_translation(32.0f, 32.0f);
-            m_gradient_matrix.concatenate_scale(1.0f / 512.0f);
-        }
-        matrix inverse;
-        inverse.set_inverse(in_file);
-        m_gradient_matrix.concatenate(inverse);
+        set_gradient_matrix(in_file);
         read_gradient_records(in, tag_type, &m_gradients);
         if (!m_gradients.is_empty())
             m_color = m_gradients[0].m_color;

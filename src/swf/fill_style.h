@@ -47,6 +47,9 @@ public:
 
     // One FILLSTYLE record.
     void read(stream* in, int tag_type, movie_definition_sub* def);
+    // One MORPHFILLSTYLE: the start style into this one, the end style
+    // into end.
+    void read_morph(stream* in, movie_definition_sub* def, fill_style* end);
     // Sets the style for the next mesh; a gradient without records, a
     // missing bitmap and the kinds drawn as nothing set nothing.
     void apply(int fill_side, float ratio) const override;
@@ -69,6 +72,10 @@ public:
     bitmap_character_def* get_bitmap_character() const { return m_bitmap_character.get_ptr(); }
 
 private:
+    // The gradient square of the file onto the gradient bitmap, after the
+    // read matrix.
+    void set_gradient_matrix(const matrix& in_file);
+
     int m_type = SOLID;
     rgba m_color;
     matrix m_gradient_matrix;

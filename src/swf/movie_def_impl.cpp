@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "swf/as_3_function.h"
 #include "swf/bitmap_character.h"
 #include "swf/execute_tag.h"
 #include "swf/font.h"
@@ -32,6 +33,7 @@ movie_def_impl::movie_def_impl(player* owner, create_bitmaps_flag bitmaps, creat
 
 movie_def_impl::~movie_def_impl()
 {
+    set_abc(nullptr);
     m_stop_loading = 1;
     m_playlist.clear();
     m_init_action_list.clear();
@@ -177,15 +179,44 @@ const vx_string* movie_def_impl::get_symbol_class(int id) const
     return index < 0 ? nullptr : &m_symbol_classes.entry_at(index).second;
 }
 
+void movie_def_impl::set_abc(abc_def* block)
+{
+    // Functions point back at their block weakly; dropping them here frees
+    // both even while a function is still held elsewhere.
+    if (m_abc && m_abc.get_ptr() != block)
+        m_abc->clear();
+    m_abc = block;
+}
+
 as_function* movie_def_impl::instanciate_class(character* instance) const
 {
-    if (!instance)
+    if (!instance || !m_abc)
         return nullptr;
-    // A symbol class (the root clip's id -1 counts as 0) names a class of a
-    // DoABC block; this runtime holds no such block yet, so there is never
-    // a class to make.
-    (void)get_symbol_class(instance->get_id() == -1 ? 0 : instance->get_id());
-    return nullptr;
+    // The root clip's id -1 counts as 0; the id selects the instance.
+    const int id = instance->get_id() == -1 ? 0 : instance->get_id();
+    const vx_string* name = get_symbol_class(id);
+    if (!name || id < 0 || id >= m_abc->m_instance.size())
+        return nullptr;
+    const abc_def& block = *m_abc;
+    for (const traits_info& trait : block.m_instance[id].m_traits) {
+        as_value value;
+        switch (trait.m_kind) {
+        case traits_info::TRAIT_SLOT:
+        case traits_info::TRAIT_CONST:
+            value = as_value(0);
+            break;
+        case traits_info::TRAIT_METHOD:
+        case traits_info::TRAIT_GETTER:
+        case traits_info::TRAIT_SETTER:
+            if (trait.m_index >= 0 && trait.m_index < block.m_method.size())
+                value = as_value(static_cast<as_object*>(block.m_method[trait.m_index].get_ptr()));
+            break;
+        default:
+            break;
+        }
+        instance->set_member(vx_stringi(block.get_multiname_name(trait.m_name)), value);
+    }
+    return block.get_class_constructor(*name);
 }
 
 bool movie_def_impl::get_labeled_frame(const char* label, int* frame) const

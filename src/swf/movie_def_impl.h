@@ -4,6 +4,7 @@
 // tags that a playing clip runs. The player makes one per file and keeps
 // it in its library; roots and clips hold it while they play.
 #include "swf/frame_tag_lists.h"
+#include "swf/abc_def.h"
 #include "swf/movie_definition.h"
 #include "swf/swfrt_types.h"
 
@@ -54,7 +55,11 @@ public:
     void visit_imported_movies(import_visitor* visitor) override;
     int get_bitmap_info_count() const override { return m_bitmap_list.size(); }
     bitmap_info* get_bitmap_info(int index) const override;
+    // The members of the symbol class's instance and its constructor.
     as_function* instanciate_class(character* instance) const override;
+    // A later block replaces an earlier one.
+    void set_abc(abc_def* block) override;
+    abc_def* get_abc() const { return m_abc.get_ptr(); }
 
     const array<execute_tag*>& get_playlist(int frame) const override { return m_playlist.get(frame); }
     const array<execute_tag*>* get_init_actions(int frame) const override { return &m_init_action_list.get(frame); }
@@ -122,6 +127,7 @@ private:
     bool m_loaded = false;  // the tag loop has run
     bool m_has_init_actions = false;
     hash<int, vx_string> m_symbol_classes;
+    smart_ptr<abc_def> m_abc;
     hash<int, vx_string> m_scenes;
     hash<int, vx_string> m_frame_labels;
 };

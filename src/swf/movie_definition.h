@@ -10,6 +10,8 @@
 
 namespace swfrt {
 
+class abc_def;
+
 class bitmap_character_def;
 class bitmap_info;
 class execute_tag;
@@ -49,6 +51,8 @@ public:
     ~movie_definition_sub() override = default;
 
     int get_frame_count() const override { return m_frame_count; }
+    // The ActionScript 3 block of a DoABC tag; only a movie keeps one.
+    virtual void set_abc(abc_def* /*block*/) {}
 
     // Per-frame data of the playing clips.
     virtual const array<execute_tag*>& get_playlist(int frame) const = 0;

@@ -3,12 +3,21 @@
 #include <cstdio>
 
 #include "swf/as_array.h"
+#include "swf/as_date.h"
+#include "swf/as_global_functions.h"
 #include "swf/as_global_trace.h"
+#include "swf/as_listener.h"
+#include "swf/as_key.h"
+#include "swf/as_math.h"
+#include "swf/as_movieclip.h"
+#include "swf/as_number.h"
+#include "swf/as_string.h"
 #include "swf/character.h"
 #include "swf/movie_def_impl.h"
 #include "swf/player_context.h"
 #include "swf/root.h"
 #include "swf/runtime_hooks.h"
+#include "swf/swfrt_event_id.h"
 #include "swf/swfrt_log.h"
 #include "swf/swfrt_object.h"
 #include "swf/tag_loaders.h"
@@ -42,6 +51,30 @@ as_value make_array_ctor(player*)
     return as_value(as_global_array_ctor);
 }
 
+as_value make_math(player* owner)
+{
+    return as_value(math_init(owner));
+}
+
+as_value make_broadcaster(player* owner)
+{
+    return as_value(broadcaster_init(owner));
+}
+
+as_value make_key(player* owner)
+{
+    return as_value(key_init(owner));
+}
+
+// Rows whose value is one native routine.
+#define NATIVE_ROW(name, routine) {name, [](player*) { return as_value(routine); }}
+
+// The same function object every clip names as its constructor.
+as_value make_movieclip_ctor(player* owner)
+{
+    return owner->get_sprite_constructor();
+}
+
 as_value make_version(player*)
 {
     return as_value("swfrt");
@@ -52,31 +85,33 @@ const global_row s_globals[] = {
     {"Object", make_object_ctor},
     {"Sound", nullptr},
     {"Array", make_array_ctor},
-    {"MovieClip", nullptr},
+    {"MovieClip", make_movieclip_ctor},
     {"TextField", nullptr},
     {"TextFormat", nullptr},
     {"MovieClipLoader", nullptr},
-    {"String", nullptr},
-    {"Number", nullptr},
-    {"Boolean", nullptr},
+    NATIVE_ROW("String", as_global_string_ctor),
+    NATIVE_ROW("Number", as_global_number_ctor),
+    NATIVE_ROW("Boolean", as_global_boolean_ctor),
     {"Color", nullptr},
-    {"Date", nullptr},
+    NATIVE_ROW("Date", as_global_date_ctor),
     {"Selection", nullptr},
-    {"ASSetPropFlags", nullptr},
+    NATIVE_ROW("ASSetPropFlags", as_global_assetpropflags),
     {"NetStream", nullptr},
     {"NetConnection", nullptr},
-    {"math", nullptr},
-    {"Key", nullptr},
-    {"AsBroadcaster", nullptr},
+    {"math", make_math},
+    {"Key", make_key},
+    {"AsBroadcaster", make_broadcaster},
     {"flash", nullptr},
-    {"setInterval", nullptr},
-    {"clearInterval", nullptr},
-    {"getVersion", nullptr},
-    {"parseFloat", nullptr},
-    {"parseInt", nullptr},
-    {"isNaN", nullptr},
+    NATIVE_ROW("setInterval", as_global_setinterval),
+    NATIVE_ROW("clearInterval", as_global_clearinterval),
+    NATIVE_ROW("getVersion", as_global_get_version),
+    NATIVE_ROW("parseFloat", as_global_parse_float),
+    NATIVE_ROW("parseInt", as_global_parse_int),
+    NATIVE_ROW("isNaN", as_global_isnan),
     {"$version", make_version},
 };
+
+#undef NATIVE_ROW
 
 static_assert(sizeof(s_globals) / sizeof(s_globals[0]) == 28, "the global object has 28 built-ins");
 
@@ -86,8 +121,7 @@ player::player(player_context* context) : m_context(context)
 {
     m_global = new (swf::MEMHINT_DEFAULT) as_object(this);
     m_function_prototype = as_value(new (swf::MEMHINT_DEFAULT) as_object(this));
-    // The MovieClip constructor comes with the MovieClip class; until then
-    // clips have none.
+    m_sprite_constructor = as_value(as_global_movieclip_ctor);
     action_init();
     if (m_context)
         m_context->add_player(this);
@@ -118,6 +152,27 @@ void player::action_init()
         if (row.make)
             m_global->builtin_member(row.name, row.make(this));
     }
+}
+
+void player::notify_key_event(int code, bool down)
+{
+    root* r = get_root();
+    if (!r)
+        return;
+    smart_ptr<root> keep(r);
+    as_value key;
+    as_object* object = m_global->get_member("Key", &key) ? key.to_object() : nullptr;
+    if (!object || !object->is(AS_KEY)) {
+        log_error("swfrt::notify_key_event(): no Key built-in\n");
+    } else {
+        smart_ptr<as_object> keep_key(object);
+        if (down)
+            static_cast<as_key*>(object)->set_key_down(code);
+        else
+            static_cast<as_key*>(object)->set_key_up(code);
+    }
+    if (down)
+        r->get_key_listeners().notify(event_id(event_id::KEY_PRESS, static_cast<uint8_t>(code)));
 }
 
 root* player::get_root() const

@@ -52,6 +52,11 @@ public:
     // True while the file is being read (imports of it are refused).
     bool is_loading(const char* file_name) const;
 
+    // A key went down or up: the Key object's state and listeners, then,
+    // for a key going down, onKeyPress with the code to the root's key
+    // listeners.
+    void notify_key_event(int code, bool down);
+
     // Every object made with this player: the heap takes one reference.
     void register_object(as_object* object);
 

@@ -105,6 +105,10 @@ public:
     character* add_empty_movieclip(const char* name, int depth);
     // The drawing canvas, made and placed above every child on first use.
     canvas* get_canvas();
+    // clear(): the canvas leaves the display list; the next drawing call
+    // makes a new one on the then highest depth.
+    void clear_canvas();
+    bool has_canvas() const { return m_canvas.get_ptr() != nullptr; }
     // duplicateMovieClip: a copy beside this clip in its parent.
     sprite_instance* clone_display_object(const vx_string& name, int depth);
     // A character of the definition in this clip's place; null for the

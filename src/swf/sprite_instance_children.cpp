@@ -67,6 +67,14 @@ canvas* sprite_instance::get_canvas()
     return def && def->is(AS_CANVAS) ? static_cast<canvas*>(def) : nullptr;
 }
 
+void sprite_instance::clear_canvas()
+{
+    if (!m_canvas)
+        return;
+    m_display_list.remove_display_object(m_canvas.get_ptr());
+    m_canvas = nullptr;
+}
+
 sprite_instance* sprite_instance::clone_display_object(const vx_string& name, int depth)
 {
     character* parent = get_parent();

@@ -27,7 +27,11 @@ enum as_class_id {
     AS_C_FUNCTION = 4,
     AS_S_FUNCTION = 5,
     AS_3_FUNCTION = 6,
+    AS_KEY = 14,
     AS_ARRAY = 15,
+    AS_LISTENER = 28,
+    AS_DATE = 29,
+    AS_TIMER = 35,
 };
 
 // Root of every script object and definition: the runtime's class test.

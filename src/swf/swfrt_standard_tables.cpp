@@ -1,6 +1,9 @@
 #include "swf/swfrt_standard_tables.h"
 
 #include "swf/as_array.h"
+#include "swf/as_movieclip.h"
+#include "swf/as_number.h"
+#include "swf/as_string.h"
 #include "swf/swfrt_function.h"
 #include "swf/swfrt_log.h"
 #include "swf/swfrt_object.h"
@@ -71,8 +74,9 @@ struct method_entry {
 };
 
 // The methods of the kinds whose routines live in this part of the engine.
-// The number, boolean, string, sprite and text methods are entered by the
-// built-in classes with add_standard_method.
+// The sprite methods come from the MovieClip class; the number, boolean,
+// string and text methods are entered by the built-in classes with
+// add_standard_method.
 const method_entry s_object_methods[] = {
     {"addProperty", as_object_addproperty},   {"registerClass", as_object_registerclass},
     {"hasOwnProperty", as_object_hasownproperty}, {"watch", as_object_watch},
@@ -121,9 +125,11 @@ void standard_method_map_init()
     fill(BUILTIN_OBJECT_METHOD, s_object_methods, sizeof(s_object_methods) / sizeof(s_object_methods[0]));
     make_table(BUILTIN_NUMBER_METHOD);
     make_table(BUILTIN_BOOLEAN_METHOD);
+    number_methods_init();
     make_table(BUILTIN_STRING_METHOD);
+    string_methods_init();
     fill(BUILTIN_FUNCTION_METHOD, s_function_methods, sizeof(s_function_methods) / sizeof(s_function_methods[0]));
-    make_table(BUILTIN_SPRITE_METHOD);
+    add_movieclip_methods();
     make_table(BUILTIN_TEXT_METHOD);
     fill(BUILTIN_ARRAY_METHOD, s_array_methods, sizeof(s_array_methods) / sizeof(s_array_methods[0]));
     // "length" reads through a getter and has no setter.

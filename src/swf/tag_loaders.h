@@ -47,6 +47,13 @@ void define_bits_lossless_2_loader(stream* in, int tag_code, movie_definition_su
 void define_native_image_loader(stream* in, int tag_code, movie_definition_sub* def);
 // DefineShape 1 to 4 (tags 2, 22, 32, 83).
 void define_shape_loader(stream* in, int tag_code, movie_definition_sub* def);
+// DefineButton and DefineButton2 (tags 7, 34); DefineButtonSound (17).
+void button_character_loader(stream* in, int tag_code, movie_definition_sub* def);
+void button_sound_loader(stream* in, int tag_code, movie_definition_sub* def);
+// DefineMorphShape and DefineMorphShape2 (tags 46, 84).
+void define_morph_shape_loader(stream* in, int tag_code, movie_definition_sub* def);
+// DoABC (tag 82).
+void do_abc_loader(stream* in, int tag_code, movie_definition_sub* def);
 void place_object_2_loader(stream* in, int tag_code, movie_definition_sub* def);
 void remove_object_2_loader(stream* in, int tag_code, movie_definition_sub* def);
 

@@ -457,7 +457,7 @@ TEST_F(AsValueProperty, PrimitiveMembersComeFromTheStandardTables)
     EXPECT_TRUE(as_value(3).get_member(swfrt::vx_stringi("tostring"), &out));
     EXPECT_TRUE(out.is_function());
     out = as_value(1);
-    EXPECT_FALSE(as_value(true).get_member(swfrt::vx_stringi("toString"), &out));
+    EXPECT_FALSE(as_value(true).get_member(swfrt::vx_stringi("nothing"), &out));
     EXPECT_FALSE(as_value().get_member(swfrt::vx_stringi("toString"), &out));
     EXPECT_FALSE(as_value(static_cast<as_object*>(nullptr)).get_member(swfrt::vx_stringi("x"), &out));
     EXPECT_EQ(out.to_number(), 1);  // untouched

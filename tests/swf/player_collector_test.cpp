@@ -6,12 +6,13 @@
 namespace swfrt_test {
 namespace {
 
-// A new player's heap: the global object and the prototype object of its
-// script functions. Nothing reaches the prototype object from the global
-// one, so the first collection takes it off the heap (the player still
-// holds it).
-constexpr int k_base = 2;
-constexpr int k_kept = 1;
+// A new player's heap: the global object, the built-in objects it holds
+// (Math, AsBroadcaster, Key) and the prototype object of its script functions. Nothing reaches
+// the prototype object from the global one, so the first collection takes
+// it off the heap (the player still holds it).
+constexpr int k_builtin_objects = 3;
+constexpr int k_base = 2 + k_builtin_objects;
+constexpr int k_kept = 1 + k_builtin_objects;
 
 class Collector : public with_standard_tables {
 protected:

@@ -79,12 +79,13 @@ TEST_F(StandardTables, MethodTables)
     }
     EXPECT_TRUE(get_builtin(BUILTIN_FUNCTION_METHOD, "call", nullptr));
     EXPECT_FALSE(get_builtin(BUILTIN_OBJECT_METHOD, "call", nullptr));
-    EXPECT_FALSE(get_builtin(BUILTIN_SPRITE_METHOD, "play", nullptr));  // empty table
+    EXPECT_TRUE(get_builtin(BUILTIN_SPRITE_METHOD, "play", nullptr));
+    EXPECT_FALSE(get_builtin(BUILTIN_TEXT_METHOD, "play", nullptr));  // empty table
 
     // Built-in classes add their methods; any case finds them.
-    add_standard_method(BUILTIN_SPRITE_METHOD, "play", as_value(record_call));
+    add_standard_method(BUILTIN_TEXT_METHOD, "play", as_value(record_call));
     for (const char* name : {"play", "PLAY", "Play"})
-        EXPECT_TRUE(get_builtin(BUILTIN_SPRITE_METHOD, name, nullptr)) << name;
+        EXPECT_TRUE(get_builtin(BUILTIN_TEXT_METHOD, name, nullptr)) << name;
     EXPECT_FALSE(get_builtin(static_cast<builtin_object>(9), "play", nullptr));
 
     clear_standard_method_map();
