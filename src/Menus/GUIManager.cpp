@@ -249,7 +249,9 @@ void CGUIManager::RegisterMenu(GUI_Base* menu)
 
 void CGUIManager::ForgetMenu(GUI_Base* menu)
 {
-    m_vMenus.erase(std::remove(m_vMenus.begin(), m_vMenus.end(), menu), m_vMenus.end());
+    std::erase(m_vMenus, menu);
+    if (m_pMovie)
+        m_pMovie->UnregisterState(menu);
 }
 
 void CGUIManager::Reset()

@@ -36,6 +36,10 @@ float GUI_BaseScrollable::AreaY() const
 
 void GUI_BaseScrollable::Show()
 {
+    // Registration runs inside the base constructor, where this class's
+    // Create is not reached yet.
+    if (!m_pArea)
+        Create();
     if (m_pArea && m_pOwner) {
         character* text = m_pOwner->Find("Text", m_pArea);
         SetText(text);

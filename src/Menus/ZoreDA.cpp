@@ -36,6 +36,12 @@ void ZoreDA::RegisterState(State* state, const char* clipName)
     state->Create();
 }
 
+void ZoreDA::UnregisterState(State* state)
+{
+    std::erase(m_vRegistered, state);
+    std::erase(m_vStack, state);
+}
+
 ZoreDA::State* ZoreDA::GetState(const char* name) const
 {
     if (!name)

@@ -48,6 +48,8 @@ public:
     void PopAll();
 
     void RegisterState(State* state, const char* clipName = nullptr);
+    // Drops a state that goes away from the registered list and the stack.
+    void UnregisterState(State* state);
     State* GetCurrentState() const { return m_vStack.empty() ? nullptr : m_vStack.back(); }
     State* GetState(const char* name) const;
     const std::vector<State*>& GetStack() const { return m_vStack; }
