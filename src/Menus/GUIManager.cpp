@@ -11,6 +11,7 @@
 #include "Menus/GuiServices.h"
 #include "Menus/GuiSharedFunctions.h"
 #include "baselib/ChunkTypes.h"
+#include "baselib/ConfigStaticVarInt.h"
 #include "baselib/EventTypes.h"
 #include "baselib/Evn_Event.h"
 #include "baselib/Evn_Logic.h"
@@ -45,6 +46,21 @@ const char* const TEXTURE_MAP[CGUIManager::kTextureGroups][5] = {
 std::vector<CGUIManager::STextureEntry>* s_pLoadingLUT = nullptr;
 int* s_pLoadingCounter = nullptr;
 swfrt::video_texture g_cTextureSwfRt;
+
+// The cheat menu's tap code, off (0) unless a configuration file sets
+// [GUI] CheatAccessCode to nine digits of 1 (top-left corner), 2 (top-right)
+// and 3 (elsewhere): no code ships with the program.
+CStaticConfigVarInt g_cCheatAccessCode("GUI", "CheatAccessCode", 0);
+
+bool IsValidCheatCode(int code)
+{
+    if (code < 111111111 || code > 333333333)
+        return false;
+    for (int c = code; c; c /= 10)
+        if (c % 10 < 1 || c % 10 > 3)
+            return false;
+    return true;
+}
 
 const char* const kMissionEndDisables[] = {"HUD.btnBuildings", "HUD.btnHomlings", "HUD.btnIGM",
                                            "HUD.btnCompressTime", "HUD.ResourceBar.Panel.btnGoodsOverview"};
@@ -433,7 +449,8 @@ bool CGUIManager::CursorStep(int touch)
 
 void CGUIManager::UpdateCheats(int x, int y)
 {
-    if (GetCurrentMenu() != GUI_MenuHelp::GetInstance() || m_iCheatAccessCode == 0) {
+    const int access = m_iCheatAccessCode ? m_iCheatAccessCode : g_cCheatAccessCode.m_iValue;
+    if (GetCurrentMenu() != GUI_MenuHelp::GetInstance() || !IsValidCheatCode(access)) {
         m_iCheatCode = 0;
         return;
     }
@@ -443,7 +460,7 @@ void CGUIManager::UpdateCheats(int x, int y)
     else if (std::abs(x - 480) < 30 && std::abs(y) < 30)
         digit = 2;
     m_iCheatCode = (m_iCheatCode % 100000000) * 10 + digit;
-    if (m_iCheatCode == m_iCheatAccessCode) {
+    if (m_iCheatCode == access) {
         PushMenu(GUI_MenuCheats::GetInstance());
         m_iCheatCode = 0;
     }

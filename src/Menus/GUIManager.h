@@ -76,7 +76,8 @@ public:
     void SetInputEnabled(bool on) { m_bInputEnabled = on; }
     bool IsInputEnabled() const { return m_bInputEnabled; }
     // The nine-digit code of 1s, 2s and 3s tapped on the help menu that
-    // opens the cheat menu; 0 (the default) turns the cheat menu off.
+    // opens the cheat menu; 0 (the default) leaves it to the configuration
+    // ([GUI] CheatAccessCode, itself 0: off).
     void SetCheatAccessCode(int code) { m_iCheatAccessCode = code; }
     int GetCheatCode() const { return m_iCheatCode; }
     ZoreDA* GetMovie() const { return m_pMovie.get(); }

@@ -18,6 +18,19 @@ const char* const kFallbackMethods[] = {"on_focus_in", "on_focus_out", "on_click
                                         nullptr,       "onRelease",    "onReleaseOutside", "onRollOver",
                                         "onRollOut"};
 
+VazeziRU::Event MakeEvent(character* ch, int kind, float x, float y, int pressed, int controller)
+{
+    VazeziRU::Event e;
+    e.character = ch;
+    e.name = ch->get_name().c_str();
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    e.pressed = pressed;
+    e.controller = controller;
+    return e;
+}
+
 void LocalPoint(character* ch, float tx, float ty, float& x, float& y)
 {
     swfrt::point world{tx, ty};
@@ -66,14 +79,7 @@ void VazeziRU::SendSimpleEvent(character* ch, int kind, float x, float y, int pr
     if (!ch)
         return;
     swfrt::smart_ptr<character> hold(ch);
-    Event e;
-    e.character = ch;
-    e.name = ch->get_name().c_str();
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    e.pressed = pressed;
-    e.controller = controller;
+    Event e = MakeEvent(ch, kind, x, y, pressed, controller);
     SendEvent(e);
 }
 
@@ -97,11 +103,7 @@ void VazeziRU::SetFocus(character* ch, int controller)
     c.focus = ch;
     if (!ch)
         return;
-    Event e;
-    e.character = ch;
-    e.name = ch->get_name().c_str();
-    e.kind = FOCUS_IN;
-    e.controller = controller;
+    Event e = MakeEvent(ch, FOCUS_IN, 0, 0, 0, controller);
     if (m_pListener && !m_pListener->CanHandleEvent(e)) {
         c.focus = nullptr;
         return;
@@ -197,25 +199,15 @@ bool VazeziRU::UpdateCursor(const Cursor& cursor, int n)
     // 11. Hover.
     if (hit != c.hover) {
         if (c.hover && CanHandleMouse(c.hover.get_ptr())) {
-            Event e;
-            e.character = c.hover.get_ptr();
-            e.name = c.hover->get_name().c_str();
-            e.kind = ROLL_OUT;
+            Event e = MakeEvent(c.hover.get_ptr(), ROLL_OUT, 0, 0, cursor.pressed, n);
             LocalPoint(c.hover.get_ptr(), tx, ty, e.x, e.y);
-            e.pressed = cursor.pressed;
-            e.controller = n;
             swfrt::smart_ptr<character> hold = c.hover;
             if (!m_pListener || m_pListener->CanHandleEvent(e))
                 SendEvent(e);
         }
         if (hit && CanHandleMouse(hit.get_ptr())) {
-            Event e;
-            e.character = hit.get_ptr();
-            e.name = hit->get_name().c_str();
-            e.kind = ROLL_OVER;
+            Event e = MakeEvent(hit.get_ptr(), ROLL_OVER, 0, 0, cursor.pressed, n);
             LocalPoint(hit.get_ptr(), tx, ty, e.x, e.y);
-            e.pressed = cursor.pressed;
-            e.controller = n;
             if (!m_pListener || m_pListener->CanHandleEvent(e))
                 SendEvent(e);
         }
@@ -242,14 +234,7 @@ bool VazeziRU::UpdateCursor(const Cursor& cursor, int n)
                 ResetFocus(n);
                 c.active = nullptr;
             } else if (target) {
-                Event e;
-                e.character = target;
-                e.name = target->get_name().c_str();
-                e.kind = RELEASE;
-                e.x = lx;
-                e.y = ly;
-                e.pressed = cursor.pressed;
-                e.controller = n;
+                Event e = MakeEvent(target, RELEASE, lx, ly, cursor.pressed, n);
                 if (!m_pListener || m_pListener->CanHandleEvent(e)) {
                     const bool animated =
                         GotoFrame(focus.get_ptr(), "released", true) || GotoFrame(focus.get_ptr(), "clicked", true);

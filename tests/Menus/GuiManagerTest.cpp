@@ -233,6 +233,9 @@ TEST(GuiManager, CheatTapsAreOffByDefault)
     f.gui->PushMenu(GUI_MenuHelp::GetInstance());
     f.Touch(kTouchEnded, 10, 10);
     EXPECT_EQ(f.gui->GetCheatCode(), 0);
+    f.gui->SetCheatAccessCode(124);  // not nine digits of 1 to 3: still off
+    f.Touch(kTouchEnded, 10, 10);
+    EXPECT_EQ(f.gui->GetCheatCode(), 0);
 }
 
 TEST(GuiManager, ConfiguredCheatTapsKeepNineDigitsAndOpenTheMenu)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Menus/GuiSharedFunctions.h"
+#include "Menus/GuiTypeTables.h"
 
 namespace {
 
@@ -40,6 +41,32 @@ TEST(GuiSharedFunctions, SoundRows)
     EXPECT_EQ(GuiSoundId(9), -1);
     EXPECT_EQ(GuiSoundId(-1), -1);
     PlayGuiSound(4);  // without a sound manager: nothing
+}
+
+} // namespace
+
+namespace {
+
+TEST(GuiTypeTables, RacesOutsideTheTablesTakeTheRomanEntries)
+{
+    struct Case {
+        int race, expectSoldier, expectSpell3, expectWarMachine;
+    };
+    const Case cases[] = {{0, 35, 472, 454}, {1, 38, 488, 452}, {2, 41, 480, 435}, {3, 35, 472, 454}, {-1, 35, 472, 454}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(GuiSpecialSoldierType(c.race), c.expectSoldier) << c.race;
+        EXPECT_EQ(GuiMagicTextId(c.race, 3), c.expectSpell3) << c.race;
+        EXPECT_EQ(GuiVehicleTextId(c.race, 4, 0), c.expectWarMachine) << c.race;
+    }
+    EXPECT_EQ(GuiMagicTextId(0, 8), 0);
+    EXPECT_EQ(GuiVehicleTextId(1, 5, 1), 1896);
+    EXPECT_EQ(GuiVehicleTextId(1, 6, 0), 0);
+    EXPECT_EQ(GuiHomlingTextId(1), 1390);
+    EXPECT_EQ(GuiHomlingTextId(56), 1423);
+    EXPECT_EQ(GuiHomlingTextId(30), 0);
+    EXPECT_EQ(GuiHomlingTextId(61), 0);
+    EXPECT_EQ(GuiSpecialistType(0), 50);
+    EXPECT_EQ(GuiSpecialistType(5), 0);
 }
 
 } // namespace
