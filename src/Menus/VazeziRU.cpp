@@ -41,16 +41,6 @@ bool IsSprite(character* ch)
     return ch && ch->is(swfrt::AS_SPRITE);
 }
 
-// Parent steps from ch up to ancestor; -1 when it is not below it.
-int StepsUp(character* ch, character* ancestor)
-{
-    int steps = 0;
-    for (character* c = ch; c; c = c->get_parent(), ++steps)
-        if (c == ancestor)
-            return steps;
-    return -1;
-}
-
 } // namespace
 
 VazeziRU::VazeziRU() = default;
@@ -222,6 +212,34 @@ const std::vector<character*>& VazeziRU::FindCharacters(character* from, const c
     return m_vCollector;
 }
 
+character* VazeziRU::FindShallowest(character* from, const char* segment)
+{
+    // Level by level: the first level that holds the name has the shallowest
+    // matches, and within a level this order is the depth-first order, so
+    // the first match is the one a full depth-first collection takes.
+    m_vCollector.clear();
+    m_vCollector.push_back(from);
+    size_t levelStart = 0;
+    while (levelStart < m_vCollector.size()) {
+        const size_t levelEnd = m_vCollector.size();
+        for (size_t i = levelStart; i < levelEnd; ++i) {
+            const swfrt::vx_string& name = m_vCollector[i]->get_name();
+            if (name.length() != 0 && std::strcmp(name.c_str(), segment) == 0)
+                return m_vCollector[i];
+        }
+        for (size_t i = levelStart; i < levelEnd; ++i) {
+            if (!IsSprite(m_vCollector[i]))
+                continue;
+            swfrt::display_list& list = static_cast<swfrt::sprite_instance*>(m_vCollector[i])->get_display_list();
+            for (int c = 0; c < list.size(); ++c)
+                if (character* child = list.get_character(c))
+                    m_vCollector.push_back(child);
+        }
+        levelStart = levelEnd;
+    }
+    return nullptr;
+}
+
 character* VazeziRU::Find(const char* path, character* from)
 {
     if (!path || !from)
@@ -236,23 +254,8 @@ character* VazeziRU::Find(const char* path, character* from)
         char segment[kMaxSegment + 1];
         std::memcpy(segment, p, length);
         segment[length] = 0;
-        FindCharacters(from, segment, 0);
-        character* best = nullptr;
-        int bestSteps = 0;
-        for (character* ch : m_vCollector) {
-            const swfrt::vx_string& name = ch->get_name();
-            if (name.length() == 0 || std::strcmp(name.c_str(), segment) != 0)
-                continue;
-            const int steps = StepsUp(ch, from);
-            if (!best || steps < bestSteps) {
-                best = ch;
-                bestSteps = steps;
-            }
-        }
-        if (!best)
-            return nullptr;
-        from = best;
-        if (!dot)
+        from = FindShallowest(from, segment);
+        if (!from || !dot)
             return from;
         p = dot + 1;
     }
