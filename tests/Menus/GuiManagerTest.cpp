@@ -258,3 +258,17 @@ TEST(GuiManager, ConfiguredCheatTapsKeepNineDigitsAndOpenTheMenu)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GuiManagerTextures, OnlyTheFiveNamesBecomeGuiTextures)
+{
+    CGuiManagerFixture f("root Logos\nexport ../texture0.pvr\nexport texture1.pvr.bak\nexport sub/texture2.pvr\n"
+                         "export texture3.pvr\n");
+    ASSERT_TRUE(f.loaded);
+    ASSERT_EQ(f.gui->GetTextureLUT().size(), 1u);
+    EXPECT_EQ(f.gui->GetTextureLUT()[0].name, "texture3.pvr");
+    EXPECT_EQ(f.gui->GetTextureLUT()[0].path, f.dir.File("texture3.pvr"));
+}
+
+} // namespace
