@@ -61,16 +61,29 @@ inline constexpr uint32_t kGuiTap = 483;             // lparam the element, x lo
 inline constexpr uint32_t kGuiBoxSelect = 484;       // wparam right/bottom, lparam left/top, x low
 inline constexpr uint32_t kGuiBoxDrag = 485;         // wparam second, lparam first corner, x high
 inline constexpr uint32_t kGuiTapWithSelection = 486;  // as kGuiTap
+inline constexpr uint32_t kGuiGameStarted = 488;     // wparam 1: the GUI saw the game's first frame
 inline constexpr uint32_t kGuiInputLast = 491;
 
-// Notices to the menus.
-inline constexpr uint32_t kInfoRecordOpen = 602;     // wparam the information-record handle
-inline constexpr uint32_t kInfoRecordRefresh = 604;  // wparam the information-record handle
+// Notices to the menus. Records, texts, paths and lists cross as handles
+// the receiver resolves, never as addresses.
+inline constexpr uint32_t kOpenContextMenu = 602;     // lparam the information record's index
+inline constexpr uint32_t kCloseContextMenu = 603;
+inline constexpr uint32_t kRefreshContextMenu = 604;  // lparam the information record's index
+inline constexpr uint32_t kConfirmQuestion = 605;     // wparam the text's string id, lparam the action
+inline constexpr uint32_t kTutorialButtonReleased = 607;  // lparam the control id of the released button
+inline constexpr uint32_t kRefreshSideBar = 610;      // lparam the information record's index
+inline constexpr uint32_t kOpenSideBar = 611;         // lparam the information record's index
+inline constexpr uint32_t kCloseSideBar = 612;
+inline constexpr uint32_t kTutorialMessage = 615;     // wparam the string id (negative: none), lparam a frame
+inline constexpr uint32_t kTutorialRedArrow = 616;    // wparam a frame (0 hides), lparam the control id
+inline constexpr uint32_t kTutorialMarkedButton = 617;  // wparam the marked build button
+inline constexpr uint32_t kOpenMinimap = 625;
+inline constexpr uint32_t kCloseMinimap = 626;
+inline constexpr uint32_t kShowResourceBar = 627;
+inline constexpr uint32_t kHideResourceBar = 628;
 inline constexpr uint32_t kTriangleSizeSet = 606;  // lparam the triangle size
 inline constexpr uint32_t kCursorBuildingMoved = 608;  // wparam the cursor object handle
 inline constexpr uint32_t kPositionMarkerMoved = 609;  // wparam 1, lparam the element
-inline constexpr uint32_t kGroupSideBarOpen = 610;     // wparam the record handle
-inline constexpr uint32_t kGroupSideBarRefresh = 611;  // wparam the record handle
 inline constexpr uint32_t kMissionEnd = 613;       // wparam 1 when won
 inline constexpr uint32_t kMessageList = 621;      // wparam the message list handle,
 inline constexpr uint32_t kMessageListUrgent = 622;  // lparam count | isNew << 16

@@ -1,5 +1,8 @@
 #include "main/GameStateHandler.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "MapAccess/MapAccess.h"
 #include "baselib/ConfigManager.h"
 #include "baselib/ConfigManagerPtr.h"
@@ -272,8 +275,12 @@ int CGameStateHandler::InitGuiManager()
     g_pGUIManager = create();
     if (!g_pGUIManager)
         return 1;
-    if (!g_pGUIManager->LoadSWF(GetFileNameWrite("GUI.swf")))
-        CTrace::Print("InitGuiManager: Couldn't load 'GUI.swf'");
+    if (!g_pGUIManager->LoadSWF(GetFileNameWrite("GUI.swf"))) {
+        // Every menu is in the movie: without it the program cannot go on.
+        std::fprintf(stderr, "homlings: cannot load the menu movie '%s'\n", GetFileNameWrite("GUI.swf"));
+        DeleteAndClear(g_pGUIManager);
+        std::exit(1);
+    }
     g_pGUIManager->Reset();
     g_pGUIManager->SetScreenOrientation(CGameSettings::m_iScreenOrientation);
     if (g_pEvnEngine)

@@ -613,7 +613,7 @@ void CCart::FillDialog(bool refresh)
         }
     }
     if (VehicleServices().SendGuiEvent)
-        VehicleServices().SendGuiEvent(refresh ? EventType::kInfoRecordRefresh : EventType::kInfoRecordOpen,
+        VehicleServices().SendGuiEvent(refresh ? EventType::kRefreshContextMenu : EventType::kOpenContextMenu,
                                        kDialogId);
 }
 

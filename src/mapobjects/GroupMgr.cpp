@@ -239,7 +239,7 @@ void CGroupMgr::FillGroupSideBarEx(bool open, int)
         }
     s_sGroupSideBar.m_iId = kGroupSideBarId;
     if (VehicleServices().SendGuiEvent)
-        VehicleServices().SendGuiEvent(open ? EventType::kGroupSideBarOpen : EventType::kGroupSideBarRefresh, kGroupSideBarId);
+        VehicleServices().SendGuiEvent(open ? EventType::kRefreshSideBar : EventType::kOpenSideBar, kGroupSideBarId);
 }
 
 void CGroupMgr::FillMagicContextEx(bool open, bool)
@@ -257,7 +257,7 @@ void CGroupMgr::FillMagicContextEx(bool open, bool)
     }
     s_sMagicSideBar.m_iId = kMagicSideBarId;
     if (s.SendGuiEvent)
-        s.SendGuiEvent(open ? EventType::kInfoRecordRefresh : EventType::kInfoRecordOpen, kMagicSideBarId);
+        s.SendGuiEvent(open ? EventType::kRefreshContextMenu : EventType::kOpenContextMenu, kMagicSideBarId);
 }
 
 void IGroupMgr::FillGroupSideBar(bool open, int unused)

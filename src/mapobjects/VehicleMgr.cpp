@@ -217,7 +217,7 @@ void CVehicleMgr::FillVehicleGroupMenu(bool refresh, bool)
         }
     s_sVehicleGroupInfo.m_iId = kVehicleGroupInfoId;
     if (VehicleServices().SendGuiEvent)
-        VehicleServices().SendGuiEvent(refresh ? EventType::kInfoRecordRefresh : EventType::kInfoRecordOpen,
+        VehicleServices().SendGuiEvent(refresh ? EventType::kRefreshContextMenu : EventType::kOpenContextMenu,
                                        kVehicleGroupInfoId);
 }
 

@@ -11,6 +11,8 @@
 #include "mapwriter/MissionMapWriter.h"
 #include "soundbank/SoundBankWriter.h"
 #include "spritewriter/SpriteSetWriter.h"
+#include "guiswf/GuiManifest.h"
+#include "guiswf/GuiSwfWriter.h"
 #include "texwriter/PvrWriter.h"
 #include "textsbar/TextsBarWriter.h"
 #include "vehicleinfo/VehicleInfoWriter.h"
@@ -134,9 +136,28 @@ std::string GeneratedText(int language, int id)
     switch (id) {
     case 1520:
         return textsbar::SyntheticText(language, id) + " %s";
+    case 1735:
+        return language == 0 ? "Play" : textsbar::SyntheticText(language, id);
+    case 1736:
+        return language == 0 ? "Select campaign" : textsbar::SyntheticText(language, id);
+    case 1755:
+        return language == 0 ? "Tap to continue" : textsbar::SyntheticText(language, id);
+    case 1757:
+        return language == 0 ? "Load game" : textsbar::SyntheticText(language, id);
+    case 1759:
+        return language == 0 ? "Language" : textsbar::SyntheticText(language, id);
     default:
         return textsbar::SyntheticText(language, id);
     }
+}
+
+texwriter::CRgbaPicture GeneratedGuiTexture(int index)
+{
+    // Uncompressed 16 x 16: a colour of its own per texture with a white corner.
+    const uint8_t r = static_cast<uint8_t>(60 + 40 * index);
+    texwriter::CRgbaPicture picture(16, 16, {r, static_cast<uint8_t>(200 - 30 * index), 120, 255});
+    picture.Fill(0, 0, 4, 4, {255, 255, 255, 255});
+    return picture;
 }
 
 texwriter::CRgbaPicture GeneratedLogo()
@@ -168,6 +189,9 @@ std::vector<std::string> GeneratedNames(const SDataFolderOptions& options)
             names.push_back(name);
     if (options.graphics) {
         names.push_back("texture9.pvr");
+        names.push_back("GUI.swf");
+        for (int i = 0; i < 5; ++i)
+            names.push_back("texture" + std::to_string(i) + ".pvr");
         for (const std::string& n : spritewriter::MinimalSpriteSetNames())
             names.push_back(n);
     }
@@ -202,7 +226,8 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
     if (options.texts && !Skip(root / "texts.bar", options)) {
         textsbar::CTextsBarWriter texts;
         for (int l = 0; l < textsbar::kLanguageCount; ++l)
-            texts.SetText(l, 1520, GeneratedText(l, 1520));
+            for (int id : {1520, 1735, 1736, 1755, 1757, 1759})
+                texts.SetText(l, id, GeneratedText(l, id));
         if (!texts.WriteFile((root / "texts.bar").string(), error))
             return false;
     }
@@ -230,6 +255,15 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
             !texwriter::WriteFileBytes((root / "texture9.pvr").string(), texwriter::BuildPvrTexture(18, GeneratedLogo()),
                                        error))
             return false;
+        if (!Skip(root / "GUI.swf", options) && !GuiSwf::WriteFile(GuiSwf::GameManifest(), (root / "GUI.swf").string(), error))
+            return false;
+        for (int i = 0; i < 5; ++i) {
+            const std::string name = "texture" + std::to_string(i) + ".pvr";
+            if (!Skip(root / name, options) &&
+                !texwriter::WriteFileBytes((root / name).string(), texwriter::BuildPvrTexture(18, GeneratedGuiTexture(i)),
+                                           error))
+                return false;
+        }
         if (!Skip(root / "sprites.bar", options) && !spritewriter::WriteMinimalSpriteSet(root.string(), error))
             return false;
     }

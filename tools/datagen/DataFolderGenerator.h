@@ -10,6 +10,7 @@
 //   Snd/, Music/, Config/SoundTracks.cfg,
 //   Config/SoundFX.cfg                                the sound bank (soundbank)
 //   texture9.pvr                                      the logo picture
+//   GUI.swf, texture0.pvr to texture4.pvr             the menu movie and its textures
 //   spriteinfo.dat, sprites.bar, Gfx/                 the minimal sprite set
 //   justus.ttf, komatuna.ttf                          DejaVu Sans and DejaVu Serif
 //   doris.fnt                                         the bitmap font (fntwriter)
@@ -48,6 +49,8 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
 // The logo of "texture9.pvr" (type 18, 128 x 64): a blue sky over a green
 // band (the bottom 16 rows), a red house and a yellow sun.
 texwriter::CRgbaPicture GeneratedLogo();
+// GUI texture 0 to 4 (type 18, 16 x 16).
+texwriter::CRgbaPicture GeneratedGuiTexture(int index);
 
 // The texts of the generated texts.bar: SyntheticText, except a few ids
 // that later checks name.

@@ -42,6 +42,14 @@ bool CScreenshotMode::Configure()
         if (n > 0)
             m_iPass = n;
     }
+    if (const char* tap = std::getenv("HOMLINGS_TAP")) {
+        int pass = 0, x = 0, y = 0;
+        if (std::sscanf(tap, "%d,%d,%d", &pass, &x, &y) == 3 && pass > 0) {
+            m_iTapPass = pass;
+            m_iTapX = x;
+            m_iTapY = y;
+        }
+    }
     return true;
 }
 
@@ -54,6 +62,17 @@ void CScreenshotMode::Install(SMainHooks& hooks)
 void CScreenshotMode::AfterPass(int pass, void* user)
 {
     CScreenshotMode& self = *static_cast<CScreenshotMode*>(user);
+    if (pass == self.m_iTapPass || pass == self.m_iTapPass + 1) {
+        SDL_Event click{};
+        const bool down = pass == self.m_iTapPass;
+        click.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        click.button.type = click.type;
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        click.button.x = static_cast<Uint16>(self.m_iTapX);
+        click.button.y = static_cast<Uint16>(self.m_iTapY);
+        SDL_PushEvent(&click);
+    }
     if (self.m_bTaken || pass < self.m_iPass)
         return;
     self.m_bTaken = true;

@@ -1,4 +1,5 @@
 // The game program: the shell with the subsystems linked into it.
+#include "Menus/GUIManager.h"
 #include "Pathing/PathingInstall.h"
 #include "logic/LogicInstall.h"
 #include "gfx/TextureFactories.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     InstallMapObjectSubsystem();
     InstallPathing();
     InstallLogic();
+    InstallMenusSubsystem();
 
     SMainHooks hooks;
     if (WantsHeadless())

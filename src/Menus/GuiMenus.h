@@ -1,0 +1,56 @@
+#pragma once
+// The 33 menus of the game, each a singleton bound to the root clip of its
+// name, in the order the GUI manager creates them. Until a menu's own
+// behaviour is built it is a plain GUI_Base; each then moves into a file of
+// its own.
+#include "Menus/GUI_Base.h"
+
+#define GUI_DECLARE_MENU(Class)                 \
+    class Class : public GUI_Base {             \
+    public:                                     \
+        static Class* GetInstance();            \
+                                                \
+    private:                                    \
+        Class();                                \
+    };
+
+GUI_DECLARE_MENU(GUI_Logos)
+GUI_DECLARE_MENU(GUI_Splash)
+GUI_DECLARE_MENU(GUI_MenuMain)
+GUI_DECLARE_MENU(GUI_MenuOptions)
+GUI_DECLARE_MENU(GUI_MenuOptionsAutosave)
+GUI_DECLARE_MENU(GUI_MenuOptionsSound)
+GUI_DECLARE_MENU(GUI_MenuSelectLanguage)
+GUI_DECLARE_MENU(GUI_MenuSelectLanguageFirstRun)
+GUI_DECLARE_MENU(GUI_MenuCampaign)
+GUI_DECLARE_MENU(GUI_MenuCampaign3x3)
+GUI_DECLARE_MENU(GUI_MenuCampaignRoman)
+GUI_DECLARE_MENU(GUI_MenuCampaignDark)
+GUI_DECLARE_MENU(GUI_MenuBriefing)
+GUI_DECLARE_MENU(GUI_Loading)
+GUI_DECLARE_MENU(GUI_Saving)
+GUI_DECLARE_MENU(GUI_FadeScreen)
+GUI_DECLARE_MENU(GUI_Hud)
+GUI_DECLARE_MENU(GUI_BuildInfo)
+GUI_DECLARE_MENU(GUI_Sidebar)
+GUI_DECLARE_MENU(GUI_MenuPause)
+GUI_DECLARE_MENU(GUI_MenuCheats)
+GUI_DECLARE_MENU(GUI_MenuMissionEnd)
+GUI_DECLARE_MENU(GUI_MenuLoad)
+GUI_DECLARE_MENU(GUI_IGMLoadAndSave)
+GUI_DECLARE_MENU(GUI_IGMSave)
+GUI_DECLARE_MENU(GUI_MenuStatistic)
+GUI_DECLARE_MENU(GUI_MenuConfirm)
+GUI_DECLARE_MENU(GUI_MenuMediaLibrary)
+GUI_DECLARE_MENU(GUI_MenuCredits)
+GUI_DECLARE_MENU(GUI_IGMObjective)
+GUI_DECLARE_MENU(GUI_MenuInfo)
+GUI_DECLARE_MENU(GUI_MenuHelp)
+GUI_DECLARE_MENU(GUI_MenuHistory)
+
+#undef GUI_DECLARE_MENU
+
+// Each menu's GetInstance in creation order.
+inline constexpr int kGuiMenuCount = 33;
+using GuiMenuFactory = GUI_Base* (*)();
+extern const GuiMenuFactory kGuiMenuFactories[kGuiMenuCount];

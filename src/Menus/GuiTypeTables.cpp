@@ -1,0 +1,60 @@
+#include "Menus/GuiTypeTables.h"
+
+namespace {
+
+const int SPEC_SOLDIER_TYPES[3] = {35, 38, 41};
+const int SPECIALIST_TYPES[5] = {50, 49, 48, 47, 46};
+
+const int g_iGuiMagicTextIDs[24] = {
+    469, 470, 471, 472, 473, 474, 475, 476,  // Roman
+    485, 486, 487, 488, 489, 490, 491, 492,  // Viking
+    477, 478, 479, 480, 481, 482, 483, 484,  // Maya
+};
+
+// By race x 12 + vehicle x 2 + k.
+const int g_iGuiVehicleTextIDs[36] = {
+    0, 0, 433, 1893, 453, 1890, 434, 1894, 454, 1892, 455, 1896,  // Roman: catapult
+    0, 0, 433, 1893, 453, 1890, 434, 1894, 452, 1891, 455, 1896,  // Viking: Thor's hammer
+    0, 0, 433, 1893, 453, 1890, 434, 1894, 435, 1895, 455, 1896,  // Maya: fire spitter
+};
+
+const int g_iGuiHomlingsTextIDs[61] = {
+    0,    1390, 1392, 1388, 1419, 1413, 1395, 1398, 1393, 1394, 1417, 1400, 1410, 1426, 1424, 1425,
+    1403, 1384, 1389, 1421, 1399, 1391, 1382, 1422, 1418, 1385, 1401, 1381, 1415, 1414, 0,    0,
+    1387, 0,    0,    1402, 0,    0,    1383, 0,    0,    1386, 0,    0,    1412, 1408, 1409, 1406,
+    1416, 1396, 1420, 0,    0,    0,    0,    0,    1423, 0,    0,    0,    0,
+};
+
+int RaceRow(int race)
+{
+    return race == 1 || race == 2 ? race : 0;
+}
+
+} // namespace
+
+int GuiSpecialSoldierType(int race)
+{
+    return SPEC_SOLDIER_TYPES[RaceRow(race)];
+}
+
+int GuiSpecialistType(int slot)
+{
+    return slot >= 0 && slot < 5 ? SPECIALIST_TYPES[slot] : 0;
+}
+
+int GuiMagicTextId(int race, int slot)
+{
+    return slot >= 0 && slot < 8 ? g_iGuiMagicTextIDs[RaceRow(race) * 8 + slot] : 0;
+}
+
+int GuiVehicleTextId(int race, int vehicle, int k)
+{
+    if (vehicle < 0 || vehicle > 5 || k < 0 || k > 1)
+        return 0;
+    return g_iGuiVehicleTextIDs[RaceRow(race) * 12 + vehicle * 2 + k];
+}
+
+int GuiHomlingTextId(int type)
+{
+    return type >= 0 && type < 61 ? g_iGuiHomlingsTextIDs[type] : 0;
+}

@@ -1,0 +1,459 @@
+#include "Menus/VazeziRU.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "swf/action_calls.h"
+#include "swf/as_value.h"
+#include "swf/avm2_bytecode.h"
+#include "swf/character.h"
+#include "swf/player.h"
+#include "swf/player_context.h"
+#include "swf/render_handler.h"
+#include "swf/render_handler_gles.h"
+#include "swf/root.h"
+#include "swf/runtime_hooks.h"
+#include "swf/sprite_instance.h"
+#include "swf/swfrt_alloc.h"
+#include "swf/swfrt_event_id.h"
+#include "swf/swfrt_standard_tables.h"
+#include "swf/tag_loader_table.h"
+#include "swf/tag_loaders.h"
+#include "swf/vx_file.h"
+
+using swfrt::character;
+
+swfrt::player_context* VazeziRU::s_default_context = nullptr;
+
+namespace {
+
+char s_stringBuffer[VazeziRU::kFormatBufferSize];
+
+swfrt::vx_file* OpenForReading(const char* name)
+{
+    return new (swf::MEMHINT_DEFAULT) swfrt::vx_file(name, "rb");
+}
+
+bool IsSprite(character* ch)
+{
+    return ch && ch->is(swfrt::AS_SPRITE);
+}
+
+} // namespace
+
+VazeziRU::VazeziRU() = default;
+
+VazeziRU::~VazeziRU()
+{
+    Unload();
+}
+
+void VazeziRU::Initialize(InitializationParameters& parameters)
+{
+    if (s_default_context)
+        return;
+    swfrt::register_file_opener_callback(OpenForReading);
+    swfrt::register_fscommand_callback(fscommand_callback_handler);
+    swfrt::register_sprite_can_handle_mouse_event_callback(CanHandleMouse);
+    if (!swfrt::get_render_handler()) {
+        swfrt::render_handler* handler = swfrt::create_render_handler_gles(parameters.videoDriver);
+        swfrt::set_render_handler(handler);
+        if (handler) {
+            handler->open();
+            handler->set_antialiased(true);
+        }
+    }
+    if (parameters.textureLoader)
+        swfrt::register_texture_loader_callback(
+            reinterpret_cast<swfrt::texture_loader_callback>(parameters.textureLoader));
+    swfrt::standard_method_map_init();
+    s_default_context = CreateContext(parameters);
+    s_default_context->add_ref();
+}
+
+swfrt::player_context* VazeziRU::CreateContext(InitializationParameters&)
+{
+    // The glyph providers join the context once the runtime has them.
+    return new (swf::MEMHINT_DEFAULT) swfrt::player_context();
+}
+
+void VazeziRU::Finalize()
+{
+    if (s_default_context) {
+        s_default_context->drop_ref();
+        s_default_context = nullptr;
+    }
+    if (swfrt::render_handler* handler = swfrt::get_render_handler()) {
+        swfrt::set_render_handler(nullptr);
+        delete handler;
+    }
+    swfrt::clears_tag_loaders();
+    swfrt::clear_shared_libs();
+    swfrt::clear_standard_fnames();
+    swfrt::clear_standard_method_map();
+    swfrt::clear_standard_property_map();
+    swfrt::clear_disasm();
+}
+
+void VazeziRU::ClearFonts(swfrt::player_context*)
+{
+    // Glyph providers and text fields are not part of the runtime yet:
+    // nothing is cached that could go stale.
+}
+
+bool VazeziRU::Load(const char* file, swfrt::player_context* context)
+{
+    Unload();
+    m_sFileName = file ? file : "";
+    if (!context)
+        context = s_default_context;
+    m_player = new (swf::MEMHINT_DEFAULT) swfrt::player(context);
+    m_player->set_userdata(this);
+    const size_t cut = m_sFileName.find_last_of("/\\");
+    if (cut != std::string::npos)
+        m_player->set_workdir(m_sFileName.substr(0, cut + 1).c_str());
+    m_root = m_player->load_file(m_sFileName.c_str());
+    if (!m_root || !m_root->get_root_movie()) {
+        m_root = nullptr;
+        m_player = nullptr;
+        return false;
+    }
+    m_context = m_root->get_root_movie();
+    return true;
+}
+
+void VazeziRU::Unload()
+{
+    if (m_root)
+        if (swfrt::render_handler* handler = swfrt::get_render_handler())
+            handler->reset();
+    ClearControllers();
+    m_vCollector.clear();
+    m_context = nullptr;
+    m_root = nullptr;
+    if (m_player)
+        m_player->set_userdata(nullptr);
+    m_player = nullptr;
+}
+
+void VazeziRU::ClearControllers()
+{
+    for (Controller& c : m_aControllers) {
+        c.focus = nullptr;
+        c.hover = nullptr;
+        c.cursorClip = nullptr;
+        c.clicked = nullptr;
+        c.active = nullptr;
+    }
+}
+
+void VazeziRU::Update(int ms, bool catchUp)
+{
+    if (!m_root)
+        return;
+    m_root->advance(static_cast<float>(ms / 1000.0), catchUp);
+    for (int n = 0; n < kControllers; ++n) {
+        Controller& c = m_aControllers[n];
+        if (c.clicked && c.clicked->get_play_state() == character::STOP) {
+            swfrt::smart_ptr<character> clicked = c.clicked;
+            c.clicked = nullptr;
+            SendSimpleEvent(clicked.get_ptr(), CLICKED, 0, 0, 0, n);
+        }
+    }
+}
+
+void VazeziRU::Render()
+{
+    if (m_root)
+        m_root->display();
+}
+
+void VazeziRU::SetViewport(int x, int y, int width, int height)
+{
+    if (m_root)
+        m_root->set_display_viewport(x, y, width, height);
+}
+
+void VazeziRU::SetOrientation(int orientation)
+{
+    if (swfrt::render_handler* handler = swfrt::get_render_handler())
+        handler->set_orientation(static_cast<swfrt::orientation_mode>(orientation));
+}
+
+character* VazeziRU::GetFlashRoot() const
+{
+    return m_root ? m_root->get_root_movie() : nullptr;
+}
+
+void VazeziRU::CollectCharacters(character* ch, const char* pattern, int flags)
+{
+    if (!ch)
+        return;
+    if ((flags & SEARCH_VISIBLE) && !ch->get_visible())
+        return;
+    if ((flags & SEARCH_ENABLED) && IsSprite(ch) && !IsSpriteEnabled(ch))
+        return;
+    const char* name = ch->get_name().c_str();
+    if ((!pattern || std::strstr(name, pattern)) && !((flags & SEARCH_NAMED) && !*name))
+        m_vCollector.push_back(ch);
+    if (IsSprite(ch)) {
+        swfrt::display_list& list = static_cast<swfrt::sprite_instance*>(ch)->get_display_list();
+        for (int i = 0; i < list.size(); ++i)
+            CollectCharacters(list.get_character(i), pattern, flags);
+    }
+}
+
+const std::vector<character*>& VazeziRU::FindCharacters(character* from, const char* pattern, int flags)
+{
+    m_vCollector.clear();
+    CollectCharacters(from, pattern, flags);
+    return m_vCollector;
+}
+
+character* VazeziRU::FindShallowest(character* from, const char* segment)
+{
+    // Level by level: the first level that holds the name has the shallowest
+    // matches, and within a level this order is the depth-first order, so
+    // the first match is the one a full depth-first collection takes.
+    m_vCollector.clear();
+    m_vCollector.push_back(from);
+    size_t levelStart = 0;
+    while (levelStart < m_vCollector.size()) {
+        const size_t levelEnd = m_vCollector.size();
+        for (size_t i = levelStart; i < levelEnd; ++i) {
+            const swfrt::vx_string& name = m_vCollector[i]->get_name();
+            if (name.length() != 0 && std::strcmp(name.c_str(), segment) == 0)
+                return m_vCollector[i];
+        }
+        for (size_t i = levelStart; i < levelEnd; ++i) {
+            if (!IsSprite(m_vCollector[i]))
+                continue;
+            swfrt::display_list& list = static_cast<swfrt::sprite_instance*>(m_vCollector[i])->get_display_list();
+            for (int c = 0; c < list.size(); ++c)
+                if (character* child = list.get_character(c))
+                    m_vCollector.push_back(child);
+        }
+        levelStart = levelEnd;
+    }
+    return nullptr;
+}
+
+character* VazeziRU::Find(const char* path, character* from)
+{
+    if (!path || !from)
+        return nullptr;
+    const char* p = path;
+    while (true) {
+        const char* dot = std::strchr(p, '.');
+        const size_t length = dot ? static_cast<size_t>(dot - p) : std::strlen(p);
+        // A segment longer than any instance name can match nothing.
+        if (length > static_cast<size_t>(kMaxSegment))
+            return nullptr;
+        char segment[kMaxSegment + 1];
+        std::memcpy(segment, p, length);
+        segment[length] = 0;
+        from = FindShallowest(from, segment);
+        if (!from || !dot)
+            return from;
+        p = dot + 1;
+    }
+}
+
+character* VazeziRU::Find(const char* path)
+{
+    if (!path || !m_root)
+        return nullptr;
+    if (character* ch = Find(path, m_context))
+        return ch;
+    character* movie = GetFlashRoot();
+    if (character* ch = Find(path, movie))
+        return ch;
+    if (!movie)
+        return nullptr;
+    swfrt::as_object* target = movie->find_target(swfrt::as_value(path));
+    if (target && target->is(swfrt::AS_CHARACTER))
+        return static_cast<character*>(target);
+    return nullptr;
+}
+
+bool VazeziRU::SetText(character* ch, const char* text, bool html)
+{
+    // Text fields come with the runtime's text support; until then no
+    // character takes a text.
+    (void)ch;
+    (void)text;
+    (void)html;
+    return false;
+}
+
+bool VazeziRU::SetText(const char* path, const char* text, bool html)
+{
+    if (!text)
+        return false;
+    return SetText(Find(path), text, html);
+}
+
+bool VazeziRU::FormatText(character* ch, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(s_stringBuffer, sizeof s_stringBuffer, format, args);
+    va_end(args);
+    return SetText(ch, s_stringBuffer, false);
+}
+
+bool VazeziRU::FormatHTML(character* ch, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(s_stringBuffer, sizeof s_stringBuffer, format, args);
+    va_end(args);
+    return SetText(ch, s_stringBuffer, true);
+}
+
+bool VazeziRU::GotoFrame(character* ch, const char* label, bool play)
+{
+    if (!IsSprite(ch) || !label || !ch->goto_labeled_frame(label))
+        return false;
+    ch->set_play_state(play ? character::PLAY : character::STOP);
+    return true;
+}
+
+bool VazeziRU::GotoFrame(const char* path, const char* label, bool play)
+{
+    return GotoFrame(Find(path), label, play);
+}
+
+bool VazeziRU::GotoFrame(character* ch, int frame, bool play)
+{
+    if (!IsSprite(ch))
+        return false;
+    ch->goto_frame(frame);
+    ch->set_play_state(play ? character::PLAY : character::STOP);
+    return true;
+}
+
+bool VazeziRU::IsAnimOver(character* ch)
+{
+    return IsSprite(ch) && ch->get_current_frame() >= ch->get_frame_count() - 1;
+}
+
+bool VazeziRU::IsSpriteEnabled(character* ch)
+{
+    swfrt::as_value enabled;
+    if (!ch || !ch->get_member("enabled", &enabled))
+        return true;
+    return enabled.to_bool();
+}
+
+bool VazeziRU::SetEnabled(character* ch, bool enable)
+{
+    if (!IsSprite(ch))
+        return false;
+    if (IsSpriteEnabled(ch) == enable)
+        return false;
+    bool found;
+    if (enable)
+        found = GotoFrame(ch, "activated", true) || GotoFrame(ch, "focus_out", true);
+    else
+        found = GotoFrame(ch, "disabled", true);
+    ch->set_member("enabled", swfrt::as_value(enable));
+    return found;
+}
+
+bool VazeziRU::SetEnabled(const char* path, bool enable)
+{
+    return SetEnabled(Find(path), enable);
+}
+
+bool VazeziRU::SetVisible(const char* path, bool visible)
+{
+    character* ch = Find(path);
+    if (!ch)
+        return false;
+    ch->set_visible(visible);
+    return true;
+}
+
+bool VazeziRU::SetPosition(character* ch, int x, int y)
+{
+    if (!ch)
+        return false;
+    const swfrt::matrix& old = ch->get_matrix();
+    const float a = old.m_[0][0], b = old.m_[1][0], c = old.m_[0][1], d = old.m_[1][1];
+    float sx = std::sqrt(a * a + b * b);
+    if (a * d - c * b < 0)
+        sx = -sx;
+    const float sy = std::sqrt(c * c + d * d);
+    const float r = old.get_rotation();
+    swfrt::matrix m;
+    m.m_[0][2] = static_cast<float>(x * 20);
+    m.m_[1][2] = static_cast<float>(y * 20);
+    m.set_scale_rotation(sx, sy, r);
+    ch->set_matrix(m);
+    return true;
+}
+
+bool VazeziRU::SetColorTransform(character* ch, unsigned mult, unsigned add)
+{
+    if (!ch)
+        return false;
+    auto channel = [](unsigned word, int shift) { return static_cast<float>((word >> shift) & 0xFF); };
+    auto finite = [](float v) { return std::isfinite(v) ? v : 0.0f; };
+    swfrt::cxform cx;
+    const int shifts[4] = {16, 8, 0, 24};  // red, green, blue, alpha of 0xAARRGGBB
+    for (int i = 0; i < 4; ++i) {
+        cx.m_[i][0] = finite(channel(mult, shifts[i]) / 255.0f);
+        cx.m_[i][1] = finite(channel(add, shifts[i]));
+    }
+    ch->set_cxform(cx);
+    return true;
+}
+
+bool VazeziRU::InvokeASCallback(character* ch, const char* method, const swfrt::as_value* args, int nargs)
+{
+    if (!ch || !method)
+        return false;
+    character* target = IsSprite(ch) ? ch : ch->get_parent();
+    if (!IsSprite(target))
+        return false;
+    swfrt::smart_ptr<character> hold(ch);
+    swfrt::call_method(target->get_environment(), ch, method, args, nargs);
+    return true;
+}
+
+bool VazeziRU::InvokeASCallback(const char* path, const char* method, const swfrt::as_value* args, int nargs)
+{
+    return InvokeASCallback(Find(path), method, args, nargs);
+}
+
+void VazeziRU::FSCommand(const char* command, const char* args)
+{
+    if (m_pListener)
+        m_pListener->OnFSCommand(command, args);
+}
+
+bool VazeziRU::PreloadGlyphs(character*)
+{
+    // Without text fields in the runtime no glyph is asked for.
+    return true;
+}
+
+void VazeziRU::fscommand_callback_handler(character* movieClip, const char* command, const char* args)
+{
+    if (!movieClip)
+        return;
+    swfrt::player* owner = movieClip->get_player();
+    if (!owner)
+        return;
+    VazeziRU* facade = static_cast<VazeziRU*>(owner->get_userdata());
+    if (!facade || !facade->m_pListener || !facade->m_root)
+        return;
+    // Only the movie the facade loaded may command the menus; a movie
+    // loaded into one of its clips may not.
+    if (movieClip->get_movie_definition() != facade->GetFlashRoot()->get_movie_definition())
+        return;
+    facade->m_pListener->OnFSCommand(command, args);
+}

@@ -1,0 +1,89 @@
+#include "GuiManagerFixture.h"
+
+#include "baselib/EventTypes.h"
+#include "baselib/Evn_Event.h"
+#include "guiswf/GuiManifest.h"
+#include "guiswf/GuiSwfWriter.h"
+#include "swf/character.h"
+
+std::map<std::string, int> CGuiManagerFixture::s_mLoadedTextures;
+std::set<std::string> CGuiManagerFixture::s_sFailingTextures;
+bool CGuiManagerFixture::s_bGameRunning = false;
+bool CGuiManagerFixture::s_bTutorial = false;
+int CGuiManagerFixture::s_iMapInput = -1;
+int CGuiManagerFixture::s_iNextGlName = 7;
+
+namespace {
+
+std::string s_sFolder;
+
+bool LoadTexture(const char* path, int& name, int& width, int& height)
+{
+    if (CGuiManagerFixture::s_sFailingTextures.count(path))
+        return false;
+    name = CGuiManagerFixture::s_iNextGlName++;
+    width = 16;
+    height = 16;
+    CGuiManagerFixture::s_mLoadedTextures[path] = name;
+    return true;
+}
+
+bool IsTextureLoaded(const char* path)
+{
+    return CGuiManagerFixture::s_mLoadedTextures.count(path) != 0;
+}
+
+void RemoveTexture(const char* path)
+{
+    CGuiManagerFixture::s_mLoadedTextures.erase(path);
+}
+
+} // namespace
+
+CGuiManagerFixture::CGuiManagerFixture(const std::string& manifest)
+{
+    s_mLoadedTextures.clear();
+    s_sFailingTextures.clear();
+    s_bGameRunning = false;
+    s_bTutorial = false;
+    s_iMapInput = -1;
+    s_iNextGlName = 7;
+    s_sFolder = dir.Path() + "/";
+    SGuiServices& s = GuiServices();
+    s.IsGameRunning = [] { return CGuiManagerFixture::s_bGameRunning; };
+    s.IsTutorialGame = [] { return CGuiManagerFixture::s_bGameRunning && CGuiManagerFixture::s_bTutorial; };
+    s.SetMapInput = [](bool on) { CGuiManagerFixture::s_iMapInput = on ? 1 : 0; };
+    s.LoadTexture = LoadTexture;
+    s.IsTextureLoaded = IsTextureLoaded;
+    s.RemoveTexture = RemoveTexture;
+    s.DataPath = [](const char* name) { return s_sFolder + name; };
+    s.GetString = [](int id) { return id == 818 ? "text 818" : "other"; };
+    s.GetDefineValue = [](const char*) { return 818; };
+
+    engine = std::make_unique<IEventEngine>();
+    engine->RegisterHandle(&recorder);
+    const GuiSwf::Movie movie = GuiSwf::BuildOrThrow(manifest.empty() ? GuiSwf::GameManifest() : manifest);
+    const std::string path = dir.Write("GUI.swf", movie.bytes);
+    gui = std::make_unique<CGUIManager>();
+    loaded = gui->LoadSWF(path.c_str());
+    gui->Reset();
+    gui->SetScreenOrientation(1);
+}
+
+CGuiManagerFixture::~CGuiManagerFixture()
+{
+    gui.reset();
+    engine.reset();
+    ResetGuiServices();
+}
+
+bool CGuiManagerFixture::Touch(uint32_t type, int x, int y, uint32_t touch)
+{
+    CEvn_Event e(type, touch, (static_cast<uint32_t>(y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF));
+    return gui->OnEvent(e);
+}
+
+swfrt::character* CGuiManagerFixture::Clip(const char* path)
+{
+    return gui->GetMovie()->Find(path, gui->GetMovie()->GetFlashRoot());
+}

@@ -1,0 +1,55 @@
+#pragma once
+// A GUI manager over the game's menu movie written into a temporary folder,
+// with an event engine whose handle records what the manager sends, and
+// services that record textures, map input and the tutorial state.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Menus/GUIManager.h"
+#include "Menus/GuiServices.h"
+#include "baselib/IEventEngine.h"
+#include "baselib/IEvn_Handle.h"
+#include "support/TempDir.h"
+
+struct SSentEvent {
+    uint32_t type;
+    uint32_t wparam;
+    uint32_t lparam;
+};
+
+class CRecordingHandle : public IEvn_Handle {
+public:
+    bool OnEvent(CEvn_Event& event) override
+    {
+        sent.push_back({event.m_uiType, event.m_uiWParam, event.m_uiLParam});
+        return false;
+    }
+    std::vector<SSentEvent> sent;
+};
+
+class CGuiManagerFixture {
+public:
+    explicit CGuiManagerFixture(const std::string& manifest = std::string());
+    ~CGuiManagerFixture();
+
+    // Touch events of touch 0 at screen pixels.
+    bool Touch(uint32_t type, int x, int y, uint32_t touch = 0);
+    swfrt::character* Clip(const char* path);
+
+    TempDir dir;
+    std::unique_ptr<IEventEngine> engine;
+    CRecordingHandle recorder;
+    std::unique_ptr<CGUIManager> gui;
+    bool loaded = false;
+
+    // What the services saw.
+    static std::map<std::string, int> s_mLoadedTextures;  // path -> GL name
+    static std::set<std::string> s_sFailingTextures;
+    static bool s_bGameRunning;
+    static bool s_bTutorial;
+    static int s_iMapInput;
+    static int s_iNextGlName;
+};

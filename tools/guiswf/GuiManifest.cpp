@@ -1,0 +1,204 @@
+#include "GuiManifest.h"
+
+namespace GuiSwf {
+
+const char* GameManifest()
+{
+    return R"(# The menu movie of the game. Coordinates are movie pixels (480 x 320).
+export texture0.pvr color=C04040
+export texture1.pvr color=40C040
+export texture2.pvr color=4040C0
+export texture3.pvr color=C0C040
+export texture4.pvr color=40C0C0
+global _bIsTopBarOn 0
+global _bIsMessagesOn 0
+
+# Start-up: logos, then the splash screen whose tap opens the main menu.
+root Logos color=102040
+clip Logos.Logo rect=140,100,200,120 color=E0E0E0
+root Splash color=305070
+clip Splash.btnSplash rect=0,0,480,320 color=305070 cmd=SwitchMenu arg=MenuMain
+text Splash define=MM_CONTINUE rect=160,280,160,16
+
+# The main menu and the front-end menus it pushes.
+root MenuMain color=1E5A32
+clip MenuMain.Title rect=90,16,300,44 color=F0C040
+text MenuMain.Title define=MM_PLAY rect=20,12,260,20
+clip MenuMain.btnPlay rect=140,80,200,36 color=C03030 cmd=PushMenu arg=MenuCampaign
+clip MenuMain.btnLoad rect=140,124,200,36 color=3060C0 cmd=PushMenu arg=MenuLoad
+clip MenuMain.btnOptions rect=140,168,200,36 color=C0A020 cmd=PushMenu arg=MenuOptions
+clip MenuMain.btnHelp rect=140,212,200,36 color=A040C0 cmd=PushMenu arg=MenuHelp
+clip MenuMain.btnCredits rect=140,256,200,36 color=20A0A0 cmd=PushMenu arg=MenuCredits
+text MenuMain.btnPlay define=MM_PLAY font=Doris rect=10,8,180,20
+text MenuMain.btnLoad define=MM_LOADSAVE_CAPTION font=Doris rect=10,8,180,20
+point mainBackground 20 300 1E5A32
+point mainTitle 240 30 F0C040
+point mainPlay 240 98 C03030
+point mainOptions 240 186 C0A020
+
+root MenuOptions labels=show,focus_out,focus_in,hide,INGAME,MENU color=504030
+clip MenuOptions.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+clip MenuOptions.btnSound rect=140,100,200,36 color=A06040 cmd=PushMenu arg=MenuOptionsSound
+clip MenuOptions.btnAutosave rect=140,150,200,36 color=60A040 cmd=PushMenu arg=MenuOptionsAutosave
+clip MenuOptions.btnLanguage rect=140,200,200,36 color=4060A0 cmd=PushMenu arg=MenuSelectLanguage
+text MenuOptions define=MM_LANGUAGE rect=160,20,160,16
+root MenuOptionsAutosave color=405060
+clip MenuOptionsAutosave.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+root MenuOptionsSound labels=show,focus_out,focus_in,hide,INGAME,MENU color=604050
+clip MenuOptionsSound.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+root MenuSelectLanguage color=305030
+clip MenuSelectLanguage.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+root MenuSelectLanguageFirstRun color=305030
+clip MenuSelectLanguageFirstRun.btnOk rect=180,270,120,36 color=808080 cmd=SwitchMenu arg=MenuMain
+root MenuCampaign color=503020
+clip MenuCampaign.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+text MenuCampaign define=MM_SELECT_CAMPAIGN rect=160,20,160,16
+root MenuCampaign3x3 color=503020
+clip MenuCampaign3x3.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+root MenuCampaignRoman color=503020
+clip MenuCampaignRoman.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+root MenuCampaignDark color=201020
+clip MenuCampaignDark.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+root MenuBriefing color=302010
+clip MenuBriefing.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+root Loading color=000000
+text Loading define=MM_LOADING rect=160,150,160,16
+root Saving color=000000
+root FadeScreen color=000000
+
+# The heads-up display and the controls the game addresses by path.
+root HUD labels=show,focus_out,focus_in,hide,INGAME,MENU
+method HUD openMinimap
+method HUD closeMinimap
+method HUD showResourceBar
+method HUD hideResourceBar
+method HUD showMessages
+method HUD hideMessages
+clip HUD.btnMinimap
+clip HUD.btnZoomSlider
+clip HUD.btnBuildings
+clip HUD.btnHomlings
+clip HUD.BuildBuildings.btnBuildBasic
+clip HUD.BuildBuildings.btnBuildMetal
+clip HUD.BuildBuildings.btnBuildFood
+clip HUD.BuildBuildings.btnBuildTown
+clip HUD.BuildBuildings.btnBuildMilitary
+clip HUD.BuildBuildings.btnBuildEyecatchers
+clip HUD.BuildMenu.btnBuilding{0..11}
+clip HUD.HomlingsMenu.btnSelectArmy
+clip HUD.HomlingsMenu.btnJobOverview
+clip HUD.HomlingsMenu.btnBasicOccupations
+clip HUD.HomlingsMenu.btnSpecialists
+clip HUD.HomlingsMenu.btnFindHomling
+clip HUD.Messages.hitzone rect=100,280,280,30 color=303030
+clip HUD.Messages.TextArea.Arrow_cross labels=frame0,frame1,frame2
+clip HUD.btnMessages
+clip HUD.ResourceBar.Panel.hitzone rect=0,0,200,20 color=404040
+clip HUD.DragControl.YesNoButtons.btnYes
+clip HUD.DragControl.YesNoButtons.btnNo
+clip HUD.btnCompressTime
+clip HUD.ContextMenus.Buttons.btnDestroyBuilding
+clip HUD.ContextMenus.Buttons.btnDestroyVehicleInProduction
+clip HUD.ContextMenus.Buttons.btnNextBuilding
+clip HUD.ContextMenus.Buttons.btnSwitchProduction
+clip HUD.ContextMenus.Buttons.btnWorkarea
+clip HUD.ContextMenus.Buttons.btnBuildingPriority
+clip HUD.ContextMenus.Buttons.btnSidebar
+clip HUD.ContextMenus.Buttons.btnFull
+clip HUD.ContextMenus.Buttons.btnEmpty
+clip HUD.ContextMenus.Buttons.btnSidebarTrade
+clip HUD.ContextMenus.Buttons.btnSidebarGoodsOut
+clip HUD.ContextMenus.Buttons.btnTarget
+clip HUD.ContextMenus.Buttons.btnHoldPosition
+clip HUD.ContextMenus.Buttons.btnPatrol
+clip HUD.ContextMenus.Buttons.btnSelectWounded
+clip HUD.ContextMenus.Buttons.btnMagic
+clip HUD.ContextMenus.Buttons.btnTransform
+clip HUD.ContextMenus.Buttons.btnVillage
+clip HUD.ContextMenus.Buttons.btnSpell{0..7}
+clip HUD.ContextMenus.Buttons.btnDestroy
+clip HUD.ContextMenus.Buttons.btnNext
+clip HUD.btnIGM
+clip HUD.ResourceBar.Panel.btnGoodsOverview
+
+root BuildInfo
+clip BuildInfo.BuildInfoWindow.btnBuild
+
+root Sidebar
+clip Sidebar.Specialists.btnSelect{0..3}
+clip Sidebar.Specialists.btnUp1
+clip Sidebar.Specialists.btnUp5
+clip Sidebar.Specialists.btnInf
+clip Sidebar.Specialists.btnDown1
+clip Sidebar.Specialists.btnDown5
+clip Sidebar.Specialists.btnNone
+clip Sidebar.BasicOccupations.btnSelect{0..2}
+clip Sidebar.BasicOccupations.btnUp1
+clip Sidebar.BasicOccupations.btnUp5
+clip Sidebar.BasicOccupations.btnInf
+clip Sidebar.BasicOccupations.btnDown1
+clip Sidebar.BasicOccupations.btnDown5
+clip Sidebar.BasicOccupations.btnNone
+clip Sidebar.Warriors.btnSelect{0..9}
+clip Sidebar.Warriors.btnUp1
+clip Sidebar.Warriors.btnUp5
+clip Sidebar.Warriors.btnInf
+clip Sidebar.Warriors.btnDown1
+clip Sidebar.Warriors.btnDown5
+clip Sidebar.Warriors.btnNone
+clip Sidebar.FindHomlings.btnSelect{0..8}
+clip Sidebar.FindHomlings.btnSelectOne
+clip Sidebar.FindHomlings.btnSelectVisible
+clip Sidebar.FindHomlings.btnSelectAllIinSector
+clip Sidebar.btnGood{0..28}
+clip Sidebar.GoodsOverview.btnGoodsDistribution
+clip Sidebar.Tools.btnSelect{0..6}
+clip Sidebar.Tools.btnUp1
+clip Sidebar.Tools.btnUp5
+clip Sidebar.Tools.btnInf
+clip Sidebar.Tools.btnDown1
+clip Sidebar.Tools.btnDown5
+clip Sidebar.Tools.btnNone
+clip Sidebar.Weapons.btnSelect{0..3}
+clip Sidebar.Weapons.btnUp1
+clip Sidebar.Weapons.btnUp5
+clip Sidebar.Weapons.btnInf
+clip Sidebar.Weapons.btnDown1
+clip Sidebar.Weapons.btnDown5
+clip Sidebar.Weapons.btnNone
+clip Sidebar.Vehicles.btnSelect{0..2}
+clip Sidebar.Vehicles.btnUp1
+clip Sidebar.Vehicles.btnUp5
+clip Sidebar.Vehicles.btnInf
+clip Sidebar.Vehicles.btnDown1
+clip Sidebar.Vehicles.btnDown5
+clip Sidebar.Vehicles.btnNone
+
+# In-game menus and the remaining front-end pages.
+root igm color=203040
+clip igm.btnResume rect=140,140,200,36 color=808080 cmd=PopMenu
+root cheats color=400000
+clip cheats.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+root MissionEnd color=202020
+root MenuLoad color=203050
+clip MenuLoad.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+root IGMLoadAndSave color=203050
+root IGMSave color=203050
+root MenuStatistics color=202040
+root MenuConfirm color=303030
+clip MenuConfirm.btnYes rect=100,200,120,36 color=40A040
+clip MenuConfirm.btnNo rect=260,200,120,36 color=A04040
+root MenuMediaLibrary color=101010
+root MenuCredits color=102030
+clip MenuCredits.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+clip MenuCredits.Area.Text rect=40,0,400,40
+root IGMObjective color=203020
+root MenuInfo color=202030
+root MenuHelp labels=show,focus_out,focus_in,hide,INGAME,MENU color=302040
+clip MenuHelp.btnBack rect=200,270,80,36 color=808080 cmd=PopMenu
+root MenuHistory color=302010
+clip MenuHistory.Area.Text rect=40,0,400,40
+)";
+}
+
+} // namespace GuiSwf

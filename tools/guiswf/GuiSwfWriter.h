@@ -1,0 +1,58 @@
+#pragma once
+// The menu movie writer: turns a manifest of clips, labels, buttons, text
+// fields, methods and exports into an SWF 8 movie of 480 x 320 pixels. The
+// game's "GUI.swf" is the default manifest (GuiManifest.h); tests write
+// small manifests of their own.
+//
+// Manifest lines (one statement a line, '#' starts a comment, words are
+// separated by blanks; "{a..b}" in a path expands to one line per number):
+//
+//   root NAME [key=value]...      a root clip (a menu) placed on the main timeline
+//   clip PATH [btn] [key=value]... a clip at a dotted path below a root clip;
+//                                 missing parents become empty clips
+//   text PATH define=NAME [font=Justus|Doris] [rect=x,y,w,h]
+//                                 a text field named "STR_" + NAME at PATH's parent
+//   method PATH NAME              a method of the clip that counts its calls in
+//                                 the member NAME + "Calls"
+//   global NAME VALUE             a number set on the main timeline
+//   export NAME [color=RRGGBB]    a 4 x 4 bitmap exported under NAME
+//   point NAME X Y RRGGBB         a named pixel the movie is known to show
+//
+// Keys: rect=x,y,w,h (pixels, relative to the parent), color=RRGGBB (a
+// filled rectangle behind the children), labels=a,b,... (frame labels, each
+// an animation of two frames ending in stop), cmd=NAME and arg=TEXT (the
+// clip's onRelease sends the fscommand), visible=0.
+//
+// Root clips take the labels "show", "focus_out", "focus_in", "hide" and
+// buttons ("btn") the seven button labels unless labels= is given
+// (labels=none gives one frame). Every root clip gets the methods "onPush"
+// and "onPop", counting in "pushCount" and "popCount".
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace GuiSwf {
+
+struct Point {
+    std::string name;
+    int x = 0;
+    int y = 0;
+    uint32_t rgb = 0;
+};
+
+struct Movie {
+    std::vector<uint8_t> bytes;
+    std::vector<std::string> rootClips;  // in order of placement
+    std::vector<std::string> paths;      // every clip path written
+    std::vector<std::string> exports;
+    std::vector<Point> points;
+};
+
+// False with a message naming the line on a mistake in the manifest.
+bool Build(const std::string& manifest, Movie& out, std::string* error = nullptr);
+// Builds or throws std::runtime_error.
+Movie BuildOrThrow(const std::string& manifest);
+// Writes the movie of the manifest to a file.
+bool WriteFile(const std::string& manifest, const std::string& path, std::string* error = nullptr);
+
+} // namespace GuiSwf
