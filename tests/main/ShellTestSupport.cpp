@@ -120,7 +120,7 @@ bool CFakeGUIManager::LoadSWF(const char* path)
 {
     const std::string p = path ? path : "";
     LogShell("GUI.LoadSWF " + p.substr(p.rfind('/') == std::string::npos ? 0 : p.rfind('/') + 1));
-    return false;  // no movie in the generated data folder
+    return true;  // the shell goes on only with a loaded movie
 }
 
 GUI_Base* CFakeGUIManager::GetShellMenu(EShellMenu menu)

@@ -66,7 +66,11 @@ TEST(MovieClipTraces, FrameScripts)
              run("_root", "createEmptyMovieClip", {"\"y\"", "d:nan"}) + trace(call("y", "getDepth")),
          "createEmptyMovieClip: depth 50000 is out of range\nundefined\n"
          "createEmptyMovieClip: depth -16385 is out of range\nundefined\n0\n"},
-        {trace(call("_root", "createTextField", {"\"t\"", "1", "0", "0", "100", "20"})), "null\n"},
+        // The field is placed at depth + 16384 and answers by its name.
+        {trace(call("_root", "createTextField", {"\"t\"", "1", "0", "0", "100", "20"}) +
+               "push_data \"_name\"\nget_member\n") +
+             trace(call("_root", "getInstanceAtDepth", {"1"}) + "push_data \"_name\"\nget_member\n"),
+         "t\nt\n"},
         {trace(call("_root", "getInstanceAtDepth", {"-16383"}) + "push_data \"_name\"\nget_member\n"), "a\n"},
         // Drawing with a NaN start, infinite and huge values ends.
         {run("a", "moveTo", {"undefined", "0"}) + run("a", "curveTo", {"10", "10", "20", "0"}) +

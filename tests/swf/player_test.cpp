@@ -59,14 +59,16 @@ TEST(Player, BuiltInGlobals)
     EXPECT_TRUE(v.is_function());
     ASSERT_TRUE(global->get_member("Array", &v));
     EXPECT_TRUE(v.is_function());
-    EXPECT_FALSE(global->get_member("Sound", &v));  // comes with the built-in classes
-    for (const char* name : {"MovieClipLoader", "Color", "NetStream", "NetConnection"}) {
+    for (const char* name : {"Sound", "TextField", "TextFormat", "MovieClipLoader", "Color", "NetStream",
+                             "NetConnection"}) {
         ASSERT_TRUE(global->get_member(name, &v)) << name;
         EXPECT_TRUE(v.is_function()) << name;
         EXPECT_TRUE(v.get_flags() & swfrt::AS_DONT_ENUM) << name;
     }
-    ASSERT_TRUE(global->get_member("flash", &v));
-    EXPECT_TRUE(v.to_object() && !v.is_function());
+    for (const char* name : {"flash", "Selection"}) {
+        ASSERT_TRUE(global->get_member(name, &v)) << name;
+        EXPECT_TRUE(v.to_object() && !v.is_function()) << name;
+    }
     f.owner->set_workdir("menus/");
     f.owner->set_workdir(nullptr);
     EXPECT_STREQ(f.owner->get_workdir(), "menus/");
