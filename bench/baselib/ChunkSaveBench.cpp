@@ -31,16 +31,16 @@ const std::vector<uint8_t>& Payload()
     return bytes;
 }
 
-// Values of `piece` bytes, the way objects save their fields (4 = one word).
+// Values of `width` bytes, the way objects save their fields (4 = one word).
 template <class Chunk>
-__attribute__((noinline)) void SaveAll(Chunk& chunk, const uint8_t* p, unsigned int piece)
+__attribute__((noinline)) void SaveAll(Chunk& chunk, const uint8_t* p, unsigned int width)
 {
-    if (piece == 4) {
+    if (width == 4) {
         for (size_t i = 0; i < kBytes; i += 4, p += 4)
             chunk.SaveUnsigned32(static_cast<unsigned int>(p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24));
     } else {
-        for (size_t i = 0; i < kBytes; i += piece, p += piece)
-            chunk.Save(p, piece);
+        for (size_t i = 0; i < kBytes; i += width, p += width)
+            chunk.Save(p, width);
     }
 }
 
@@ -120,7 +120,7 @@ void PlainFwriteBlocks(benchmark::State& state)
 void ChunkSaveRun(benchmark::State& state, bool direct, bool toNull = false)
 {
     const auto& data = Payload();
-    const unsigned int piece = static_cast<unsigned int>(state.range(0));
+    const unsigned int width = static_cast<unsigned int>(state.range(0));
     std::string path = toNull ? "/dev/null" : TargetPath();
     for (auto _ : state) {
         CFileEx file;
@@ -131,9 +131,9 @@ void ChunkSaveRun(benchmark::State& state, bool direct, bool toNull = false)
         CJ6MemChunk chunk;
         chunk.InitSaveData(&file);
         if (direct)
-            SaveAll(chunk, data.data(), piece);
+            SaveAll(chunk, data.data(), width);
         else
-            SaveAll(Opaque(chunk), data.data(), piece);
+            SaveAll(Opaque(chunk), data.data(), width);
         chunk.Done();
         file.Close();
     }

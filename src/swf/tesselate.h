@@ -1,7 +1,7 @@
 #pragma once
 // The shape tessellator: a scanline sweep that turns the outline of a shape
 // into horizontal trapezoids per fill style and line strips per stroked
-// path. Curves are flattened by halving until each piece lies within the
+// path. Curves are flattened by halving until each segment lies within the
 // tolerance. The state is module-wide: one shape at a time, main thread.
 //
 // Per shape: begin_shape; per path begin_path, add_*_segment..., end_path;

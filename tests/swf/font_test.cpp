@@ -72,11 +72,11 @@ TEST(Font, DefineFont2TablesAndKerning)
 TEST(Font, NarrowCodesAndWideOffsets)
 {
     text_world w(false, false);
-    SwfFonts::Font2 spec = SansFont();
-    spec.wideCodes = false;
-    spec.wideOffsets = true;
-    spec.glyphs[2].code = 'W';
-    font* f = Load(w, {SwfFonts::DefineFont2(1, spec)});
+    SwfFonts::Font2 font_desc = SansFont();
+    font_desc.wideCodes = false;
+    font_desc.wideOffsets = true;
+    font_desc.glyphs[2].code = 'W';
+    font* f = Load(w, {SwfFonts::DefineFont2(1, font_desc)});
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->get_glyph_index('W'), 2);
     EXPECT_EQ(f->get_kerning_adjustment('A', 'V'), -120);
@@ -88,9 +88,9 @@ TEST(Font, NarrowCodesAndWideOffsets)
 TEST(Font, OutlinesThatMissTheCodeTableLeaveNoCodes)
 {
     text_world w(false, false);
-    SwfFonts::Font2 spec = SansFont();
-    spec.codeOffsetShift = 2;
-    font* f = Load(w, {SwfFonts::DefineFont2(1, spec)});
+    SwfFonts::Font2 font_desc = SansFont();
+    font_desc.codeOffsetShift = 2;
+    font* f = Load(w, {SwfFonts::DefineFont2(1, font_desc)});
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->get_glyph_count(), 3);
     EXPECT_NE(f->get_glyph_by_index(0), nullptr);
@@ -143,10 +143,10 @@ TEST(Font, DefineFontWithFirstOffsetZeroHasNoGlyphs)
 TEST(Font, AlignZonesMultiplyAdvancesByTwenty)
 {
     text_world w(false, false);
-    SwfFonts::Font2 spec = SansFont(75);
-    spec.layout = false;
-    spec.kerning.clear();
-    font* f = Load(w, {SwfFonts::DefineFont2(1, spec),
+    SwfFonts::Font2 font_desc = SansFont(75);
+    font_desc.layout = false;
+    font_desc.kerning.clear();
+    font* f = Load(w, {SwfFonts::DefineFont2(1, font_desc),
                        SwfFonts::DefineFontAlignZones(1, 2, {{{1.5f, 0.25f}, {-2, 8}}, {}, {{3, 4}}})});
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->has_zones());
@@ -204,9 +204,9 @@ TEST(Font, ProviderOrderAndMetrics)
     };
     for (const row& r : rows) {
         text_world w;
-        SwfFonts::Font2 spec = SansFont(75);
-        spec.name = r.name;
-        std::vector<SwfBytes> tags = {SwfFonts::DefineFont2(1, spec)};
+        SwfFonts::Font2 font_desc = SansFont(75);
+        font_desc.name = r.name;
+        std::vector<SwfBytes> tags = {SwfFonts::DefineFont2(1, font_desc)};
         if (r.zones)
             tags.push_back(SwfFonts::DefineFontAlignZones(1, 0, {{}, {}, {}}));
         font* f = Load(w, tags);
@@ -242,8 +242,8 @@ TEST(Font, CopyTakesNameAndStyleOnly)
 // Every cut of a font tag loads or is refused without reading past it.
 TEST(Font, CutTagsStayInside)
 {
-    SwfFonts::Font2 spec = SansFont();
-    const SwfBytes whole = SwfFonts::DefineFont2(1, spec);
+    SwfFonts::Font2 font_desc = SansFont();
+    const SwfBytes whole = SwfFonts::DefineFont2(1, font_desc);
     const SwfBytes zones = SwfFonts::DefineFontAlignZones(1, 1, {{{1, 2}}, {{3, 4}}, {{5, 6}}});
     for (const SwfBytes* tag : {&whole, &zones}) {
         const long header = ((*tag)[0] & 0x3F) == 0x3F ? 6 : 2;

@@ -160,19 +160,19 @@ TEST(Tesselate, NonFiniteAndHugeCurvesEnd)
 
 struct outline {
     point start;
-    struct piece {
+    struct segment {
         bool curve;
         point control;
         point anchor;
     };
-    std::vector<piece> pieces;
+    std::vector<segment> segments;
 };
 
 outline from_polygon(const pts& p)
 {
     outline o{p[0], {}};
     for (size_t i = 1; i <= p.size(); ++i)
-        o.pieces.push_back({false, {}, p[i % p.size()]});
+        o.segments.push_back({false, {}, p[i % p.size()]});
     return o;
 }
 
@@ -182,7 +182,7 @@ double signed_area(const outline& o)
 {
     double sum = 0;
     point prev = o.start;
-    for (const outline::piece& p : o.pieces) {
+    for (const outline::segment& p : o.segments) {
         sum += 0.5 * (static_cast<double>(prev.m_x) * p.anchor.m_y - static_cast<double>(p.anchor.m_x) * prev.m_y);
         if (p.curve) {
             const double tri = 0.5 * ((p.control.m_x - prev.m_x) * static_cast<double>(p.anchor.m_y - prev.m_y) -
@@ -200,7 +200,7 @@ double swept_area(const std::vector<outline>& outlines, float tolerance)
     tesselate::begin_shape(&c, tolerance);
     for (const outline& o : outlines) {
         tesselate::begin_path(0, -1, -1, o.start.m_x, o.start.m_y);
-        for (const outline::piece& p : o.pieces) {
+        for (const outline::segment& p : o.segments) {
             if (p.curve)
                 tesselate::add_curve_segment(p.control.m_x, p.control.m_y, p.anchor.m_x, p.anchor.m_y);
             else
@@ -214,7 +214,7 @@ double swept_area(const std::vector<outline>& outlines, float tolerance)
     return c.area();
 }
 
-// A closed circle of n quadratic pieces, turning the given way.
+// A closed circle of n quadratic segments, turning the given way.
 outline circle(float cx, float cy, float r, int n, bool clockwise)
 {
     outline o{{cx + r, cy}, {}};
@@ -223,11 +223,11 @@ outline circle(float cx, float cy, float r, int n, bool clockwise)
     for (int i = 1; i <= n; ++i) {
         const double mid = (i - 0.5) * step;
         const double end = i * step;
-        o.pieces.push_back({true,
+        o.segments.push_back({true,
                             {static_cast<float>(cx + reach * std::cos(mid)), static_cast<float>(cy + reach * std::sin(mid))},
                             {static_cast<float>(cx + r * std::cos(end)), static_cast<float>(cy + r * std::sin(end))}});
     }
-    o.pieces.back().anchor = o.start;
+    o.segments.back().anchor = o.start;
     return o;
 }
 
@@ -266,7 +266,7 @@ TEST(TesselateArea, GeneratedOutlinesCoverTheirArea)
     };
     for (int shape = 0; shape < 200; ++shape) {
         // A star-shaped outline about a centre: simple, with random radii,
-        // every other shape with curved pieces.
+        // every other shape with curved segments.
         const int n = 3 + static_cast<int>(next() * 14);
         const bool curved = shape % 2 == 1;
         const float cx = static_cast<float>(next() * 4000 - 2000);
@@ -286,12 +286,12 @@ TEST(TesselateArea, GeneratedOutlinesCoverTheirArea)
             if (curved) {
                 const double a = 2 * M_PI * (i - 0.5) / n;
                 const double r = 0.5 * (radii[static_cast<size_t>(i - 1)] + radii[static_cast<size_t>(i % n)]) * 0.8;
-                o.pieces.push_back({true,
+                o.segments.push_back({true,
                                     {static_cast<float>(std::round(cx + r * std::cos(a))),
                                      static_cast<float>(std::round(cy + r * std::sin(a)))},
                                     at(i, 1)});
             } else {
-                o.pieces.push_back({false, {}, at(i, 1)});
+                o.segments.push_back({false, {}, at(i, 1)});
             }
         }
         expect_area({o}, curved ? "curved outline" : "polygon");
