@@ -99,8 +99,8 @@ void VazeziRU::Finalize()
 
 void VazeziRU::ClearFonts(swfrt::player_context*)
 {
-    // Glyph providers and text fields are not part of the runtime yet:
-    // nothing is cached that could go stale.
+    // The menus do not reach the runtime's text fields and glyph caches
+    // yet, so they hold nothing that could go stale.
 }
 
 bool VazeziRU::Load(const char* file, swfrt::player_context* context)
@@ -280,8 +280,8 @@ character* VazeziRU::Find(const char* path)
 
 bool VazeziRU::SetText(character* ch, const char* text, bool html)
 {
-    // Text fields come with the runtime's text support; until then no
-    // character takes a text.
+    // Not yet wired to the runtime's text fields: no character takes a
+    // text from the menus.
     (void)ch;
     (void)text;
     (void)html;
@@ -437,7 +437,7 @@ void VazeziRU::FSCommand(const char* command, const char* args)
 
 bool VazeziRU::PreloadGlyphs(character*)
 {
-    // Without text fields in the runtime no glyph is asked for.
+    // Not yet wired to the runtime's glyph caches: nothing is preloaded.
     return true;
 }
 
