@@ -14,6 +14,14 @@ target_compile_options(homlings_options INTERFACE -fno-strict-aliasing)
 # __FILE__ in reports and allocation lines names src/..., not the build
 # machine's checkout.
 target_compile_options(homlings_options INTERFACE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+# A compiler cache may hand the compiler paths relative to the build
+# directory instead: map those too.
+file(RELATIVE_PATH HOMLINGS_SOURCE_FROM_BUILD ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+string(REGEX REPLACE "/+$" "" HOMLINGS_SOURCE_FROM_BUILD "${HOMLINGS_SOURCE_FROM_BUILD}")
+if(HOMLINGS_SOURCE_FROM_BUILD)
+  target_compile_options(homlings_options INTERFACE
+    -fmacro-prefix-map=${HOMLINGS_SOURCE_FROM_BUILD}/=)
+endif()
 if(HOMLINGS_SANITIZE)
   target_compile_options(homlings_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -47,7 +55,9 @@ function(homlings_library name)
   # __FILE__ in headers names the source file, not the link to it.
   add_library(${name}_include INTERFACE)
   target_include_directories(${name}_include INTERFACE ${root})
-  target_compile_options(${name}_include INTERFACE -fmacro-prefix-map=${root}/=src/)
+  file(RELATIVE_PATH root_from_build ${PROJECT_BINARY_DIR} ${root})
+  target_compile_options(${name}_include INTERFACE
+    -fmacro-prefix-map=${root}/=src/ -fmacro-prefix-map=${root_from_build}/=src/)
 
   add_library(${name} STATIC ${srcs} ${hdrs})
   # The root's options follow the common ones: they must win over any
