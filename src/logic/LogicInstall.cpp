@@ -2,6 +2,7 @@
 
 #include "baselib/ChunkTypes.h"
 #include "baselib/StateHash.h"
+#include "logic/EconomyInstall.h"
 #include "logic/Effects.h"
 #include "logic/FutureEvents.h"
 #include "logic/Logic.h"
@@ -92,4 +93,5 @@ void InstallLogic()
     SSaveGameParticipant& effects = SaveGameParticipants()[ChunkType::kEffects];
     effects.Object = &EffectsObject;
     effects.StateHash = &EffectsHash;
+    InstallEconomy();
 }
