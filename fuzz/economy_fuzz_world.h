@@ -7,6 +7,8 @@
 
 #include "Pathing/Tiles.h"
 #include "baselib/ClassRegistry.h"
+#include "logic/BuildingSupplyPriority.h"
+#include "logic/GoodTransportPriority.h"
 #include "logic_fuzz_world.h"
 #include "main/PlayerManager.h"
 #include "mapobjects/BuildingTypes.h"
@@ -52,6 +54,8 @@ inline void EconomyFuzzWorld()
     static bool s_bDone = false;
     if (!s_bDone) {
         RegisterClasses();
+        CGoodTransportPriority::Install();
+        CBuildingSupplyPriority::Install();
         CPlayerManager::m_iNumberOfPlayer = 2;
         CPlayerManager::m_cPlayerInfos[1].m_iRace = RACE_ROMAN;
         CPlayerManager::m_cPlayerInfos[2].m_iRace = RACE_VIKING;

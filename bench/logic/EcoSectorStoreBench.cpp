@@ -9,6 +9,8 @@
 #include "baselib/ChunkBytes.h"
 #include "baselib/ClassRegistry.h"
 #include "baselib/J6MemChunk.h"
+#include "logic/BuildingSupplyPriority.h"
+#include "logic/GoodTransportPriority.h"
 #include "logic/EcoSector.h"
 #include "logic/EcoSectorMgr.h"
 
@@ -21,6 +23,8 @@ std::vector<CEcoSector*>& Sectors()
     static std::vector<CEcoSector*> s_v = [] {
         BenchWorld(256);
         RegisterClasses();
+        CGoodTransportPriority::Install();
+        CBuildingSupplyPriority::Install();
         std::vector<CEcoSector*> v;
         for (int i = 1; i <= kSectors; ++i) {
             CEcoSector* s = new CEcoSector(1 + i % 8, i);

@@ -9,6 +9,8 @@
 #include "Pathing/Tiles.h"
 #include "baselib/ClassRegistry.h"
 #include "baselib/QWException.h"
+#include "logic/BuildingSupplyPriority.h"
+#include "logic/GoodTransportPriority.h"
 #include "logic/EcoSector.h"
 #include "logic/InfoRecords.h"
 #include "mapobjects/BuildingTypes.h"
@@ -24,6 +26,8 @@ protected:
     {
         EconomyTest::SetUp();
         RegisterClasses();
+        CGoodTransportPriority::Install();
+        CBuildingSupplyPriority::Install();
         SetSmithOutputs(RACE_ROMAN, BUILDING_WEAPONSMITH, {GOOD_SWORD, GOOD_BOW, GOOD_BATTLEAXE});
         SetSmithOutputs(RACE_VIKING, BUILDING_WEAPONSMITH, {GOOD_SWORD, GOOD_BOW, GOOD_BATTLEAXE, GOOD_BLOWGUN});
         SetSmithOutputs(RACE_ROMAN, BUILDING_TOOLSMITH, {GOOD_AXE, GOOD_HAMMER});
@@ -367,6 +371,46 @@ TEST_F(EcoSectorTest, ListHeadsOfLoadedSectorsMustNameListedEntities)
     EXPECT_EQ(s->GetHomlingOffer(1), carrier->m_uId);
     EXPECT_EQ(s->GetGoodOffer(GOOD_FISH), pile->m_uId);
     EXPECT_EQ(s->GetHomlingOffer(2), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EcoSectorTest, MenusShowAndChangeTheSectorsPriorities)
+{
+    CEcoSector* s = new CEcoSector(1, 1);
+    s->FillTransportPrio(nullptr);
+    CTransportpriorityInfo& ranks = g_cTransportpriorityInfo;
+    s->FillTransportPrio(&ranks);
+    ASSERT_GT(ranks.m_iCount, 1);
+    const int first = ranks.m_aGoods[0];
+    const int second = ranks.m_aGoods[1];
+    s->ChangeTransportPrio(second, 0);  // to the top
+    s->FillTransportPrio(&ranks);
+    EXPECT_EQ(ranks.m_aGoods[0], second);
+    EXPECT_EQ(ranks.m_aGoods[1], first);
+
+    CGoodDistributionInfo& shares = g_cGoodDistributionInfo;
+    shares.m_iGood = GOOD_BREAD;
+    s->FillGoodDistribution(&shares);
+    ASSERT_GT(shares.m_iCount, 0);
+    const int type = shares.m_aConsumers[0].m_iBuildingType;
+    const int share = shares.m_aConsumers[0].m_iShare;
+    s->ChangeBuildingSupplyPrio(GOOD_BREAD, type, -10);
+    s->FillGoodDistribution(&shares);
+    EXPECT_EQ(shares.m_aConsumers[0].m_iShare, std::max(0, share - 10));
+    shares.m_aConsumers[0].m_iShare = 77;
+    s->ChangeGoodDistribution(&shares);
+    s->FillGoodDistribution(&shares);
+    EXPECT_EQ(shares.m_aConsumers[0].m_iShare, 77);
+    // Both priorities travel inside the stored sector.
+    const std::vector<uint8_t> stored = Stored(*s);
+    std::unique_ptr<CEcoSector> back(Reload(stored));
+    back->FillTransportPrio(&ranks);
+    EXPECT_EQ(ranks.m_aGoods[0], second);
+    back->FillGoodDistribution(&shares);
+    EXPECT_EQ(shares.m_aConsumers[0].m_iShare, 77);
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "baselib/ClassRegistry.h"
 #include "baselib/J6MemChunk.h"
 #include "baselib/StateHash.h"
+#include "logic/BuildingSupplyPriority.h"
+#include "logic/GoodTransportPriority.h"
 #include "logic/EcoSector.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/RaceTypes.h"
@@ -33,6 +35,8 @@ protected:
     {
         EconomyTest::SetUp();
         RegisterClasses();
+        CGoodTransportPriority::Install();
+        CBuildingSupplyPriority::Install();
         SetSmithOutputs(RACE_ROMAN, BUILDING_WEAPONSMITH, {GOOD_SWORD, GOOD_BOW, GOOD_BATTLEAXE});
         SetSmithOutputs(RACE_ROMAN, BUILDING_TOOLSMITH, {GOOD_AXE, GOOD_HAMMER});
         m_cTable.SetCosts(RACE_ROMAN, BUILDING_SAWMILL, 3, 4, 0);
