@@ -7,10 +7,7 @@
 
 #include "EconomyTestSupport.h"
 #include "Pathing/Tiles.h"
-#include "baselib/ClassRegistry.h"
 #include "baselib/QWException.h"
-#include "logic/BuildingSupplyPriority.h"
-#include "logic/GoodTransportPriority.h"
 #include "logic/EcoSector.h"
 #include "logic/InfoRecords.h"
 #include "mapobjects/BuildingTypes.h"
@@ -25,13 +22,7 @@ protected:
     void SetUp() override
     {
         EconomyTest::SetUp();
-        RegisterClasses();
-        CGoodTransportPriority::Install();
-        CBuildingSupplyPriority::Install();
-        SetSmithOutputs(RACE_ROMAN, BUILDING_WEAPONSMITH, {GOOD_SWORD, GOOD_BOW, GOOD_BATTLEAXE});
-        SetSmithOutputs(RACE_VIKING, BUILDING_WEAPONSMITH, {GOOD_SWORD, GOOD_BOW, GOOD_BATTLEAXE, GOOD_BLOWGUN});
-        SetSmithOutputs(RACE_ROMAN, BUILDING_TOOLSMITH, {GOOD_AXE, GOOD_HAMMER});
-        SetSmithOutputs(RACE_VIKING, BUILDING_TOOLSMITH, {GOOD_AXE, GOOD_HAMMER, GOOD_SAW});
+        SetUpSectorClasses();
         CPlayerManager::m_cPlayerInfos[2].m_iRace = RACE_VIKING;
     }
     void TearDown() override

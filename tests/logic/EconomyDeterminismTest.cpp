@@ -1,9 +1,6 @@
 // One scripted sequence of statistic feeds and sector changes ends in the
 // same chunk 133 and sector records when run twice, and when stored midway
 // and continued by a fresh process.
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <vector>
 
@@ -11,17 +8,13 @@
 #include "Pathing/Tiles.h"
 #include "Utils/ByteOrder.h"
 #include "baselib/ChunkBytes.h"
-#include "baselib/ClassRegistry.h"
 #include "baselib/J6MemChunk.h"
 #include "baselib/StateHash.h"
-#include "logic/BuildingSupplyPriority.h"
-#include "logic/GoodTransportPriority.h"
 #include "logic/EcoSector.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/RaceTypes.h"
+#include "support/FreshProcess.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -34,11 +27,7 @@ protected:
     void SetUp() override
     {
         EconomyTest::SetUp();
-        RegisterClasses();
-        CGoodTransportPriority::Install();
-        CBuildingSupplyPriority::Install();
-        SetSmithOutputs(RACE_ROMAN, BUILDING_WEAPONSMITH, {GOOD_SWORD, GOOD_BOW, GOOD_BATTLEAXE});
-        SetSmithOutputs(RACE_ROMAN, BUILDING_TOOLSMITH, {GOOD_AXE, GOOD_HAMMER});
+        SetUpSectorClasses();
         m_cTable.SetCosts(RACE_ROMAN, BUILDING_SAWMILL, 3, 4, 0);
         m_cTable.SetCosts(RACE_ROMAN, BUILDING_EYECATCHER02, 1, 1, 2);
         // Elements 0 to 3 lie in eco-sectors 1 to 4.
@@ -154,20 +143,8 @@ TEST_F(EconomyDeterminismTest, AStoredStateContinuesInAFreshProcess)
     const uint64_t expected = Run(kSaveTick + 1, kEndTick);
 
     const std::string out = dir.File("hash");
-    std::vector<std::string> env = {"HOMLINGS_ECONOMY_SAVE=" + save, "HOMLINGS_ECONOMY_HASH=" + out};
-    std::vector<char*> envp;
-    for (char** e = environ; *e; ++e)
-        envp.push_back(*e);
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = "/proc/self/exe", filter = "--gtest_filter=EconomyDeterminismTest.ContinueAStoredState";
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    pid_t pid;
-    ASSERT_EQ(posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(RunThisTestInAFreshProcess("EconomyDeterminismTest.ContinueAStoredState",
+                                           {"HOMLINGS_ECONOMY_SAVE=" + save, "HOMLINGS_ECONOMY_HASH=" + out}));
     const std::vector<uint8_t> hash = ReadFileBytes(out);
     ASSERT_EQ(hash.size(), 8u);
     EXPECT_EQ(ByteOrder::GetLE64(hash.data()), expected);

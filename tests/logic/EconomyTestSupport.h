@@ -9,7 +9,10 @@
 #include <memory>
 #include <utility>
 
+#include "baselib/ClassRegistry.h"
+#include "logic/BuildingSupplyPriority.h"
 #include "logic/EcoSectorMgr.h"
+#include "logic/GoodTransportPriority.h"
 #include "logic/IAIMain.h"
 #include "logic/IHomlingMgr.h"
 #include "logic/Statistic.h"
@@ -19,7 +22,10 @@
 #include "mapobjects/GfxObjectInfo.h"
 #include "mapobjects/IAnimatedEntity.h"
 #include "mapobjects/IBuildingInfoTable.h"
+#include "mapobjects/BuildingTypes.h"
 #include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/PileTypes.h"
+#include "mapobjects/RaceTypes.h"
 #include "world/WorldManager.h"
 #include "world/Alliances.h"
 #include "world/ITiling.h"
@@ -165,6 +171,18 @@ protected:
         }
         i.m_aPiles[i.m_iPileCount].m_uGood = 20;  // an input pile is no product
         i.m_aPiles[i.m_iPileCount++].m_uRoleKind = 1;
+    }
+    // The persistent classes of a sector, and smiths of three weapons and two
+    // tools for the Romans, four weapons and three tools for the Vikings.
+    void SetUpSectorClasses()
+    {
+        RegisterClasses();
+        CGoodTransportPriority::Install();
+        CBuildingSupplyPriority::Install();
+        SetSmithOutputs(RACE_ROMAN, BUILDING_WEAPONSMITH, {GOOD_SWORD, GOOD_BOW, GOOD_BATTLEAXE});
+        SetSmithOutputs(RACE_VIKING, BUILDING_WEAPONSMITH, {GOOD_SWORD, GOOD_BOW, GOOD_BATTLEAXE, GOOD_BLOWGUN});
+        SetSmithOutputs(RACE_ROMAN, BUILDING_TOOLSMITH, {GOOD_AXE, GOOD_HAMMER});
+        SetSmithOutputs(RACE_VIKING, BUILDING_TOOLSMITH, {GOOD_AXE, GOOD_HAMMER, GOOD_SAW});
     }
     CListEntity* Unit(int kind, int type, int x = 0, int y = 0) { return new CListEntity(kind, type, x, y); }
     // Players 1 to n, all human Romans; player 1 is local.
