@@ -1,6 +1,7 @@
 // The stored form of a sector (version 6), inside chunk 180.
 #include <algorithm>
 
+#include "Utils/ByteOrder.h"
 #include "baselib/QWException.h"
 #include "logic/EcoSector.h"
 #include "logic/EcoSectorMgr.h"
@@ -18,14 +19,17 @@ using P = CPersistence;
 template <class T, size_t N>
 void StoreArray(IJ6Chunk& c, const T (&a)[N])
 {
-    c.SaveUnsigned32(sizeof(T));
-    c.SaveUnsigned32(N);
-    for (const T& v : a) {
+    // One block per array: element size, count, the little-endian values.
+    uint8_t block[8 + N * sizeof(T)];
+    ByteOrder::PutLE32(block, sizeof(T));
+    ByteOrder::PutLE32(block + 4, N);
+    for (size_t i = 0; i < N; ++i) {
         if constexpr (sizeof(T) == 1)
-            P::SAVE_UINT8(c, static_cast<uint8_t>(v));
+            block[8 + i] = static_cast<uint8_t>(a[i]);
         else
-            P::SAVE_UINT16(c, static_cast<uint16_t>(v));
+            ByteOrder::PutLE16(block + 8 + 2 * i, static_cast<uint16_t>(a[i]));
     }
+    c.Save(block, sizeof(block));
 }
 
 // The array reader: the stored element size is ignored, the elements have
@@ -37,19 +41,20 @@ void LoadArray(IJ6Chunk& c, T (&a)[N])
     const uint32_t count = c.LoadUnsigned32();
     if (static_cast<uint64_t>(count) * sizeof(T) > c.BytesLeft())
         throw CJ6InvalidMapException("sector array longer than the chunk");
+    const size_t kept = std::min<size_t>(count, N);
+    uint8_t block[N * sizeof(T)];
+    c.Load(block, static_cast<unsigned int>(kept * sizeof(T)));
     for (size_t i = 0; i < N; ++i) {
-        if (i >= count) {
+        if (i >= kept)
             a[i] = 0;
-            continue;
-        }
-        if constexpr (sizeof(T) == 1)
-            a[i] = static_cast<T>(P::LOAD_UINT8(c));
+        else if constexpr (sizeof(T) == 1)
+            a[i] = static_cast<T>(block[i]);
         else
-            a[i] = static_cast<T>(P::LOAD_UINT16(c));
+            a[i] = static_cast<T>(ByteOrder::GetLE16(block + 2 * i));
     }
-    for (uint32_t i = N; i < count; ++i) {
-        T dropped;
-        c.Load(&dropped, sizeof(T));
+    if (count > N) {
+        std::vector<uint8_t> surplus((count - N) * sizeof(T));
+        c.Load(surplus.data(), static_cast<unsigned int>(surplus.size()));
     }
 }
 
