@@ -65,11 +65,15 @@ function(homlings_library name)
   target_link_libraries(${name} PUBLIC homlings_options ${name}_include ${ARG_DEPS} ${ARG_SYSTEM})
 endfunction()
 
-# homlings_test(<lib> [DEPS <lib>...])
-# One GoogleTest binary per library from every .cpp below tests/<lib>.
+# homlings_test(<lib> [DEPS <lib>...] [EXCLUDE <regex>])
+# One GoogleTest binary per library from every .cpp below tests/<lib>
+# (EXCLUDE leaves out the folders of nested libraries).
 function(homlings_test lib)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(NOT srcs)
     return()
   endif()

@@ -36,15 +36,68 @@ class CHomlingProductionInfo : public TInfoRecord<CHomlingProductionInfo> {};
 class CFreeCarrierInfo : public TInfoRecord<CFreeCarrierInfo> {};
 class CFindHomlingInfo : public TInfoRecord<CFindHomlingInfo> {};
 class CGoodsStatisticInfo : public TInfoRecord<CGoodsStatisticInfo> {};
-class CTransportpriorityInfo : public TInfoRecord<CTransportpriorityInfo> {};
-class CGoodDistributionInfo : public TInfoRecord<CGoodDistributionInfo> {};
-class CEconomyGameInfo : public TInfoRecord<CEconomyGameInfo> {};
-class CExtendedMenuInfo : public TInfoRecord<CExtendedMenuInfo> {};
+class CTransportpriorityInfo : public TInfoRecord<CTransportpriorityInfo> {
+public:
+    static constexpr int kGoods = 30;
+    uint8_t m_bValid = 0;  // a local-player sector was found
+    int32_t m_iCount = 0;
+    int32_t m_aGoods[kGoods] = {};  // in rank order
+};
+class CGoodDistributionInfo : public TInfoRecord<CGoodDistributionInfo> {
+public:
+    static constexpr int kConsumers = 5;
+    struct SConsumer {
+        int32_t m_iBuildingType;
+        int32_t m_iShare;
+    };
+    int32_t m_iCount = 0;
+    int32_t m_iRace = 0;
+    SConsumer m_aConsumers[kConsumers] = {};  // ascending building type
+    int32_t m_iSpare = 0;
+    int32_t m_iGood = 0;  // set by the menu before the fill
+    uint8_t m_bFlag = 0;
+    int32_t m_iShownSector = -1;  // -1 none
+};
+class CEconomyGameInfo : public TInfoRecord<CEconomyGameInfo> {
+public:
+    static constexpr int kEntries = 7;
+    struct SEntry {
+        int32_t m_iGood;
+        int32_t m_iTeamOne;  // frozen count of the players of team 1
+        int32_t m_iOthers;
+    };
+    SEntry m_aEntries[kEntries] = {};
+};
+class CExtendedMenuInfo : public TInfoRecord<CExtendedMenuInfo> {
+public:
+    int32_t m_iFreeCarriers = 0;
+    int32_t m_iBeds = 0;
+    int32_t m_iBoards = 0;
+    int32_t m_iStones = 0;
+    int32_t m_iGoldBars = 0;
+    int32_t m_iWeapons = 0;
+    int32_t m_iFood = 0;
+    int32_t m_iSoldiers = 0;
+    int32_t m_iOffencePercent = 0;
+    int32_t m_iDefencePercent = 0;
+    int32_t m_iMana = 0;
+};
 class CMagicSpellSideBarInfo : public TInfoRecord<CMagicSpellSideBarInfo> {};
 class CGroupSideBarInfo : public TInfoRecord<CGroupSideBarInfo> {};
 class CAddSoldierSideBarInfo : public TInfoRecord<CAddSoldierSideBarInfo> {};
 class CAddToolSideBarInfo : public TInfoRecord<CAddToolSideBarInfo> {};
-class CWeaponSideBarInfo : public TInfoRecord<CWeaponSideBarInfo> {};
+class CWeaponSideBarInfo : public TInfoRecord<CWeaponSideBarInfo> {
+public:
+    static constexpr int kSlots = 4;
+    struct SSlot {
+        uint8_t m_uGood;
+        int32_t m_iAmount;  // in the slot's output pile
+        int32_t m_iOrders;
+        uint8_t m_uShare;  // percent
+    };
+    uint8_t m_bAutoProduction = 0;
+    SSlot m_aSlots[kSlots] = {};
+};
 class CPortGoodsOutBarInfo : public TInfoRecord<CPortGoodsOutBarInfo> {};
 class CPortGoodsTradeBarInfo : public TInfoRecord<CPortGoodsTradeBarInfo> {};
 class CEyeCatcherBarInfo : public TInfoRecord<CEyeCatcherBarInfo> {};

@@ -3,13 +3,13 @@
 #include "logic/IAnimalMgr.h"
 #include "logic/IBuildingMgr.h"
 #include "logic/IDecoObjMgr.h"
-#include "logic/IEcoSectorMgr.h"
+#include "logic/EcoSectorMgr.h"
 #include "logic/IEffects.h"
 #include "logic/IFutureEvents.h"
 #include "logic/IGameScriptManager.h"
 #include "logic/IHomlingMgr.h"
 #include "logic/IPileMgr.h"
-#include "logic/IStatistic.h"
+#include "logic/Statistic.h"
 #include "logic/IVehicleMgr.h"
 #include "logic/LogicTick.h"
 #include "main/GameSettings.h"
@@ -40,10 +40,8 @@ CLogic::~CLogic()
         g_pHomlingMgr->Clear();
     if (g_pVehicleMgr)
         g_pVehicleMgr->Clear();
-    if (g_pEcoSectorMgr)
-        g_pEcoSectorMgr->Clear();
-    if (g_pStatistic)
-        g_pStatistic->Clear();
+    g_cESMgr.Clear();
+    g_cStatistic.Clear();
     m_pFutureEvents->Release();
     m_pFutureEvents = nullptr;
     m_pEffects->Release();
@@ -56,8 +54,8 @@ void CLogic::Refresh()
         m_pfnDialogFill(m_pDialogRecord, true, m_bLocalView != 0);
     if (m_pfnSideBarFill)
         m_pfnSideBarFill(m_pSideBarRecord, true, m_iSideBarParam);
-    if (m_bExtraInfo && g_pStatistic)
-        g_pStatistic->FillExtraInfo();
+    if (m_bExtraInfo)
+        g_cStatistic.FillExtraInfo();
 }
 
 void CLogic::LogicUpdate()

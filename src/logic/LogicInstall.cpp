@@ -2,8 +2,11 @@
 
 #include "baselib/ChunkTypes.h"
 #include "baselib/StateHash.h"
+#include "logic/BuildingSupplyPriority.h"
+#include "logic/EconomyInstall.h"
 #include "logic/Effects.h"
 #include "logic/FutureEvents.h"
+#include "logic/GoodTransportPriority.h"
 #include "logic/Logic.h"
 #include "main/GameRunHooks.h"
 #include "main/GameType.h"
@@ -78,6 +81,9 @@ uint64_t EffectsHash()
 
 void InstallLogic()
 {
+    // Also links the priorities' configuration variables into the program.
+    CGoodTransportPriority::Install();
+    CBuildingSupplyPriority::Install();
     SGameRunHooks& h = GameRunHooks();
     h.CreateLogic = &CreateLogic;
     h.DeleteLogic = &DeleteLogic;
@@ -92,4 +98,5 @@ void InstallLogic()
     SSaveGameParticipant& effects = SaveGameParticipants()[ChunkType::kEffects];
     effects.Object = &EffectsObject;
     effects.StateHash = &EffectsHash;
+    InstallEconomy();
 }

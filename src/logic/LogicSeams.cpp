@@ -1,14 +1,13 @@
 // The installed implementations of the subsystems above the logic. Defined
 // here, beside CLogic, so that every program linking the logic has them.
+#include "logic/IAIMain.h"
 #include "logic/IAnimalMgr.h"
 #include "logic/IBuildingMgr.h"
 #include "logic/IDecoObjMgr.h"
-#include "logic/IEcoSectorMgr.h"
 #include "logic/IGameScriptManager.h"
 #include "logic/IHomlingMgr.h"
 #include "logic/IMagic.h"
 #include "logic/IPileMgr.h"
-#include "logic/IStatistic.h"
 #include "logic/IVehicleMgr.h"
 
 IDecoObjMgr* g_pDecoObjMgr = nullptr;
@@ -19,5 +18,4 @@ IMagic* g_pMagic = nullptr;
 IBuildingMgr* g_pBuildingMgr = nullptr;
 IVehicleMgr* g_pVehicleMgr = nullptr;
 IPileMgr* g_pPileMgr = nullptr;
-IEcoSectorMgr* g_pEcoSectorMgr = nullptr;
-IStatistic* g_pStatistic = nullptr;
+IAIMain* g_pAIMain = nullptr;

@@ -75,7 +75,8 @@ int CGameRun::Init()
     const SGameRunHooks& h = GameRunHooks();
     Call(h.CreateMapObjectManagers);
     Call(h.LoadHomlingInfo);
-    Call(h.LoadBuildingInfo);
+    if (h.LoadBuildingInfo && !h.LoadBuildingInfo())
+        return 0;
     Call(h.LoadDecoInfo);
     Call(h.LoadVehicleInfo);
     if (h.CreateScriptManager)

@@ -15,7 +15,8 @@ struct SGameRunHooks {
     // CGameRun::Init, in this order.
     void (*CreateMapObjectManagers)() = nullptr;  // the to-do list and map object managers
     void (*LoadHomlingInfo)() = nullptr;
-    void (*LoadBuildingInfo)() = nullptr;
+    // False: the building data is missing and the game cannot start.
+    bool (*LoadBuildingInfo)() = nullptr;
     void (*LoadDecoInfo)() = nullptr;
     void (*LoadVehicleInfo)() = nullptr;
     // The game script manager; economyVictoryCheck: map mode 3 replaces its

@@ -30,6 +30,15 @@ bool CDataFileReader::Int(int32_t& v)
     return true;
 }
 
+bool CDataFileReader::Short(int16_t& v)
+{
+    if (Left() < 2)
+        return false;
+    v = static_cast<int16_t>(ByteOrder::GetLE16(m_pData + m_uPos));
+    m_uPos += 2;
+    return true;
+}
+
 bool CDataFileReader::Byte(uint8_t& v)
 {
     if (Left() < 1)
@@ -38,14 +47,15 @@ bool CDataFileReader::Byte(uint8_t& v)
     return true;
 }
 
-std::string CDataFileReader::Name()
+std::string CDataFileReader::Text(bool zeroEnds)
 {
     std::string s;
     while (m_uPos < m_uSize) {
         const char c = static_cast<char>(m_pData[m_uPos++]);
-        if (c == 0 || c == ' ' || c == '/' || c == '\n' || c == '\r' || c == '\t')
+        if ((c == 0 && zeroEnds) || c == ' ' || c == '/' || c == '\n' || c == '\r' || c == '\t')
             break;
-        s.push_back(c);
+        if (c != 0)
+            s.push_back(c);
     }
     return s;
 }

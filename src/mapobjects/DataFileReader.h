@@ -23,8 +23,12 @@ public:
 
     size_t Left() const { return m_uSize - m_uPos; }
     bool Int(int32_t& v);
+    bool Short(int16_t& v);
     bool Byte(uint8_t& v);
-    std::string Name();
+    std::string Name() { return Text(true); }
+    // A define-name token of the building files: as Name, but 0 bytes are
+    // skipped instead of ending it.
+    std::string Token() { return Text(false); }
     // A count the rest can hold at minBytes each.
     bool Count(int32_t& n, size_t minBytes)
     {
@@ -32,6 +36,8 @@ public:
     }
 
 private:
+    std::string Text(bool zeroEnds);
+
     const uint8_t* m_pData;
     size_t m_uSize;
     size_t m_uPos = 0;

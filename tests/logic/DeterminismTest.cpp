@@ -1,8 +1,5 @@
 // Two runs of one headless scenario end in the same state, and a save
 // loaded by a fresh process continues as the saving run did.
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <memory>
 
@@ -13,9 +10,8 @@
 #include "baselib/StateHash.h"
 #include "logic/IAnimalMgr.h"
 #include "logic/Logic.h"
+#include "support/FreshProcess.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -135,20 +131,8 @@ TEST_F(DeterminismTest, ASaveContinuesInAFreshProcess)
     const uint64_t expected = Run(kSaveTick + 1, kEndTick);
 
     const std::string out = dir.File("hash");
-    std::vector<std::string> env = {"HOMLINGS_LOGIC_SAVE=" + save, "HOMLINGS_LOGIC_HASH=" + out};
-    std::vector<char*> envp;
-    for (char** e = environ; *e; ++e)
-        envp.push_back(*e);
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = "/proc/self/exe", filter = "--gtest_filter=DeterminismTest.ContinueASave";
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    pid_t pid;
-    ASSERT_EQ(posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(RunThisTestInAFreshProcess("DeterminismTest.ContinueASave",
+                                           {"HOMLINGS_LOGIC_SAVE=" + save, "HOMLINGS_LOGIC_HASH=" + out}));
     const std::vector<uint8_t> hash = ReadFileBytes(out);
     ASSERT_EQ(hash.size(), 8u);
     uint64_t got = 0;

@@ -170,3 +170,21 @@ TEST(GameData, NamesOfModesAndTheSetupBlock)
     EXPECT_EQ(d.m_iTriangleSize, 0x100000);
     EXPECT_FLOAT_EQ(d.m_fMarkerScreenX, -1.0f);
 }
+
+TEST(GameRun, MissingBuildingDataRefusesTheGameBeforeTheLogicExists)
+{
+    GameRunScope scope;
+    g_pGameType = new CGameType();
+    static std::vector<std::string> s_vSteps;
+    s_vSteps.clear();
+    SGameRunHooks& h = GameRunHooks();
+    h.LoadHomlingInfo = [] { s_vSteps.push_back("homlings"); };
+    h.LoadBuildingInfo = [] {
+        s_vSteps.push_back("buildings");
+        return false;
+    };
+    h.LoadDecoInfo = [] { s_vSteps.push_back("decorations"); };
+    h.CreateLogic = [] { s_vSteps.push_back("logic"); };
+    EXPECT_EQ(CGameRun::Init(), 0);
+    EXPECT_EQ(s_vSteps, (std::vector<std::string>{"homlings", "buildings"}));
+}

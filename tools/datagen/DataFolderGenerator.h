@@ -2,7 +2,9 @@
 // A minimal data folder for the program: beside the executable (or in any
 // folder a test names) it writes
 //   Config/MainConfig.cfg, Config/WarningTypes.cfg   (the other files of the
-//                                                     start-up list stay absent)
+//   Config/Transport.cfg                               start-up list stay absent)
+//   GameData/buildingInfo.bin,
+//   GameData/BuildingTrigger.bin                      the building data (buildinginfo)
 //   texts.bar                                         six languages, every id
 //   Map/Tutorial/tutorial01.edm                       the first tutorial
 //   Map/Tutorial/tutorial02.edm, tutorial03.edm       tutorial set-up maps
@@ -51,6 +53,10 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
 texwriter::CRgbaPicture GeneratedLogo();
 // GUI texture 0 to 4 (type 18, 16 x 16).
 texwriter::CRgbaPicture GeneratedGuiTexture(int index);
+
+// "Config/Transport.cfg": supply shares that add up to 100 per good for
+// every race, so that each consumer of a contested good is served.
+std::string GeneratedTransportConfig();
 
 // The texts of the generated texts.bar: SyntheticText, except a few ids
 // that later checks name.

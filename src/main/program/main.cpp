@@ -2,6 +2,7 @@
 #include "Menus/GUIManager.h"
 #include "Pathing/PathingInstall.h"
 #include "logic/LogicInstall.h"
+#include "mapobjects/building/BuildingSubsystem.h"
 #include "gfx/TextureFactories.h"
 #include "main/Main.h"
 #include "main/ShellVideo.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     InstallMapObjectSubsystem();
     InstallPathing();
     InstallLogic();
+    InstallBuildingSubsystem();
     InstallMenusSubsystem();
 
     SMainHooks hooks;

@@ -1,0 +1,224 @@
+#pragma once
+// The economy of one connected land area of one player: idle workers per
+// Homling type and offering piles per good as intrusive lists through the
+// entities (flag 0x40 marks members), request queues per good, storage
+// registrations, counters, the player's orders and wishes for the area, and
+// the area's supply and transport priorities. Persistent class 66.
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "baselib/Persistence.h"
+#include "logic/EconomyTypes.h"
+#include "mapobjects/PileTypes.h"
+
+class CBuildingSupplyPriority;
+class CGoodDistributionInfo;
+class CGoodTransportPriority;
+class CTransportpriorityInfo;
+class IAnimatedEntity;
+
+// {Homling type, slot}, ended by {0, -1}.
+struct SProductionMapEntry {
+    int32_t m_iType;
+    int32_t m_iSlot;
+};
+extern const SProductionMapEntry g_vSoldierProductionMap[];
+extern const SProductionMapEntry g_vSpecialistProductionMap[];
+extern const SProductionMapEntry g_vWorkerProductionMap[];
+
+struct SECO_FREE_STORAGE_PILE_REG {
+    int32_t m_iBuilding;
+    int32_t m_iPile;
+    bool operator==(const SECO_FREE_STORAGE_PILE_REG&) const = default;
+};
+struct SECO_GOOD_STORAGE_PILE_REG {
+    int32_t m_iBuilding;
+    int32_t m_iPile;
+    int32_t m_iGood;
+    bool operator==(const SECO_GOOD_STORAGE_PILE_REG&) const = default;
+};
+struct SECO_STORAGE_GOOD_REG {
+    int32_t m_iBuilding;
+    int32_t m_iGood;
+    bool operator==(const SECO_STORAGE_GOOD_REG&) const = default;
+};
+
+enum T_STATISTIC_GOOD_CATEGORY : int { STATISTIC_GOOD_PILE = 0, STATISTIC_GOOD_CARRIER = 1, STATISTIC_GOOD_ALL = 2 };
+
+class CEcoSector : public CPersistence {
+public:
+    static constexpr int kHomlingTypes = EconomyTypes::kHomlingTypes;
+    static constexpr int kGoods = GOOD_TYPE_COUNT;
+    static constexpr int kDeliveryTypes = 42;
+    static constexpr int kSpecialistSlots = 5;
+    static constexpr int kWorkerSlots = 2;
+    static constexpr int kSoldierSlots = 10;
+    static constexpr uint32_t kSignature = 0xCEE458C8;
+    static constexpr uint32_t kEndSignature = 0x3FF7AC3D;
+    static constexpr uint32_t kVersion = 6;
+    static constexpr int kMaxCarrierReserve = 999;
+    static constexpr int kEventCarryIntoVehicle = 11;
+    // Entity flags: linked in an idle or offer list; a Homling free for a job.
+    static constexpr uint32_t kFlagOffered = 0x40;
+    static constexpr uint32_t kFlagIdle = 0x1000;
+    static constexpr uint8_t kKindHomling = 1;
+    static constexpr uint8_t kKindPile = 16;
+
+    // A new sector of the player, registered in slot id with a new serial.
+    CEcoSector(int player, int id);
+    // The stored form; registers under the id of the tile at the stored
+    // world index. Raises CJ6InvalidMapException on damaged data.
+    explicit CEcoSector(IJ6Chunk& chunk);
+    ~CEcoSector() override;
+    CEcoSector(const CEcoSector&) = delete;
+    CEcoSector& operator=(const CEcoSector&) = delete;
+
+    uint32_t ClassID() const override { return m_iClassID; }
+    void Store(IJ6Chunk& chunk) override;
+
+    // Idle Homlings.
+    void SetHomlingOffer(int type, int id);
+    void SetHomlingOfferIncDisplay(int type, int id);
+    void GetHomlingOutOfOffer(int id);
+    void GetHomlingOutOfOfferDecDisplay(int id);
+    int GetHomlingOffer(int type) const;
+    void GetCarrierOutOfOfferAndSetNextHomlingType(int id, int type);
+    void ResetCarrierNextHomlingTypeAndDecrementOrder(int id);
+    int NrOfHomling(int type) const;
+    void ChangeNrOfHomling(int type, int delta);
+    bool HaveFreeCarrier() const { return m_aIdleHead[EconomyTypes::kHomlingCarrier] != 0; }
+    bool CarrierForJobOrderAvailable(bool withExtraReserve) const;
+    void SetExtraMinCarrierForRecruitment(int n);
+    int GetNearestHomling(int type, int x, int y) const;
+
+    // Offering piles.
+    void SetGoodOffer(int good, int pileId);
+    void GetPileOutOfOffer(int good, int pileId);
+    int GetGoodOffer(int good) const;
+    int NrOfGoods(int good) const;
+
+    // Goods counters.
+    void ChangeNumberOfGoodsPile(int good, int delta);
+    void ChangeNumberOfGoodsCarrier(int good, int delta);
+    int GetNumberOfGoods(int good, T_STATISTIC_GOOD_CATEGORY category) const;
+
+    // Storage registrations: 1 when appended or removed, 0 otherwise.
+    int RegisterFreeStoragePile(int building, int pile);
+    int RegisterGoodStoragePile(int building, int pile, int good);
+    int RegisterGoodStorage(int building, int good);
+    int UnregisterFreeStoragePile(int building, int pile);
+    int UnregisterGoodStoragePile(int building, int pile, int good);
+    int UnregisterGoodStorage(int building, int good);
+    int GetRegisteredFreeStoragePile(int building, int pile) const;
+    int GetRegisteredGoodStoragePile(int building, int pile, int good) const;
+    int GetRegisteredGoodStorage(int building, int good) const;
+    void ClearAllStorageRegistrations();
+    int GetFullPile(int good);
+
+    // Requests.
+    void RequestGood(int requester, int good);
+    void CleanUpBuildingNeed(int building);
+    // Sends the nearest idle carrier to load one unit into a cart: its id,
+    // -1 without an offering pile or a carrier.
+    int RequestGoodToVehicle(int vehicle, int good);
+
+    // Orders and wishes.
+    void TakeSoldierOrder(int type, int value);
+    void TakeWeaponOrder(int good, int value);
+    void TakeToolOrder(int good, int value);
+    void SetWeaponAutoProduction(bool on) { m_uWeaponAutoProduction = on ? 100 : 0; }
+    void SetWeaponPercentage(unsigned int shares);
+    int WeaponPercentage(int index) const;
+    int SoldierOrder(int type) const;
+    int WeaponOrder(int good) const;
+    int ToolOrder(int good) const;
+    int SpecialistWishes(int type) const;
+    int GetNrOfHomlingOnTheWayToTakeTool(int type) const;
+    void ChangeNrOfHomlingOnTheWayToTakeTool(int type, int delta);
+    int WorkerDeltaAmount(int type) const;
+    int GetNrOfWorkerOnTheWayToTakeTool(int type) const;
+    void ChangeNrOfWorkerOnTheWayToTakeTool(int type, int delta);
+    void ChangeSpecialistWish(int type, int value);
+    void ChangeWorkerDeltaAmount(int type, int value);
+    void ChangeMinMaxValues(int kind, int value);
+    void ResetBuildingSitesWithPrio();
+
+    // Priorities and menus.
+    void ChangeTransportPrio(int good, int delta);
+    void FillTransportPrio(CTransportpriorityInfo* record) const;
+    void ChangeBuildingSupplyPrio(int good, int type, signed char delta);
+    void FillGoodDistribution(CGoodDistributionInfo* record) const;
+    void ChangeGoodDistribution(CGoodDistributionInfo* record);
+
+    void IncSize() { ++m_iSize; }
+    void DecSize() { --m_iSize; }
+    void SetWorldIdxForStore(int index) { m_iWorldIdxForStore = index; }
+
+    static int RaceOfPlayer(int player);
+    // The goods of the output piles of the race's weapon and tool smiths.
+    static std::vector<uint8_t> WeaponGoodsOfRace(int race);
+    static std::vector<uint8_t> ToolGoodsOfRace(int race);
+    // The sector id of the tile holding an element, 0 for none.
+    static int EcoSectorIdAt(int worldIdx);
+    // After a game load: a list head that does not name a listed entity of
+    // its kind (Homling 1, pile 16) is cleared; the number cleared.
+    int CheckListHeads();
+    // Every list acyclic with its members flagged 0x40, every count within its
+    // bounds; false names a broken invariant (for loaders and fuzzing).
+    bool CheckInvariants() const;
+
+    int32_t m_iSize = 0;
+    int32_t m_iWorldIdxForStore = -1;
+    int32_t m_iSerial = 0;
+    uint16_t m_uId = 0;
+    uint8_t m_uPlayer = 0;
+    int8_t m_iReserved = 0;
+    int8_t m_iPrioSites = 0;
+    int8_t m_iPrioDiggingSites = 0;
+    int8_t m_iPrioBuildingSites = 0;
+    uint16_t m_uDiggersClaimed = 0;
+    uint16_t m_uBuildersClaimed = 0;
+    int8_t m_iSitesWaitingForBoards = 0;
+    int8_t m_iSitesWaitingForStones = 0;
+    int8_t m_iExtraCarrierReserve = 0;
+    uint16_t m_uCarrierReserve = 5;
+    uint16_t m_uCarriersOnOrder = 0;
+    uint16_t m_aHomlingCount[kHomlingTypes] = {};
+    uint16_t m_aIdleHead[kHomlingTypes] = {};
+    uint16_t m_aOfferHead[kGoods] = {};
+    std::deque<uint16_t> m_aRequests[kGoods];
+    std::vector<std::vector<uint16_t>> m_vFullStoragePiles;
+    std::vector<SECO_FREE_STORAGE_PILE_REG> m_vFreeStoragePiles;
+    std::vector<SECO_GOOD_STORAGE_PILE_REG> m_vGoodStoragePiles;
+    std::vector<SECO_STORAGE_GOOD_REG> m_vGoodStorages;
+    uint16_t m_aDeliveries[kDeliveryTypes] = {};
+    // Owned; kept as pointers so that only the priorities' file needs their classes.
+    CBuildingSupplyPriority* m_pSupplyPriority = nullptr;
+    CGoodTransportPriority* m_pTransportPriority = nullptr;
+    int8_t m_aSpecialistWishes[kSpecialistSlots] = {};
+    int8_t m_aSpecialistsToTool[kSpecialistSlots] = {};
+    int8_t m_aWorkerWishes[kWorkerSlots] = {};
+    int8_t m_aWorkersToTool[kWorkerSlots] = {};
+    uint16_t m_aGoodsOnPiles[kGoods] = {};
+    uint16_t m_aGoodsCarried[kGoods] = {};
+    int8_t m_aSoldierOrders[kSoldierSlots] = {};
+    int8_t m_aSoldiersInRecruitment[kSoldierSlots] = {};
+    std::vector<uint8_t> m_vToolOrders;
+    std::vector<uint8_t> m_vToolGoods;
+    uint8_t m_uWeaponAutoProduction = 0;
+    std::vector<uint8_t> m_vWeaponOrders;
+    std::vector<uint8_t> m_vWeaponGoods;
+    std::vector<uint8_t> m_vWeaponShares;
+
+    static uint32_t m_iClassID;
+
+private:
+    void Link(uint16_t& head, int id);
+    void Unlink(uint16_t& head, IAnimatedEntity& e);
+    void StorePriorities(IJ6Chunk& chunk) const;
+    void LoadPriorities(IJ6Chunk& chunk);
+    void CreatePriorities(int race);
+    void ReleasePriorities();
+    void LoadFields(IJ6Chunk& chunk);
+};

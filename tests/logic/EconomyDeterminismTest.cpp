@@ -1,0 +1,170 @@
+// One scripted sequence of statistic feeds and sector changes ends in the
+// same chunk 133 and sector records when run twice, and when stored midway
+// and continued by a fresh process.
+#include <cstdlib>
+#include <vector>
+
+#include "EconomyTestSupport.h"
+#include "Pathing/Tiles.h"
+#include "Utils/ByteOrder.h"
+#include "baselib/ChunkBytes.h"
+#include "baselib/J6MemChunk.h"
+#include "baselib/StateHash.h"
+#include "logic/EcoSector.h"
+#include "mapobjects/BuildingTypes.h"
+#include "mapobjects/RaceTypes.h"
+#include "support/FreshProcess.h"
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr int kSectors = 4;
+constexpr uint32_t kSaveTick = 300;
+constexpr uint32_t kEndTick = 700;
+
+class EconomyDeterminismTest : public EconomyTest {
+protected:
+    void SetUp() override
+    {
+        EconomyTest::SetUp();
+        SetUpSectorClasses();
+        m_cTable.SetCosts(RACE_ROMAN, BUILDING_SAWMILL, 3, 4, 0);
+        m_cTable.SetCosts(RACE_ROMAN, BUILDING_EYECATCHER02, 1, 1, 2);
+        // Elements 0 to 3 lie in eco-sectors 1 to 4.
+        m_vTileIds.assign(64 * 64, 0);
+        for (int i = 0; i < kSectors; ++i) {
+            m_vTileIds[static_cast<size_t>(i)] = static_cast<unsigned short>(100 + i);
+            CTiles::m_cTiles[100 + i].m_uType = 0;
+            CTiles::m_cTiles[100 + i].m_uEcoSector = static_cast<uint16_t>(i + 1);
+        }
+        ITiling::m_pTileIds[0] = m_vTileIds.data();
+        m_cTiling.m_iLand = 4000;
+    }
+    void TearDown() override
+    {
+        ITiling::m_pTileIds[0] = nullptr;
+        EconomyTest::TearDown();
+    }
+    void Start()
+    {
+        g_cStatistic.Init();
+        for (int i = 1; i <= kSectors; ++i)
+            new CEcoSector(1 + i % 2, i);
+    }
+    void Tick(uint32_t t)
+    {
+        g_pGameData->m_uLogicTick = t;
+        const uint32_t r = g_pGameData->Random();
+        const int player = 1 + static_cast<int>(r % 2);
+        const int good = 1 + static_cast<int>((r >> 4) % 37);
+        CEcoSector* s = g_cESMgr.GetEcoSector(1 + static_cast<int>((r >> 10) % kSectors));
+        switch (t % 6) {
+        case 0: g_cStatistic.AddGood(player, good, static_cast<int>(r >> 20) % 5); break;
+        case 1: g_cStatistic.DecGood(player, good, static_cast<int>(r >> 20) % 4); break;
+        case 2: g_cStatistic.AddBuilding(player, (r & 64) ? BUILDING_SAWMILL : BUILDING_EYECATCHER02, 1); break;
+        case 3: s->TakeSoldierOrder(29 + static_cast<int>((r >> 16) % 16), static_cast<int>((r >> 22) % 60) - 20); break;
+        case 4:
+            s->RequestGood(static_cast<int>(7 + (r >> 16) % 50), good);
+            s->ChangeNrOfHomling(static_cast<int>((r >> 18) % 61), static_cast<int>((r >> 24) % 9) - 3);
+            break;
+        default:
+            s->ChangeMinMaxValues(1 + static_cast<int>((r >> 16) % 3), static_cast<int>((r >> 20) % 40) - 15);
+            s->ChangeNumberOfGoodsPile(good, static_cast<int>((r >> 24) % 7) - 2);
+            if (t % 60 == 5)
+                s->CleanUpBuildingNeed(static_cast<int>(7 + (r >> 8) % 50));
+            break;
+        }
+        m_cTiling.m_aOwned[player] += static_cast<int>(r % 3);
+        g_cStatistic.Update();
+    }
+    std::vector<uint8_t> State()
+    {
+        std::vector<uint8_t> bytes(8);
+        ByteOrder::PutLE32(bytes.data(), g_pGameData->m_uLogicTick);
+        ByteOrder::PutLE32(bytes.data() + 4, g_pGameData->m_uRandomState);
+        for (int i = 0; i < 9; ++i) {
+            bytes.resize(bytes.size() + 4);
+            ByteOrder::PutLE32(&bytes[bytes.size() - 4], static_cast<uint32_t>(m_cTiling.m_aOwned[i]));
+        }
+        AppendSavedBytes(bytes, [](IJ6Chunk& c) { g_cStatistic.Save(c); });
+        for (int i = 1; i <= kSectors; ++i) {
+            CEcoSector* s = g_cESMgr.GetEcoSector(i);
+            s->SetWorldIdxForStore(i - 1);
+            AppendSavedBytes(bytes, [s](IJ6Chunk& c) { s->Store(c); });
+        }
+        return bytes;
+    }
+    void Restore(const std::vector<uint8_t>& bytes)
+    {
+        g_pGameData->m_uLogicTick = ByteOrder::GetLE32(bytes.data());
+        g_pGameData->m_uRandomState = ByteOrder::GetLE32(bytes.data() + 4);
+        for (int i = 0; i < 9; ++i)
+            m_cTiling.m_aOwned[i] = static_cast<int>(ByteOrder::GetLE32(bytes.data() + 8 + 4 * i));
+        CJ6MemChunk chunk;
+        chunk.InitLoadData(bytes.data() + 44, static_cast<unsigned int>(bytes.size() - 44));
+        g_cStatistic.Load(chunk);
+        g_cESMgr.Clear();
+        for (int i = 1; i <= kSectors; ++i)
+            CPersistence::NewAs<CEcoSector>(chunk);
+    }
+    uint64_t Run(uint32_t from, uint32_t to)
+    {
+        for (uint32_t t = from; t <= to; ++t)
+            Tick(t);
+        const std::vector<uint8_t> s = State();
+        CStateHash hash;
+        hash.Add(s.data(), s.size());
+        return hash.Value();
+    }
+
+    std::vector<unsigned short> m_vTileIds;
+};
+
+TEST_F(EconomyDeterminismTest, TwoRunsEndEqual)
+{
+    const uint32_t seed = g_pGameData->m_uRandomState;
+    Start();
+    const uint64_t first = Run(0, kEndTick);
+    EXPECT_GT(g_cStatistic.UsedBuildingMaterial(1) + g_cStatistic.UsedBuildingMaterial(2), 0);
+    g_cESMgr.Clear();
+    for (int& o : m_cTiling.m_aOwned)
+        o = 0;
+    g_pGameData->m_uRandomState = seed;
+    Start();
+    EXPECT_EQ(Run(0, kEndTick), first);
+}
+
+TEST_F(EconomyDeterminismTest, AStoredStateContinuesInAFreshProcess)
+{
+    Start();
+    Run(0, kSaveTick);
+    TempDir dir;
+    const std::string save = dir.Write("economy.sav", State());
+    const uint64_t expected = Run(kSaveTick + 1, kEndTick);
+
+    const std::string out = dir.File("hash");
+    ASSERT_TRUE(RunThisTestInAFreshProcess("EconomyDeterminismTest.ContinueAStoredState",
+                                           {"HOMLINGS_ECONOMY_SAVE=" + save, "HOMLINGS_ECONOMY_HASH=" + out}));
+    const std::vector<uint8_t> hash = ReadFileBytes(out);
+    ASSERT_EQ(hash.size(), 8u);
+    EXPECT_EQ(ByteOrder::GetLE64(hash.data()), expected);
+}
+
+// The fresh process's part of the test above; skipped when run alone.
+TEST_F(EconomyDeterminismTest, ContinueAStoredState)
+{
+    const char* save = std::getenv("HOMLINGS_ECONOMY_SAVE");
+    const char* out = std::getenv("HOMLINGS_ECONOMY_HASH");
+    if (!save || !out)
+        GTEST_SKIP() << "run by AStoredStateContinuesInAFreshProcess";
+    Restore(ReadFileBytes(save));
+    const uint64_t h = Run(kSaveTick + 1, kEndTick);
+    std::vector<uint8_t> bytes(8);
+    ByteOrder::PutLE64(bytes.data(), h);
+    FILE* f = std::fopen(out, "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+} // namespace

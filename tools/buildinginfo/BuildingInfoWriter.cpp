@@ -1,0 +1,343 @@
+#include "buildinginfo/BuildingInfoWriter.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "Utils/ByteOrder.h"
+#include "defines/DefineArrays.h"
+
+namespace buildinginfo {
+
+namespace {
+
+class CBytes {
+public:
+    explicit CBytes(char tokenEnd) : m_cEnd(tokenEnd) {}
+    void Byte(int v) { m_vOut.push_back(static_cast<uint8_t>(v)); }
+    void Short(int v)
+    {
+        uint8_t b[2];
+        ByteOrder::PutLE16(b, static_cast<uint16_t>(v));
+        m_vOut.insert(m_vOut.end(), b, b + 2);
+    }
+    void Int(int64_t v)
+    {
+        uint8_t b[4];
+        ByteOrder::PutLE32(b, static_cast<uint32_t>(v));
+        m_vOut.insert(m_vOut.end(), b, b + 4);
+    }
+    void Token(const std::string& name)
+    {
+        m_vOut.insert(m_vOut.end(), name.begin(), name.end());
+        m_vOut.push_back(static_cast<uint8_t>(m_cEnd));
+    }
+    std::vector<uint8_t> Take() { return std::move(m_vOut); }
+
+private:
+    char m_cEnd;
+    std::vector<uint8_t> m_vOut;
+};
+
+void WriteRecord(CBytes& out, const SRecord& r)
+{
+    out.Token(r.type);
+    for (int v : {r.anchorX, r.anchorY, r.stone, r.board, r.gold, static_cast<int>(r.rows.size())})
+        out.Byte(v);
+    for (const auto& row : r.rows)
+        for (uint32_t m : row)
+            out.Int(m);
+    if (HasWaterRows(r.type))
+        for (size_t i = 0; i < r.rows.size(); ++i)
+            for (uint32_t m : i < r.waterRows.size() ? r.waterRows[i] : std::array<uint32_t, 3>{})
+                out.Int(m);
+    out.Byte(static_cast<int>(r.builderPlaces.size()));
+    for (const auto& p : r.builderPlaces)
+        for (int v : p)
+            out.Byte(v);
+    for (int v : {r.ensignDX, r.ensignDY, r.doorDX, r.doorDY, r.vehicleDX, r.vehicleDY, r.box[0], r.box[1], r.box[2],
+                  r.box[3], static_cast<int>(r.piles.size())})
+        out.Byte(v);
+    for (const SPile& p : r.piles) {
+        out.Byte(p.dx);
+        out.Byte(p.dy);
+        out.Token(p.good);
+        out.Byte(p.roleKind);
+        out.Byte(p.patchMode);  // before the gfx variant
+        out.Byte(p.gfxVariant);
+        out.Int(p.patchX);
+        out.Int(p.patchY);
+    }
+    out.Byte(static_cast<int>(r.places.size()));
+    for (const SPlace& p : r.places) {
+        out.Int(p.x);
+        out.Int(p.y);
+        out.Byte(p.direction);
+        out.Byte(p.kind);
+    }
+    out.Byte(r.workerPatch);
+    out.Int(r.miniFlagX);
+    out.Int(r.miniFlagY);
+    out.Token(r.roleKind);
+    out.Token(r.worker);
+    out.Token(r.tool);
+    out.Byte(r.productionDelay);
+    for (int32_t v : {r.residentMax, r.towerRange, r.reservedValue, r.workingRadius})
+        out.Int(v);
+    out.Token(r.reservedDefine);
+    out.Byte(r.hitPoints);
+    out.Byte(r.reservedByte);
+    out.Int(static_cast<int64_t>(r.products.size()));
+    for (const std::string& p : r.products)
+        out.Token(p);
+    for (size_t i = 0; i < 10; ++i) {
+        const SJobAnim a = i < r.jobAnims.size() ? r.jobAnims[i] : SJobAnim();
+        out.Token(a.animation);
+        out.Token(a.mode);
+        out.Byte(a.parameter);
+        out.Byte(a.state);
+        out.Token(a.sound);
+        out.Byte(a.soundFrame);
+        out.Byte(a.chance);
+    }
+    for (size_t i = 0; i < 10; ++i)
+        out.Token(i < r.extraDefines.size() ? r.extraDefines[i] : std::string());
+}
+
+void WriteTrigger(CBytes& out, const STrigger& t)
+{
+    out.Token(t.id);
+    out.Token(t.animation);
+    out.Byte(t.state);
+    out.Byte(t.frameCount);
+    out.Token(t.define);
+    out.Token(t.sound);
+    out.Byte(t.soundChance);
+    out.Byte(t.soundFrame);
+    out.Token(t.effect);
+    out.Short(t.effectX);
+    out.Short(t.effectY);
+    out.Byte(t.effectFlags);  // before the duration
+    out.Byte(t.effectDuration);
+    out.Token(t.effectSound);
+    out.Byte(t.effectSoundChance);
+    out.Byte(t.effectSoundFrame);
+}
+
+// A one-row footprint of w x h elements with the anchor at its bottom
+// middle: rows of w bits from column -w/2.
+std::vector<std::array<uint32_t, 4>> Footprint(int w, int h)
+{
+    const uint32_t mask = ((w >= 32 ? 0xFFFFFFFFu : (1u << w) - 1u) << (32 - w)) >> (16 - w / 2);
+    std::vector<std::array<uint32_t, 4>> rows;
+    for (int y = 0; y < h; ++y)
+        rows.push_back({mask, mask, mask, y == h - 1 ? 0u : mask});
+    return rows;
+}
+
+SRecord Building(const char* type, const char* role, int w, int h)
+{
+    SRecord r;
+    r.type = type;
+    r.roleKind = role;
+    r.anchorX = 16;
+    r.anchorY = h - 1;
+    r.rows = Footprint(w, h);
+    r.board = 2 + w;
+    r.stone = h;
+    r.ensignDX = w / 2 + 1;
+    r.ensignDY = 0;
+    r.doorDX = 0;
+    r.doorDY = 1;
+    r.box = {-w / 2, w / 2, -(h - 1), 0};
+    r.builderPlaces = {{-1, 1, 0}, {1, 1, 1}};
+    return r;
+}
+
+SPile Pile(int dx, int dy, const char* good, int roleKind)
+{
+    SPile p;
+    p.dx = dx;
+    p.dy = dy;
+    p.good = good;
+    p.roleKind = roleKind;
+    return p;
+}
+
+std::vector<SRecord> CommonRecords()
+{
+    std::vector<SRecord> v;
+    SRecord wood = Building("BUILDING_WOODCUTTERHUT", "HOUSE_KIND_GATHER", 2, 2);
+    wood.worker = "HOMLING_WOODCUTTER";
+    wood.tool = "GOOD_AXE";
+    wood.piles = {Pile(2, 1, "GOOD_LOG", 0)};
+    wood.workingRadius = 8;
+    wood.productionDelay = 2;
+    wood.products = {"JOB_WOODCUTTER_WORK"};
+    wood.jobAnims = {{"BUILDING_WOODCUTTERHUT_STANDARD", "PERMANENT", 1, 0, "SOUND_WORK_AXE", 3, 0}};
+    v.push_back(wood);
+    SRecord stone = Building("BUILDING_STONECUTTERHUT", "HOUSE_KIND_GATHER", 2, 2);
+    stone.worker = "HOMLING_STONECUTTER";
+    stone.tool = "GOOD_PICKAXE";
+    stone.piles = {Pile(2, 1, "GOOD_STONE", 0)};
+    stone.workingRadius = 8;
+    stone.products = {"JOB_STONECUTTER_WORK"};
+    v.push_back(stone);
+    SRecord saw = Building("BUILDING_SAWMILL", "HOUSE_KIND_WORKUP", 3, 2);
+    saw.worker = "HOMLING_SAWMILLWORKER";
+    saw.tool = "GOOD_SAW";
+    saw.piles = {Pile(-2, 1, "GOOD_LOG", 1), Pile(2, 1, "GOOD_BOARD", 0)};
+    saw.products = {"JOB_SAWMILLWORKER_WORK"};
+    v.push_back(saw);
+    SRecord tools = Building("BUILDING_TOOLSMITH", "HOUSE_KIND_PRODUCTION", 3, 3);
+    tools.worker = "HOMLING_SMITH";
+    tools.tool = "GOOD_HAMMER";
+    tools.piles = {Pile(-2, 1, "GOOD_IRONBAR", 1), Pile(-2, 2, "GOOD_COAL", 1), Pile(2, 1, "GOOD_AXE", 0),
+                   Pile(2, 2, "GOOD_PICKAXE", 0), Pile(3, 1, "GOOD_SAW", 0), Pile(3, 2, "GOOD_HAMMER", 0),
+                   Pile(4, 1, "GOOD_SHOVEL", 0)};
+    tools.products = {"JOB_TOOLSMITH_WORK"};
+    v.push_back(tools);
+    SRecord coal = Building("BUILDING_COALMINE", "HOUSE_KIND_MINE", 2, 2);
+    coal.worker = "HOMLING_MINEWORKER";
+    coal.tool = "GOOD_PICKAXE";
+    coal.piles = {Pile(-2, 1, "GOOD_BREAD", 1), Pile(-2, 2, "GOOD_MEAT", 1), Pile(-1, 2, "GOOD_FISH", 1),
+                  Pile(2, 1, "GOOD_COAL", 0)};
+    coal.workingRadius = 4;
+    coal.products = {"JOB_COAL_MINER_WORK"};
+    v.push_back(coal);
+    SRecord house = Building("BUILDING_RESIDENCESMALL", "HOUSE_KIND_RESIDENCE", 2, 2);
+    house.residentMax = 4;
+    v.push_back(house);
+    SRecord store = Building("BUILDING_STORAGEAREA", "HOUSE_KIND_STORAGE", 3, 3);
+    for (int i = 0; i < 4; ++i)
+        store.piles.push_back(Pile(-1 + i % 2 * 2, 1 + i / 2, "GOOD_NO_GOOD", 4));
+    v.push_back(store);
+    SRecord barracks = Building("BUILDING_BARRACKS", "HOUSE_KIND_BARRACK", 3, 3);
+    barracks.piles = {Pile(-2, 1, "GOOD_SWORD", 1), Pile(-2, 2, "GOOD_BOW", 1), Pile(2, 1, "GOOD_ARMOR", 1)};
+    v.push_back(barracks);
+    SRecord tower = Building("BUILDING_GUARDTOWERSMALL", "HOUSE_KIND_MILITARY", 2, 2);
+    tower.places = {{0, -20, 0, 1}, {-8, 0, 1, 0}, {8, 0, 2, 0}};
+    tower.towerRange = 12;
+    v.push_back(tower);
+    SRecord castle = Building("BUILDING_CASTLE", "HOUSE_KIND_CASTLE", 4, 4);
+    castle.places = {{0, -30, 0, 1}, {-12, -8, 1, 1}, {12, -8, 2, 0}, {-12, 8, 3, 0}, {12, 8, 4, 0}};
+    castle.towerRange = 16;
+    castle.stone = 10;
+    castle.board = 10;
+    castle.gold = 5;
+    v.push_back(castle);
+    SRecord port = Building("BUILDING_PORT", "HOUSE_KIND_TRADE", 3, 3);
+    port.piles = {Pile(-2, 1, "GOOD_NO_GOOD", 4), Pile(-2, 2, "GOOD_NO_GOOD", 4)};
+    port.vehicleDX = 0;
+    port.vehicleDY = -3;
+    v.push_back(port);
+    SRecord portA = port;  // the variant as placed on a north coast
+    portA.type = "BUILDING_PORTA";
+    portA.waterRows = {{0, 0, 0}, {0, 0, 0}, {0x8000u, 0x10000u, 0x18000u}};
+    v.push_back(portA);
+    SRecord market = Building("BUILDING_MARKETPLACE", "HOUSE_KIND_TRADE", 3, 3);
+    market.piles = {Pile(-2, 1, "GOOD_NO_GOOD", 4), Pile(2, 1, "GOOD_NO_GOOD", 4)};
+    market.vehicleDX = 2;
+    market.vehicleDY = 2;
+    v.push_back(market);
+    return v;
+}
+
+} // namespace
+
+bool HasWaterRows(const std::string& type)
+{
+    for (int i = 0; i < kBuildingTypeStringsFirstCount; ++i)
+        if (type == asBuildingTypeStrings[i].m_pszName) {
+            const int t = asBuildingTypeStrings[i].m_iValue;
+            return (t >= 52 && t <= 63) || (t >= 76 && t <= 79);
+        }
+    return false;
+}
+
+std::vector<uint8_t> BuildingInfoFile(const std::vector<SRaceBlock>& blocks, char tokenEnd)
+{
+    CBytes out(tokenEnd);
+    for (const SRaceBlock& b : blocks) {
+        out.Int(b.race);
+        out.Int(static_cast<int64_t>(b.records.size()));
+        for (const SRecord& r : b.records)
+            WriteRecord(out, r);
+    }
+    return out.Take();
+}
+
+std::vector<uint8_t> BuildingTriggerFile(const std::vector<STriggerBlock>& blocks, char tokenEnd)
+{
+    CBytes out(tokenEnd);
+    out.Int(static_cast<int64_t>(blocks.size()));
+    for (const STriggerBlock& b : blocks) {
+        out.Token(b.race);
+        out.Int(static_cast<int64_t>(b.entries.size()));
+        for (const STrigger& t : b.entries)
+            WriteTrigger(out, t);
+    }
+    return out.Take();
+}
+
+std::vector<SRaceBlock> MinimalBuildingInfo()
+{
+    const std::vector<SRecord> common = CommonRecords();
+    std::vector<SRaceBlock> blocks = {{0, common}, {1, common}, {2, common}, {3, {}}};
+    SRecord farm = Building("BUILDING_MUSHROOMFARM", "HOUSE_KIND_MUSHROOMFARM", 3, 2);
+    farm.worker = "HOMLING_MUSHROOMFARMER";
+    farm.products = {"JOB_MUSHROOMFARMER_WORK"};
+    farm.workingRadius = 6;
+    SRecord temple = Building("BUILDING_DARKTEMPLE", "HOUSE_KIND_DARKTEMPLE", 3, 3);
+    temple.worker = "HOMLING_SHAMAN";
+    temple.products = {"JOB_SHAMAN_WORK"};
+    SRecord castle = Building("BUILDING_CASTLE", "HOUSE_KIND_CASTLE", 4, 4);
+    castle.places = {{0, -30, 0, 1}, {-12, 8, 3, 0}};
+    blocks[3].records = {farm, temple, castle};
+    return blocks;
+}
+
+std::vector<STriggerBlock> MinimalBuildingTriggers()
+{
+    STrigger lookout;
+    lookout.id = "TRIGGER_LOOKOUT";
+    lookout.animation = "BUILDING_GUARDTOWERSMALL_STANDARD";
+    lookout.frameCount = 8;
+    STrigger start;
+    start.id = "TRIGGER_START_SLOT0";
+    start.animation = "BUILDING_WOODCUTTERHUT_STANDARD";
+    start.effect = "EFFECT_ANIM_SMOKE";
+    start.effectDuration = 10;
+    start.effectFlags = 1;
+    STrigger stop;
+    stop.id = "TRIGGER_STOP_SLOT0";
+    std::vector<STriggerBlock> blocks;
+    for (const char* race : {"RACE_ROMAN", "RACE_VIKING", "RACE_MAYA"})
+        blocks.push_back({race, {lookout, start, stop}});
+    return blocks;
+}
+
+bool WriteMinimalBuildingFiles(const std::string& folder, std::string* error)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(folder.empty() ? "." : folder) / "GameData";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const std::pair<const char*, std::vector<uint8_t>> files[] = {
+        {"buildingInfo.bin", BuildingInfoFile(MinimalBuildingInfo())},
+        {"BuildingTrigger.bin", BuildingTriggerFile(MinimalBuildingTriggers())},
+    };
+    for (const auto& [name, bytes] : files) {
+        std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            if (error)
+                *error = "cannot write '" + (dir / name).string() + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace buildinginfo
