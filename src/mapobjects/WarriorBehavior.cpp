@@ -57,6 +57,22 @@ IEntity* Existing(int id)
 
 bool IsReady(const IEntity& e) { return (e.m_uFlags & ENTITY_FLAG_READY) != 0; }
 
+// Every entity of one war-map list of the squares that passes the target
+// test, squares in list order and entities in list order (ties).
+template <class F>
+void ForEachTarget(const CVWList& squares, int list, int enemies, int exclusionMask, F f)
+{
+    for (int s = 0; s < squares.Count(); ++s)
+        for (int id = CWarMap::List(squares.SquareX(s), squares.SquareY(s), list).head; id != 0;) {
+            const IEntity* e = CMapObjectMgr::m_vEntities[id];
+            if (!e)
+                break;
+            id = e->m_cWarMapNode.m_uNext;
+            if (CWarriorBehavior::WarriorCheckTarget(*e, enemies, exclusionMask))
+                f(*e);
+        }
+}
+
 } // namespace
 
 CWarriorBehavior::CWarriorBehavior() : m_pWarriorProperties(&s_cWarriorProperties[0]) {}
@@ -422,48 +438,31 @@ CWarriorBehavior::SWarriorScanResult CWarriorBehavior::WarriorVehicleAttackScan3
     SWarriorScanResult best;
     CVWList squares;
     squares.CalculateOverlappingSquares(vehicle.X(), vehicle.Y(), kVehicleScanRadius);
-    const int n = squares.Count();
     bool any = false;
-    for (int s = 0; s < n; ++s) {
-        for (int id = CWarMap::List(squares.SquareX(s), squares.SquareY(s), CWarMap::kVehicles).head; id != 0;) {
-            const IEntity* e = CMapObjectMgr::m_vEntities[id];
-            if (!e)
-                break;
-            id = e->m_cWarMapNode.m_uNext;
-            if (!WarriorCheckTarget(*e, enemies, p.m_iExclusionMask))
-                continue;
-            const int h = DistanceTo(vehicle, e->m_iPosition);
-            const int l = p.Priority(SelectionKindOf(*e));
-            if (l > 3)
-                best.m_iNearest = std::min(best.m_iNearest, h);
-            const int score = h <= p.m_iMaxRange ? l + 10 : l;
-            if (any && h >= best.m_iDistance && best.m_iScore >= score)
-                continue;
-            any = true;
-            best.m_iTarget = e->m_uId;
-            best.m_iScore = score;
-            best.m_iDistance = h;
-        }
-    }
+    ForEachTarget(squares, CWarMap::kVehicles, enemies, p.m_iExclusionMask, [&](const IEntity& e) {
+        const int h = DistanceTo(vehicle, e.m_iPosition);
+        const int l = p.Priority(SelectionKindOf(e));
+        if (l > 3)
+            best.m_iNearest = std::min(best.m_iNearest, h);
+        const int score = h <= p.m_iMaxRange ? l + 10 : l;
+        if (any && h >= best.m_iDistance && best.m_iScore >= score)
+            return;
+        any = true;
+        best.m_iTarget = e.m_uId;
+        best.m_iScore = score;
+        best.m_iDistance = h;
+    });
     const int towers = p.Priority(kBuildingKind);
     if (towers + 9 >= best.m_iScore) {
         const IEntity* nearest = nullptr;
         int nearestDistance = 0;
-        for (int s = 0; s < n; ++s) {
-            for (int id = CWarMap::List(squares.SquareX(s), squares.SquareY(s), CWarMap::kBuildings).head; id != 0;) {
-                const IEntity* e = CMapObjectMgr::m_vEntities[id];
-                if (!e)
-                    break;
-                id = e->m_cWarMapNode.m_uNext;
-                if (!WarriorCheckTarget(*e, enemies, p.m_iExclusionMask))
-                    continue;
-                const int h = DistanceTo(vehicle, e->m_iPosition);
-                if (!nearest || h < nearestDistance) {
-                    nearest = e;
-                    nearestDistance = h;
-                }
+        ForEachTarget(squares, CWarMap::kBuildings, enemies, p.m_iExclusionMask, [&](const IEntity& e) {
+            const int h = DistanceTo(vehicle, e.m_iPosition);
+            if (!nearest || h < nearestDistance) {
+                nearest = &e;
+                nearestDistance = h;
             }
-        }
+        });
         if (nearest) {
             const int score = nearestDistance <= p.m_iMaxRange ? towers + 10 : towers;
             if (score > best.m_iScore) {
