@@ -1,11 +1,13 @@
 // Seeds for vehicle_chunk_load: chunks the vehicle manager writes, with a
-// ready cart on a patrol carrying goods and a cart under construction, and
-// damaged variants.
+// ready cart on a patrol carrying goods and a cart under construction, the
+// catapults of three races, and damaged variants.
 #include <cstdint>
 #include <vector>
 
 #include "baselib/ChunkBytes.h"
+#include "main/PlayerManager.h"
 #include "mapobjects/Cart.h"
+#include "mapobjects/Catapult.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/VehicleInfoMgr.h"
 #include "mapobjects/VehicleMgr.h"
@@ -36,6 +38,27 @@ int main(int argc, char** argv)
     std::vector<uint8_t> tail = good;
     tail[tail.size() - 1] = 7;
     w.Add("neutral_flag", tail);
+    CPlayerManager::m_cPlayerInfos[2].m_iRace = 1;
+    CPlayerManager::m_cPlayerInfos[3].m_iRace = 2;
+    const int r = g_cVehicleMgr.AddVehicle(4, 10, 1, VEHICLE_WARMACHINE, 0, false);
+    g_cVehicleMgr.AddVehicle(10, 4, 2, VEHICLE_WARMACHINE, 2, false);
+    g_cVehicleMgr.AddVehicle(13, 13, 3, VEHICLE_WARMACHINE, 4, true);
+    if (auto* roman = dynamic_cast<CCatapult*>(CMapObjectMgr::GetEntity(r))) {
+        roman->m_uAmmo = 12;
+        roman->m_iSupplier = 900;
+        roman->NewDestination(8, 8, CVehicle::ORDER_PATROL);
+    }
+    CPlayerManager::m_cPlayerInfos[2].m_iRace = 0;
+    CPlayerManager::m_cPlayerInfos[3].m_iRace = 0;
+    const std::vector<uint8_t> catapults = save();
+    w.Add("catapults", catapults);
+    std::vector<uint8_t> race = catapults;
+    race[race.size() - 4] = 2;
+    w.Add("catapult_race_version", race);
+    std::vector<uint8_t> version = catapults;
+    version[version.size() - 4 - 13] = 0;
+    w.Add("catapult_version", version);
+    w.Add("catapults_cut", std::vector<uint8_t>(catapults.begin(), catapults.end() - 6));
     g_cVehicleMgr.Clear();
     return w.Finish();
 }

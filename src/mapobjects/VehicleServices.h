@@ -71,6 +71,25 @@ struct SVehicleServices {
     // AI.
     void (*PostAIEvent)(int type, int player, int a, int b) = nullptr;
 
+    // Catapult ammunition. Magic: the Viking war-machine shot cost (empty:
+    // 1) and the mana paid for a shot. Piles: the amount reserved for
+    // leaving (empty: 0), a take nobody ordered, a reservation for a loader.
+    // Economy: the nearest pile offering the good on the player's walk area
+    // (empty: 0); transport: a loader for a vehicle kind, with its capacity
+    // (empty: 0). People units: the role kind (1 carrier, 20 donkey; empty:
+    // 0) and the new meeting point of a unit bringing ammunition.
+    int (*VikingShotCost)() = nullptr;
+    void (*DecreaseManaAfterWarmachineShot)(int player) = nullptr;
+    int (*PileAmountLeaving)(int pile) = nullptr;
+    void (*PileDecreaseUnforeseen)(int pile, int n) = nullptr;
+    void (*PileAttachAndIncAmountLeaving)(int pile, int loader, int n, int kind) = nullptr;
+    int (*GetNearestPileIDOfferGood)(int player, int x, int y, int good) = nullptr;
+    int (*GetVehicleCargoLoader)(int vehicleKind, int player, int fromX, int fromY, int toX, int toY,
+                                 int* capacity) = nullptr;
+    int (*GetHomlingRole)(int unit) = nullptr;
+    void (*UpdateCatapultPosition)(int unit, int position) = nullptr;
+
+
     // Renderer: first job, frame counts, draw records. Empty: job 0, one
     // frame, an untouched record.
     int (*GetVehicleFirstJob)(int race, int type) = nullptr;

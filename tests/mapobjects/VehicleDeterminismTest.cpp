@@ -7,6 +7,7 @@
 #include "baselib/GameChunkGeneral.h"
 #include "baselib/J6MapFile.h"
 #include "headlessgame/CartScenario.h"
+#include "headlessgame/CatapultScenario.h"
 #include "headlessgame/HeadlessGame.h"
 #include "main/GameData.h"
 #include "main/GameRun.h"
@@ -113,6 +114,72 @@ TEST_F(VehicleDeterminismTest, SaveLoadSaveKeepsTheChunksAndTheRun)
     }
     EXPECT_EQ(hashes[0], hashes[1]);
     EXPECT_EQ(randoms[0], randoms[1]);
+}
+
+TEST_F(VehicleDeterminismTest, CatapultsOfTwoPlayersAgreeAcrossRunsAndLoads)
+{
+    const std::string map = Map();
+    const std::string a = dir.Path() + "/k.sav";
+    const std::string b = dir.Path() + "/k2.sav";
+    const std::string c = dir.Path() + "/k3.sav";
+    uint64_t ends[2];
+    uint32_t randoms[2];
+    uint64_t atSave = 0;
+    for (int run = 0; run < 2; ++run) {
+        CHeadlessGame game(map);
+        ASSERT_TRUE(game.Ok());
+        CCatapultScenario::StartFighting();
+        CCatapultScenario s(30, 5);
+        EXPECT_GT(s.Catapults(), 10);
+        for (uint32_t t = 0; t < 2000; ++t) {
+            s.Orders(t);
+            game.Tick();
+            if (run == 0 && t == 999) {
+                atSave = CCartScenario::StateHash();
+                ASSERT_TRUE(CGameRun::SaveGame(a.c_str()));
+            }
+        }
+        ends[run] = CCartScenario::StateHash();
+        randoms[run] = g_pGameData->m_uRandomState;
+        EXPECT_GT(s.Moved(), 5);
+        EXPECT_GT(s.Fired(), 0);
+        CCatapultScenario::StopFighting();
+    }
+    EXPECT_EQ(ends[0], ends[1]);
+    EXPECT_EQ(randoms[0], randoms[1]);
+    // A save at 1000 loaded twice and fed the same orders agrees to 2000.
+    CGameChunkGeneral general;
+    ASSERT_TRUE(CGameRun::LoadGeneralInfo(a.c_str(), general));
+    uint64_t loaded[2];
+    for (int i = 0; i < 2; ++i) {
+        CHeadlessGame game(a, general);
+        ASSERT_TRUE(game.Ok());
+        if (i == 0) {
+            // The first load puts the catapults in guard; after that the
+            // saves stay byte for byte.
+            ASSERT_TRUE(CGameRun::SaveGame(b.c_str()));
+        }
+        CCatapultScenario::StartFighting();
+        CCatapultScenario again(17);
+        for (uint32_t t = 1000; t < 2000; ++t) {
+            again.Orders(t);
+            game.Tick();
+        }
+        loaded[i] = CCartScenario::StateHash();
+        CCatapultScenario::StopFighting();
+    }
+    EXPECT_EQ(loaded[0], loaded[1]);
+    EXPECT_NE(atSave, 0u);
+    {
+        CGameChunkGeneral second;
+        ASSERT_TRUE(CGameRun::LoadGeneralInfo(b.c_str(), second));
+        CHeadlessGame game(b, second);
+        ASSERT_TRUE(game.Ok());
+        ASSERT_TRUE(CGameRun::SaveGame(c.c_str()));
+    }
+    const std::vector<uint8_t> first = ChunkOf(b, ChunkType::kVehicles);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(first, ChunkOf(c, ChunkType::kVehicles));
 }
 
 } // namespace
