@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "main/ShellVideo.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -174,3 +177,18 @@ std::string ProgramPath()
     return access(path.c_str(), X_OK) == 0 ? path : std::string();
 }
 
+bool ReadPpm(const std::string& path, SPpmPicture& p)
+{
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
+    const std::string head(bytes.begin(), bytes.begin() + static_cast<long>(std::min<size_t>(bytes.size(), 32)));
+    int max = 0;
+    int consumed = 0;
+    if (std::sscanf(head.c_str(), "P6 %d %d %d%n", &p.width, &p.height, &max, &consumed) != 3 || max != 255)
+        return false;
+    const size_t start = static_cast<size_t>(consumed) + 1;
+    const size_t n = static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3;
+    if (bytes.size() != start + n)
+        return false;
+    p.rgb.assign(bytes.begin() + static_cast<long>(start), bytes.end());
+    return true;
+}
