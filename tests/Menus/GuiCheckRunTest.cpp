@@ -29,15 +29,11 @@ TEST(GuiCheckRun, TheScriptedTapOnTheSplashOpensTheMainMenu)
     // Splash from about 8.1 s, that is pass 82; the tap at pass 100, the
     // picture 30 passes later.
     SChildResult r;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        ASSERT_TRUE(RunChild({xvfbRun, "-a", "-s", "-screen 0 640x640x24 -noreset", data.Executable()},
+    ASSERT_TRUE(RunUnderXvfb(xvfbRun, data.Executable(),
                              {{"HOMLINGS_SCREENSHOT", shot}, {"HOMLINGS_SCREENSHOT_PASS", "130"},
                               {"HOMLINGS_STEP_MS", "100"}, {"HOMLINGS_TAP", "100,160,240"},
                               {"SDL_AUDIODRIVER", "dummy"}},
                              r, 300));
-        if (r.err.find("xvfb-run: error") == std::string::npos && r.err.find("SDL error") == std::string::npos)
-            break;
-    }
     ASSERT_EQ(r.exitCode, 0) << r.err;
     SPpmPicture picture;
     ASSERT_TRUE(ReadPpm(shot, picture)) << "no screenshot: " << r.err;

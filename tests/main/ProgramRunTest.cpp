@@ -42,7 +42,6 @@ void ExpectTheLogo(const SPpmPicture& picture)
     EXPECT_GE(CountColour(picture, 255, 255, 255), 320u * 480u - 128u * 64u - 400u) << "white around it";
 }
 
-
 TEST(ProgramUnderXvfb, OpensItsWindowRunsFramesAndShowsTheGeneratedLogo)
 {
     const std::string program = ProgramPath();
@@ -55,17 +54,11 @@ TEST(ProgramUnderXvfb, OpensItsWindowRunsFramesAndShowsTheGeneratedLogo)
     std::filesystem::create_symlink(program, data.Executable());
     const std::string shot = data.Path("window.ppm");
 
-    // xvfb-run picks a free display by looking; two started at once on the
-    // same machine may pick the same one, and the later server fails to start.
     SChildResult r;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        ASSERT_TRUE(RunChild({xvfbRun, "-a", "-s", "-screen 0 640x640x24 -noreset", data.Executable()},
+    ASSERT_TRUE(RunUnderXvfb(xvfbRun, data.Executable(),
                              {{"HOMLINGS_SCREENSHOT", shot}, {"HOMLINGS_SCREENSHOT_PASS", "20"},
                               {"SDL_AUDIODRIVER", "dummy"}},
                              r));
-        if (r.err.find("xvfb-run: error") == std::string::npos && r.err.find("SDL error") == std::string::npos)
-            break;
-    }
     ASSERT_EQ(r.exitCode, 0) << r.err;
     SPpmPicture picture;
     ASSERT_TRUE(ReadPpm(shot, picture)) << "no screenshot: " << r.err;

@@ -168,6 +168,20 @@ bool RunChild(const std::vector<std::string>& argv, const std::map<std::string, 
     return done == pid;
 }
 
+bool RunUnderXvfb(const std::string& xvfbRun, const std::string& executable,
+                  const std::map<std::string, std::string>& env, SChildResult& r, int timeoutSeconds)
+{
+    // xvfb-run picks a free display by looking; two started at once on the
+    // same machine may pick the same one, and the later server fails to start.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (!RunChild({xvfbRun, "-a", "-s", "-screen 0 640x640x24 -noreset", executable}, env, r, timeoutSeconds))
+            return false;
+        if (r.err.find("xvfb-run: error") == std::string::npos && r.err.find("SDL error") == std::string::npos)
+            break;
+    }
+    return true;
+}
+
 std::string ProgramPath()
 {
     const char* dir = std::getenv("HOMLINGS_BUILD_DIR");

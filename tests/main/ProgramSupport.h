@@ -49,6 +49,12 @@ struct SChildResult {
 bool RunChild(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env, SChildResult& result,
               int timeoutSeconds = 120);
 
+// The executable under a virtual X server of its own (xvfb-run -a, one
+// 640 x 640 screen); a start that lost the race for a free display to
+// another one is tried again, up to five times.
+bool RunUnderXvfb(const std::string& xvfbRun, const std::string& executable,
+                  const std::map<std::string, std::string>& env, SChildResult& result, int timeoutSeconds = 120);
+
 // The built program, from HOMLINGS_BUILD_DIR; empty when unknown.
 std::string ProgramPath();
 // A program on PATH, or empty.
