@@ -1,11 +1,12 @@
 // One frame of the main menu of the game's menu movie through the GUI
 // manager, update(16) and draw on Mesa's GLES 1.1 (llvmpipe, 320 x 480, off
-// screen) to glFinish.
+// screen) to glFinish, its texts localised in DejaVu Sans through FreeType.
 #include <benchmark/benchmark.h>
 
 #include <GLES/gl.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "Menus/GUIManager.h"
@@ -14,6 +15,7 @@
 #include "guiswf/GuiManifest.h"
 #include "guiswf/GuiSwfWriter.h"
 #include "platform/HeadlessGL.h"
+#include "swf/get_fontfile.h"
 #include "swf/vx_timer.h"
 
 namespace {
@@ -21,6 +23,15 @@ namespace {
 uint64_t no_time()
 {
     return 0;
+}
+
+bool FontFile(const char*, bool, bool, char* path, int size)
+{
+    const char* file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (static_cast<int>(std::strlen(file)) >= size)
+        return false;
+    std::strcpy(path, file);
+    return true;
 }
 
 void MainMenuFrame(benchmark::State& state)
@@ -37,6 +48,8 @@ void MainMenuFrame(benchmark::State& state)
         return;
     }
     GuiServices().LoadTexture = nullptr;
+    GuiServices().GetString = [](int) { return "Play the game"; };
+    swfrt::register_fontfile_callback(FontFile);
     {
         CGUIManager gui;
         if (!gui.LoadSWF(path.c_str())) {
@@ -45,6 +58,7 @@ void MainMenuFrame(benchmark::State& state)
         }
         gui.Reset();
         gui.SetScreenOrientation(1);
+        gui.ProcessLocalization();
         gui.SwitchMenu(GUI_MenuMain::GetInstance());
         gui.update(16);
         gui.draw();
@@ -57,6 +71,7 @@ void MainMenuFrame(benchmark::State& state)
     }
     std::remove(path.c_str());
     ResetGuiServices();
+    swfrt::register_fontfile_callback(nullptr);
     swfrt::vx_timer::set_systime_source(nullptr);
 }
 BENCHMARK(MainMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

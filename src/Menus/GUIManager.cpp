@@ -17,6 +17,7 @@
 #include "baselib/Evn_Logic.h"
 #include "baselib/IEventEngine.h"
 #include "main/SaveGameParticipants.h"
+#include "main/TextMsgHandler.h"
 #include "main/SubsystemFactories.h"
 #include "swf/bitmap_character.h"
 #include "swf/character_def.h"
@@ -31,6 +32,11 @@ using swfrt::character;
 CGUIManager* CGUIManager::s_pInstance = nullptr;
 
 namespace {
+
+const char* GuiText(int id)
+{
+    return GuiServices().GetString ? GuiServices().GetString(id) : "";
+}
 
 const char* const GUI_TEXTURES[5] = {"texture0.pvr", "texture1.pvr", "texture2.pvr", "texture3.pvr",
                                      "texture4.pvr"};
@@ -503,18 +509,42 @@ bool CGUIManager::OnEvent(CEvn_Event& event)
         SendToEngine(CEvn_Logic(EventType::kGuiGameStarted, 1, 0));
         return false;
     case EventType::kOpenContextMenu:
+        GUI_Hud::GetInstance()->HandleMsgOpenContextMenu(event);
+        return true;
     case EventType::kCloseContextMenu:
+        GUI_Hud::GetInstance()->CloseContextMenu();
+        return true;
     case EventType::kRefreshContextMenu:
-    case EventType::kTriangleSizeSet:
-    case EventType::kCursorBuildingMoved:
-    case EventType::kPositionMarkerMoved:
-    case EventType::kRefreshSideBar:
-    case EventType::kOpenSideBar:
-    case EventType::kCloseSideBar:
-        // The HUD and the side bar take these once they are built.
+        GUI_Hud::GetInstance()->HandleMsgRefreshContextMenu(event);
         return true;
     case EventType::kConfirmQuestion:
+        GUI_MenuConfirm::GetInstance()->Init(GuiText(static_cast<int>(w)), static_cast<int>(l));
         PushMenu(GUI_MenuConfirm::GetInstance());
+        return true;
+    case EventType::kTriangleSizeSet:
+        GUI_Hud::GetInstance()->SetZoomSliderPosition(static_cast<int>(l));
+        return true;
+    case EventType::kCursorBuildingMoved: {
+        SGuiCursorObject ghost;
+        if (GuiServices().CursorObject && GuiServices().CursorObject(w, ghost))
+            GUI_Hud::GetInstance()->SetDragControls(ghost.cellX, ghost.cellY, ghost.colour, ghost.visible,
+                                                    ghost.yesDisabled);
+        else
+            GUI_Hud::GetInstance()->SetDragControls(0, 0, 0, false, false);
+        return true;
+    }
+    case EventType::kPositionMarkerMoved:
+        GUI_Hud::GetInstance()->SetDragControls(static_cast<int>(l & 0xFFFF), static_cast<int>(l >> 16),
+                                                0xFFFFFFFF, w != 0, false);
+        return true;
+    case EventType::kRefreshSideBar:
+        GUI_Sidebar::GetInstance()->HandleMsgRefresh(event);
+        return true;
+    case EventType::kOpenSideBar:
+        GUI_Sidebar::GetInstance()->HandleMsgOpen(event);
+        return true;
+    case EventType::kCloseSideBar:
+        GUI_Sidebar::GetInstance()->Close();
         return true;
     case EventType::kMissionEnd:
         m_bMissionEndWon = w != 0;
@@ -523,6 +553,7 @@ bool CGUIManager::OnEvent(CEvn_Event& event)
         return true;
     case EventType::kTutorialMessage: {
         const int id = static_cast<int>(w);
+        GUI_Hud::GetInstance()->SetTutorialMessage(id >= 0 ? GuiText(id) : nullptr);
         m_pMovie->GotoFrame(m_pMovie->Find("Messages.TextArea.Arrow_cross"), static_cast<int>(l), false);
         if (id >= 0) {
             ::PlayGuiSound(1);
@@ -541,17 +572,23 @@ bool CGUIManager::OnEvent(CEvn_Event& event)
         return true;
     }
     case EventType::kTutorialMarkedButton:
+        GUI_Hud::GetInstance()->SetBuildingBtnMarker(static_cast<int>(w));
         m_cMarks.m_iSavedMarkedButton = static_cast<int>(w);
         return true;
+    // The list crosses as the text handler's send-buffer handle.
     case EventType::kMessageList:
         ::PlayGuiSound(4);
-        return true;
+        [[fallthrough]];
     case EventType::kMessageListQuiet:
+        GUI_Hud::GetInstance()->SetMessagesPointer(CTextMsgHandler::ResolveSendBuffer(w), static_cast<int>(l & 0xFFFF),
+                                                   false);
         return true;
     case EventType::kMessageListUrgent:
         ::PlayGuiSound(6);
         [[fallthrough]];
     case EventType::kMessageListAlert:
+        GUI_Hud::GetInstance()->SetMessagesPointer(CTextMsgHandler::ResolveSendBuffer(w), static_cast<int>(l & 0xFFFF),
+                                                   true);
         m_pMovie->InvokeASCallback(m_pMovie->Find("HUD", m_pMovie->GetFlashRoot()), "showMessages", nullptr, 0);
         return true;
     case EventType::kOpenMinimap:

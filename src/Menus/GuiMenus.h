@@ -2,8 +2,11 @@
 // The 33 menus of the game, each a singleton bound to the root clip of its
 // name, in the order the GUI manager creates them. Until a menu's own
 // behaviour is built it is a plain GUI_Base; each then moves into a file of
-// its own.
+// its own, as the HUD, the side bar and the confirm dialog have.
 #include "Menus/GUI_Base.h"
+#include "Menus/GUI_Hud.h"
+#include "Menus/GUI_MenuConfirm.h"
+#include "Menus/GUI_Sidebar.h"
 
 #define GUI_DECLARE_MENU(Class)                 \
     class Class : public GUI_Base {             \
@@ -30,9 +33,7 @@ GUI_DECLARE_MENU(GUI_MenuBriefing)
 GUI_DECLARE_MENU(GUI_Loading)
 GUI_DECLARE_MENU(GUI_Saving)
 GUI_DECLARE_MENU(GUI_FadeScreen)
-GUI_DECLARE_MENU(GUI_Hud)
 GUI_DECLARE_MENU(GUI_BuildInfo)
-GUI_DECLARE_MENU(GUI_Sidebar)
 GUI_DECLARE_MENU(GUI_MenuPause)
 GUI_DECLARE_MENU(GUI_MenuCheats)
 GUI_DECLARE_MENU(GUI_MenuMissionEnd)
@@ -40,7 +41,6 @@ GUI_DECLARE_MENU(GUI_MenuLoad)
 GUI_DECLARE_MENU(GUI_IGMLoadAndSave)
 GUI_DECLARE_MENU(GUI_IGMSave)
 GUI_DECLARE_MENU(GUI_MenuStatistic)
-GUI_DECLARE_MENU(GUI_MenuConfirm)
 GUI_DECLARE_MENU(GUI_MenuMediaLibrary)
 GUI_DECLARE_MENU(GUI_MenuCredits)
 GUI_DECLARE_MENU(GUI_IGMObjective)

@@ -5,7 +5,18 @@
 // world renderer and the media library of the sound layer. Each entry is a
 // plain function that the default set wires to the shell; tests and later
 // subsystems replace single entries.
+#include <cstdint>
 #include <string>
+
+// The building-placement ghost that event 608 reports: its map cell, the
+// colour of its arrows and whether the yes button must stay disabled.
+struct SGuiCursorObject {
+    int cellX = 0;
+    int cellY = 0;
+    unsigned colour = 0;
+    bool visible = false;
+    bool yesDisabled = false;
+};
 
 struct SGuiServices {
     // Text of a string id (the string engine's fallback for ids outside it).
@@ -26,6 +37,9 @@ struct SGuiServices {
     bool (*LoadTexture)(const char* path, int& glName, int& width, int& height) = nullptr;
     bool (*IsTextureLoaded)(const char* path) = nullptr;
     void (*RemoveTexture)(const char* path) = nullptr;
+    // The ghost of a cursor-object handle (event 608); false when there is
+    // none. Empty: there is none.
+    bool (*CursorObject)(uint32_t handle, SGuiCursorObject& out) = nullptr;
     // The application directory joined with a name.
     std::string (*DataPath)(const char* name) = nullptr;
 };

@@ -8,7 +8,11 @@
 #include "swf/action_calls.h"
 #include "swf/as_value.h"
 #include "swf/avm2_bytecode.h"
+#include "swf/bitmap_glyph_provider.h"
 #include "swf/character.h"
+#include "swf/edit_text_character.h"
+#include "swf/font.h"
+#include "swf/glyph_provider.h"
 #include "swf/player.h"
 #include "swf/player_context.h"
 #include "swf/render_handler.h"
@@ -21,6 +25,7 @@
 #include "swf/swfrt_standard_tables.h"
 #include "swf/tag_loader_table.h"
 #include "swf/tag_loaders.h"
+#include "swf/utf8.h"
 #include "swf/vx_file.h"
 
 using swfrt::character;
@@ -39,6 +44,27 @@ swfrt::vx_file* OpenForReading(const char* name)
 bool IsSprite(character* ch)
 {
     return ch && ch->is(swfrt::AS_SPRITE);
+}
+
+bool IsTextField(character* ch)
+{
+    return ch && ch->is(swfrt::AS_EDIT_TEXT);
+}
+
+// What the glyph caches key a filtered glyph by.
+swfrt::glyph_texture_cache::filter_info FilterInfoOf(const swfrt::filter* f)
+{
+    swfrt::glyph_texture_cache::filter_info info;
+    if (!f)
+        return info;
+    auto clamp = [](float v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+    if (f->m_id == swfrt::filter::GLOW) {
+        info.m_glow = clamp(f->m_blur_x > f->m_blur_y ? f->m_blur_x : f->m_blur_y);
+    } else if (f->m_id == swfrt::filter::DROP_SHADOW || f->m_id == swfrt::filter::BLUR) {
+        info.m_blur_x = clamp(f->m_blur_x);
+        info.m_blur_y = clamp(f->m_blur_y);
+    }
+    return info;
 }
 
 } // namespace
@@ -73,10 +99,16 @@ void VazeziRU::Initialize(InitializationParameters& parameters)
     s_default_context->add_ref();
 }
 
-swfrt::player_context* VazeziRU::CreateContext(InitializationParameters&)
+swfrt::player_context* VazeziRU::CreateContext(InitializationParameters& parameters)
 {
-    // The glyph providers join the context once the runtime has them.
-    return new (swf::MEMHINT_DEFAULT) swfrt::player_context();
+    swfrt::player_context* context = new (swf::MEMHINT_DEFAULT) swfrt::player_context();
+    context->set_glyph_provider(new swfrt::glyph_provider(parameters.freeTypeCacheWidth,
+                                                          parameters.freeTypeCacheHeight, parameters.preloadFonts));
+    // Without both sizes the bitmap provider keeps no cache.
+    const bool cache = parameters.bitmapCacheWidth > 0 && parameters.bitmapCacheHeight > 0;
+    context->set_bitmap_glyph_provider(new swfrt::default_bitmap_glyph_provider(
+        cache ? parameters.bitmapCacheWidth : 0, cache ? parameters.bitmapCacheHeight : 0, parameters.preloadFonts));
+    return context;
 }
 
 void VazeziRU::Finalize()
@@ -97,10 +129,36 @@ void VazeziRU::Finalize()
     swfrt::clear_disasm();
 }
 
-void VazeziRU::ClearFonts(swfrt::player_context*)
+void VazeziRU::ClearFonts(swfrt::player_context* context)
 {
-    // The menus do not reach the runtime's text fields and glyph caches
-    // yet, so they hold nothing that could go stale.
+    if (!context)
+        context = s_default_context;
+    if (!context)
+        return;
+    if (swfrt::glyph_provider* provider = context->get_glyph_provider())
+        provider->clear_fonts();
+    if (swfrt::bitmap_glyph_provider* provider = context->get_bitmap_glyph_provider())
+        provider->clear_fonts();
+    for (int i = 0; i < context->get_players().size(); ++i) {
+        swfrt::player* p = context->get_players()[i];
+        swfrt::root* r = p ? p->get_root() : nullptr;
+        if (!r)
+            continue;
+        ClearTextFields(r->get_root_movie());
+    }
+}
+
+void VazeziRU::ClearTextFields(character* ch)
+{
+    if (!ch)
+        return;
+    if (IsTextField(ch))
+        static_cast<swfrt::edit_text_character*>(ch)->set_text_value("", false);
+    if (IsSprite(ch)) {
+        swfrt::display_list& list = static_cast<swfrt::sprite_instance*>(ch)->get_display_list();
+        for (int i = 0; i < list.size(); ++i)
+            ClearTextFields(list.get_character(i));
+    }
 }
 
 bool VazeziRU::Load(const char* file, swfrt::player_context* context)
@@ -280,12 +338,10 @@ character* VazeziRU::Find(const char* path)
 
 bool VazeziRU::SetText(character* ch, const char* text, bool html)
 {
-    // Not yet wired to the runtime's text fields: no character takes a
-    // text from the menus.
-    (void)ch;
-    (void)text;
-    (void)html;
-    return false;
+    if (!IsTextField(ch))
+        return false;
+    static_cast<swfrt::edit_text_character*>(ch)->set_text_value(text ? text : "", html);
+    return true;
 }
 
 bool VazeziRU::SetText(const char* path, const char* text, bool html)
@@ -435,10 +491,70 @@ void VazeziRU::FSCommand(const char* command, const char* args)
         m_pListener->OnFSCommand(command, args);
 }
 
-bool VazeziRU::PreloadGlyphs(character*)
+bool VazeziRU::PreloadGlyphs(character* root)
 {
-    // Not yet wired to the runtime's glyph caches: nothing is preloaded.
+    if (!root)
+        root = GetFlashRoot();
+    if (!root)
+        return true;
+    // The collector is shared with every search: copy it first.
+    const std::vector<character*> all = FindCharacters(root, nullptr, 0);
+    for (character* ch : all) {
+        if (!IsTextField(ch))
+            continue;
+        swfrt::edit_text_character* field = static_cast<swfrt::edit_text_character*>(ch);
+        swfrt::font* f = field->get_font();
+        if (!f)
+            continue;
+        const char* text = field->get_text().c_str();
+        const int size = static_cast<int>(field->get_text_height() / 20);
+        const char* name = f->get_name().c_str();
+        if (const swfrt::effect* e = field->get_effect_ptr())
+            for (int i = 0; i < e->m_filters.size(); ++i)
+                PreloadGlyphs(text, name, size, f->is_bold(), f->is_italic(), &e->m_filters[i]);
+        PreloadGlyphs(text, name, size, f->is_bold(), f->is_italic(), nullptr);
+    }
     return true;
+}
+
+int VazeziRU::PreloadGlyphs(const char* utf8, const char* fontName, int size, bool bold, bool italic,
+                            const swfrt::filter* filter)
+{
+    if (!utf8)
+        return 0;
+    std::vector<unsigned short> codes;
+    const char* cursor = utf8;
+    while (const uint32_t code = swfrt::decode_next_unicode_character(&cursor))
+        codes.push_back(static_cast<unsigned short>(code));
+    return PreloadGlyphs(codes.data(), static_cast<int>(codes.size()), fontName, size, bold, italic, filter);
+}
+
+int VazeziRU::PreloadGlyphs(const unsigned short* codes, int count, const char* fontName, int size, bool bold,
+                            bool italic, const swfrt::filter* filter)
+{
+    if (!m_player || !codes || count <= 0 || !fontName)
+        return 0;
+    swfrt::smart_ptr<swfrt::font> f = new (swf::MEMHINT_DEFAULT) swfrt::font(m_player.get_ptr());
+    f->set_name(fontName);
+    f->set_bold(bold);
+    f->set_italic(italic);
+    swfrt::player_context* context = m_player->get_context();
+    swfrt::glyph_provider* freeType = context ? context->get_glyph_provider() : nullptr;
+    swfrt::bitmap_glyph_provider* bitmaps = context ? context->get_bitmap_glyph_provider() : nullptr;
+    const swfrt::glyph_texture_cache::filter_info info = FilterInfoOf(filter);
+    int handled = 0;
+    for (int i = 0; i < count; ++i) {
+        swfrt::glyph g;
+        if (!f->get_glyph(&g, codes[i], size))
+            continue;
+        ++handled;
+        swfrt::rect texels;
+        if (g.m_bitmap && g.m_face && freeType && freeType->get_glyph_cache())
+            freeType->get_glyph_cache()->get_glyph_region(codes[i], g.m_face, size, info, texels);
+        else if (g.m_bitmap && g.m_bitmap_font && bitmaps && bitmaps->get_glyph_cache())
+            bitmaps->get_glyph_cache()->get_glyph_region(codes[i], g.m_bitmap_font, size, texels);
+    }
+    return handled;
 }
 
 void VazeziRU::fscommand_callback_handler(character* movieClip, const char* command, const char* args)

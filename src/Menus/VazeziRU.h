@@ -116,7 +116,7 @@ public:
     const std::vector<swfrt::character*>& FindCharacters(swfrt::character* from, const char* pattern, int flags);
     void CollectCharacters(swfrt::character* from, const char* pattern, int flags);
 
-    // Text (needs the runtime's text fields; other characters are left alone).
+    // Text of a text field; other characters are left alone.
     bool SetText(swfrt::character* ch, const char* text, bool html);
     bool SetText(const char* path, const char* text, bool html);
     bool FormatText(swfrt::character* ch, const char* format, ...) __attribute__((format(printf, 3, 4)));
@@ -139,8 +139,14 @@ public:
     bool InvokeASCallback(const char* path, const char* method, const swfrt::as_value* args, int nargs);
     void FSCommand(const char* command, const char* args);
 
-    // Glyphs (need the runtime's text fields and glyph providers).
+    // Glyphs: renders the glyphs of every text field below root (the root
+    // movie when null) into the glyph caches, so the first frame does not
+    // stall on them. The text forms give the count of codes handled.
     bool PreloadGlyphs(swfrt::character* root = nullptr);
+    int PreloadGlyphs(const char* utf8, const char* font, int size, bool bold, bool italic,
+                      const swfrt::filter* filter);
+    int PreloadGlyphs(const unsigned short* codes, int count, const char* font, int size, bool bold, bool italic,
+                      const swfrt::filter* filter);
 
     // Input.
     bool UpdateCursor(const Cursor& cursor, int controller);
@@ -177,6 +183,7 @@ protected:
     swfrt::character* FindShallowest(swfrt::character* from, const char* segment);
     void SendSimpleEvent(swfrt::character* ch, int kind, float x, float y, int pressed, int controller);
     void ClearControllers();
+    static void ClearTextFields(swfrt::character* ch);
 
     std::vector<swfrt::character*> m_vCollector;
     swfrt::smart_ptr<swfrt::player> m_player;

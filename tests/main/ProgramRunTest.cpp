@@ -15,14 +15,8 @@
 
 namespace {
 
-struct SPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-};
-
 // Pixels of exactly this colour.
-size_t CountColour(const SPicture& p, uint8_t r, uint8_t g, uint8_t b)
+size_t CountColour(const SPpmPicture& p, uint8_t r, uint8_t g, uint8_t b)
 {
     size_t n = 0;
     for (size_t i = 0; i + 2 < p.rgb.size(); i += 3)
@@ -33,7 +27,7 @@ size_t CountColour(const SPicture& p, uint8_t r, uint8_t g, uint8_t b)
 // The texels of the generated logo, which is drawn one texel per pixel
 // (turned as the orientation says) on white: inside each area of one colour
 // all pixels but an edge row and column show it exactly.
-void ExpectTheLogo(const SPicture& picture)
+void ExpectTheLogo(const SPpmPicture& picture)
 {
     const texwriter::CRgbaPicture logo = datagen::GeneratedLogo();
     struct SArea {
@@ -48,22 +42,6 @@ void ExpectTheLogo(const SPicture& picture)
     EXPECT_GE(CountColour(picture, 255, 255, 255), 320u * 480u - 128u * 64u - 400u) << "white around it";
 }
 
-bool ReadPpm(const std::string& path, SPicture& p)
-{
-    const std::vector<uint8_t> bytes = ReadFileBytes(path);
-    const std::string head(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 32));
-    int max = 0;
-    int consumed = 0;
-    if (std::sscanf(head.c_str(), "P6 %d %d %d%n", &p.width, &p.height, &max, &consumed) != 3 || max != 255)
-        return false;
-    const size_t start = static_cast<size_t>(consumed) + 1;
-    const size_t n = static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3;
-    if (bytes.size() != start + n)
-        return false;
-    p.rgb.assign(bytes.begin() + static_cast<long>(start), bytes.end());
-    return true;
-}
-
 TEST(ProgramUnderXvfb, OpensItsWindowRunsFramesAndShowsTheGeneratedLogo)
 {
     const std::string program = ProgramPath();
@@ -76,19 +54,13 @@ TEST(ProgramUnderXvfb, OpensItsWindowRunsFramesAndShowsTheGeneratedLogo)
     std::filesystem::create_symlink(program, data.Executable());
     const std::string shot = data.Path("window.ppm");
 
-    // xvfb-run picks a free display by looking; two started at once on the
-    // same machine may pick the same one, and the later server fails to start.
     SChildResult r;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        ASSERT_TRUE(RunChild({xvfbRun, "-a", "-s", "-screen 0 640x640x24 -noreset", data.Executable()},
+    ASSERT_TRUE(RunUnderXvfb(xvfbRun, data.Executable(),
                              {{"HOMLINGS_SCREENSHOT", shot}, {"HOMLINGS_SCREENSHOT_PASS", "20"},
                               {"SDL_AUDIODRIVER", "dummy"}},
                              r));
-        if (r.err.find("xvfb-run: error") == std::string::npos && r.err.find("SDL error") == std::string::npos)
-            break;
-    }
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    SPicture picture;
+    SPpmPicture picture;
     ASSERT_TRUE(ReadPpm(shot, picture)) << "no screenshot: " << r.err;
     EXPECT_EQ(picture.width, 320);
     EXPECT_EQ(picture.height, 480);
@@ -112,7 +84,7 @@ TEST(ProgramHeadless, RunsOffScreenWithoutAnyDisplay)
                           {"HOMLINGS_SCREENSHOT", shot}, {"HOMLINGS_SCREENSHOT_PASS", "5"}},
                          r));
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    SPicture picture;
+    SPpmPicture picture;
     ASSERT_TRUE(ReadPpm(shot, picture));
     EXPECT_EQ(picture.width, 320);
     EXPECT_EQ(picture.height, 480);

@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "main/ShellVideo.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -165,6 +168,20 @@ bool RunChild(const std::vector<std::string>& argv, const std::map<std::string, 
     return done == pid;
 }
 
+bool RunUnderXvfb(const std::string& xvfbRun, const std::string& executable,
+                  const std::map<std::string, std::string>& env, SChildResult& r, int timeoutSeconds)
+{
+    // xvfb-run picks a free display by looking; two started at once on the
+    // same machine may pick the same one, and the later server fails to start.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (!RunChild({xvfbRun, "-a", "-s", "-screen 0 640x640x24 -noreset", executable}, env, r, timeoutSeconds))
+            return false;
+        if (r.err.find("xvfb-run: error") == std::string::npos && r.err.find("SDL error") == std::string::npos)
+            break;
+    }
+    return true;
+}
+
 std::string ProgramPath()
 {
     const char* dir = std::getenv("HOMLINGS_BUILD_DIR");
@@ -174,3 +191,18 @@ std::string ProgramPath()
     return access(path.c_str(), X_OK) == 0 ? path : std::string();
 }
 
+bool ReadPpm(const std::string& path, SPpmPicture& p)
+{
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
+    const std::string head(bytes.begin(), bytes.begin() + static_cast<long>(std::min<size_t>(bytes.size(), 32)));
+    int max = 0;
+    int consumed = 0;
+    if (std::sscanf(head.c_str(), "P6 %d %d %d%n", &p.width, &p.height, &max, &consumed) != 3 || max != 255)
+        return false;
+    const size_t start = static_cast<size_t>(consumed) + 1;
+    const size_t n = static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3;
+    if (bytes.size() != start + n)
+        return false;
+    p.rgb.assign(bytes.begin() + static_cast<long>(start), bytes.end());
+    return true;
+}

@@ -2,6 +2,7 @@
 // Running the program: in this process through HomlingsMain (SDL's dummy
 // video driver for the events, an off-screen GL context, the test's clock),
 // or as the built binary in a child process.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -48,6 +49,20 @@ struct SChildResult {
 bool RunChild(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env, SChildResult& result,
               int timeoutSeconds = 120);
 
+// The executable under a virtual X server of its own (xvfb-run -a, one
+// 640 x 640 screen); a start that lost the race for a free display to
+// another one is tried again, up to five times.
+bool RunUnderXvfb(const std::string& xvfbRun, const std::string& executable,
+                  const std::map<std::string, std::string>& env, SChildResult& result, int timeoutSeconds = 120);
+
 // The built program, from HOMLINGS_BUILD_DIR; empty when unknown.
 std::string ProgramPath();
 // A program on PATH, or empty.
+
+// A screenshot of the check mode: a binary PPM, rows from the top.
+struct SPpmPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+};
+bool ReadPpm(const std::string& path, SPpmPicture& picture);

@@ -74,105 +74,105 @@ method HUD showResourceBar
 method HUD hideResourceBar
 method HUD showMessages
 method HUD hideMessages
-clip HUD.btnMinimap
-clip HUD.btnZoomSlider
-clip HUD.btnBuildings
-clip HUD.btnHomlings
-clip HUD.BuildBuildings.btnBuildBasic
-clip HUD.BuildBuildings.btnBuildMetal
-clip HUD.BuildBuildings.btnBuildFood
-clip HUD.BuildBuildings.btnBuildTown
-clip HUD.BuildBuildings.btnBuildMilitary
-clip HUD.BuildBuildings.btnBuildEyecatchers
-clip HUD.BuildMenu.btnBuilding{0..11}
-clip HUD.HomlingsMenu.btnSelectArmy
-clip HUD.HomlingsMenu.btnJobOverview
-clip HUD.HomlingsMenu.btnBasicOccupations
-clip HUD.HomlingsMenu.btnSpecialists
-clip HUD.HomlingsMenu.btnFindHomling
-clip HUD.Messages.hitzone rect=100,280,280,30 color=303030
+clip HUD.btnMinimap arrow
+clip HUD.btnZoomSlider arrow
+clip HUD.btnBuildings arrow
+clip HUD.btnHomlings arrow
+clip HUD.BuildBuildings.btnBuildBasic arrow
+clip HUD.BuildBuildings.btnBuildMetal arrow
+clip HUD.BuildBuildings.btnBuildFood arrow
+clip HUD.BuildBuildings.btnBuildTown arrow
+clip HUD.BuildBuildings.btnBuildMilitary arrow
+clip HUD.BuildBuildings.btnBuildEyecatchers arrow
+clip HUD.BuildMenu.btnBuilding{0..11} arrow
+clip HUD.HomlingsMenu.btnSelectArmy arrow
+clip HUD.HomlingsMenu.btnJobOverview arrow
+clip HUD.HomlingsMenu.btnBasicOccupations arrow
+clip HUD.HomlingsMenu.btnSpecialists arrow
+clip HUD.HomlingsMenu.btnFindHomling arrow
+clip HUD.Messages.hitzone arrow rect=100,280,280,30 color=303030
 clip HUD.Messages.TextArea.Arrow_cross labels=frame0,frame1,frame2
-clip HUD.btnMessages
-clip HUD.ResourceBar.Panel.hitzone rect=0,0,200,20 color=404040
-clip HUD.DragControl.YesNoButtons.btnYes
-clip HUD.DragControl.YesNoButtons.btnNo
-clip HUD.btnCompressTime
-clip HUD.ContextMenus.Buttons.btnDestroyBuilding
-clip HUD.ContextMenus.Buttons.btnDestroyVehicleInProduction
-clip HUD.ContextMenus.Buttons.btnNextBuilding
-clip HUD.ContextMenus.Buttons.btnSwitchProduction
-clip HUD.ContextMenus.Buttons.btnWorkarea
-clip HUD.ContextMenus.Buttons.btnBuildingPriority
-clip HUD.ContextMenus.Buttons.btnSidebar
-clip HUD.ContextMenus.Buttons.btnFull
-clip HUD.ContextMenus.Buttons.btnEmpty
-clip HUD.ContextMenus.Buttons.btnSidebarTrade
-clip HUD.ContextMenus.Buttons.btnSidebarGoodsOut
-clip HUD.ContextMenus.Buttons.btnTarget
-clip HUD.ContextMenus.Buttons.btnHoldPosition
-clip HUD.ContextMenus.Buttons.btnPatrol
-clip HUD.ContextMenus.Buttons.btnSelectWounded
-clip HUD.ContextMenus.Buttons.btnMagic
-clip HUD.ContextMenus.Buttons.btnTransform
-clip HUD.ContextMenus.Buttons.btnVillage
-clip HUD.ContextMenus.Buttons.btnSpell{0..7}
-clip HUD.ContextMenus.Buttons.btnDestroy
-clip HUD.ContextMenus.Buttons.btnNext
+clip HUD.btnMessages arrow
+clip HUD.ResourceBar.Panel.hitzone arrow rect=0,0,200,20 color=404040
+clip HUD.DragControl.YesNoButtons.btnYes arrow
+clip HUD.DragControl.YesNoButtons.btnNo arrow
+clip HUD.btnCompressTime arrow
+clip HUD.ContextMenus.Buttons.btnDestroyBuilding arrow
+clip HUD.ContextMenus.Buttons.btnDestroyVehicleInProduction arrow
+clip HUD.ContextMenus.Buttons.btnNextBuilding arrow
+clip HUD.ContextMenus.Buttons.btnSwitchProduction arrow
+clip HUD.ContextMenus.Buttons.btnWorkarea arrow
+clip HUD.ContextMenus.Buttons.btnBuildingPriority arrow
+clip HUD.ContextMenus.Buttons.btnSidebar arrow
+clip HUD.ContextMenus.Buttons.btnFull arrow
+clip HUD.ContextMenus.Buttons.btnEmpty arrow
+clip HUD.ContextMenus.Buttons.btnSidebarTrade arrow
+clip HUD.ContextMenus.Buttons.btnSidebarGoodsOut arrow
+clip HUD.ContextMenus.Buttons.btnTarget arrow
+clip HUD.ContextMenus.Buttons.btnHoldPosition arrow
+clip HUD.ContextMenus.Buttons.btnPatrol arrow
+clip HUD.ContextMenus.Buttons.btnSelectWounded arrow
+clip HUD.ContextMenus.Buttons.btnMagic arrow
+clip HUD.ContextMenus.Buttons.btnTransform arrow
+clip HUD.ContextMenus.Buttons.btnVillage arrow
+clip HUD.ContextMenus.Buttons.btnSpell{0..7} arrow
+clip HUD.ContextMenus.Buttons.btnDestroy arrow
+clip HUD.ContextMenus.Buttons.btnNext arrow
 clip HUD.btnIGM
 clip HUD.ResourceBar.Panel.btnGoodsOverview
 
 root BuildInfo
-clip BuildInfo.BuildInfoWindow.btnBuild
+clip BuildInfo.BuildInfoWindow.btnBuild arrow
 
 root Sidebar
-clip Sidebar.Specialists.btnSelect{0..3}
-clip Sidebar.Specialists.btnUp1
-clip Sidebar.Specialists.btnUp5
-clip Sidebar.Specialists.btnInf
-clip Sidebar.Specialists.btnDown1
-clip Sidebar.Specialists.btnDown5
-clip Sidebar.Specialists.btnNone
-clip Sidebar.BasicOccupations.btnSelect{0..2}
-clip Sidebar.BasicOccupations.btnUp1
-clip Sidebar.BasicOccupations.btnUp5
-clip Sidebar.BasicOccupations.btnInf
-clip Sidebar.BasicOccupations.btnDown1
-clip Sidebar.BasicOccupations.btnDown5
-clip Sidebar.BasicOccupations.btnNone
-clip Sidebar.Warriors.btnSelect{0..9}
-clip Sidebar.Warriors.btnUp1
-clip Sidebar.Warriors.btnUp5
-clip Sidebar.Warriors.btnInf
-clip Sidebar.Warriors.btnDown1
-clip Sidebar.Warriors.btnDown5
-clip Sidebar.Warriors.btnNone
-clip Sidebar.FindHomlings.btnSelect{0..8}
-clip Sidebar.FindHomlings.btnSelectOne
-clip Sidebar.FindHomlings.btnSelectVisible
-clip Sidebar.FindHomlings.btnSelectAllIinSector
-clip Sidebar.btnGood{0..28}
-clip Sidebar.GoodsOverview.btnGoodsDistribution
-clip Sidebar.Tools.btnSelect{0..6}
-clip Sidebar.Tools.btnUp1
-clip Sidebar.Tools.btnUp5
-clip Sidebar.Tools.btnInf
-clip Sidebar.Tools.btnDown1
-clip Sidebar.Tools.btnDown5
-clip Sidebar.Tools.btnNone
-clip Sidebar.Weapons.btnSelect{0..3}
-clip Sidebar.Weapons.btnUp1
-clip Sidebar.Weapons.btnUp5
-clip Sidebar.Weapons.btnInf
-clip Sidebar.Weapons.btnDown1
-clip Sidebar.Weapons.btnDown5
-clip Sidebar.Weapons.btnNone
-clip Sidebar.Vehicles.btnSelect{0..2}
-clip Sidebar.Vehicles.btnUp1
-clip Sidebar.Vehicles.btnUp5
-clip Sidebar.Vehicles.btnInf
-clip Sidebar.Vehicles.btnDown1
-clip Sidebar.Vehicles.btnDown5
-clip Sidebar.Vehicles.btnNone
+clip Sidebar.Specialists.btnSelect{0..3} arrow
+clip Sidebar.Specialists.btnUp1 arrow
+clip Sidebar.Specialists.btnUp5 arrow
+clip Sidebar.Specialists.btnInf arrow
+clip Sidebar.Specialists.btnDown1 arrow
+clip Sidebar.Specialists.btnDown5 arrow
+clip Sidebar.Specialists.btnNone arrow
+clip Sidebar.BasicOccupations.btnSelect{0..2} arrow
+clip Sidebar.BasicOccupations.btnUp1 arrow
+clip Sidebar.BasicOccupations.btnUp5 arrow
+clip Sidebar.BasicOccupations.btnInf arrow
+clip Sidebar.BasicOccupations.btnDown1 arrow
+clip Sidebar.BasicOccupations.btnDown5 arrow
+clip Sidebar.BasicOccupations.btnNone arrow
+clip Sidebar.Warriors.btnSelect{0..9} arrow
+clip Sidebar.Warriors.btnUp1 arrow
+clip Sidebar.Warriors.btnUp5 arrow
+clip Sidebar.Warriors.btnInf arrow
+clip Sidebar.Warriors.btnDown1 arrow
+clip Sidebar.Warriors.btnDown5 arrow
+clip Sidebar.Warriors.btnNone arrow
+clip Sidebar.FindHomlings.btnSelect{0..8} arrow
+clip Sidebar.FindHomlings.btnSelectOne arrow
+clip Sidebar.FindHomlings.btnSelectVisible arrow
+clip Sidebar.FindHomlings.btnSelectAllIinSector arrow
+clip Sidebar.btnGood{0..28} arrow
+clip Sidebar.GoodsOverview.btnGoodsDistribution arrow
+clip Sidebar.Tools.btnSelect{0..6} arrow
+clip Sidebar.Tools.btnUp1 arrow
+clip Sidebar.Tools.btnUp5 arrow
+clip Sidebar.Tools.btnInf arrow
+clip Sidebar.Tools.btnDown1 arrow
+clip Sidebar.Tools.btnDown5 arrow
+clip Sidebar.Tools.btnNone arrow
+clip Sidebar.Weapons.btnSelect{0..3} arrow
+clip Sidebar.Weapons.btnUp1 arrow
+clip Sidebar.Weapons.btnUp5 arrow
+clip Sidebar.Weapons.btnInf arrow
+clip Sidebar.Weapons.btnDown1 arrow
+clip Sidebar.Weapons.btnDown5 arrow
+clip Sidebar.Weapons.btnNone arrow
+clip Sidebar.Vehicles.btnSelect{0..2} arrow
+clip Sidebar.Vehicles.btnUp1 arrow
+clip Sidebar.Vehicles.btnUp5 arrow
+clip Sidebar.Vehicles.btnInf arrow
+clip Sidebar.Vehicles.btnDown1 arrow
+clip Sidebar.Vehicles.btnDown5 arrow
+clip Sidebar.Vehicles.btnNone arrow
 
 # In-game menus and the remaining front-end pages.
 root igm color=203040

@@ -34,6 +34,7 @@ struct Node {
     bool hasColor = false;
     uint32_t color = 0;
     bool visible = true;
+    bool arrowMark = false;  // the tutorial's "RedArrow": frame 0 empty, frame 1 the arrow
     std::string command;
     std::string argument;
     int font = kFontJustus;
@@ -98,6 +99,11 @@ struct Parser {
             const std::string& w = words[i];
             if (w == "btn") {
                 n->button = true;
+                continue;
+            }
+            if (w == "arrow") {
+                Node* mark = Child(n, "RedArrow");
+                mark->arrowMark = true;
                 continue;
             }
             const size_t eq = w.find('=');
@@ -339,6 +345,8 @@ public:
         std::vector<int> childIds;
         for (auto& c : n.children)
             childIds.push_back(Emit(*c));
+        if (n.arrowMark)
+            return EmitArrowMark();
         int shapeId = 0;
         int w = n.rect[2];
         int h = n.rect[3];
@@ -405,6 +413,23 @@ public:
     }
 
 private:
+    // A red marker that only the second frame shows.
+    int EmitArrowMark()
+    {
+        const int shapeId = nextId++;
+        tags.push_back(SwfTags::DefineShapeRect(2, shapeId, 0, 10 * 20, 0, 10 * 20, {0xFF, 0x00, 0x00, 255}));
+        std::vector<SwfBytes> sprite;
+        sprite.push_back(SwfTags::DoAction(Avm1("stop")));
+        sprite.push_back(SwfTags::ShowFrame());
+        sprite.push_back(SwfTags::PlaceObject2(SwfTags::Place(1).Id(shapeId)));
+        sprite.push_back(SwfTags::DoAction(Avm1("stop")));
+        sprite.push_back(SwfTags::ShowFrame());
+        sprite.push_back(SwfTags::End());
+        const int id = nextId++;
+        tags.push_back(SwfTags::DefineSprite(id, 2, sprite));
+        return id;
+    }
+
     static SwfCxform Tint(const std::string& label)
     {
         SwfCxform cx;

@@ -8,8 +8,11 @@
 // separated by blanks; "{a..b}" in a path expands to one line per number):
 //
 //   root NAME [key=value]...      a root clip (a menu) placed on the main timeline
-//   clip PATH [btn] [key=value]... a clip at a dotted path below a root clip;
-//                                 missing parents become empty clips
+//   clip PATH [btn] [arrow] [key=value]...
+//                                 a clip at a dotted path below a root clip;
+//                                 missing parents become empty clips; arrow
+//                                 gives it the tutorial's child "RedArrow"
+//                                 (frame 0 empty, frame 1 a red mark)
 //   text PATH define=NAME [font=Justus|Doris] [rect=x,y,w,h]
 //                                 a text field named "STR_" + NAME at PATH's parent
 //   method PATH NAME              a method of the clip that counts its calls in

@@ -50,6 +50,13 @@ bool CScreenshotMode::Configure()
             m_iTapY = y;
         }
     }
+    if (const char* step = std::getenv("HOMLINGS_STEP_MS")) {
+        const int ms = std::atoi(step);
+        if (ms > 0) {
+            m_uStepMs = static_cast<uint32_t>(ms);
+            m_pClock = std::make_unique<platform::CManualClock>(0);
+        }
+    }
     return true;
 }
 
@@ -62,6 +69,8 @@ void CScreenshotMode::Install(SMainHooks& hooks)
 void CScreenshotMode::AfterPass(int pass, void* user)
 {
     CScreenshotMode& self = *static_cast<CScreenshotMode*>(user);
+    if (self.m_pClock)
+        self.m_pClock->Advance(self.m_uStepMs);
     if (pass == self.m_iTapPass || pass == self.m_iTapPass + 1) {
         SDL_Event click{};
         const bool down = pass == self.m_iTapPass;

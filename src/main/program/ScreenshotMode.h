@@ -6,7 +6,13 @@
 // would. HOMLINGS_HEADLESS=1 draws off screen instead of into the window.
 // HOMLINGS_TAP=<pass>,<x>,<y> adds a scripted tap: the left mouse button
 // goes down at window pixel (x, y) after that pass and up after the next.
+// HOMLINGS_STEP_MS=<ms> makes the program's clock a frame clock that moves
+// by that step after every pass, so a run shows the same frames on any
+// machine, however slowly it draws.
+#include <memory>
 #include <string>
+
+#include "platform/Ticks.h"
 
 struct SMainHooks;
 
@@ -25,6 +31,8 @@ private:
     int m_iTapPass = -1;
     int m_iTapX = 0;
     int m_iTapY = 0;
+    uint32_t m_uStepMs = 0;
+    std::unique_ptr<platform::CManualClock> m_pClock;
 };
 
 // Whether HOMLINGS_HEADLESS asks for the off-screen surface.
