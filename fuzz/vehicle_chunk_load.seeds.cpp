@@ -1,12 +1,14 @@
 // Seeds for vehicle_chunk_load: chunks the vehicle manager writes, with a
-// ready cart on a patrol carrying goods and a cart under construction, and
-// damaged variants.
+// ready cart on a patrol carrying goods and a cart under construction, a
+// ferry with passengers, a transport ship with cargo, and damaged variants.
 #include <cstdint>
 #include <vector>
 
 #include "baselib/ChunkBytes.h"
 #include "mapobjects/Cart.h"
+#include "mapobjects/FerryShip.h"
 #include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/TransportShip.h"
 #include "mapobjects/VehicleInfoMgr.h"
 #include "mapobjects/VehicleMgr.h"
 #include "support/MapObjectFuzzWorld.h"
@@ -36,6 +38,24 @@ int main(int argc, char** argv)
     std::vector<uint8_t> tail = good;
     tail[tail.size() - 1] = 7;
     w.Add("neutral_flag", tail);
+
+    const int f = g_cVehicleMgr.AddVehicle(12, 3, 1, VEHICLE_FERRY, 0, false);
+    auto* ferry = dynamic_cast<CFerryShip*>(CMapObjectMgr::GetEntity(f));
+    ferry->EmergencyReload(a);
+    ferry->m_vCargo.push_back({1, 29, 1, 500, 0, 1, 0});
+    ferry->m_iRegisteredSize = 6;
+    const int t = g_cVehicleMgr.AddVehicle(3, 12, 2, VEHICLE_TRANSPORTSHIP, 0, false);
+    auto* ship = dynamic_cast<CTransportShip*>(CMapObjectMgr::GetEntity(t));
+    ship->AddGood(9, 20);
+    ship->SetNeutralTraderStatus(true);
+    g_cVehicleMgr.AddVehicle(12, 12, 1, VEHICLE_FERRY, 0, true);
+    const std::vector<uint8_t> ships = save();
+    w.Add("ships", ships);
+    std::vector<uint8_t> shipTail = ships;
+    shipTail[shipTail.size() - 1] = 0xFF;
+    w.Add("ship_tail", shipTail);
+    std::vector<uint8_t> shipCut(ships.begin(), ships.begin() + static_cast<long>(ships.size() * 3 / 4));
+    w.Add("ship_cut", shipCut);
     g_cVehicleMgr.Clear();
     return w.Finish();
 }

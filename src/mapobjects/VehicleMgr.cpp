@@ -10,9 +10,11 @@
 #include "main/PlayerManager.h"
 #include "mapobjects/Cart.h"
 #include "mapobjects/EntityFlags.h"
+#include "mapobjects/FerryShip.h"
 #include "mapobjects/GroupDestinations.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/MapObjectServices.h"
+#include "mapobjects/TransportShip.h"
 #include "mapobjects/Vehicle.h"
 #include "mapobjects/VehicleInfoMgr.h"
 #include "mapobjects/VehicleServices.h"
@@ -69,6 +71,12 @@ int CVehicleMgr::Create(int x, int y, int player, int type, int direction, bool 
     if (id <= 0)
         return 0;
     switch (type) {
+    case 2:
+        new CFerryShip(x, y, player, id, type, direction, underConstruction);
+        return id;
+    case 3:
+        new CTransportShip(x, y, player, id, type, direction, underConstruction);
+        return id;
     case 5:
         new CCart(x, y, player, id, type, direction, underConstruction);
         return id;
@@ -157,7 +165,7 @@ void CVehicleMgr::DeleteVehicle(int id)
         g_pMapObjectMgr->Kill(id, 0);
 }
 
-CVehicle* CVehicleMgr::GetFerryShipAt(int x, int y)
+CFerryShip* CVehicleMgr::GetFerryShipAt(int x, int y)
 {
     for (int i = 0; i <= CSpiralOffsets::Last(2); ++i) {
         const SSpiralOffset& o = CSpiralOffsets::m_sOffsets[i];
@@ -168,9 +176,7 @@ CVehicle* CVehicleMgr::GetFerryShipAt(int x, int y)
         const int id = g_cWorld.MapObjectId(g_cWorld.WorldIdx(nx, ny));
         if (id == 0)
             continue;
-        CVehicle* v = VehicleOf(id);
-        // Ferries come with the ships.
-        return v && v->m_uType == 2 && v->m_uKind == ENTITY_KIND_SHIP ? v : nullptr;
+        return dynamic_cast<CFerryShip*>(CMapObjectMgr::GetEntity(id));
     }
     return nullptr;
 }

@@ -60,6 +60,10 @@ struct SVehicleServices {
     STradingRoleCalls Trading;
     // The ensign's packed position of a building. Empty: the building's.
     int (*BuildingEnsign)(int building) = nullptr;
+    // A harbour's ship place (where ships wait) and ship approach position
+    // (packed). Empty: the building's own position.
+    int (*BuildingShipPosition)(int building) = nullptr;
+    int (*BuildingShipApproach)(int building) = nullptr;
     void (*AddPile)(int x, int y, int good, int amount, int role) = nullptr;
     void (*SearchSpaceForGoods)(int x, int y, int good, int amount) = nullptr;
 
