@@ -9,6 +9,12 @@
 #include "baselib/Trace.h"
 #include "main/PlayerManager.h"
 #include "mapobjects/Cart.h"
+#include "mapobjects/MayaCatapult.h"
+#include "mapobjects/MayaWarShip.h"
+#include "mapobjects/RomanCatapult.h"
+#include "mapobjects/RomanWarShip.h"
+#include "mapobjects/VikingCatapult.h"
+#include "mapobjects/VikingWarShip.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/FerryShip.h"
 #include "mapobjects/GroupDestinations.h"
@@ -49,6 +55,28 @@ bool IsUnderConstructionCount(CVehicle& v)
     return cart && cart->m_bWaitingForDonkey && (v.m_uFlags & ENTITY_FLAG_UNDER_CONSTRUCTION);
 }
 
+// The catapult of the player's race; null for a race without one.
+CCatapult* NewCatapult(int x, int y, int player, int id, int direction, bool underConstruction)
+{
+    switch (CPlayerManager::m_cPlayerInfos[player].m_iRace & 0x0F) {
+    case 0: return new CRomanCatapult(x, y, player, id, VEHICLE_WARMACHINE, direction, underConstruction);
+    case 1: return new CVikingCatapult(x, y, player, id, VEHICLE_WARMACHINE, direction, underConstruction);
+    case 2: return new CMayaCatapult(x, y, player, id, VEHICLE_WARMACHINE, direction, underConstruction);
+    default: return nullptr;
+    }
+}
+
+// The war ship of the player's race; null for a race without one.
+CWarShip* NewWarShip(int x, int y, int player, int id, int direction, bool underConstruction)
+{
+    switch (CPlayerManager::m_cPlayerInfos[player].m_iRace & 0x0F) {
+    case 0: return new CRomanWarShip(x, y, player, id, VEHICLE_WARSHIP, direction, underConstruction);
+    case 1: return new CVikingWarShip(x, y, player, id, VEHICLE_WARSHIP, direction, underConstruction);
+    case 2: return new CMayaWarShip(x, y, player, id, VEHICLE_WARSHIP, direction, underConstruction);
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 CVehicleMgr::CVehicleMgr() : MemoryAllocator(kBlockSize, kBlocksPerChunk) {}
@@ -71,6 +99,10 @@ int CVehicleMgr::Create(int x, int y, int player, int type, int direction, bool 
     if (id <= 0)
         return 0;
     switch (type) {
+    case 1:
+        if (NewWarShip(x, y, player, id, direction, underConstruction))
+            return id;
+        break;
     case 2:
         new CFerryShip(x, y, player, id, type, direction, underConstruction);
         return id;
@@ -80,12 +112,16 @@ int CVehicleMgr::Create(int x, int y, int player, int type, int direction, bool 
     case 5:
         new CCart(x, y, player, id, type, direction, underConstruction);
         return id;
+    case 4:
+        if (NewCatapult(x, y, player, id, direction, underConstruction))
+            return id;
+        break;
     default:
-        // Ships and catapults come with their own classes.
-        QWSupportDbgReport(DBG_ERROR, "mapobjects/VehicleMgr", __LINE__,
-                           "The program can't use this vehicle at the moment!");
-        return 0;
+        break;
     }
+    // A race without its war ship or catapult, or an unknown type.
+    QWSupportDbgReport(DBG_ERROR, "mapobjects/VehicleMgr", __LINE__, "The program can't use this vehicle at the moment!");
+    return 0;
 }
 
 int CVehicleMgr::AddVehicle(int x, int y, int player, int type, int direction, bool underConstruction)

@@ -64,6 +64,10 @@ struct SVehicleServices {
     // (packed). Empty: the building's own position.
     int (*BuildingShipPosition)(int building) = nullptr;
     int (*BuildingShipApproach)(int building) = nullptr;
+    // The workshop role of a shipyard: whether a pile of it holds the good,
+    // and the id of its first pile of the good. Empty: no / 0.
+    bool (*WorkshopHasShipAmmo)(int building, int good) = nullptr;
+    int (*WorkshopPileIdWithGood)(int building, int good) = nullptr;
     void (*AddPile)(int x, int y, int good, int amount, int role) = nullptr;
     void (*SearchSpaceForGoods)(int x, int y, int good, int amount) = nullptr;
 
@@ -74,6 +78,25 @@ struct SVehicleServices {
 
     // AI.
     void (*PostAIEvent)(int type, int player, int a, int b) = nullptr;
+
+    // Catapult ammunition. Magic: the Viking war-machine shot cost (empty:
+    // 1) and the mana paid for a shot. Piles: the amount reserved for
+    // leaving (empty: 0), a take nobody ordered, a reservation for a loader.
+    // Economy: the nearest pile offering the good on the player's walk area
+    // (empty: 0); transport: a loader for a vehicle kind, with its capacity
+    // (empty: 0). People units: the role kind (1 carrier, 20 donkey; empty:
+    // 0) and the new meeting point of a unit bringing ammunition.
+    int (*VikingShotCost)() = nullptr;
+    void (*DecreaseManaAfterWarmachineShot)(int player) = nullptr;
+    int (*PileAmountLeaving)(int pile) = nullptr;
+    void (*PileDecreaseUnforeseen)(int pile, int n) = nullptr;
+    void (*PileAttachAndIncAmountLeaving)(int pile, int loader, int n, int kind) = nullptr;
+    int (*GetNearestPileIDOfferGood)(int player, int x, int y, int good) = nullptr;
+    int (*GetVehicleCargoLoader)(int vehicleKind, int player, int fromX, int fromY, int toX, int toY,
+                                 int* capacity) = nullptr;
+    int (*GetHomlingRole)(int unit) = nullptr;
+    void (*UpdateCatapultPosition)(int unit, int position) = nullptr;
+
 
     // Renderer: first job, frame counts, draw records. Empty: job 0, one
     // frame, an untouched record.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ShipTestSupport.h"
 #include "support/SavedBytes.h"
 
