@@ -1,6 +1,7 @@
 // Seeds for vehicle_chunk_load: chunks the vehicle manager writes, with a
-// ready cart on a patrol carrying goods and a cart under construction, the
-// catapults of three races, and damaged variants.
+// ready cart on a patrol carrying goods and a cart under construction, a
+// ferry with passengers, a transport ship with cargo, a war ship on patrol,
+// the catapults of three races, and damaged variants.
 #include <cstdint>
 #include <vector>
 
@@ -8,7 +9,9 @@
 #include "main/PlayerManager.h"
 #include "mapobjects/Cart.h"
 #include "mapobjects/Catapult.h"
+#include "mapobjects/FerryShip.h"
 #include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/TransportShip.h"
 #include "mapobjects/VehicleInfoMgr.h"
 #include "mapobjects/VehicleMgr.h"
 #include "support/MapObjectFuzzWorld.h"
@@ -38,6 +41,27 @@ int main(int argc, char** argv)
     std::vector<uint8_t> tail = good;
     tail[tail.size() - 1] = 7;
     w.Add("neutral_flag", tail);
+
+    const int f = g_cVehicleMgr.AddVehicle(12, 3, 1, VEHICLE_FERRY, 0, false);
+    auto* ferry = dynamic_cast<CFerryShip*>(CMapObjectMgr::GetEntity(f));
+    ferry->EmergencyReload(a);
+    ferry->m_vCargo.push_back({1, 29, 1, 500, 0, 1, 0});
+    ferry->m_iRegisteredSize = 6;
+    const int t = g_cVehicleMgr.AddVehicle(3, 12, 2, VEHICLE_TRANSPORTSHIP, 0, false);
+    auto* ship = dynamic_cast<CTransportShip*>(CMapObjectMgr::GetEntity(t));
+    ship->AddGood(9, 20);
+    ship->SetNeutralTraderStatus(true);
+    g_cVehicleMgr.AddVehicle(12, 12, 1, VEHICLE_FERRY, 0, true);
+    const int ws = g_cVehicleMgr.AddVehicle(8, 12, 1, VEHICLE_WARSHIP, 0, false);
+    if (auto* warShip = dynamic_cast<CVehicle*>(CMapObjectMgr::GetEntity(ws)))
+        warShip->NewDestination(3, 3, CVehicle::ORDER_PATROL);
+    const std::vector<uint8_t> ships = save();
+    w.Add("ships", ships);
+    std::vector<uint8_t> shipTail = ships;
+    shipTail[shipTail.size() - 1] = 0xFF;
+    w.Add("ship_tail", shipTail);
+    std::vector<uint8_t> shipCut(ships.begin(), ships.begin() + static_cast<long>(ships.size() * 3 / 4));
+    w.Add("ship_cut", shipCut);
     CPlayerManager::m_cPlayerInfos[2].m_iRace = 1;
     CPlayerManager::m_cPlayerInfos[3].m_iRace = 2;
     const int r = g_cVehicleMgr.AddVehicle(4, 10, 1, VEHICLE_WARMACHINE, 0, false);

@@ -10,12 +10,17 @@
 #include "main/PlayerManager.h"
 #include "mapobjects/Cart.h"
 #include "mapobjects/MayaCatapult.h"
+#include "mapobjects/MayaWarShip.h"
 #include "mapobjects/RomanCatapult.h"
+#include "mapobjects/RomanWarShip.h"
 #include "mapobjects/VikingCatapult.h"
+#include "mapobjects/VikingWarShip.h"
 #include "mapobjects/EntityFlags.h"
+#include "mapobjects/FerryShip.h"
 #include "mapobjects/GroupDestinations.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/MapObjectServices.h"
+#include "mapobjects/TransportShip.h"
 #include "mapobjects/Vehicle.h"
 #include "mapobjects/VehicleInfoMgr.h"
 #include "mapobjects/VehicleServices.h"
@@ -61,6 +66,17 @@ CCatapult* NewCatapult(int x, int y, int player, int id, int direction, bool und
     }
 }
 
+// The war ship of the player's race; null for a race without one.
+CWarShip* NewWarShip(int x, int y, int player, int id, int direction, bool underConstruction)
+{
+    switch (CPlayerManager::m_cPlayerInfos[player].m_iRace & 0x0F) {
+    case 0: return new CRomanWarShip(x, y, player, id, VEHICLE_WARSHIP, direction, underConstruction);
+    case 1: return new CVikingWarShip(x, y, player, id, VEHICLE_WARSHIP, direction, underConstruction);
+    case 2: return new CMayaWarShip(x, y, player, id, VEHICLE_WARSHIP, direction, underConstruction);
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 CVehicleMgr::CVehicleMgr() : MemoryAllocator(kBlockSize, kBlocksPerChunk) {}
@@ -83,6 +99,16 @@ int CVehicleMgr::Create(int x, int y, int player, int type, int direction, bool 
     if (id <= 0)
         return 0;
     switch (type) {
+    case 1:
+        if (NewWarShip(x, y, player, id, direction, underConstruction))
+            return id;
+        break;
+    case 2:
+        new CFerryShip(x, y, player, id, type, direction, underConstruction);
+        return id;
+    case 3:
+        new CTransportShip(x, y, player, id, type, direction, underConstruction);
+        return id;
     case 5:
         new CCart(x, y, player, id, type, direction, underConstruction);
         return id;
@@ -93,7 +119,7 @@ int CVehicleMgr::Create(int x, int y, int player, int type, int direction, bool 
     default:
         break;
     }
-    // Ships come with their own classes.
+    // A race without its war ship or catapult, or an unknown type.
     QWSupportDbgReport(DBG_ERROR, "mapobjects/VehicleMgr", __LINE__, "The program can't use this vehicle at the moment!");
     return 0;
 }
@@ -175,7 +201,7 @@ void CVehicleMgr::DeleteVehicle(int id)
         g_pMapObjectMgr->Kill(id, 0);
 }
 
-CVehicle* CVehicleMgr::GetFerryShipAt(int x, int y)
+CFerryShip* CVehicleMgr::GetFerryShipAt(int x, int y)
 {
     for (int i = 0; i <= CSpiralOffsets::Last(2); ++i) {
         const SSpiralOffset& o = CSpiralOffsets::m_sOffsets[i];
@@ -186,9 +212,7 @@ CVehicle* CVehicleMgr::GetFerryShipAt(int x, int y)
         const int id = g_cWorld.MapObjectId(g_cWorld.WorldIdx(nx, ny));
         if (id == 0)
             continue;
-        CVehicle* v = VehicleOf(id);
-        // Ferries come with the ships.
-        return v && v->m_uType == 2 && v->m_uKind == ENTITY_KIND_SHIP ? v : nullptr;
+        return dynamic_cast<CFerryShip*>(CMapObjectMgr::GetEntity(id));
     }
     return nullptr;
 }

@@ -14,6 +14,7 @@
 #include "baselib/IJ6Chunk.h"
 #include "baselib/MemoryAllocator.h"
 
+class CFerryShip;
 class CVehicle;
 
 class CVehicleMgr : public IJ6ChunkObject, public MemoryAllocator {
@@ -43,7 +44,7 @@ public:
     // Deselects and kills an existing ship or wheeled vehicle.
     void DeleteVehicle(int id);
     // The ferry at or next to the element (within ring 2), or null.
-    CVehicle* GetFerryShipAt(int x, int y);
+    CFerryShip* GetFerryShipAt(int x, int y);
     bool IsPositionFreeForVehicle(int x, int y, int type);
     // The vehicle-group dialog record (handle 20) from the selection.
     void FillVehicleGroupMenu(bool refresh, bool unused);

@@ -60,6 +60,14 @@ struct SVehicleServices {
     STradingRoleCalls Trading;
     // The ensign's packed position of a building. Empty: the building's.
     int (*BuildingEnsign)(int building) = nullptr;
+    // A harbour's ship place (where ships wait) and ship approach position
+    // (packed). Empty: the building's own position.
+    int (*BuildingShipPosition)(int building) = nullptr;
+    int (*BuildingShipApproach)(int building) = nullptr;
+    // The workshop role of a shipyard: whether a pile of it holds the good,
+    // and the id of its first pile of the good. Empty: no / 0.
+    bool (*WorkshopHasShipAmmo)(int building, int good) = nullptr;
+    int (*WorkshopPileIdWithGood)(int building, int good) = nullptr;
     void (*AddPile)(int x, int y, int good, int amount, int role) = nullptr;
     void (*SearchSpaceForGoods)(int x, int y, int good, int amount) = nullptr;
 

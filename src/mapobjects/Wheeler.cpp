@@ -7,6 +7,7 @@
 #include "main/PlayerManager.h"
 #include "mapobjects/BoxSelectionState.h"
 #include "mapobjects/EntityFlags.h"
+#include "mapobjects/FerryShip.h"
 #include "mapobjects/GroupMgr.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/MapObjectServices.h"
@@ -170,17 +171,20 @@ void CWheeler::ConvertEventIntoGoal(CEntityEvent* event)
             m_uFlags |= ENTITY_FLAG_BOX_SELECTABLE;
             m_uFlags &= ~ENTITY_FLAG_NOT_IN_LAYER;
         } else {
-            // The ferry takes the vehicle back (with the ferry).
             m_iFerryPosition = 0;
+            if (CFerryShip* ferry = dynamic_cast<CFerryShip*>(FerryOf(event->m_iParam2)))
+                ferry->EmergencyReload(m_uId);
         }
         return;
     }
     case kEventMoveOrder:
-        // A move pointing at a ferry becomes a boarding request (with the
-        // ferry); otherwise a plain move.
-        if (event->m_iParam1 == kOrderMove && m_iFerry == 0 && event->m_iParam4 != 0 &&
-            g_cVehicleMgr.GetFerryShipAt(Y16X16::X(event->m_iParam4), Y16X16::Y(event->m_iParam4)))
-            return;
+        // A move pointing at a ferry becomes a boarding request.
+        if (event->m_iParam1 == kOrderMove && m_iFerry == 0 && event->m_iParam4 != 0)
+            if (CFerryShip* ferry =
+                    g_cVehicleMgr.GetFerryShipAt(Y16X16::X(event->m_iParam4), Y16X16::Y(event->m_iParam4))) {
+                ferry->Request(m_uKind, m_uId);
+                return;
+            }
         break;
     default:
         break;
