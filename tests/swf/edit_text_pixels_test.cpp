@@ -4,16 +4,9 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
-#include "platform/HeadlessGL.h"
-#include "swf/get_fontfile.h"
-#include "swf/glyph_provider.h"
-#include "swf/player_context.h"
-#include "swf/render_handler_gles.h"
+#include "gl_text_scope.h"
 #include "swf_movie_fixture.h"
 #include "swfwriter/SwfFilters.h"
 #include "swfwriter/SwfTags.h"
@@ -21,12 +14,6 @@
 namespace {
 
 using namespace SwfFilters;
-
-bool sans_only(const char*, bool, bool, char* path, int size)
-{
-    std::snprintf(path, static_cast<size_t>(size), "%s", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    return true;
-}
 
 constexpr int k_width = 120;  // movie pixels read back
 constexpr int k_height = 70;
@@ -41,17 +28,12 @@ struct picture {
 picture draw_field(const SwfTags::Rgba8& text, const SwfBytes& filters)
 {
     picture out;
-    platform::CHeadlessGL gl;
-    EXPECT_TRUE(gl.IsValid()) << gl.Error();
-    if (!gl.IsValid())
+    swfrt_test::gl_text_scope scope;
+    EXPECT_TRUE(scope.gl.IsValid()) << scope.gl.Error();
+    if (!scope.gl.IsValid())
         return out;
-    swfrt::render_handler_gles handler;
-    swfrt::set_render_handler(&handler);
-    swfrt::register_fontfile_callback(sans_only);
     {
-        swfrt::smart_ptr<swfrt::player_context> context = new (swf::MEMHINT_DEFAULT) swfrt::player_context();
-        context->set_glyph_provider(new swfrt::glyph_provider(1024, 512, true));
-        swfrt_test::movie_fixture movie(context.get_ptr());
+        swfrt_test::movie_fixture movie(scope.context.get_ptr());
         SwfTags::EditText e;
         e.id = 2;
         e.xMax = 4000;
@@ -81,12 +63,9 @@ picture draw_field(const SwfTags::Rgba8& text, const SwfBytes& filters)
             movie.movie_root->display();
         }
     }
-    swfrt::register_fontfile_callback(nullptr);
-    swfrt::set_render_handler(nullptr);
-    // Movie pixel (x, y) is screen pixel (319 - y, x).
     for (int y = 0; y < k_height; ++y)
         for (int x = 0; x < k_width; ++x)
-            out.pixels.push_back(gl.ScreenPixel(319 - y, x));
+            out.pixels.push_back(scope.gl.ScreenPixel(319 - y, x));
     return out;
 }
 

@@ -154,23 +154,20 @@ TEST(GlyphProvider, BlurAndGlowSpreadTheCoverage)
 TEST(GlyphProvider, FullCacheFlushesOnceThenEvictsTheOldest)
 {
     // 32 x 16: two 16 x 16 regions.
-    swfrt_test::lockable_handler_scope render;
-    swfrt::register_fontfile_callback(hook);
-    swfrt::glyph_provider provider(32, 16, true);
-    swfrt::glyph_texture_cache* cache = provider.get_glyph_cache();
-    swfrt::face_entity* face = provider.get_face_entity(Str("justus"), false, false);
+    provider_fixture f(32);
+    swfrt::glyph_texture_cache* cache = f.provider.get_glyph_cache();
+    swfrt::face_entity* face = f.provider.get_face_entity(Str("justus"), false, false);
     ASSERT_TRUE(face);
     swfrt::rect a, b, c;
     cache->get_glyph_region('a', face, 12, {}, a);
     cache->get_glyph_region('b', face, 12, {}, b);
-    render.handler.Clear();
+    f.render.handler.Clear();
     cache->get_glyph_region('c', face, 12, {}, c);
-    EXPECT_EQ(render.handler.CallsStartingWith("flush").size(), 1u);
+    EXPECT_EQ(f.render.handler.CallsStartingWith("flush").size(), 1u);
     EXPECT_EQ(c.m_x_min, a.m_x_min) << "the oldest region is taken";
     EXPECT_EQ(cache->get_used_count(), 2);
     EXPECT_EQ(cache->get_used_region(swfrt::texture_cache::key(face, 'a', 12)), nullptr);
     EXPECT_NE(cache->get_used_region(swfrt::texture_cache::key(face, 'b', 12)), nullptr);
-    swfrt::register_fontfile_callback(nullptr);
 }
 
 TEST(GlyphProvider, AGlyphThatFailsResetsNothingAndIsNotRetried)
@@ -200,26 +197,23 @@ TEST(GlyphProvider, AGlyphThatFailsResetsNothingAndIsNotRetried)
 TEST(GlyphProvider, AGlyphLargerThanTheCacheKeepsWhatIsCached)
 {
     // 'H' at 60 px needs more than the 32 x 16 texture.
-    swfrt_test::lockable_handler_scope render;
-    swfrt::register_fontfile_callback(hook);
-    swfrt::glyph_provider provider(32, 16, true);
-    swfrt::glyph_texture_cache* cache = provider.get_glyph_cache();
-    swfrt::face_entity* face = provider.get_face_entity(Str("justus"), false, false);
+    provider_fixture f(32);
+    swfrt::glyph_texture_cache* cache = f.provider.get_glyph_cache();
+    swfrt::face_entity* face = f.provider.get_face_entity(Str("justus"), false, false);
     ASSERT_TRUE(face);
     swfrt::rect small;
     cache->get_glyph_region('a', face, 12, {}, small);
     ASSERT_EQ(cache->get_used_count(), 1);
-    render.handler.Clear();
+    f.render.handler.Clear();
     swfrt::rect untouched;
     untouched.m_x_max = 77;
     for (int i = 0; i < 3; ++i)
         cache->get_glyph_region('H', face, 60, {}, untouched);
-    EXPECT_TRUE(render.handler.CallsStartingWith("flush").empty());
+    EXPECT_TRUE(f.render.handler.CallsStartingWith("flush").empty());
     EXPECT_EQ(cache->get_used_count(), 1) << "the cached glyph stays";
     EXPECT_NE(cache->get_used_region(swfrt::texture_cache::key(face, 'a', 12)), nullptr);
     EXPECT_TRUE(cache->has_failed('H', face, 60, {}));
     EXPECT_FLOAT_EQ(untouched.m_x_max, 77);
-    swfrt::register_fontfile_callback(nullptr);
 }
 
 TEST(GlyphProvider, OutlinesOfHAndOAreShapesInEmUnits)
