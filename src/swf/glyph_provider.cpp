@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "swf/get_fontfile.h"
-#include "swf/glyph_outline.h"
 #include "swf/image.h"
 #include "swf/render_handler.h"
+#include "swf/shape_character_def.h"
 #include "swf/swfrt_log.h"
 #include "swf/vx_file.h"
 
@@ -172,97 +172,9 @@ bitmap_info* glyph_provider::get_char_image(unsigned short code, const vx_string
     return m_cache ? m_cache->get_bitmap_info() : ge->m_bitmap.get_ptr();
 }
 
-namespace {
-
-float outline_x(const glyph_provider::outline_walk& w, FT_Pos x)
+smart_ptr<shape_character_def> glyph_provider::get_char_def(player*, unsigned short, const vx_string&, bool, bool)
 {
-    return static_cast<float>(x) * w.scale;
-}
-
-// Font units grow upwards, shape units downwards.
-float outline_y(const glyph_provider::outline_walk& w, FT_Pos y)
-{
-    return -static_cast<float>(y) * w.scale;
-}
-
-} // namespace
-
-int glyph_provider::move_to_callback(const FT_Vector* to, void* user)
-{
-    outline_walk& w = *static_cast<outline_walk*>(user);
-    w.shape->move_to(outline_x(w, to->x), outline_y(w, to->y));
-    w.last = *to;
-    return 0;
-}
-
-int glyph_provider::line_to_callback(const FT_Vector* to, void* user)
-{
-    outline_walk& w = *static_cast<outline_walk*>(user);
-    w.shape->line_to(outline_x(w, to->x), outline_y(w, to->y));
-    w.last = *to;
-    return 0;
-}
-
-int glyph_provider::conic_to_callback(const FT_Vector* control, const FT_Vector* to, void* user)
-{
-    outline_walk& w = *static_cast<outline_walk*>(user);
-    w.shape->curve_to(outline_x(w, control->x), outline_y(w, control->y), outline_x(w, to->x),
-                      outline_y(w, to->y));
-    w.last = *to;
-    return 0;
-}
-
-int glyph_provider::cubic_to_callback(const FT_Vector* control1, const FT_Vector* control2, const FT_Vector* to,
-                                      void* user)
-{
-    outline_walk& w = *static_cast<outline_walk*>(user);
-    // Split at t = 1/2; each half gets the quadratic control
-    // (3 (c1 + c2) - p0 - p3) / 4 of its own points.
-    const double p0x = static_cast<double>(w.last.x), p0y = static_cast<double>(w.last.y);
-    const double c1x = static_cast<double>(control1->x), c1y = static_cast<double>(control1->y);
-    const double c2x = static_cast<double>(control2->x), c2y = static_cast<double>(control2->y);
-    const double p3x = static_cast<double>(to->x), p3y = static_cast<double>(to->y);
-    const double ax = (p0x + c1x) / 2, ay = (p0y + c1y) / 2;
-    const double bx = (c1x + c2x) / 2, by = (c1y + c2y) / 2;
-    const double cx = (c2x + p3x) / 2, cy = (c2y + p3y) / 2;
-    const double abx = (ax + bx) / 2, aby = (ay + by) / 2;
-    const double bcx = (bx + cx) / 2, bcy = (by + cy) / 2;
-    const double mx = (abx + bcx) / 2, my = (aby + bcy) / 2;
-    const double q1x = (3 * (ax + abx) - p0x - mx) / 4, q1y = (3 * (ay + aby) - p0y - my) / 4;
-    const double q2x = (3 * (bcx + cx) - mx - p3x) / 4, q2y = (3 * (bcy + cy) - my - p3y) / 4;
-    const float s = w.scale;
-    w.shape->curve_to(static_cast<float>(q1x) * s, -static_cast<float>(q1y) * s, static_cast<float>(mx) * s,
-                      -static_cast<float>(my) * s);
-    w.shape->curve_to(static_cast<float>(q2x) * s, -static_cast<float>(q2y) * s, outline_x(w, to->x),
-                      outline_y(w, to->y));
-    w.last = *to;
-    return 0;
-}
-
-smart_ptr<shape_character_def> glyph_provider::get_char_def(player* owner, unsigned short code, const vx_string& font,
-                                                            bool bold, bool italic)
-{
-    face_entity* entity = get_face_entity(font, bold, italic);
-    if (!entity || !entity->m_face)
-        return nullptr;
-    FT_Face face = entity->m_face;
-    // Unscaled: the outline in font units, independent of any pixel size.
-    if (face->units_per_EM == 0 || FT_Load_Char(face, code, FT_LOAD_NO_SCALE) != 0 ||
-        face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
-        return nullptr;
-    smart_ptr<glyph_outline> shape(new (swf::MEMHINT_DEFAULT) glyph_outline(owner));
-    outline_walk walk;
-    walk.shape = shape.get_ptr();
-    walk.scale = 1024.0f / face->units_per_EM;
-    FT_Outline_Funcs funcs = {};
-    funcs.move_to = move_to_callback;
-    funcs.line_to = line_to_callback;
-    funcs.conic_to = conic_to_callback;
-    funcs.cubic_to = cubic_to_callback;
-    if (FT_Outline_Decompose(&face->glyph->outline, &funcs, &walk) != 0)
-        return nullptr;
-    shape->finish();
-    return smart_ptr<shape_character_def>(shape.get_ptr());
+    return nullptr;
 }
 
 } // namespace swfrt

@@ -5,7 +5,6 @@
 // texture cache only when text is drawn.
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_OUTLINE_H
 
 #include "swf/container_hash.h"
 #include "swf/face_entity.h"
@@ -14,7 +13,6 @@
 
 namespace swfrt {
 
-class glyph_outline;
 class image_alpha;
 class player;
 class shape_character_def;
@@ -37,25 +35,9 @@ public:
                                 rect* bounds, float* advance);
     // An alpha image of power-of-two sides holding the bitmap.
     static image_alpha* draw_bitmap(const FT_Bitmap& bitmap);
-    // The glyph's outline as a shape in 1024 units per em, y down, as a
-    // movie's font carries it; null when the face or glyph cannot be
-    // loaded or the glyph has no outline.
+    // Device glyphs have no outline: they are drawn from their images.
     smart_ptr<shape_character_def> get_char_def(player* owner, unsigned short code, const vx_string& font, bool bold,
                                                 bool italic);
-
-    // The outline walk: each step adds its edges to the shape of the
-    // outline_walk given as user data. Cubic arcs become two quadratic
-    // ones each, as shapes hold only quadratic edges.
-    struct outline_walk {
-        glyph_outline* shape = nullptr;
-        float scale = 1;  // font units to outline units
-        FT_Vector last = {0, 0};
-    };
-    static int move_to_callback(const FT_Vector* to, void* user);
-    static int line_to_callback(const FT_Vector* to, void* user);
-    static int conic_to_callback(const FT_Vector* control, const FT_Vector* to, void* user);
-    static int cubic_to_callback(const FT_Vector* control1, const FT_Vector* control2, const FT_Vector* to,
-                                 void* user);
 
     glyph_texture_cache* get_glyph_cache() const { return m_cache; }
     // Forgets every face and empties the cache.

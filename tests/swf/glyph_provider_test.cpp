@@ -7,7 +7,6 @@
 
 #include "lockable_handler_scope.h"
 #include "support/TempDir.h"
-#include "swf/glyph_outline.h"
 #include "swf/glyph_provider.h"
 #include "swf/shape_character_def.h"
 #include "swf/get_fontfile.h"
@@ -216,93 +215,12 @@ TEST(GlyphProvider, AGlyphLargerThanTheCacheKeepsWhatIsCached)
     EXPECT_FLOAT_EQ(untouched.m_x_max, 77);
 }
 
-TEST(GlyphProvider, OutlinesOfHAndOAreShapesInEmUnits)
+TEST(GlyphProvider, GivesNoOutlines)
 {
-    // DejaVu Sans, 2048 units per em: 'H' is one contour of 12 straight
-    // edges from (201, 1493) with its bar at 711..881; 'O' two contours of
-    // quadratic arcs, the outer one from 115 to 1497 wide and -29 to 1520
-    // high.
+    // Device glyphs are drawn from their cached images only.
     provider_fixture f;
-    swfrt::smart_ptr<swfrt::shape_character_def> h = f.provider.get_char_def(nullptr, 'H', Str("justus"), false, false);
-    ASSERT_TRUE(h);
-    ASSERT_EQ(h->get_paths().size(), 1);
-    const swfrt::path& contour = h->get_paths()[0];
-    EXPECT_FLOAT_EQ(contour.m_ax, 100.5f);
-    EXPECT_FLOAT_EQ(contour.m_ay, -746.5f);
-    ASSERT_EQ(contour.m_edges.size(), 12);
-    for (const swfrt::edge& e : contour.m_edges)
-        EXPECT_TRUE(e.is_straight());
-    EXPECT_FLOAT_EQ(contour.m_edges.back().m_ax, 100.5f) << "the contour is closed";
-    EXPECT_FLOAT_EQ(contour.m_edges.back().m_ay, -746.5f);
-    const swfrt::rect& b = h->get_bound_rect();
-    EXPECT_FLOAT_EQ(b.m_x_min, 100.5f);
-    EXPECT_FLOAT_EQ(b.m_x_max, 669.5f);
-    EXPECT_FLOAT_EQ(b.m_y_min, -746.5f);
-    EXPECT_FLOAT_EQ(b.m_y_max, 0.0f);
-    struct probe {
-        float x, y;
-        bool inside;
-    };
-    const probe h_probes[] = {{150, -373, true}, {335, -400, true}, {335, -600, false}, {335, -100, false}};
-    for (const probe& p : h_probes)
-        EXPECT_EQ(h->point_test_local(p.x, p.y), p.inside) << "H " << p.x << "," << p.y;
-
-    swfrt::smart_ptr<swfrt::shape_character_def> o = f.provider.get_char_def(nullptr, 'O', Str("justus"), false, false);
-    ASSERT_TRUE(o);
-    ASSERT_EQ(o->get_paths().size(), 2);
-    int curves = 0;
-    for (const swfrt::path& p : o->get_paths())
-        for (const swfrt::edge& e : p.m_edges)
-            curves += e.is_straight() ? 0 : 1;
-    EXPECT_GE(curves, 8);
-    // Both rings, and the space above the outer one.
-    const probe o_probes[] = {{100, -372, true}, {403, -720, true}, {403, -800, false}, {700, -372, true}};
-    for (const probe& p : o_probes)
-        EXPECT_EQ(o->point_test_local(p.x, p.y), p.inside) << "O " << p.x << "," << p.y;
-
+    EXPECT_FALSE(f.provider.get_char_def(nullptr, 'H', Str("justus"), false, false));
     EXPECT_FALSE(f.provider.get_char_def(nullptr, 'H', Str("nothing"), false, false));
-    EXPECT_FALSE(f.provider.get_char_def(nullptr, 'H', Str("broken"), false, false));
-}
-
-TEST(GlyphProvider, ACubicArcBecomesTwoQuadraticArcsThroughItsMiddle)
-{
-    // (0, 0) to (100, 0) with controls (0, 100) and (100, 100): the middle
-    // of the arc is (50, 75).
-    FT_Vector points[] = {{0, 0}, {0, 100}, {100, 100}, {100, 0}};
-    char tags[] = {FT_CURVE_TAG_ON, FT_CURVE_TAG_CUBIC, FT_CURVE_TAG_CUBIC, FT_CURVE_TAG_ON};
-    short ends[] = {3};
-    FT_Outline outline = {};
-    outline.n_contours = 1;
-    outline.n_points = 4;
-    outline.points = points;
-    outline.tags = tags;
-    outline.contours = ends;
-    swfrt::glyph_outline shape(nullptr);
-    swfrt::glyph_provider::outline_walk walk;
-    walk.shape = &shape;
-    walk.scale = 2;
-    FT_Outline_Funcs funcs = {};
-    funcs.move_to = swfrt::glyph_provider::move_to_callback;
-    funcs.line_to = swfrt::glyph_provider::line_to_callback;
-    funcs.conic_to = swfrt::glyph_provider::conic_to_callback;
-    funcs.cubic_to = swfrt::glyph_provider::cubic_to_callback;
-    ASSERT_EQ(FT_Outline_Decompose(&outline, &funcs, &walk), 0);
-    shape.finish();
-    ASSERT_EQ(shape.get_paths().size(), 1);
-    const swfrt::array<swfrt::edge>& edges = shape.get_paths()[0].m_edges;
-    ASSERT_EQ(edges.size(), 3) << "two arcs and the closing line";
-    EXPECT_FLOAT_EQ(edges[0].m_ax, 100);
-    EXPECT_FLOAT_EQ(edges[0].m_ay, -150);
-    EXPECT_FALSE(edges[0].is_straight());
-    EXPECT_FLOAT_EQ(edges[1].m_ax, 200);
-    EXPECT_FLOAT_EQ(edges[1].m_ay, 0);
-    // The halves' controls, (6.25, 75) and (93.75, 75), scaled and turned.
-    EXPECT_FLOAT_EQ(edges[0].m_cx, 12.5f);
-    EXPECT_FLOAT_EQ(edges[0].m_cy, -150.0f);
-    EXPECT_FLOAT_EQ(edges[1].m_cx, 187.5f);
-    EXPECT_FLOAT_EQ(edges[1].m_cy, -150.0f);
-    EXPECT_TRUE(edges[2].is_straight());
-    EXPECT_FLOAT_EQ(edges[2].m_ax, 0);
 }
 
 TEST(GlyphProvider, SizesBelowOnePixel)
