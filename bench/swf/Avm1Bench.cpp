@@ -12,13 +12,7 @@
 #include "Utils/GameAlloc.h"
 #include "swf/action_buffer.h"
 #include "swf/avm1_limits.h"
-#include "swf/player.h"
-#include "swf/root.h"
-#include "swf/sprite_instance.h"
-#include "swf/swfrt_log.h"
-#include "swf/swfrt_standard_tables.h"
-#include "swf/vx_timer.h"
-#include "swfhost/SwfTestHost.h"
+#include "swf_bench_stage.h"
 #include "swfwriter/Avm1Assembler.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -49,13 +43,6 @@ namespace {
 
 constexpr int kIterations = 1000000;
 
-uint64_t no_time()
-{
-    return 0;
-}
-
-void quiet_log(bool, const char*) {}
-
 long long mallocs()
 {
 #if AVM1_BENCH_COUNTS_MALLOC
@@ -82,36 +69,16 @@ const char* const kNamedLoop = "function2 \"loop\" 0 0x2A {\n"
                                "push_data \"acc\"\nget_var\nreturn\n}\n";
 constexpr int kNamedActions = 15;
 
-struct stage {
-    stage()
-    {
-        swfrt::vx_timer::set_systime_source(no_time);
-        swfrt::standard_method_map_init();
-        swfrt::register_log_callback(quiet_log);
-        host.AddFile("stage.swf", CSwfMovieWriter().ShowFrame().End().Build());
-        owner = new (swf::MEMHINT_DEFAULT) swfrt::player();
-        movie = owner->load_file("stage.swf");
-        env = movie->get_root_movie()->get_environment();
-    }
-    ~stage()
-    {
-        movie = nullptr;
-        owner = nullptr;
-        swfrt::clear_standard_method_map();
-        swfrt::clear_standard_property_map();
-        swfrt::vx_timer::set_systime_source(nullptr);
-    }
-    // A buffer of the code, defined once in the root's environment.
+// The empty movie, with a buffer of code defined once in the root's
+// environment and a buffer that calls it.
+struct stage : swf_bench_stage {
+    stage() : swf_bench_stage(CSwfMovieWriter().ShowFrame().End().Build()) {}
     void load(const std::string& text)
     {
         const SwfBytes bytes = Avm1(text);
         code.append_code(bytes.data(), static_cast<int>(bytes.size()));
         code.execute(env);
     }
-    CSwfTestHost host;
-    swfrt::smart_ptr<swfrt::player> owner;
-    swfrt::smart_ptr<swfrt::root> movie;
-    swfrt::as_environment* env = nullptr;
     swfrt::action_buffer code;
     swfrt::action_buffer call;
 };

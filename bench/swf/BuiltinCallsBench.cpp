@@ -9,14 +9,7 @@
 
 #include "swf/action_buffer.h"
 #include "swf/avm1_limits.h"
-#include "swf/player.h"
-#include "swf/root.h"
-#include "swf/sprite_instance.h"
-#include "swf/swfrt_environment.h"
-#include "swf/swfrt_log.h"
-#include "swf/swfrt_standard_tables.h"
-#include "swf/vx_timer.h"
-#include "swfhost/SwfTestHost.h"
+#include "swf_bench_stage.h"
 #include "swfwriter/Avm1Assembler.h"
 #include "swfwriter/SwfTags.h"
 
@@ -24,13 +17,6 @@ namespace {
 
 constexpr int kRounds = 100000;
 constexpr int kCallsPerRound = 8;
-
-uint64_t no_time()
-{
-    return 0;
-}
-
-void quiet_log(bool, const char*) {}
 
 void empty_native(const swfrt::fn_call&) {}
 
@@ -69,35 +55,22 @@ std::string loop(const char* body)
            "\nlt_t\nbranch_if_true top\npush_data r:7\nreturn\n}\n";
 }
 
-struct stage {
-    stage()
+// Clip "a" on the root, and the global "holder" whose nop does nothing.
+SwfBytes stage_movie()
+{
+    CSwfMovieWriter w;
+    w.Add(SwfTags::DefineSprite(2, 1, {SwfTags::ShowFrame(), SwfTags::End()}));
+    w.Add(SwfTags::PlaceObject2(SwfTags::Place(1).Id(2).Name("a")));
+    return w.ShowFrame().End().Build();
+}
+
+struct stage : swf_bench_stage {
+    stage() : swf_bench_stage(stage_movie())
     {
-        swfrt::vx_timer::set_systime_source(no_time);
-        swfrt::standard_method_map_init();
-        swfrt::register_log_callback(quiet_log);
-        CSwfMovieWriter w;
-        w.Add(SwfTags::DefineSprite(2, 1, {SwfTags::ShowFrame(), SwfTags::End()}));
-        w.Add(SwfTags::PlaceObject2(SwfTags::Place(1).Id(2).Name("a")));
-        host.AddFile("stage.swf", w.ShowFrame().End().Build());
-        owner = new (swf::MEMHINT_DEFAULT) swfrt::player();
-        movie = owner->load_file("stage.swf");
-        env = movie->get_root_movie()->get_environment();
         swfrt::as_object* holder = new (swf::MEMHINT_DEFAULT) swfrt::as_object(owner.get_ptr());
         holder->set_member("nop", swfrt::as_value(empty_native));
         owner->get_global()->set_member("holder", swfrt::as_value(holder));
     }
-    ~stage()
-    {
-        movie = nullptr;
-        owner = nullptr;
-        swfrt::clear_standard_method_map();
-        swfrt::clear_standard_property_map();
-        swfrt::vx_timer::set_systime_source(nullptr);
-    }
-    CSwfTestHost host;
-    swfrt::smart_ptr<swfrt::player> owner;
-    swfrt::smart_ptr<swfrt::root> movie;
-    swfrt::as_environment* env = nullptr;
     swfrt::action_buffer code;
     swfrt::action_buffer call;
 };

@@ -9,14 +9,7 @@
 
 #include <string>
 
-#include "swf/player.h"
-#include "swf/root.h"
-#include "swf/sprite_instance.h"
-#include "swf/swfrt_log.h"
-#include "swf/swfrt_standard_tables.h"
-#include "swf/tag_loader_table.h"
-#include "swf/vx_timer.h"
-#include "swfhost/SwfTestHost.h"
+#include "swf_bench_stage.h"
 #include "swfwriter/Avm1Assembler.h"
 #include "swfwriter/SwfTags.h"
 
@@ -24,13 +17,6 @@ namespace {
 
 constexpr int kClips = 100;
 constexpr double kFrameMs = 16.7;
-
-uint64_t no_time()
-{
-    return 0;
-}
-
-void quiet_log(bool, const char*) {}
 
 // this.method(args...) with the result dropped.
 std::string on_this(const std::string& method, const std::string& args = "", int count = 0)
@@ -85,14 +71,9 @@ double handler_runs(swfrt::root* r)
 
 void BM_MenuScriptsFrame(benchmark::State& state)
 {
-    swfrt::vx_timer::set_systime_source(no_time);
-    swfrt::register_log_callback(quiet_log);
-    swfrt::standard_method_map_init();
     {
-        CSwfTestHost host;
-        host.AddFile("menu.swf", menu_movie());
-        swfrt::smart_ptr<swfrt::player> owner(new (swf::MEMHINT_DEFAULT) swfrt::player());
-        swfrt::smart_ptr<swfrt::root> r = owner->load_file("menu.swf");
+        swf_bench_stage s(menu_movie(), "menu.swf");
+        swfrt::root* r = s.movie.get_ptr();
         if (!r) {
             state.SkipWithError("the menu movie did not load");
             return;
@@ -100,20 +81,15 @@ void BM_MenuScriptsFrame(benchmark::State& state)
         const float frame = 1.0f / r->get_movie_fps();
         r->advance(frame, false);  // the script assigns the handlers
         r->advance(frame, false);
-        const double before = handler_runs(r.get_ptr());
+        const double before = handler_runs(r);
         for (auto _ : state)
             r->advance(frame, false);
-        const double runs = handler_runs(r.get_ptr()) - before;
+        const double runs = handler_runs(r) - before;
         state.counters["runs/iter"] = runs / static_cast<double>(state.iterations());
         state.counters["frame_share"] = benchmark::Counter(
             static_cast<double>(state.iterations()) * kFrameMs / 1000.0,
             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
-    swfrt::clear_standard_method_map();
-    swfrt::clear_standard_property_map();
-    swfrt::clears_tag_loaders();
-    swfrt::register_log_callback(nullptr);
-    swfrt::vx_timer::set_systime_source(nullptr);
 }
 BENCHMARK(BM_MenuScriptsFrame)->Unit(benchmark::kMillisecond);
 

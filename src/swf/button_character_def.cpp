@@ -3,6 +3,7 @@
 #include "swf/action_buffer.h"
 #include "swf/button_character_instance.h"
 #include "swf/movie_definition.h"
+#include "swf/read_filter_list.h"
 #include "swf/sound.h"
 #include "swf/swfrt_log.h"
 #include "swf/swfrt_stream.h"
@@ -27,10 +28,9 @@ bool button_record::read(stream* in, int tag_code, movie_definition_sub*)
     m_matrix.read(in);
     if (tag_code == 34) {
         m_cxform.read_rgba(in);
-        if (m_has_filter_list) {
-            // Filters are not drawn and their reader is not here; the
-            // records after this one cannot be found.
-            log_msg("button: filter list not read; the remaining records are skipped\n");
+        if (m_has_filter_list && !read_filter_list(in, m_effect)) {
+            // The records after a cut list cannot be found.
+            log_msg("button: filter list cut short; the remaining records are skipped\n");
             return false;
         }
         if (m_has_blend_mode)

@@ -18,7 +18,7 @@ class sound_sample;
 
 struct button_record {
     // False at the terminating 0 flags byte or when the record cannot be
-    // read (a filter list).
+    // read (a cut filter list).
     bool read(stream* in, int tag_code, movie_definition_sub* def);
 
     bool m_has_blend_mode = false;
@@ -32,7 +32,7 @@ struct button_record {
     int m_depth = 0;
     matrix m_matrix;
     cxform m_cxform;
-    effect m_effect;
+    effect m_effect;  // DefineButton2: the filters and blend mode its character gets
 };
 
 struct button_action {

@@ -48,6 +48,8 @@ button_character_instance::button_character_instance(button_character_definition
             continue;
         child->set_matrix(record.m_matrix);
         child->set_cxform(record.m_cxform);
+        if (!record.m_effect.m_filters.is_empty() || record.m_effect.m_blend_mode != 0)
+            child->set_effect(record.m_effect);
         m_record_characters[i] = child;
     }
 }

@@ -45,6 +45,19 @@ void fill_style::set_gradient_matrix(const matrix& in_file)
     m_gradient_matrix.concatenate(inverse);
 }
 
+void fill_style::read_bitmap_character(stream* in, movie_definition_sub* def)
+{
+    const int id = in->read_u16();
+    m_bitmap_character = def ? def->get_bitmap_character(id) : nullptr;
+}
+
+void fill_style::read_bitmap_matrix(stream* in)
+{
+    matrix in_file;
+    in_file.read(in);
+    m_bitmap_matrix.set_inverse(in_file);
+}
+
 void fill_style::read_morph(stream* in, movie_definition_sub* def, fill_style* end)
 {
     m_type = in->read_u8();
@@ -79,15 +92,10 @@ void fill_style::read_morph(stream* in, movie_definition_sub* def, fill_style* e
     case CLIPPED_BITMAP:
     case REPEATING_HARD_BITMAP:
     case CLIPPED_HARD_BITMAP: {
-        const int id = in->read_u16();
-        m_bitmap_character = def ? def->get_bitmap_character(id) : nullptr;
+        read_bitmap_character(in, def);
         end->m_bitmap_character = m_bitmap_character;
-        matrix start_matrix;
-        start_matrix.read(in);
-        matrix end_matrix;
-        end_matrix.read(in);
-        m_bitmap_matrix.set_inverse(start_matrix);
-        end->m_bitmap_matrix.set_inverse(end_matrix);
+        read_bitmap_matrix(in);
+        end->read_bitmap_matrix(in);
         return;
     }
     default:
@@ -133,11 +141,8 @@ void fill_style::read(stream* in, int tag_type, movie_definition_sub* def)
     case CLIPPED_BITMAP:
     case REPEATING_HARD_BITMAP:
     case CLIPPED_HARD_BITMAP: {
-        const int id = in->read_u16();
-        m_bitmap_character = def ? def->get_bitmap_character(id) : nullptr;
-        matrix in_file;
-        in_file.read(in);
-        m_bitmap_matrix.set_inverse(in_file);
+        read_bitmap_character(in, def);
+        read_bitmap_matrix(in);
         return;
     }
     default:

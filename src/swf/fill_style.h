@@ -75,6 +75,10 @@ private:
     // The gradient square of the file onto the gradient bitmap, after the
     // read matrix.
     void set_gradient_matrix(const matrix& in_file);
+    // A bitmap fill's character id, resolved in the movie (null without).
+    void read_bitmap_character(stream* in, movie_definition_sub* def);
+    // The bitmap's matrix: the inverse of the one the file holds.
+    void read_bitmap_matrix(stream* in);
 
     int m_type = SOLID;
     rgba m_color;

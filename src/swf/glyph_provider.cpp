@@ -7,6 +7,7 @@
 #include "swf/get_fontfile.h"
 #include "swf/image.h"
 #include "swf/render_handler.h"
+#include "swf/shape_character_def.h"
 #include "swf/swfrt_log.h"
 #include "swf/vx_file.h"
 
@@ -169,6 +170,11 @@ bitmap_info* glyph_provider::get_char_image(unsigned short code, const vx_string
     if (advance)
         *advance = ge->m_advance;
     return m_cache ? m_cache->get_bitmap_info() : ge->m_bitmap.get_ptr();
+}
+
+smart_ptr<shape_character_def> glyph_provider::get_char_def(player*, unsigned short, const vx_string&, bool, bool)
+{
+    return nullptr;
 }
 
 } // namespace swfrt

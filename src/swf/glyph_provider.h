@@ -14,6 +14,8 @@
 namespace swfrt {
 
 class image_alpha;
+class player;
+class shape_character_def;
 
 class glyph_provider {
 public:
@@ -33,6 +35,9 @@ public:
                                 rect* bounds, float* advance);
     // An alpha image of power-of-two sides holding the bitmap.
     static image_alpha* draw_bitmap(const FT_Bitmap& bitmap);
+    // Device glyphs have no outline: they are drawn from their images.
+    smart_ptr<shape_character_def> get_char_def(player* owner, unsigned short code, const vx_string& font, bool bold,
+                                                bool italic);
 
     glyph_texture_cache* get_glyph_cache() const { return m_cache; }
     // Forgets every face and empties the cache.

@@ -69,8 +69,10 @@ glyph_texture_cache::add_result glyph_texture_cache::add_glyph_region(unsigned s
         h += 2 * by;
     }
     get_region_size_requirement(w, h);
+    // Larger than the whole texture: no eviction or reset would make room,
+    // so it fails like a glyph FreeType cannot render and is remembered.
     if (w > get_width() || h > get_height())
-        return NO_ROOM;
+        return FAILED;
     region* r = take_used ? find_used_region(w, h) : find_available_region(w, h);
     if (!r)
         return NO_ROOM;

@@ -1,8 +1,8 @@
 #pragma once
 // glyph_texture_cache: the RGBA texture into which FreeType glyphs are
 // rendered on demand, plain, blurred or with a glow; the effect is part of
-// the key. A glyph FreeType cannot render is remembered as failed and
-// neither evicts nor empties anything.
+// the key. A glyph FreeType cannot render, or one larger than the whole
+// texture, is remembered as failed and neither evicts nor empties anything.
 #include <cstdint>
 
 #include "swf/container_array.h"

@@ -1,6 +1,8 @@
 #pragma once
 // Builders of assembly text for scripts that trace what they compute:
-// each expression leaves one value on the stack.
+// each expression leaves one value on the stack. Below them the short
+// forms of the MovieClip method tables, which name their targets by
+// variable, and the stage those tables play on.
 #include <string>
 #include <vector>
 
@@ -128,3 +130,52 @@ inline void expect_traces(const std::vector<trace_case>& cases, stage on = stage
 }
 
 } // namespace swfrt_test::script
+
+// The short forms, apart from the expression forms above that share their
+// names.
+namespace swfrt_test::named {
+
+// target.method(args...) with the target named by variable; an argument is
+// a push_data literal, or "$name" for the variable's value.
+inline std::string call(const std::string& target, const std::string& method,
+                        const std::vector<std::string>& args = {})
+{
+    std::vector<std::string> values;
+    for (const std::string& a : args)
+        values.push_back(!a.empty() && a[0] == '$' ? script::var(a.substr(1)) : script::lit(a));
+    return script::call(script::var(target), method, values);
+}
+// The same with the result dropped.
+inline std::string run(const std::string& target, const std::string& method,
+                       const std::vector<std::string>& args = {})
+{
+    return script::statement(call(target, method, args));
+}
+inline std::string member(const std::string& target, const std::string& name)
+{
+    return script::member(script::var(target), name);
+}
+
+// Clips "a" (depth 1) and "b" (depth 2) of three frames, an exported clip
+// "item" whose first frame traces its member v, and the script (if any) on
+// the root's first frame of two.
+inline SwfBytes methods_movie(const std::string& script = "")
+{
+    CSwfMovieWriter writer;
+    writer.Version(8);
+    writer.Add(SwfTags::DefineSprite(
+        3, 3, {SwfTags::ShowFrame(), SwfTags::ShowFrame(), SwfTags::ShowFrame(), SwfTags::End()}));
+    writer.Add(SwfTags::DefineSprite(
+        4, 1,
+        {SwfTags::DoAction(Avm1("push_data \"v\"\nget_var\ntrace")), SwfTags::ShowFrame(), SwfTags::End()}));
+    writer.Add(SwfTags::ExportAssets({{4, "item"}}));
+    writer.Add(SwfTags::PlaceObject2(SwfTags::Place(1).Id(3).Name("a")));
+    writer.Add(SwfTags::PlaceObject2(SwfTags::Place(2).Id(3).Name("b")));
+    if (!script.empty())
+        writer.Add(SwfTags::DoAction(Avm1(script)));
+    writer.ShowFrame();
+    writer.ShowFrame();
+    return writer.End().Build();
+}
+
+} // namespace swfrt_test::named

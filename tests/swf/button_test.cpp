@@ -9,6 +9,7 @@
 #include "swf/button_character_instance.h"
 #include "swf/swfrt_event_id.h"
 #include "swfwriter/SwfButtonWriter.h"
+#include "swfwriter/SwfFilters.h"
 
 namespace swfrt_test {
 namespace {
@@ -194,6 +195,53 @@ TEST(Button, SoundTagOnAButtonIsReadAndOnOtherCharactersSkipped)
     EXPECT_TRUE(static_cast<swfrt::button_character_definition*>(button)->get_actions().is_empty());
     EXPECT_TRUE(f.host.LogContains("button_sound_loader: character 1 is not a button; tag skipped\n"));
     EXPECT_TRUE(f.host.LogContains("button_sound_loader: character 9 is not a button; tag skipped\n"));
+}
+
+TEST(Button, RecordsCarryTheirFilterListsToTheirCharacters)
+{
+    // Record 1 has a glow and a blur, then the blend byte; record 2 follows
+    // it, so the list was read to its end.
+    CSwfMovieWriter writer;
+    writer.Add(SwfTags::DefineShapeRect(2, 1, 0, 2000, 0, 2000, {255, 0, 0, 255}));
+    SwfButton::Record glowing;
+    glowing.characterId = 1;
+    glowing.blendMode = 3;
+    glowing.filterList = SwfFilters::FilterList(
+        {SwfFilters::Glow({10, 20, 30, 255}, 4, 2, 5), SwfFilters::Bevel({}, {}, 1, 1, 0, 1, 1),
+         SwfFilters::Blur(3, 0)});
+    SwfButton::Record plain;
+    plain.characterId = 1;
+    plain.depth = 2;
+    SwfButton::Record cut;  // its list ends before the blur it names
+    cut.characterId = 1;
+    cut.depth = 3;
+    cut.filterList = {1, 1};
+    writer.Add(SwfButton::DefineButton2(3, {glowing, plain}, {}));
+    writer.Add(SwfButton::DefineButton2(4, {cut}, {}));
+    writer.Add(SwfTags::PlaceObject2(SwfTags::Place(1).Id(3).Name("btn")));
+    writer.ShowFrame();
+    avm1_fixture f(writer.End().Build());
+    button_character_instance* button = button_of(f);
+    ASSERT_NE(button, nullptr);
+    swfrt::character* first = button->get_record_character(0);
+    swfrt::character* second = button->get_record_character(1);
+    ASSERT_TRUE(first && second);
+    const swfrt::effect& e = first->get_effect();
+    ASSERT_EQ(e.m_filters.size(), 2) << "the bevel is skipped";
+    EXPECT_EQ(e.m_filters[0].m_id, swfrt::filter::GLOW);
+    EXPECT_EQ(e.m_filters[0].m_color[2], 10);  // stored blue, green, red, alpha
+    EXPECT_FLOAT_EQ(e.m_filters[0].m_blur_x, 4);
+    EXPECT_EQ(e.m_filters[0].m_passes, 5);
+    EXPECT_EQ(e.m_filters[1].m_id, swfrt::filter::BLUR);
+    EXPECT_FLOAT_EQ(e.m_filters[1].m_blur_x, 3);
+    EXPECT_EQ(e.m_blend_mode, 3);
+    EXPECT_TRUE(second->get_effect().m_filters.is_empty());
+    EXPECT_EQ(&second->get_effect(), &swfrt::effect::identity);
+
+    swfrt::character_def* damaged = f.clip()->get_sprite_definition()->get_character_def(4);
+    ASSERT_TRUE(damaged && damaged->is(swfrt::AS_BUTTON_DEF));
+    EXPECT_EQ(static_cast<swfrt::button_character_definition*>(damaged)->get_records().size(), 0)
+        << "a cut list ends the records";
 }
 
 } // namespace

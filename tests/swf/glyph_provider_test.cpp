@@ -8,6 +8,7 @@
 #include "lockable_handler_scope.h"
 #include "support/TempDir.h"
 #include "swf/glyph_provider.h"
+#include "swf/shape_character_def.h"
 #include "swf/get_fontfile.h"
 
 namespace {
@@ -152,23 +153,20 @@ TEST(GlyphProvider, BlurAndGlowSpreadTheCoverage)
 TEST(GlyphProvider, FullCacheFlushesOnceThenEvictsTheOldest)
 {
     // 32 x 16: two 16 x 16 regions.
-    swfrt_test::lockable_handler_scope render;
-    swfrt::register_fontfile_callback(hook);
-    swfrt::glyph_provider provider(32, 16, true);
-    swfrt::glyph_texture_cache* cache = provider.get_glyph_cache();
-    swfrt::face_entity* face = provider.get_face_entity(Str("justus"), false, false);
+    provider_fixture f(32);
+    swfrt::glyph_texture_cache* cache = f.provider.get_glyph_cache();
+    swfrt::face_entity* face = f.provider.get_face_entity(Str("justus"), false, false);
     ASSERT_TRUE(face);
     swfrt::rect a, b, c;
     cache->get_glyph_region('a', face, 12, {}, a);
     cache->get_glyph_region('b', face, 12, {}, b);
-    render.handler.Clear();
+    f.render.handler.Clear();
     cache->get_glyph_region('c', face, 12, {}, c);
-    EXPECT_EQ(render.handler.CallsStartingWith("flush").size(), 1u);
+    EXPECT_EQ(f.render.handler.CallsStartingWith("flush").size(), 1u);
     EXPECT_EQ(c.m_x_min, a.m_x_min) << "the oldest region is taken";
     EXPECT_EQ(cache->get_used_count(), 2);
     EXPECT_EQ(cache->get_used_region(swfrt::texture_cache::key(face, 'a', 12)), nullptr);
     EXPECT_NE(cache->get_used_region(swfrt::texture_cache::key(face, 'b', 12)), nullptr);
-    swfrt::register_fontfile_callback(nullptr);
 }
 
 TEST(GlyphProvider, AGlyphThatFailsResetsNothingAndIsNotRetried)
@@ -193,6 +191,36 @@ TEST(GlyphProvider, AGlyphThatFailsResetsNothingAndIsNotRetried)
     swfrt::rect bounds;
     float advance = 0;
     EXPECT_EQ(f.provider.get_char_image('a', Str("broken"), false, false, 12, &bounds, &advance), nullptr);
+}
+
+TEST(GlyphProvider, AGlyphLargerThanTheCacheKeepsWhatIsCached)
+{
+    // 'H' at 60 px needs more than the 32 x 16 texture.
+    provider_fixture f(32);
+    swfrt::glyph_texture_cache* cache = f.provider.get_glyph_cache();
+    swfrt::face_entity* face = f.provider.get_face_entity(Str("justus"), false, false);
+    ASSERT_TRUE(face);
+    swfrt::rect small;
+    cache->get_glyph_region('a', face, 12, {}, small);
+    ASSERT_EQ(cache->get_used_count(), 1);
+    f.render.handler.Clear();
+    swfrt::rect untouched;
+    untouched.m_x_max = 77;
+    for (int i = 0; i < 3; ++i)
+        cache->get_glyph_region('H', face, 60, {}, untouched);
+    EXPECT_TRUE(f.render.handler.CallsStartingWith("flush").empty());
+    EXPECT_EQ(cache->get_used_count(), 1) << "the cached glyph stays";
+    EXPECT_NE(cache->get_used_region(swfrt::texture_cache::key(face, 'a', 12)), nullptr);
+    EXPECT_TRUE(cache->has_failed('H', face, 60, {}));
+    EXPECT_FLOAT_EQ(untouched.m_x_max, 77);
+}
+
+TEST(GlyphProvider, GivesNoOutlines)
+{
+    // Device glyphs are drawn from their cached images only.
+    provider_fixture f;
+    EXPECT_FALSE(f.provider.get_char_def(nullptr, 'H', Str("justus"), false, false));
+    EXPECT_FALSE(f.provider.get_char_def(nullptr, 'H', Str("nothing"), false, false));
 }
 
 TEST(GlyphProvider, SizesBelowOnePixel)

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "avm1_calls.h"
+#include "avm1_script.h"
 #include "avm1_fixture.h"
 #include "swf/as_movieclip.h"
 #include "swf/canvas.h"
@@ -12,6 +12,8 @@
 
 namespace swfrt_test {
 namespace {
+
+using namespace named;
 
 using swfrt::as_value;
 using swfrt::character;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "avm1_calls.h"
+#include "avm1_script.h"
 #include "swf/as_movieclip.h"
 #include "swf/swfrt_environment.h"
 #include "swf/swfrt_function.h"
@@ -14,6 +14,8 @@
 
 namespace swfrt_test {
 namespace {
+
+using namespace named;
 
 std::string trace(const std::string& value_code)
 {

@@ -17,6 +17,7 @@
 #include "swf/render_handler_gles.h"
 #include "swf/text_character_def.h"
 #include "swfwriter/SwfFonts.h"
+#include "gl_text_scope.h"
 #include "text_world.h"
 
 namespace {
@@ -274,27 +275,19 @@ namespace {
 
 const char* const kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-bool sans_only(const char*, bool, bool, char* path, int size)
-{
-    std::snprintf(path, static_cast<size_t>(size), "%s", kSans);
-    return true;
-}
-
 // A device glyph drawn from the cache at 1 texel per pixel shows FreeType's
 // own coverage.
 TEST(StaticTextPixels, DeviceGlyphShowsFreeTypeCoverage)
 {
-    platform::CHeadlessGL gl;
+    swfrt_test::gl_text_scope scope;
+    const platform::CHeadlessGL& gl = scope.gl;
     ASSERT_TRUE(gl.IsValid()) << gl.Error();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    swfrt::render_handler_gles handler;
-    swfrt::set_render_handler(&handler);
-    swfrt::register_fontfile_callback(sans_only);
+    swfrt::render_handler_gles& handler = scope.handler;
     {
-        swfrt::smart_ptr<swfrt::player_context> context = new (swf::MEMHINT_DEFAULT) swfrt::player_context();
-        context->set_glyph_provider(new swfrt::glyph_provider(1024, 512, true));
-        swfrt_test::movie_fixture movie(context.get_ptr());
+        swfrt::player_context* context = scope.context.get_ptr();
+        swfrt_test::movie_fixture movie(context);
         swfrt::smart_ptr<swfrt::font> f = new (swf::MEMHINT_DEFAULT) swfrt::font(movie.owner.get_ptr());
         f->set_name(swfrt::vx_string("justus"));
         swfrt::array<text_glyph_record> records;
@@ -309,14 +302,12 @@ TEST(StaticTextPixels, DeviceGlyphShowsFreeTypeCoverage)
         ASSERT_NE(records[0].m_glyphs[0].m_bitmap.get_ptr(), nullptr);
         swfrt::smart_ptr<swfrt::generic_character> ch =
             new (swf::MEMHINT_DEFAULT) swfrt::generic_character(movie.owner.get_ptr(), nullptr, nullptr, 1);
-        handler.set_context(context.get_ptr());
+        handler.set_context(context);
         handler.begin_display(swfrt::rgba(), 0, 0, 320, 480, 0, 480 * 20, 0, 320 * 20);
         swfrt::display_glyph_records(swfrt::matrix(), ch.get_ptr(), records, nullptr, nullptr, 0, 0, 0);
         handler.end_display();
         handler.set_context(nullptr);
     }
-    swfrt::register_fontfile_callback(nullptr);
-    swfrt::set_render_handler(nullptr);
 
     FT_Library library = nullptr;
     FT_Face face = nullptr;

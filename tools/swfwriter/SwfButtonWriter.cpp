@@ -9,12 +9,15 @@ void WriteRecord(CSwfBitWriter& w, const Record& r, bool two)
     uint8_t flags = r.states & 0x0F;
     if (two && r.blendMode >= 0)
         flags |= 0x20;
+    if (two && !r.filterList.empty())
+        flags |= 0x10;
     w.U8(flags);
     w.U16(r.characterId);
     w.U16(r.depth);
     w.Matrix(r.matrix);
     if (two) {
         w.CxformRgba(r.cxform);
+        w.Bytes(r.filterList);
         if (r.blendMode >= 0)
             w.U8(r.blendMode);
     }

@@ -23,6 +23,7 @@ struct Record {
     SwfMatrix matrix;
     SwfCxform cxform;        // DefineButton2 only
     int blendMode = -1;      // DefineButton2: >= 0 writes the blend byte
+    SwfBytes filterList;     // DefineButton2: a FILTERLIST (SwfFilters) when not empty
 };
 
 struct CondAction {
