@@ -1,5 +1,6 @@
 #pragma once
-// What the logic asks of the script manager (scripting installs it).
+// What the logic asks of the script manager (scripting installs it; null
+// while there is none, and nothing is sent).
 class IGameScriptManager {
 public:
     virtual ~IGameScriptManager() = default;
@@ -11,6 +12,12 @@ public:
     // The number of functions requested for the event.
     virtual int RequestCount(int event) = 0;
     virtual void SetGlobal(const char* name, int value) = 0;
+    // The control id of a menu-movie instance path; -1 when unknown.
+    virtual int GetButtonId(const char* path) { return -1; }
 };
 
 extern IGameScriptManager* g_pScriptMgr;
+
+// The control id of a menu-movie instance path; -1 when unknown or without
+// a script manager.
+int ScriptGetButtonId(const char* path);

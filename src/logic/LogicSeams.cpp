@@ -9,7 +9,7 @@
 #include "logic/IMagic.h"
 #include "logic/IPileMgr.h"
 #include "logic/IStatistic.h"
-#include "logic/IVehicleMgr.h"
+#include "mapobjects/IEntity.h"
 
 IDecoObjMgr* g_pDecoObjMgr = nullptr;
 IAnimalMgr* g_pAnimalMgr = nullptr;
@@ -17,7 +17,27 @@ IHomlingMgr* g_pHomlingMgr = nullptr;
 IGameScriptManager* g_pScriptMgr = nullptr;
 IMagic* g_pMagic = nullptr;
 IBuildingMgr* g_pBuildingMgr = nullptr;
-IVehicleMgr* g_pVehicleMgr = nullptr;
 IPileMgr* g_pPileMgr = nullptr;
 IEcoSectorMgr* g_pEcoSectorMgr = nullptr;
 IStatistic* g_pStatistic = nullptr;
+IDarkConvert* g_pDarkConvert = nullptr;
+
+int CDarkConvert::GetDarkObject(int type)
+{
+    return g_pDarkConvert ? g_pDarkConvert->GetDarkObject(type) : 0;
+}
+
+int CDarkConvert::GetGreenObject(int type)
+{
+    return g_pDarkConvert ? g_pDarkConvert->GetGreenObject(type) : 0;
+}
+
+int ScriptGetButtonId(const char* path)
+{
+    return g_pScriptMgr && path ? g_pScriptMgr->GetButtonId(path) : -1;
+}
+
+IHomling* HomlingOf(IEntity* entity)
+{
+    return dynamic_cast<IHomling*>(entity);
+}
