@@ -12,12 +12,6 @@ public:
     // The number of functions requested for the event.
     virtual int RequestCount(int event) = 0;
     virtual void SetGlobal(const char* name, int value) = 0;
-    // The control id of a menu-movie instance path; -1 when unknown.
-    virtual int GetButtonId(const char* path) { return -1; }
 };
 
 extern IGameScriptManager* g_pScriptMgr;
-
-// The control id of a menu-movie instance path; -1 when unknown or without
-// a script manager.
-int ScriptGetButtonId(const char* path);

@@ -32,11 +32,6 @@ int CDarkConvert::GetGreenObject(int type)
     return g_pDarkConvert ? g_pDarkConvert->GetGreenObject(type) : 0;
 }
 
-int ScriptGetButtonId(const char* path)
-{
-    return g_pScriptMgr && path ? g_pScriptMgr->GetButtonId(path) : -1;
-}
-
 IHomling* HomlingOf(IEntity* entity)
 {
     return dynamic_cast<IHomling*>(entity);

@@ -3,20 +3,11 @@
 // something is.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "LogicSpies.h"
 #include "logic/IDecoObjMgr.h"
-#include "logic/IGameScriptManager.h"
 #include "logic/IHomlingMgr.h"
 
 namespace {
-
-class CButtonScript : public CSpyScriptMgr {
-public:
-    using CSpyScriptMgr::CSpyScriptMgr;
-    int GetButtonId(const char* path) override { return std::string(path) == "hud.build" ? 42 : -1; }
-};
 
 class CSwapConvert : public IDarkConvert {
 public:
@@ -48,9 +39,7 @@ public:
 
 TEST(SeamsTest, NothingInstalledGivesTheNeutralAnswers)
 {
-    ASSERT_EQ(g_pScriptMgr, nullptr);
     ASSERT_EQ(g_pDarkConvert, nullptr);
-    EXPECT_EQ(ScriptGetButtonId("hud.build"), -1);
     EXPECT_EQ(CDarkConvert::GetDarkObject(5), 0);
     EXPECT_EQ(CDarkConvert::GetGreenObject(5), 0);
     CPlainEntity plain;
@@ -60,18 +49,12 @@ TEST(SeamsTest, NothingInstalledGivesTheNeutralAnswers)
 
 TEST(SeamsTest, InstalledObjectsAnswer)
 {
-    SSpyLog log;
-    CButtonScript script(log);
     CSwapConvert convert;
-    g_pScriptMgr = &script;
     g_pDarkConvert = &convert;
-    EXPECT_EQ(ScriptGetButtonId("hud.build"), 42);
-    EXPECT_EQ(ScriptGetButtonId(nullptr), -1);
     EXPECT_EQ(CDarkConvert::GetDarkObject(5), 105);
     EXPECT_EQ(CDarkConvert::GetGreenObject(105), 5);
     CUnit unit;
     EXPECT_EQ(HomlingOf(&unit), static_cast<IHomling*>(&unit));
-    g_pScriptMgr = nullptr;
     g_pDarkConvert = nullptr;
 }
 
