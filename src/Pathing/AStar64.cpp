@@ -36,7 +36,16 @@ struct SOpenEntry {
     uint32_t key;
     uint32_t payload;  // cost (24 bits) | low 8 bits of the cell << 24
 };
-COpenHeap<SOpenEntry, kHeapSize> s_cOpen;
+int CellOf(const SOpenEntry& e) { return static_cast<int>((e.key & 0xFF) << 8 | e.payload >> 24); }
+
+// The heap holds at most one entry per cell: an improved cell's entry is
+// removed before the new one goes in.
+struct SCellPlaces {
+    void Place(const SOpenEntry& e, int i) { place[CellOf(e)] = static_cast<uint16_t>(i); }
+    void Forget(const SOpenEntry& e) { place[CellOf(e)] = 0; }
+    uint16_t place[8192] = {};
+};
+COpenHeap<SOpenEntry, kHeapSize, SCellPlaces> s_cOpen;
 
 // Cells of the window that lie on the map: x below this, y below that.
 int s_iXLimit = 0;
@@ -52,8 +61,6 @@ int WorldIndex(int c) { return s_iBaseWorldIdx + CellX(c) + CellY(c) * s_iWidth;
 bool OnMap(int c) { return CellX(c) < s_iXLimit && CellY(c) < s_iYLimit; }
 bool Passable(int c) { return OnMap(c) && s_pIsNotBlocked(WorldIndex(c)); }
 int Heuristic(int c) { return Grid::Distance(CellX(s_iEndPackedIdx) - CellX(c), CellY(s_iEndPackedIdx) - CellY(c)); }
-int CellOf(const SOpenEntry& e) { return static_cast<int>((e.key & 0xFF) << 8 | e.payload >> 24); }
-
 uint32_t KeyOf(uint32_t cost, int cell)
 {
     uint32_t f = cost + 128u * static_cast<uint32_t>(Heuristic(cell));
@@ -69,7 +76,8 @@ void Push(uint32_t cost, int cell)
 
 void Remove(int cell)
 {
-    s_cOpen.Remove([cell](const SOpenEntry& e) { return CellOf(e) == cell; });
+    if (const int i = s_cOpen.PlacesOf().place[cell])
+        s_cOpen.RemoveAt(i);
 }
 
 // The window centred on the midpoint of both ends. At a distance of 63 the

@@ -3,11 +3,26 @@
 // entry's key from index 1, in static storage of a fixed size. Equal keys
 // keep their place on the way up, and on the way down the left child wins.
 // Removing an entry searches from the last one backwards and sifts the last
-// entry down into its place.
-template <class Entry, int N>
+// entry down into its place. A search whose entries name cells of which
+// the heap holds at most one can have each entry's place kept (Places:
+// Place(entry, index), Forget(entry)) and remove by place instead; the
+// backward search would have found the same entry.
+struct COpenHeapNoPlaces {
+    template <class Entry>
+    void Place(const Entry&, int) {}
+    template <class Entry>
+    void Forget(const Entry&) {}
+};
+
+template <class Entry, int N, class Places = COpenHeapNoPlaces>
 class COpenHeap {
 public:
-    void Clear() { m_iCount = 0; }
+    void Clear()
+    {
+        for (int i = 1; i <= m_iCount; ++i)
+            m_cPlaces.Forget(m_sEntries[i]);
+        m_iCount = 0;
+    }
     bool Empty() const { return m_iCount == 0; }
     int Count() const { return m_iCount; }
     // False (and nothing stored) when the heap is full.
@@ -22,6 +37,7 @@ public:
     Entry Pop()
     {
         const Entry top = m_sEntries[1];
+        m_cPlaces.Forget(top);
         m_sEntries[1] = m_sEntries[m_iCount--];
         if (m_iCount > 0)
             SiftDown(1);
@@ -30,25 +46,36 @@ public:
     template <class Match>
     void Remove(Match match)
     {
-        for (int i = m_iCount; i >= 1; --i) {
-            if (!match(m_sEntries[i]))
-                continue;
-            m_sEntries[i] = m_sEntries[m_iCount--];
-            if (i <= m_iCount)
-                SiftDown(i);
-            return;
-        }
+        for (int i = m_iCount; i >= 1; --i)
+            if (match(m_sEntries[i])) {
+                RemoveAt(i);
+                return;
+            }
     }
+    // Removes the entry at a place from 1 to Count().
+    void RemoveAt(int i)
+    {
+        m_cPlaces.Forget(m_sEntries[i]);
+        m_sEntries[i] = m_sEntries[m_iCount--];
+        if (i <= m_iCount)
+            SiftDown(i);
+    }
+    Places& PlacesOf() { return m_cPlaces; }
 
 private:
+    void Set(int i, const Entry& e)
+    {
+        m_sEntries[i] = e;
+        m_cPlaces.Place(e, i);
+    }
     void SiftUp(int i)
     {
         const Entry e = m_sEntries[i];
         while (i > 1 && m_sEntries[i / 2].key > e.key) {
-            m_sEntries[i] = m_sEntries[i / 2];
+            Set(i, m_sEntries[i / 2]);
             i /= 2;
         }
-        m_sEntries[i] = e;
+        Set(i, e);
     }
     void SiftDown(int i)
     {
@@ -61,12 +88,13 @@ private:
                 ++c;
             if (m_sEntries[c].key >= e.key)
                 break;
-            m_sEntries[i] = m_sEntries[c];
+            Set(i, m_sEntries[c]);
             i = c;
         }
-        m_sEntries[i] = e;
+        Set(i, e);
     }
 
     Entry m_sEntries[N + 1] = {};
     int m_iCount = 0;
+    Places m_cPlaces;
 };

@@ -555,7 +555,7 @@ void CEcoSector::ChangeSpecialistWish(int type, int value)
     const int slot = SlotOf(g_vSpecialistProductionMap, type);
     if (slot < 0)
         return;
-    const int owned = g_pHomlingMgr ? g_pHomlingMgr->NumberOfHomlings(m_uPlayer, type) : 0;
+    const int owned = g_pHomlingMgr ? g_pHomlingMgr->NumberOfHomling(m_uPlayer, type) : 0;
     ChangeWish(m_aSpecialistWishes[slot], value, owned);
 }
 

@@ -99,8 +99,6 @@ void CEffects::Load(IJ6Chunk& chunk)
         if constexpr (std::endian::native == std::endian::little) {
             chunk.Load(m_aHeads, kHeadBytes);
             chunk.Load(m_aRecords.data(), kRecordBytes);
-            for (CEffect& e : m_aRecords)
-                std::memset(e.m_aVisualizerSlot, 0, sizeof e.m_aVisualizerSlot);
         } else {
             std::vector<uint8_t> bytes(kHeadBytes + kRecordBytes);
             chunk.Load(bytes.data(), static_cast<unsigned int>(bytes.size()));
@@ -123,8 +121,12 @@ void CEffects::Load(IJ6Chunk& chunk)
     m_sGfxInfo = SGfxObjectInfo{};
     m_aSoundIds.fill(0);
     m_aMovingCounts.fill(0);
-    for (int i = kFirstEffect; i < kRecords; ++i) {
+    for (int i = 0; i < kRecords; ++i) {
         CEffect& e = m_aRecords[static_cast<size_t>(i)];
+        // The saved visualiser slot is an address of the saving process.
+        std::memset(e.m_aVisualizerSlot, 0, sizeof e.m_aVisualizerSlot);
+        if (i < kFirstEffect)
+            continue;
         if (e.m_uVisualizer >= CEffect::kVisualizers)
             e.m_uVisualizer = 1;
         if (e.m_uVisualizer == kVisMoving && e.m_uType < EFFECT_TYPE_COUNT)
@@ -153,9 +155,16 @@ void CEffects::Validate() const
         }
     };
     walk(m_aRecords[kFreeHead].m_uNext, kFreeHead, -1, -1);
-    for (int r = 0; r < kSquareRows; ++r)
-        for (int c = 0; c < kSquareColumns; ++c)
-            walk(m_aHeads[r][c], 0, r, c);
+    // Most square lists are short: fetching the first records of the squares
+    // ahead lets their reads overlap.
+    constexpr int kAhead = 16;
+    constexpr int kSquares = kSquareRows * kSquareColumns;
+    const uint16_t* heads = &m_aHeads[0][0];
+    for (int q = 0; q < kSquares; ++q) {
+        if (q + kAhead < kSquares && heads[q + kAhead] < kRecords)
+            __builtin_prefetch(&m_aRecords[heads[q + kAhead]]);
+        walk(heads[q], 0, q / kSquareColumns, q % kSquareColumns);
+    }
     for (int i = kFirstEffect; i < kRecords; ++i)
         if (!seen[static_cast<size_t>(i)])
             Invalid("effects: record in no list");

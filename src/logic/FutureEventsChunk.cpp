@@ -1,5 +1,6 @@
 // Chunk 142 in its full form (written and read) and its compact form (read
 // only), with the consistency check of loaded tables, and Compactify.
+#include <array>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -67,7 +68,8 @@ void CFutureEvents::Save(IJ6Chunk& chunk)
 
 void CFutureEvents::Load(IJ6Chunk& chunk)
 {
-    Init();
+    // Every path fills the whole table or clears it (a refused chunk too).
+    m_iCount = -1;
     try {
         chunk.LoadSignature(kSignatureStart);
         const uint32_t count = chunk.LoadUnsigned32();
@@ -91,7 +93,7 @@ void CFutureEvents::Load(IJ6Chunk& chunk)
         std::vector<uint8_t> bytes(static_cast<size_t>(stored) * kRecordSize);
         chunk.Load(bytes.data(), static_cast<unsigned int>(bytes.size()));
         // Behind the stored records everything is free.
-        std::memset(&m_aRecords[kFirstBucket], 0, sizeof(SFutureEvent) * (kRecords - kFirstBucket));
+        std::memset(m_aRecords.data(), 0, sizeof(m_aRecords));
         LoadRecords(bytes.data(), kFirstBucket, stored);
         chunk.LoadSignature(kSignatureEnd);
         const int limit = kFirstEvent + static_cast<int>(count);
@@ -107,31 +109,47 @@ void CFutureEvents::Load(IJ6Chunk& chunk)
 
 void CFutureEvents::Validate(int limit, bool withFreeList) const
 {
-    std::vector<uint8_t> seen(kRecords, 0);
-    auto walk = [&](int head, int bucket) {
-        unsigned int prev = static_cast<unsigned int>(head);
-        unsigned int index = m_aRecords[static_cast<size_t>(head)].m_uNext;
-        while (index) {
+    std::array<uint8_t, kRecords> seen{};
+    // The lists are walked side by side, one step each in turn, so that the
+    // reads of different lists overlap instead of waiting on each other.
+    struct SWalk {
+        unsigned int prev;
+        unsigned int index;
+        int bucket;
+    };
+    std::array<SWalk, kBuckets + 1> walks;
+    int active = 0;
+    if (withFreeList)
+        walks[static_cast<size_t>(active++)] = {kFreeHead, m_aRecords[kFreeHead].m_uNext, -1};
+    for (int b = 0; b < kBuckets; ++b) {
+        const unsigned int head = static_cast<unsigned int>(kFirstBucket + b);
+        walks[static_cast<size_t>(active++)] = {head, m_aRecords[head].m_uNext, b};
+    }
+    while (active > 0) {
+        for (int w = 0; w < active;) {
+            SWalk& k = walks[static_cast<size_t>(w)];
+            const unsigned int index = k.index;
+            if (!index) {
+                k = walks[static_cast<size_t>(--active)];
+                continue;
+            }
             if (index < kFirstEvent || static_cast<int>(index) >= limit)
                 Invalid("future events: link out of range");
             if (seen[index])
                 Invalid("future events: record in two lists");
             seen[index] = 1;
             const SFutureEvent& e = m_aRecords[index];
-            if (e.m_uPrev != prev)
+            if (e.m_uPrev != k.prev)
                 Invalid("future events: broken back link");
-            if (bucket < 0 ? e.m_uKind != 0
-                           : e.m_uKind == 0 || e.m_uKind >= kExecutors ||
-                                 static_cast<int>(e.m_uDueTick & (kBuckets - 1)) != bucket)
+            if (k.bucket < 0 ? e.m_uKind != 0
+                             : e.m_uKind == 0 || e.m_uKind >= kExecutors ||
+                                   static_cast<int>(e.m_uDueTick & (kBuckets - 1)) != k.bucket)
                 Invalid("future events: record in the wrong list");
-            prev = index;
-            index = e.m_uNext;
+            k.prev = index;
+            k.index = e.m_uNext;
+            ++w;
         }
-    };
-    if (withFreeList)
-        walk(kFreeHead, -1);
-    for (int b = 0; b < kBuckets; ++b)
-        walk(kFirstBucket + b, b);
+    }
     for (int i = kFirstEvent; i < limit; ++i)
         if (!seen[static_cast<size_t>(i)])
             Invalid("future events: record in no list");

@@ -6,10 +6,10 @@
 #include "logic/IBuildingMgr.h"
 #include "logic/IHomlingMgr.h"
 #include "logic/IMagic.h"
-#include "logic/IVehicleMgr.h"
 #include "world/WorldServices.h"
 #include "mapobjects/IEntity.h"
 #include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/Vehicle.h"
 #include "world/SpiralOffsets.h"
 #include "world/WorldManager.h"
 
@@ -122,9 +122,10 @@ void CFutureEvents::ExecuteCrushBuilding(const SFutureEvent& e)
 void CFutureEvents::ExecuteVehicleFire(const SFutureEvent& e)
 {
     IEntity* entity = EntityOf(e.m_uEntityId);
-    if (entity && (entity->m_uKind == kKindShip || entity->m_uKind == kKindVehicle) &&
-        (entity->m_uFlags & kFlagReady) && g_pVehicleMgr)
-        g_pVehicleMgr->FireMissile(*entity, static_cast<int>(e.m_uParam1), static_cast<int>(e.m_uParam2));
+    if (!entity || (entity->m_uKind != kKindShip && entity->m_uKind != kKindVehicle) || !(entity->m_uFlags & kFlagReady))
+        return;
+    if (auto* vehicle = dynamic_cast<CVehicle*>(entity))
+        vehicle->FireMissile(static_cast<int>(e.m_uParam1), static_cast<int>(e.m_uParam2));
 }
 
 void CFutureEvents::ExecuteMovingAnimalUpdate(const SFutureEvent& e)

@@ -1,5 +1,6 @@
 #pragma once
-// What the logic asks of the script manager (scripting installs it).
+// What the logic asks of the script manager (scripting installs it; null
+// while there is none, and nothing is sent).
 class IGameScriptManager {
 public:
     virtual ~IGameScriptManager() = default;

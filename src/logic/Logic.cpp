@@ -10,11 +10,11 @@
 #include "logic/IHomlingMgr.h"
 #include "logic/IPileMgr.h"
 #include "logic/Statistic.h"
-#include "logic/IVehicleMgr.h"
 #include "logic/LogicTick.h"
 #include "main/GameSettings.h"
 #include "main/GameType.h"
 #include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/VehicleMgr.h"
 #include "platform/Ticks.h"
 
 CLogic* g_pLogic = nullptr;
@@ -38,8 +38,7 @@ CLogic::~CLogic()
         g_pBuildingMgr->Clear();
     if (g_pHomlingMgr)
         g_pHomlingMgr->Clear();
-    if (g_pVehicleMgr)
-        g_pVehicleMgr->Clear();
+    g_cVehicleMgr.Clear();
     g_cESMgr.Clear();
     g_cStatistic.Clear();
     m_pFutureEvents->Release();

@@ -5,12 +5,15 @@
 #include "logic/BuildingSupplyPriority.h"
 #include "logic/EconomyInstall.h"
 #include "logic/Effects.h"
+#include "logic/IEffects.h"
+#include "logic/IFutureEvents.h"
 #include "logic/FutureEvents.h"
 #include "logic/GoodTransportPriority.h"
 #include "logic/Logic.h"
 #include "main/GameRunHooks.h"
 #include "main/GameType.h"
 #include "main/SaveGameParticipants.h"
+#include "mapobjects/VehicleServices.h"
 
 namespace {
 
@@ -77,13 +80,48 @@ uint64_t EffectsHash()
     return g_pLogic ? static_cast<CEffects*>(g_pLogic->Effects())->StateHash() : 0;
 }
 
+// The vehicles' shots and effects go through the wheel and the pool of the
+// running game; without one nothing is scheduled.
+void AddVehicleFutureEvent(int kind, int dueIn, int a, int b, int c)
+{
+    if (g_pLogic)
+        g_pLogic->FutureEvents()->AddFutureEvent32(static_cast<T_FUTURE_EVENT>(kind), static_cast<uint32_t>(dueIn),
+                                                   static_cast<uint32_t>(a), static_cast<uint32_t>(b),
+                                                   static_cast<uint32_t>(c));
+}
+
+int AddVehicleEffect(int effect, int sound, int position, int delay, int duration, bool top)
+{
+    if (!g_pLogic)
+        return 0;
+    return g_pLogic->Effects()->AddEffect(static_cast<EFFECT_TYPES>(effect), sound, position & 0xFFFF, position >> 16,
+                                          static_cast<unsigned int>(delay), duration, top);
+}
+
+int AddVehicleMissile(int kind, int from, int to, int delay)
+{
+    if (!g_pLogic)
+        return 0;
+    return g_pLogic->Effects()->AddMissile(static_cast<T_EFFECT_MISSILE>(kind), from, to,
+                                           static_cast<unsigned int>(delay), 0, 0);
+}
+
 } // namespace
+
+void InstallLogicServices()
+{
+    SVehicleServices& v = VehicleServices();
+    v.AddFutureEvent = &AddVehicleFutureEvent;
+    v.AddEffect = &AddVehicleEffect;
+    v.AddMissile = &AddVehicleMissile;
+}
 
 void InstallLogic()
 {
     // Also links the priorities' configuration variables into the program.
     CGoodTransportPriority::Install();
     CBuildingSupplyPriority::Install();
+    InstallLogicServices();
     SGameRunHooks& h = GameRunHooks();
     h.CreateLogic = &CreateLogic;
     h.DeleteLogic = &DeleteLogic;

@@ -4,3 +4,6 @@
 // update, which the logic runs) and chunks 142 and 143. The program calls
 // it once at start, after the map objects are installed.
 void InstallLogic();
+// The logic's entries of the services the map objects call upwards: the
+// vehicles' future events, effects and missiles. InstallLogic does it too.
+void InstallLogicServices();

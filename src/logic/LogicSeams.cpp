@@ -8,7 +8,7 @@
 #include "logic/IHomlingMgr.h"
 #include "logic/IMagic.h"
 #include "logic/IPileMgr.h"
-#include "logic/IVehicleMgr.h"
+#include "mapobjects/IEntity.h"
 
 IDecoObjMgr* g_pDecoObjMgr = nullptr;
 IAnimalMgr* g_pAnimalMgr = nullptr;
@@ -16,6 +16,21 @@ IHomlingMgr* g_pHomlingMgr = nullptr;
 IGameScriptManager* g_pScriptMgr = nullptr;
 IMagic* g_pMagic = nullptr;
 IBuildingMgr* g_pBuildingMgr = nullptr;
-IVehicleMgr* g_pVehicleMgr = nullptr;
 IPileMgr* g_pPileMgr = nullptr;
 IAIMain* g_pAIMain = nullptr;
+IDarkConvert* g_pDarkConvert = nullptr;
+
+int CDarkConvert::GetDarkObject(int type)
+{
+    return g_pDarkConvert ? g_pDarkConvert->GetDarkObject(type) : 0;
+}
+
+int CDarkConvert::GetGreenObject(int type)
+{
+    return g_pDarkConvert ? g_pDarkConvert->GetGreenObject(type) : 0;
+}
+
+IHomling* HomlingOf(IEntity* entity)
+{
+    return dynamic_cast<IHomling*>(entity);
+}

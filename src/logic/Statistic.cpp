@@ -40,7 +40,7 @@ bool InRange(int v, int count)
 
 int WarriorClass(int type)
 {
-    return g_pHomlingMgr ? g_pHomlingMgr->WarriorClass(type) : 0;
+    return g_pHomlingMgr ? g_pHomlingMgr->HomlingWarriorType(type) : 0;
 }
 
 bool IsSoldierClass(int c)

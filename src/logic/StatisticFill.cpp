@@ -45,7 +45,7 @@ void CStatistic::FillExtraInfo()
     int soldiers = 0;
     if (g_pHomlingMgr)
         for (int t = kFirstSoldierType; t <= kLastSoldierType; ++t)
-            soldiers += g_pHomlingMgr->NumberOfHomlings(l, t);
+            soldiers += g_pHomlingMgr->NumberOfHomling(l, t);
     r.m_iSoldiers = soldiers;
     r.m_iOffencePercent = GetOffence(l) * 100 >> 8;
     r.m_iDefencePercent = GetDefence(l) * 100 >> 8;

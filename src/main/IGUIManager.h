@@ -72,6 +72,20 @@ public:
     // While off the GUI manager lets every event pass (the more-games
     // screen turns it off).
     virtual void SetEventHandling(bool on) = 0;
+
+    // The game logic's requests; a GUI without the game's menus ignores them.
+    // In tutorial games enables each control whose path contains the
+    // pattern (all when null) unless the tutorial disabled it.
+    virtual void TutorialChangeControlsState(const char* pattern) {}
+    // The two text ids of a building type.
+    virtual void GetGuiHouseString(int race, int type, int& tooltip, int& extended)
+    {
+        tooltip = extended = kNoHouseString;
+    }
+    // The HUD opens the build menu of the category and records it in the build-menu record.
+    virtual void InitBuildMenu(int category) {}
+
+    static constexpr int kNoHouseString = 2162;
 };
 
 extern IGUIManager* g_pGUIManager;

@@ -52,8 +52,8 @@ public:
     virtual void SetFoggingRange(int first, int last) {}
 
     // The game logic's requests. An engine that does not draw the landscape
-    // answers them with the defaults. (Ground changes reach the renderer
-    // through WorldServices.)
+    // answers them with the defaults. (Ground changes and whether a ground
+    // type may be set reach the renderer through WorldServices.)
     virtual void SetDarkLand(int x, int y, bool dark) {}
     virtual void EnableIconLayer(bool enable) {}
     // A copy of the placement cursor object; null hides it.

@@ -1,8 +1,17 @@
 #pragma once
 // The sprite and graphics-file manager as the shell sees it (implemented by
 // the gfx subsystem, created through SubsystemFactories, null when absent).
+struct SBuildingFX;
 struct SGfxObjectInfo;
 struct SGfxPatchObject;
+
+// The sprite bounding box of an entity's graphics.
+struct SGfxBoundingBox {
+    int width = 0;
+    int height = 0;
+    int offsetX = 0;
+    int offsetY = 0;
+};
 
 class IGfxManager {
 public:
@@ -36,6 +45,11 @@ public:
     virtual void GetPileGfxInfo(SGfxObjectInfo& info, int good, int amount, int variant) {}
     virtual void GetPatchPileGfxInfo(SGfxPatchObject& patch, int good, int amount, int variant) {}
     virtual int GetBuildingJobFrameCount(int race, int animation) { return 0; }
+    // Mode 1 the finished building, 2 and 3 the construction pictures.
+    virtual void GetBuildingGfxInfo(SGfxObjectInfo& info, int race, int type, int mode, SBuildingFX* effects) {}
+    virtual int GetBuildingFirstJob(int race, int type) { return 0; }
+    virtual void GetUserLogoGfxInfo(SGfxObjectInfo& info, int player, int value) {}
+    virtual SGfxBoundingBox GetBoundingBox(const SGfxObjectInfo& info) { return {}; }
 };
 
 extern IGfxManager* g_pGfxManager;

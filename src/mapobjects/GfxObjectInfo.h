@@ -4,6 +4,8 @@
 // use; the renderer owns the meaning of the sprite fields.
 #include <cstdint>
 
+struct SGfxPatchObject;
+
 struct SGfxObjectInfo {
     uint32_t m_uColor = 0;               // player colour
     uint32_t m_uRace = 0;
@@ -27,6 +29,24 @@ struct SGfxObjectInfo {
     int32_t m_iMapY = 0;
     uint8_t m_uLayer = 0;
     uint8_t m_uSpriteFlags = 0;          // flag 2: a Homling sprite drawn as an angel
+    uint8_t m_uSelectionMarker = 0;      // 28 small ring, 29 large ring, 0 none
+    uint32_t m_uConstructionMask = 0;    // the construction picture's mask value
+    // Sprite slots drawn with the object: its job effect, two effects and
+    // the owner's flag, each with its offsets; the player logo.
+    struct SSlot {
+        uint32_t m_uJob = 0;
+        uint32_t m_uFrame = 0;
+        int32_t m_iOffsetX = 0;
+        int32_t m_iOffsetY = 0;
+    };
+    SSlot m_sJobEffect;
+    SSlot m_aEffects[2];
+    SSlot m_sOwnerFlag;
+    int32_t m_iLogoPlayer = 0;
+    int32_t m_iLogoValue = 0;
+    // The overlay entries of a building picture (a worker at the door, piles).
+    static constexpr int kPatchSlots = 4;
+    SGfxPatchObject* m_apPatches[kPatchSlots] = {};
 };
 
 // One overlay entry of a building picture (a worker at the door, a pile).

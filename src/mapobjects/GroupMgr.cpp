@@ -223,7 +223,7 @@ uint64_t CGroupMgr::StateHash()
     return h.Value();
 }
 
-void CGroupMgr::FillGroupSideBarEx(bool open, int)
+void CGroupMgr::FillGroupSideBarEx(bool refresh, int)
 {
     s_sGroupSideBar = SGroupSideBarInfo();
     const int player = CPlayerManager::m_iLocalPlayer;
@@ -239,10 +239,10 @@ void CGroupMgr::FillGroupSideBarEx(bool open, int)
         }
     s_sGroupSideBar.m_iId = kGroupSideBarId;
     if (VehicleServices().SendGuiEvent)
-        VehicleServices().SendGuiEvent(open ? EventType::kRefreshSideBar : EventType::kOpenSideBar, kGroupSideBarId);
+        VehicleServices().SendGuiEvent(refresh ? EventType::kRefreshSideBar : EventType::kOpenSideBar, kGroupSideBarId);
 }
 
-void CGroupMgr::FillMagicContextEx(bool open, bool)
+void CGroupMgr::FillMagicContextEx(bool refresh, bool)
 {
     s_sMagicSideBar = SMagicSideBarInfo();
     const SVehicleServices& s = VehicleServices();
@@ -257,15 +257,15 @@ void CGroupMgr::FillMagicContextEx(bool open, bool)
     }
     s_sMagicSideBar.m_iId = kMagicSideBarId;
     if (s.SendGuiEvent)
-        s.SendGuiEvent(open ? EventType::kRefreshContextMenu : EventType::kOpenContextMenu, kMagicSideBarId);
+        s.SendGuiEvent(refresh ? EventType::kRefreshContextMenu : EventType::kOpenContextMenu, kMagicSideBarId);
 }
 
-void IGroupMgr::FillGroupSideBar(bool open, int unused)
+void IGroupMgr::FillGroupSideBar(bool refresh, int unused)
 {
-    s_cGroupMgr.FillGroupSideBarEx(open, unused);
+    s_cGroupMgr.FillGroupSideBarEx(refresh, unused);
 }
 
-void IGroupMgr::FillMagicContext(bool open, bool unused)
+void IGroupMgr::FillMagicContext(bool refresh, bool unused)
 {
-    s_cGroupMgr.FillMagicContextEx(open, unused);
+    s_cGroupMgr.FillMagicContextEx(refresh, unused);
 }

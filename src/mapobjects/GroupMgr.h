@@ -41,8 +41,8 @@ public:
     // point of the spread unless flag 8 asks for no move.
     void SendGroupCommand(int count, const unsigned short* ids, int x, int y, int flags) override;
 
-    void FillGroupSideBarEx(bool open, int unused);
-    void FillMagicContextEx(bool open, bool unused);
+    void FillGroupSideBarEx(bool refresh, int unused);
+    void FillMagicContextEx(bool refresh, bool unused);
 
     // The side-bar records the menus read through their handles 25 and 26.
     struct SGroupSideBarInfo {

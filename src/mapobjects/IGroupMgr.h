@@ -19,8 +19,8 @@ public:
     virtual void SendGroupCommand(int count, const unsigned short* ids, int x, int y, int flags) = 0;
 
     // The group and magic side bars of the local player, to the menus.
-    static void FillGroupSideBar(bool open, int unused);
-    static void FillMagicContext(bool open, bool unused);
+    static void FillGroupSideBar(bool refresh, int unused);
+    static void FillMagicContext(bool refresh, bool unused);
 };
 
 extern IGroupMgr* g_pGroupMgr;

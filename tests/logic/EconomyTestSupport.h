@@ -90,12 +90,12 @@ public:
     void DeleteHomling(int) override {}
     void CheckFlee(int, int) override {}
     void Clear() override {}
-    int WarriorClass(int type) const override
+    uint8_t HomlingWarriorType(int type) override
     {
         auto it = m_mClasses.find(type);
-        return it == m_mClasses.end() ? 0 : it->second;
+        return static_cast<uint8_t>(it == m_mClasses.end() ? 0 : it->second);
     }
-    int NumberOfHomlings(int player, int type) const override
+    int NumberOfHomling(int player, int type) override
     {
         auto it = m_mCounts.find({player, type});
         return it == m_mCounts.end() ? 0 : it->second;

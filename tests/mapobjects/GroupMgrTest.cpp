@@ -3,7 +3,10 @@
 #include "GroupTestSupport.h"
 #include "support/SavedBytes.h"
 
+#include "baselib/EventTypes.h"
 #include "baselib/QWException.h"
+#include "main/PlayerManager.h"
+#include "mapobjects/VehicleServices.h"
 #include "mapobjects/GroupDestinations.h"
 #include "mapobjects/GroupMgr.h"
 #include "world/Y16X16.h"
@@ -157,6 +160,35 @@ TEST_F(GroupMgrTest, OrderHandsOutPointsInTurn)
     groups.SendGroupCommand(5, ids.data(), 20, 30, 8);
     Ticks(2);
     EXPECT_EQ(params, std::vector<int>(4, 0));
+}
+
+TEST_F(GroupMgrTest, SideBarsSendRefreshOrOpenWithTheirRecordHandles)
+{
+    static std::vector<std::pair<int, int>> s_vSent;
+    s_vSent.clear();
+    VehicleServices().SendGuiEvent = [](int type, int handle) { s_vSent.emplace_back(type, handle); };
+    CPlayerManager::m_iLocalPlayer = 1;
+    CGroupTestEntity* fighter = Unit(1, 2);
+    fighter->m_uFlags |= 3;  // selection kind 3
+    groups.AttachEntity(1, 2, fighter->m_uId);
+    struct SCase {
+        bool refresh;
+        int groupEvent;
+        int magicEvent;
+    };
+    const SCase cases[] = {
+        {true, EventType::kRefreshSideBar, EventType::kRefreshContextMenu},
+        {false, EventType::kOpenSideBar, EventType::kOpenContextMenu},
+    };
+    for (const SCase& c : cases) {
+        s_vSent.clear();
+        groups.FillGroupSideBarEx(c.refresh, 0);
+        groups.FillMagicContextEx(c.refresh, false);
+        EXPECT_EQ(s_vSent, (std::vector<std::pair<int, int>>{{c.groupEvent, 25}, {c.magicEvent, 26}})) << c.refresh;
+        EXPECT_EQ(CGroupMgr::s_sGroupSideBar.m_aIcons[2], 1);
+        EXPECT_EQ(CGroupMgr::s_sGroupSideBar.m_iId, 25);
+    }
+    VehicleServices().SendGuiEvent = nullptr;
 }
 
 TEST_F(GroupMgrTest, ChunkRoundTripsAndBadChunksAreInvalid)

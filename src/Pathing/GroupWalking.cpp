@@ -1,0 +1,3 @@
+#include "Pathing/GroupWalking.h"
+
+CGroupWalking s_cGroupWalking;
