@@ -5,6 +5,7 @@
 
 #include "baselib/ClassRegistry.h"
 #include "baselib/QWException.h"
+#include "logic/RacePriorities.h"
 
 uint32_t CBuildingSupplyPriority::m_iClassID = 0xFFFFFFFFu;
 
@@ -54,19 +55,7 @@ constexpr unsigned int kEntryBytes = 8;
 
 CBuildingSupplyPriority::CBuildingSupplyPriority(int race)
 {
-    switch (race) {
-    case 0:
-        CreateRomanPriorities();
-        break;
-    case 1:
-        CreateVikingPriorities();
-        break;
-    case 2:
-        CreateMayaPriorities();
-        break;
-    default:
-        break;  // the Zovi Vurud share nothing
-    }
+    CreateRacePriorities(*this, race);
 }
 
 void CBuildingSupplyPriority::Assign(BUILDING_TYPES type, std::initializer_list<SShareKey> keys, unsigned int index)

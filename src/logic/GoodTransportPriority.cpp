@@ -6,6 +6,7 @@
 #include "baselib/ClassRegistry.h"
 #include "baselib/DbgReport.h"
 #include "baselib/QWException.h"
+#include "logic/RacePriorities.h"
 
 uint32_t CGoodTransportPriority::m_iClassID = 0xFFFFFFFFu;
 
@@ -106,19 +107,7 @@ constexpr uint32_t kElementSize = 2;
 
 CGoodTransportPriority::CGoodTransportPriority(unsigned char race)
 {
-    switch (race) {
-    case 0:
-        CreateRomanPriorities();
-        break;
-    case 1:
-        CreateVikingPriorities();
-        break;
-    case 2:
-        CreateMayaPriorities();
-        break;
-    default:
-        break;  // the Zovi Vurud move nothing by rank
-    }
+    CreateRacePriorities(*this, race);
     m_bSetUp = 1;
 }
 

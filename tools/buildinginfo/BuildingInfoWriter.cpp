@@ -1,10 +1,9 @@
 #include "buildinginfo/BuildingInfoWriter.h"
 
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "Utils/ByteOrder.h"
+#include "baselib/ReplaceFile.h"
 #include "defines/DefineArrays.h"
 
 namespace buildinginfo {
@@ -328,10 +327,7 @@ bool WriteMinimalBuildingFiles(const std::string& folder, std::string* error)
         {"BuildingTrigger.bin", BuildingTriggerFile(MinimalBuildingTriggers())},
     };
     for (const auto& [name, bytes] : files) {
-        std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
+        if (!ReplaceFileContents((dir / name).string().c_str(), bytes.data(), bytes.size())) {
             if (error)
                 *error = "cannot write '" + (dir / name).string() + "'";
             return false;
