@@ -5,9 +5,11 @@
 // restores everything afterwards.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "baselib/ClassRegistry.h"
 #include "logic/BuildingSupplyPriority.h"
@@ -80,6 +82,10 @@ class CFakeAIMain : public IAIMain {
 public:
     bool IsInitialised() const override { return m_bInitialised; }
     int GetDifficultyLevel(int) const override { return m_iLevel; }
+    void PostAIEvent(int type, int a, int b, int c) override { m_vEvents.push_back({type, a, b, c}); }
+    CStaticConfigVarInt* DarkTribeGetProductionCostConfigVar(int) override { return nullptr; }
+    void DarkTribeIncreaseManaForNewManaSphere(int) override {}
+    std::vector<std::array<int, 4>> m_vEvents;
     bool m_bInitialised = true;
     int m_iLevel = 1;
 };
