@@ -116,6 +116,10 @@ public:
     void ClearAllStorageRegistrations();
     int GetFullPile(int good);
 
+    // Recruitment: the worker's id, 0 when none is sent (no recruitment
+    // runs yet, so none is).
+    int OrderWorker(int /*building*/, int /*workerType*/) { return 0; }
+
     // Requests.
     void RequestGood(int requester, int good);
     void CleanUpBuildingNeed(int building);
