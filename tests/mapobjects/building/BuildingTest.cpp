@@ -2,6 +2,9 @@
 // cycle notices, the cyclic iterator and the capacity.
 #include "BuildingTestSupport.h"
 
+#include "Utils/ByteOrder.h"
+#include "baselib/ChunkBytes.h"
+#include "baselib/J6MemChunk.h"
 #include "mapobjects/BuildingTypes.h"
 #include "world/WorldFlags.h"
 
@@ -144,6 +147,66 @@ TEST_F(BuildingEntityTest, DestroyedByForceWarnsAndKills)
     EXPECT_TRUE(b->IsKilled());
     EXPECT_EQ(b->m_uDeathCause, 0);
     EXPECT_EQ(g_cWorld.MapObjectId(20 + 20 * 64), 0);
+}
+
+} // namespace
+
+namespace {
+
+class BuildingStoreTest : public BuildingTest {
+protected:
+    std::vector<uint8_t> Saved(CBuilding* b) { return SavedBytes([&](IJ6Chunk& c) { b->Store(c); }); }
+    // Loads a stored building into the emptied entity table.
+    CBuilding* Load(const std::vector<uint8_t>& bytes)
+    {
+        CJ6MemChunk in;
+        in.InitLoadData(bytes.data(), static_cast<unsigned int>(bytes.size()));
+        return CPersistence::NewAs<CBuilding>(in);
+    }
+    // Offset of the building's own version word: its 20 bytes come right before the role.
+    static size_t OwnPart(const std::vector<uint8_t>& b, CBuilding* building)
+    {
+        return b.size() - 20 - SavedBytes([&](IJ6Chunk& c) { building->Role()->Store(c); }).size();
+    }
+};
+
+TEST_F(BuildingStoreTest, AStoredBuildingLoadsAndStoresTheSame)
+{
+    CBuilding* b = Add(20, 20);
+    b->m_iWorkingAreaPos = 25 | 22 << 16;
+    RoleOf(b)->m_uState = 3;
+    const int id = b->m_uId;
+    const std::vector<uint8_t> bytes = Saved(b);
+    m_pMapObjects->Destroy(id);
+    g_cBuildingMgr.Clear();
+    CBuilding* back = Load(bytes);
+    EXPECT_EQ(back->m_uId, id);
+    EXPECT_EQ(back->m_iWorkingAreaPos, 25 | 22 << 16);
+    EXPECT_EQ(Saved(back), bytes);
+}
+
+TEST_F(BuildingStoreTest, DamagedStoredBuildingsAreRefused)
+{
+    CBuilding* b = Add(20, 20);
+    const std::vector<uint8_t> bytes = Saved(b);
+    const size_t own = OwnPart(bytes, b);
+    const int id = b->m_uId;
+    m_pMapObjects->Destroy(id);
+    g_cBuildingMgr.Clear();
+    ASSERT_EQ(ByteOrder::GetLE32(&bytes[own]), CBuilding::kRecordVersion);
+    const struct { size_t at; uint8_t value; } cases[] = {
+        {own, 2},           // version
+        {own + 18, 80},     // building type
+        {own + 19, 21},     // role kind
+        {own + 19, 4},      // a kind of another class
+        {17, 0x14},         // race 4 in the owner byte
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bad = bytes;
+        bad[c.at] = c.value;
+        EXPECT_THROW(Load(bad), CJ6InvalidMapException) << c.at << " = " << int(c.value);
+        EXPECT_EQ(CMapObjectMgr::GetEntity(id), nullptr);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "baselib/ClassRegistry.h"
 #include "baselib/Persistence.h"
 #include "logic/EcoSectorMgr.h"
 #include "logic/IAIMain.h"
@@ -121,6 +122,7 @@ protected:
     static constexpr int kType = 3;  // a sawmill
     void SetUp() override
     {
+        RegisterClasses();
         if (!CTestRole::s_uClassID)
             CPersistence::RegisterClassWhithId(CTestRole::s_uClassID, &CTestRole::New, 0);
         m_cSavedKind = CBuildingMgr::SetRoleKind(1, {&CTestRole::Create, &CTestRole::s_uClassID});
