@@ -9,6 +9,7 @@
 #include "logic/InfoRecords.h"
 #include "main/PlayerManager.h"
 #include "mapobjects/BuildingTypes.h"
+#include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/IAnimatedEntity.h"
 #include "mapobjects/IBuildingInfoTable.h"
 #include "mapobjects/MapObjectMgr.h"
@@ -649,6 +650,6 @@ int CEcoSector::RequestGoodToVehicle(int vehicle, int good)
         return -1;
     GetHomlingOutOfOffer(carrier);
     cart->Attach(carrier);
-    Animated(carrier)->SetEvent(CEntityEvent(kEventCarryIntoVehicle, 0, 1, source, vehicle));
+    Animated(carrier)->SetEvent(CEntityEvent(EntityEventType::kFetchGoods, 0, 1, source, vehicle));
     return carrier;
 }

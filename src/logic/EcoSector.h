@@ -58,7 +58,6 @@ public:
     static constexpr uint32_t kEndSignature = 0x3FF7AC3D;
     static constexpr uint32_t kVersion = 6;
     static constexpr int kMaxCarrierReserve = 999;
-    static constexpr int kEventCarryIntoVehicle = 11;
     // Entity flags: linked in an idle or offer list; a Homling free for a job.
     static constexpr uint32_t kFlagOffered = 0x40;
     static constexpr uint32_t kFlagIdle = 0x1000;

@@ -8,6 +8,7 @@
 #include "baselib/EventTypes.h"
 #include "baselib/QWException.h"
 #include "main/PlayerManager.h"
+#include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/MapObjectServices.h"
@@ -36,12 +37,6 @@ CPersistentClassInstaller s_cInstall("CCart", &CCart::New, &CCart::m_iClassID);
 
 using W = SVehicleProperties;
 
-constexpr int kEventStop = 7;
-constexpr int kEventGone = 9;
-constexpr int kEventMoveOrder = 17;
-constexpr int kOrderMove = 13;
-constexpr int kEventComeToVehicle = 24;
-constexpr int kEventLeaveVehicle = 25;
 constexpr int kDialogId = 21;
 constexpr int kMsgCart = 1485;          // GUI_MSG_CART
 constexpr int kWarnPlanks = 1644;       // GUI_WARN_CART_PLANKS
@@ -470,12 +465,12 @@ void CCart::ConvertEventIntoGoal(CEntityEvent* event)
 {
     if (!event)
         return;
-    if (event->m_iType == kEventStop || event->m_iType == kEventGone) {
+    if (event->m_iType == EntityEventType::kStop || event->m_iType == EntityEventType::kGone) {
         if (m_iTargetBuilding && event->m_iParam2 == m_iTargetBuilding)
             TargetBuildingDestroyed();
         if (m_iDepartBuilding && event->m_iParam2 == m_iDepartBuilding)
             DepartBuildingDestroyed();
-    } else if (event->m_iType == kEventMoveOrder && event->m_iParam1 == kOrderMove) {
+    } else if (event->m_iType == EntityEventType::kMoveOrder && event->m_iParam1 == EntityEventType::kOrderMove) {
         m_iHomePosition = m_iPosition;
     }
     CWheeler::ConvertEventIntoGoal(event);

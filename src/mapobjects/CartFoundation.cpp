@@ -7,6 +7,7 @@
 #include "main/PlayerManager.h"
 #include "main/TextMsgHandler.h"
 #include "mapobjects/Cart.h"
+#include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/MapObjectServices.h"
@@ -19,11 +20,6 @@
 
 namespace {
 
-constexpr int kEventGone = 9;
-constexpr int kEventMoveOrder = 17;
-constexpr int kOrderMove = 13;
-constexpr int kEventComeToVehicle = 24;
-constexpr int kEventLeaveVehicle = 25;
 constexpr int kMsgCart = 1485;     // GUI_MSG_CART
 constexpr int kWarnPlanks = 1644;  // GUI_WARN_CART_PLANKS
 constexpr int kWarnStone = 1645;   // GUI_WARN_CART_STONE
@@ -115,7 +111,7 @@ int CCart::OnRequestHomlings()
         IEntity* e = CMapObjectMgr::GetEntity(u);
         if (!e || e->m_uKind != ENTITY_KIND_HOMLING)
             return 0;
-        e->SetEvent(CEntityEvent(kEventComeToVehicle, m_uId));
+        e->SetEvent(CEntityEvent(EntityEventType::kComeToVehicle, m_uId));
         e->m_uFlags &= ~0x2200u;
         --m_uCarriersToOrder;
         m_vRidingUnits.push_back({1, 0, u, kCarrier});
@@ -355,13 +351,13 @@ void CCart::UnLoadHomling()
         IEntity* e = CMapObjectMgr::GetEntity(h.m_iId);
         if (h.m_bAboard) {
             if (e) {
-                e->SetEvent(CEntityEvent(kEventLeaveVehicle, 0, position));
-                e->SetEvent(CEntityEvent(kEventMoveOrder, kOrderMove, 0, position));
+                e->SetEvent(CEntityEvent(EntityEventType::kLeaveVehicle, 0, position));
+                e->SetEvent(CEntityEvent(EntityEventType::kMoveOrder, EntityEventType::kOrderMove, 0, position));
             }
             continue;
         }
         if (e)
-            e->SetEvent(CEntityEvent(kEventGone, m_uId));
+            e->SetEvent(CEntityEvent(EntityEventType::kGone, m_uId));
         if (h.m_iType == kCarrier) {
             if (sector) {
                 if (S().SetHomlingOffer)
@@ -404,7 +400,7 @@ int CCart::CreateNormalCart()
     for (const CHomlingStatus& h : m_vRidingUnits)
         if (h.m_uOrdered && !h.m_bAboard)
             if (IEntity* e = CMapObjectMgr::GetEntity(h.m_iId))
-                e->SetEvent(CEntityEvent(kEventGone, m_uId));
+                e->SetEvent(CEntityEvent(EntityEventType::kGone, m_uId));
     UnLoadHomling();
     UnLoadCargo();
     m_bFoundation = 0;

@@ -5,6 +5,7 @@
 #include "Pathing/Walking.h"
 #include "baselib/QWException.h"
 #include "mapobjects/EntityEvent.h"
+#include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/Scanner.h"
@@ -18,10 +19,6 @@ namespace {
 
 using W = SVehicleProperties;
 
-constexpr int kEventMoveOrder = 17;
-constexpr int kOrderMove = 13;
-constexpr int kEventOrderWithdrawn = 9;
-constexpr int kEventFetchGoods = 11;
 constexpr int kRoleCarrier = 1;
 constexpr int kRoleDonkey = 20;
 constexpr int kAmmoPiles = HexRingFirst(CCatapult::AMMO_SCAN_RANGE + 1);   // rings 0 to 5
@@ -77,7 +74,7 @@ IEntity* CCatapult::Supplier() const
 void CCatapult::WithdrawCarrier()
 {
     if (IEntity* s = Supplier())
-        s->SetEvent(CEntityEvent(kEventOrderWithdrawn, 0, m_uId, CScanner::EcoSectorOf(X(), Y())));
+        s->SetEvent(CEntityEvent(EntityEventType::kGone, 0, m_uId, CScanner::EcoSectorOf(X(), Y())));
     m_iSupplier = 0;
 }
 
@@ -222,7 +219,7 @@ int CCatapult::RequestDonkey()
             s.PileAttachAndIncAmountLeaving(id, loader, 1, 2);
         Attach(loader);
     }
-    unit->SetEvent(CEntityEvent(kEventFetchGoods, 0, n / per, id, m_uId));
+    unit->SetEvent(CEntityEvent(EntityEventType::kFetchGoods, 0, n / per, id, m_uId));
     return loader;
 }
 
@@ -273,7 +270,7 @@ int CCatapult::AttackTargetAt(int x, int y)
 
 void CCatapult::ConvertEventIntoGoal(CEntityEvent* event)
 {
-    if (event && event->m_iType == kEventMoveOrder && event->m_iParam1 == kOrderMove) {
+    if (event && event->m_iType == EntityEventType::kMoveOrder && event->m_iParam1 == EntityEventType::kOrderMove) {
         const int p = event->m_iParam3;
         if (AttackTargetAt(Y16X16::X(p), Y16X16::Y(p)))
             return;

@@ -8,6 +8,7 @@
 #include "baselib/EventTypes.h"
 #include "baselib/QWException.h"
 #include "mapobjects/EntityEvent.h"
+#include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/MapObjectServices.h"
@@ -26,11 +27,6 @@ namespace {
 static_assert(sizeof(CFerryShip) <= CVehicleMgr::kBlockSize, "Sizes mismatch.");
 CPersistentClassInstaller s_cInstall("CFerryShip", &CFerryShip::New, &CFerryShip::m_iClassID);
 
-constexpr int kEventStop = 7;
-constexpr int kEventMoveOrder = 17;
-constexpr int kOrderMove = 13;
-constexpr int kEventComeToVehicle = 24;
-constexpr int kEventLeaveVehicle = 25;
 
 bool IsLand(int x, int y)
 {
@@ -197,7 +193,7 @@ int CFerryShip::Request(int kind, int id)
     const int meeting = GetMeetingPointXY(kind, id);
     if (meeting == 0)
         return REQUEST_NOT_POSSIBLE;
-    e->SetEvent(CEntityEvent(kEventComeToVehicle, 0, m_uId, meeting));
+    e->SetEvent(CEntityEvent(EntityEventType::kComeToVehicle, 0, m_uId, meeting));
     int goal = meeting;
     const int mx = Y16X16::X(meeting), my = Y16X16::Y(meeting);
     for (int i = 0; i <= CSpiralOffsets::Last(kLandRange); ++i) {
@@ -208,7 +204,7 @@ int CFerryShip::Request(int kind, int id)
             break;
         }
     }
-    SetEvent(CEntityEvent(kEventMoveOrder, kOrderMove, 0, goal));
+    SetEvent(CEntityEvent(EntityEventType::kMoveOrder, EntityEventType::kOrderMove, 0, goal));
     m_iLoadState = goal == m_iPosition ? LOAD_WHEN_ENTERED : LOAD_ON_ARRIVAL;
     CCargo c;
     c.m_iKind = e->m_uKind;
@@ -285,9 +281,9 @@ void CFerryShip::Unload()
             continue;
         const int place = Y16X16::Pack(x, y);
         if (c.m_iKind == ENTITY_KIND_HOMLING)
-            e->SetEvent(CEntityEvent(kEventLeaveVehicle, 0, m_uId, place));
+            e->SetEvent(CEntityEvent(EntityEventType::kLeaveVehicle, 0, m_uId, place));
         else
-            e->SetEvent(CEntityEvent(kEventLeaveVehicle, 0, m_uId, x, y));
+            e->SetEvent(CEntityEvent(EntityEventType::kLeaveVehicle, 0, m_uId, x, y));
         c.m_bLoaded = 0;
         c.m_iCount = 0;
         c.m_iUnloadPosition = place;
@@ -327,7 +323,7 @@ void CFerryShip::EntityOrderCanceled(int id)
     auto it = std::find_if(m_vCargo.begin(), m_vCargo.end(), [id](const CCargo& c) { return c.m_iId == id; });
     if (it == m_vCargo.end())
         return;
-    SetEvent(CEntityEvent(kEventMoveOrder, kOrderMove, 0, m_iPosition));
+    SetEvent(CEntityEvent(EntityEventType::kMoveOrder, EntityEventType::kOrderMove, 0, m_iPosition));
     m_iLoadState = LOAD_NONE;
     m_iRegisteredSize -= it->m_iCount * SizeOf(it->m_iKind);
     m_vCargo.erase(it);
@@ -348,7 +344,7 @@ bool CFerryShip::HasRegisterdCargo(int id) const
 void CFerryShip::Release(CCargo& c)
 {
     if (IEntity* e = CMapObjectMgr::GetEntity(c.m_iId))
-        e->SetEvent(CEntityEvent(kEventStop, 0, m_uId));
+        e->SetEvent(CEntityEvent(EntityEventType::kStop, 0, m_uId));
     DetachWithoutNotify(c.m_iId);
     m_iRegisteredSize -= SizeOf(c.m_iKind);
     c.m_bEntered = 0;

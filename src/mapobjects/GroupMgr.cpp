@@ -4,6 +4,7 @@
 #include "baselib/StateHash.h"
 #include "main/PlayerManager.h"
 #include "mapobjects/EntityEvent.h"
+#include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/GroupDestinations.h"
 #include "mapobjects/IEntity.h"
@@ -21,8 +22,6 @@ namespace {
 
 constexpr int kGroupSideBarId = 25;
 constexpr int kMagicSideBarId = 26;
-constexpr int kEventMoveOrder = 17;
-constexpr int kOrderMove = 13;
 constexpr int kOrderNoMove = 8;
 
 void DetachFromAllGroups(int id)
@@ -165,14 +164,15 @@ void CGroupMgr::SendGroupCommand(int count, const unsigned short* ids, int x, in
     if (flags & kOrderNoMove) {
         for (int i = first; i < count; ++i)
             if (IEntity* e = CMapObjectMgr::GetEntity(ids[i]); Orderable(e))
-                e->SetEvent(CEntityEvent(kEventMoveOrder, kOrderMove, flags, 0, 0));
+                e->SetEvent(CEntityEvent(EntityEventType::kMoveOrder, EntityEventType::kOrderMove, flags, 0, 0));
         return;
     }
     const int f = leader->m_uKind == ENTITY_KIND_WHEELER ? 3 : 1;
     CGroupDestinations points(x, y, count, f, leader->m_iPosition);
     for (int i = first; i < count; ++i)
         if (IEntity* e = CMapObjectMgr::GetEntity(ids[i]); Orderable(e))
-            e->SetEvent(CEntityEvent(kEventMoveOrder, kOrderMove, flags, points.Next(), ordered));
+            e->SetEvent(CEntityEvent(EntityEventType::kMoveOrder, EntityEventType::kOrderMove, flags, points.Next(),
+                                     ordered));
 }
 
 void CGroupMgr::Save(IJ6Chunk& chunk)

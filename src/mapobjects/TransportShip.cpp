@@ -6,6 +6,7 @@
 #include "baselib/EventTypes.h"
 #include "baselib/QWException.h"
 #include "mapobjects/EntityEvent.h"
+#include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/VehicleServices.h"
@@ -20,8 +21,6 @@ namespace {
 static_assert(sizeof(CTransportShip) <= CVehicleMgr::kBlockSize, "Sizes mismatch.");
 CPersistentClassInstaller s_cInstall("CTransportShip", &CTransportShip::New, &CTransportShip::m_iClassID);
 
-constexpr int kEventStop = 7;
-constexpr int kEventGone = 9;
 
 bool IsBuilding(int id)
 {
@@ -314,7 +313,8 @@ void CTransportShip::ShipArrived()
 void CTransportShip::ConvertEventIntoGoal(CEntityEvent* event)
 {
     // The sender stands in the second parameter, as for carts.
-    if (event && (event->m_iType == kEventStop || event->m_iType == kEventGone) && event->m_iParam2 != 0) {
+    const bool lost = event && (event->m_iType == EntityEventType::kStop || event->m_iType == EntityEventType::kGone);
+    if (lost && event->m_iParam2 != 0) {
         if (event->m_iParam2 == m_iTargetHarbour)
             TargetHarbourDestroyed();
         if (event->m_iParam2 == m_iDepartHarbour)

@@ -11,6 +11,7 @@
 #include "main/GameData.h"
 #include "main/PlayerManager.h"
 #include "main/TextMsgHandler.h"
+#include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/MapObjectServices.h"
@@ -32,10 +33,6 @@ namespace {
 
 using W = SVehicleProperties;
 
-constexpr int kEventDestination = 13;
-constexpr int kEventMoveOrder = 17;
-constexpr int kOrderMove = 13;
-constexpr int kEventGone = 9;
 constexpr int kFutureDamage = 2;
 constexpr int kFutureVehicleFire = 6;
 constexpr int kEffectThorsHammer = 23;
@@ -272,7 +269,7 @@ void CVehicle::SetReadyToFireTick(unsigned tick)
 
 void CVehicle::MoveTo(int x, int y, int)
 {
-    SetEvent(CEntityEvent(kEventMoveOrder, kOrderMove, 0, Y16X16::Pack(x, y)));
+    SetEvent(CEntityEvent(EntityEventType::kMoveOrder, EntityEventType::kOrderMove, 0, Y16X16::Pack(x, y)));
 }
 
 void CVehicle::AttachToBuilding(int building)
@@ -431,10 +428,10 @@ void CVehicle::ConvertEventIntoGoal(CEntityEvent* event)
     if (!event)
         return;
     int x = 0, y = 0;
-    if (event->m_iType == kEventDestination) {
+    if (event->m_iType == EntityEventType::kDestination) {
         x = event->m_iParam3;
         y = event->m_iParam4;
-    } else if (event->m_iType == kEventMoveOrder && event->m_iParam1 == kOrderMove) {
+    } else if (event->m_iType == EntityEventType::kMoveOrder && event->m_iParam1 == EntityEventType::kOrderMove) {
         x = Y16X16::X(event->m_iParam3);
         y = Y16X16::Y(event->m_iParam3);
     } else {
@@ -656,7 +653,7 @@ void CVehicle::Delete()
         RemoveVehicle(m_iPosition);
         m_iPosition = 0;
     }
-    m_cObservers.NotifyAllObservers(CEntityEvent(kEventGone, m_uId, m_uClassByte));
+    m_cObservers.NotifyAllObservers(CEntityEvent(EntityEventType::kGone, m_uId, m_uClassByte));
     m_cObservers.DetachAllObservers();
     UnRegisterFromLogicUpdate();
     g_cVehicleMgr.CheckOutVehicle(m_uId);

@@ -5,6 +5,7 @@
 #include "Pathing/Walking.h"
 #include "baselib/QWException.h"
 #include "mapobjects/EntityEvent.h"
+#include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/FindBuildings.h"
 #include "mapobjects/MapObjectMgr.h"
@@ -14,13 +15,6 @@
 #include "world/SpiralOffsets.h"
 #include "world/WorldManager.h"
 #include "world/Y16X16.h"
-
-namespace {
-
-constexpr int kEventMoveOrder = 17;
-constexpr int kOrderMove = 13;
-
-} // namespace
 
 CWarShip::CWarShip(int x, int y, int player, int id, int vehicleType, int direction, bool underConstruction)
     : CShip(x, y, player, id, vehicleType, direction, underConstruction)
@@ -111,7 +105,7 @@ int CWarShip::AttackTargetAt(int x, int y)
 
 void CWarShip::ConvertEventIntoGoal(CEntityEvent* event)
 {
-    if (event && event->m_iType == kEventMoveOrder && event->m_iParam1 == kOrderMove) {
+    if (event && event->m_iType == EntityEventType::kMoveOrder && event->m_iParam1 == EntityEventType::kOrderMove) {
         const int p = event->m_iParam3;
         if (AttackTargetAt(Y16X16::X(p), Y16X16::Y(p)))
             return;

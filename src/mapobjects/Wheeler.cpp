@@ -6,6 +6,7 @@
 #include "baselib/QWException.h"
 #include "main/PlayerManager.h"
 #include "mapobjects/BoxSelectionState.h"
+#include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/FerryShip.h"
 #include "mapobjects/GroupMgr.h"
@@ -22,11 +23,6 @@ CStaticConfigVarInt CWheeler::s_iWheelerRepairRate("Vehicle", "WheelerRepairRate
 
 namespace {
 
-constexpr int kEventStop = 7;
-constexpr int kEventMoveOrder = 17;
-constexpr int kOrderMove = 13;
-constexpr int kEventComeToFerry = 24;
-constexpr int kEventLeaveFerry = 25;
 constexpr int kAIEventBoarding = 18;
 constexpr uint16_t kAccessorySelection = 74;
 constexpr uint16_t kAccessorySelection2 = 91;
@@ -150,7 +146,7 @@ void CWheeler::ConvertEventIntoGoal(CEntityEvent* event)
     if (!event)
         return;
     switch (event->m_iType) {
-    case kEventStop:
+    case EntityEventType::kStop:
         m_uFlags |= ENTITY_FLAG_BOX_SELECTABLE;
         m_uFlags &= ~ENTITY_FLAG_NOT_IN_LAYER;
         m_iFerryPosition = 0;
@@ -158,10 +154,10 @@ void CWheeler::ConvertEventIntoGoal(CEntityEvent* event)
         if (NewDestination(X(), Y(), 0) == 1)
             m_bCallTakeJob = true;
         return;
-    case kEventComeToFerry:
+    case EntityEventType::kComeToVehicle:
         OnComeToFerry(event->m_iParam2);
         return;
-    case kEventLeaveFerry: {
+    case EntityEventType::kLeaveVehicle: {
         const int x = event->m_iParam3;
         const int y = event->m_iParam4;
         if (g_cVehicleMgr.IsPositionFreeForVehicle(x, y, m_uType)) {
@@ -177,9 +173,9 @@ void CWheeler::ConvertEventIntoGoal(CEntityEvent* event)
         }
         return;
     }
-    case kEventMoveOrder:
+    case EntityEventType::kMoveOrder:
         // A move pointing at a ferry becomes a boarding request.
-        if (event->m_iParam1 == kOrderMove && m_iFerry == 0 && event->m_iParam4 != 0)
+        if (event->m_iParam1 == EntityEventType::kOrderMove && m_iFerry == 0 && event->m_iParam4 != 0)
             if (CFerryShip* ferry =
                     g_cVehicleMgr.GetFerryShipAt(Y16X16::X(event->m_iParam4), Y16X16::Y(event->m_iParam4))) {
                 ferry->Request(m_uKind, m_uId);

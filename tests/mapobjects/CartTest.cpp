@@ -4,6 +4,7 @@
 #include "support/SavedBytes.h"
 
 #include "baselib/QWException.h"
+#include "mapobjects/EntityEventTypes.h"
 
 namespace {
 
@@ -161,7 +162,8 @@ TEST_F(CartTest, APatrolOrderLeavesTheCartIdle)
 {
     CCart* c = AddCart(10, 10);
     CScriptedWalking* w = Script(*c);
-    c->SetEvent(CEntityEvent(17, 13, CVehicle::ORDER_PATROL, Y16X16::Pack(30, 30)));
+    c->SetEvent(CEntityEvent(EntityEventType::kMoveOrder, EntityEventType::kOrderMove,
+                             CVehicle::ORDER_PATROL, Y16X16::Pack(30, 30)));
     Tick(3);
     EXPECT_EQ(c->m_iJobKind, CVehicle::JOB_IDLE);
     EXPECT_TRUE(w->m_vInits.empty());

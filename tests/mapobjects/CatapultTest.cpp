@@ -6,6 +6,7 @@
 #include "baselib/J6MemChunk.h"
 #include "baselib/QWException.h"
 #include "mapobjects/EntityEvent.h"
+#include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/MayaCatapult.h"
 #include "mapobjects/RomanCatapult.h"
 #include "mapobjects/VikingCatapult.h"
@@ -266,7 +267,7 @@ TEST_F(CatapultTest, RequestDonkeyOrdersWhatFitsTheLoader)
         loader->ProcessAllEvents();
         ASSERT_EQ(loader->m_vEvents.size(), 1u);
         const CEntityEvent& e = loader->m_vEvents[0];
-        EXPECT_EQ(e.m_iType, 11);
+        EXPECT_EQ(e.m_iType, EntityEventType::kFetchGoods);
         EXPECT_EQ(e.m_iParam2, c.units);
         EXPECT_EQ(e.m_iParam3, pile->m_uId);
         EXPECT_EQ(e.m_iParam4, k->m_uId);
@@ -290,13 +291,13 @@ TEST_F(CatapultTest, MoveOntoAnAcceptableTargetAttacksIt)
     w->m_dResults = {0, 0, 0};
     k->m_uAmmo = 10;
     CTarget* enemyCart = AddTarget(ENTITY_KIND_WHEELER, 9, 2, 41, 21);
-    k->SetEvent(CEntityEvent(17, 13, 0, Y16X16::Pack(40, 20)));
+    k->SetEvent(CEntityEvent(EntityEventType::kMoveOrder, EntityEventType::kOrderMove, 0, Y16X16::Pack(40, 20)));
     k->LogicUpdate();
     EXPECT_EQ(k->m_uWarriorState, B::STATE_ATTACK_ENTITY);
     EXPECT_EQ(k->m_uWarriorTarget, enemyCart->m_uId);
     EXPECT_TRUE(k->m_vToDo.empty());
     // Without a target nearby the order is a move.
-    k->SetEvent(CEntityEvent(17, 13, 0, Y16X16::Pack(10, 50)));
+    k->SetEvent(CEntityEvent(EntityEventType::kMoveOrder, EntityEventType::kOrderMove, 0, Y16X16::Pack(10, 50)));
     ++gameData->m_uLogicTick;
     k->LogicUpdate();
     EXPECT_EQ(k->m_uWarriorState, B::STATE_ATTACK_MOVE);

@@ -4,6 +4,7 @@
 #include "support/SavedBytes.h"
 
 #include "baselib/QWException.h"
+#include "mapobjects/EntityEventTypes.h"
 #include "world/Grid.h"
 
 namespace {
@@ -131,7 +132,8 @@ TEST_F(FerryShipTest, AWheelersMoveOntoTheFerryBecomesARequestAndBoardsOnArrival
     ASSERT_EQ(ferry->GetMeetingPointXY(ENTITY_KIND_WHEELER, cart->m_uId), Y16X16::Pack(19, 31));
     CScriptedWalking* cw = Script(*cart);
     cw->m_dResults = {0, 0, 0, 0x20 | 0};  // four steps east reach it
-    cart->SetEvent(CEntityEvent(17, 13, 0, Y16X16::Pack(26, 35), Y16X16::Pack(27, 36)));
+    cart->SetEvent(CEntityEvent(EntityEventType::kMoveOrder, EntityEventType::kOrderMove,
+                                0, Y16X16::Pack(26, 35), Y16X16::Pack(27, 36)));
     Tick(10);
     EXPECT_TRUE(ferry->HasRegisterdCargo(cart->m_uId));
     EXPECT_EQ(ferry->m_iRegisteredSize, 5);
@@ -168,7 +170,7 @@ TEST_F(FerryShipTest, AnUnloadOntoATakenPlaceReloadsAndTheSizesStayWhole)
     ferry->Unload();
     int place = 0;
     for (const auto& e : c->QueuedEvents())
-        if (e.m_iType == 25)
+        if (e.m_iType == EntityEventType::kLeaveVehicle)
             place = Y16X16::Pack(e.m_iParam3, e.m_iParam4);
     ASSERT_NE(place, 0);
     g_cWorld.SetMapObjectId(g_cWorld.WorldIdx(Y16X16::X(place), Y16X16::Y(place)), 5000);

@@ -2,6 +2,7 @@
 
 #include "VehicleTestSupport.h"
 
+#include "mapobjects/EntityEventTypes.h"
 #include "world/SpiralOffsets.h"
 #include "world/WorldManager.h"
 
@@ -196,9 +197,10 @@ TEST_F(FoundationCartTest, FoundingTakesTheLandLetsTheRidersOffAndLeavesBoards)
     EXPECT_EQ(CallsStarting("addpile"), (std::vector<std::string>{"addpile 30,30 7 5 3"}));
     for (CGroupTestEntity* u : riders) {
         ASSERT_EQ(u->QueuedEvents().size(), 2u);
-        EXPECT_EQ(u->QueuedEvents()[0].m_iType, 25);
+        EXPECT_EQ(u->QueuedEvents()[0].m_iType, EntityEventType::kLeaveVehicle);
         EXPECT_EQ(u->QueuedEvents()[0].m_iParam2, Y16X16::Pack(32, 30));
-        EXPECT_EQ(u->QueuedEvents()[1], CEntityEvent(17, 13, 0, Y16X16::Pack(32, 30)));
+        EXPECT_EQ(u->QueuedEvents()[1], CEntityEvent(EntityEventType::kMoveOrder, EntityEventType::kOrderMove,
+                                                     0, Y16X16::Pack(32, 30)));
     }
     EXPECT_EQ(CallsStarting("pile"), (std::vector<std::string>{"pile 7 4", "pile 32 8", "pile 18 2"}));
     Tick(40);

@@ -6,6 +6,7 @@
 #include "baselib/EventTypes.h"
 #include "baselib/QWException.h"
 #include "main/PlayerManager.h"
+#include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/VehicleServices.h"
 #include "mapobjects/GroupDestinations.h"
 #include "mapobjects/GroupMgr.h"
@@ -146,8 +147,8 @@ TEST_F(GroupMgrTest, OrderHandsOutPointsInTurn)
     std::vector<int> params;
     for (auto* u : units)
         u->onEvent = [&params](CTestEntity&, CEntityEvent& e) {
-            EXPECT_EQ(e.m_iType, 17);
-            EXPECT_EQ(e.m_iParam1, 13);
+            EXPECT_EQ(e.m_iType, EntityEventType::kMoveOrder);
+            EXPECT_EQ(e.m_iParam1, EntityEventType::kOrderMove);
             params.push_back(e.m_iParam3);
         };
     units[0]->m_uFlags &= ~ENTITY_FLAG_READY;  // skipped

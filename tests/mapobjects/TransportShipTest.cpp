@@ -6,6 +6,7 @@
 #include "support/SavedBytes.h"
 
 #include "baselib/QWException.h"
+#include "mapobjects/EntityEventTypes.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ protected:
     void Burn(CTestEntity* harbour)
     {
         harbour->m_uKind = 0;
-        ship->SetEvent(CEntityEvent(9, 0, harbour->m_uId));
+        ship->SetEvent(CEntityEvent(EntityEventType::kGone, 0, harbour->m_uId));
         Tick();
     }
 

@@ -8,6 +8,7 @@
 
 #include "baselib/J6MemChunk.h"
 #include "baselib/QWException.h"
+#include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/MayaWarShip.h"
 #include "mapobjects/RomanWarShip.h"
 #include "mapobjects/VikingWarShip.h"
@@ -234,13 +235,13 @@ TEST_F(WarShipTest, AMoveOntoAnEnemyTransportShipAttacksIt)
     w->m_uAmmo = 10;
     CTransportShip* enemy = AddTransport(40, 30, 2);
     Script(*enemy);
-    w->SetEvent(CEntityEvent(17, 13, 0, Y16X16::Pack(41, 30)));
+    w->SetEvent(CEntityEvent(EntityEventType::kMoveOrder, EntityEventType::kOrderMove, 0, Y16X16::Pack(41, 30)));
     w->LogicUpdate();
     EXPECT_EQ(w->m_uWarriorState, B::STATE_ATTACK_ENTITY);
     EXPECT_EQ(w->m_uWarriorTarget, enemy->m_uId);
     // Open water is only a move.
     static_cast<CScriptedWalking*>(w->Walking())->m_dResults = {8, 8, 8};
-    w->SetEvent(CEntityEvent(17, 13, 0, Y16X16::Pack(30, 45)));
+    w->SetEvent(CEntityEvent(EntityEventType::kMoveOrder, EntityEventType::kOrderMove, 0, Y16X16::Pack(30, 45)));
     ++gameData->m_uLogicTick;
     w->LogicUpdate();
     EXPECT_EQ(w->m_uWarriorState, B::STATE_ATTACK_MOVE);

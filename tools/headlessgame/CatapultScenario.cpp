@@ -2,6 +2,7 @@
 
 #include "mapobjects/Catapult.h"
 #include "mapobjects/EntityEvent.h"
+#include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/VehicleMgr.h"
@@ -101,5 +102,6 @@ void CCatapultScenario::Orders(uint32_t tick)
         return;
     // Plain moves, fighting moves and patrols (flags 4 and 1).
     static const int kFlags[4] = {0, 0, 4, 1};
-    e->SetEvent(CEntityEvent(17, 13, kFlags[Next() % 4], Y16X16::Pack(x, y)));
+    e->SetEvent(CEntityEvent(EntityEventType::kMoveOrder, EntityEventType::kOrderMove, kFlags[Next() % 4],
+                             Y16X16::Pack(x, y)));
 }

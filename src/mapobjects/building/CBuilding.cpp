@@ -8,6 +8,7 @@
 #include "mapobjects/BuildingInfos.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/EntityEvent.h"
+#include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/GfxObjectInfo.h"
 #include "mapobjects/IBuildingInfoTable.h"
 #include "mapobjects/MapObjectMgr.h"
@@ -183,7 +184,7 @@ void CBuilding::Delete()
     CWarMap::RemoveEntity(*this);
     if ((m_uFlags & kFlagSite) && g_cWorld.HasLayers())
         g_cWorld.SetPileId(X(), Y(), 0);
-    m_cObserverList.NotifyAllObservers(CEntityEvent(kEventGone, 0, m_uId, m_uDeathCause, 0));
+    m_cObserverList.NotifyAllObservers(CEntityEvent(EntityEventType::kGone, 0, m_uId, m_uDeathCause, 0));
     m_cObserverList.DetachAllObservers();
     if (m_uObserverTarget)
         if (IEntity* target = CMapObjectMgr::GetEntity(m_uObserverTarget))

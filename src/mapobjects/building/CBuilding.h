@@ -31,9 +31,6 @@ public:
     static constexpr uint32_t kFlagSite = 0x1000000;
     static constexpr uint32_t kFlagReady = 0x2000000;
     static constexpr uint32_t kFlagDying = 0x4000000;
-    static constexpr int kEventStopped = 7;
-    static constexpr int kEventStarted = 8;
-    static constexpr int kEventGone = 9;
 
     // A building of the player at (x, y) with its role (owned from now on)
     // under a free entity id; the role's Init runs last.

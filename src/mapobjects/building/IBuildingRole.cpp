@@ -9,6 +9,7 @@
 #include "logic/IPileMgr.h"
 #include "mapobjects/BuildingInfos.h"
 #include "mapobjects/EntityEvent.h"
+#include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/IBuildingInfoTable.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/PileTypes.h"
@@ -225,10 +226,10 @@ void IBuildingRole::Switch()
     CBuilding* b = Building();
     if (!b)
         return;
-    int event = CBuilding::kEventStopped;
+    int event = EntityEventType::kStop;
     if (!(b->m_uFlags & CBuilding::kFlagWorking)) {
         b->m_uFlags |= CBuilding::kFlagWorking;
-        event = CBuilding::kEventStarted;
+        event = EntityEventType::kStarted;
     } else {
         b->m_uFlags &= ~CBuilding::kFlagWorking;
     }

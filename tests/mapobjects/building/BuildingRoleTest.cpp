@@ -4,6 +4,7 @@
 
 #include "baselib/ChunkBytes.h"
 #include "baselib/J6MemChunk.h"
+#include "mapobjects/EntityEventTypes.h"
 
 uint32_t CTestRole::s_uClassID = 0;
 
@@ -158,8 +159,8 @@ TEST_F(BuildingRoleTest, SwitchSendsStoppedThenStarted)
     RoleOf(b)->Switch();
     EXPECT_TRUE(b->m_uFlags & CBuilding::kFlagWorking);
     ASSERT_EQ(o->m_vEvents.size(), 2u);
-    EXPECT_EQ(o->m_vEvents[0], CEntityEvent(7, 0, b->m_uId, 0, 0));
-    EXPECT_EQ(o->m_vEvents[1], CEntityEvent(8, 0, b->m_uId, 0, 0));
+    EXPECT_EQ(o->m_vEvents[0], CEntityEvent(EntityEventType::kStop, 0, b->m_uId, 0, 0));
+    EXPECT_EQ(o->m_vEvents[1], CEntityEvent(EntityEventType::kStarted, 0, b->m_uId, 0, 0));
 }
 
 int FreeEverywhere(int, int, int)

@@ -6,6 +6,7 @@
 #include "baselib/ChunkBytes.h"
 #include "baselib/J6MemChunk.h"
 #include "mapobjects/BuildingTypes.h"
+#include "mapobjects/EntityEventTypes.h"
 #include "world/WorldFlags.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST_F(BuildingEntityTest, DeleteTellsObserversTheCauseAndTheAI)
     b->m_uDeathCause = 2;
     b->Delete();
     ASSERT_EQ(pile->m_vEvents.size(), 1u);
-    EXPECT_EQ(pile->m_vEvents[0], CEntityEvent(9, 0, b->m_uId, 2, 0));
+    EXPECT_EQ(pile->m_vEvents[0], CEntityEvent(EntityEventType::kGone, 0, b->m_uId, 2, 0));
     EXPECT_TRUE(b->Observers().Empty());
     EXPECT_EQ(pile->m_iTarget, 0);
     ASSERT_FALSE(m_cAI.m_vEvents.empty());

@@ -1,0 +1,35 @@
+#pragma once
+// Type numbers of the events posted to map objects (CEntityEvent), and what
+// their parameters carry. Every entity event number the code sends or reads
+// gets its name here, and only here.
+
+namespace EntityEventType {
+
+// The sender (second parameter) stops or releases the receiver: stop where
+// it stands. Buildings send it when they stop working.
+inline constexpr int kStop = 7;
+// The building in the second parameter works again.
+inline constexpr int kStarted = 8;
+// The sender in the second parameter is gone, or withdraws its order; the
+// third parameter: a vehicle's class byte, a building's cause of death, or
+// the economic-sector id under a vehicle whose order is withdrawn (or 0).
+inline constexpr int kGone = 9;
+// Fetch the number of goods in the second parameter from the pile in the
+// third and bring them to the vehicle in the fourth.
+inline constexpr int kFetchGoods = 11;
+// Go to x = third parameter, y = fourth parameter.
+inline constexpr int kDestination = 13;
+// A move order: first parameter the order kind (kOrderMove), second the
+// order flags (a signed byte), third the packed destination, fourth the
+// packed position the order pointed at (shared by a group's members).
+inline constexpr int kMoveOrder = 17;
+inline constexpr int kOrderMove = 13;
+// Come to the vehicle in the second parameter and board it; third
+// parameter the packed meeting point (from a ferry).
+inline constexpr int kComeToVehicle = 24;
+// Leave the vehicle in the second parameter: a people unit at the packed
+// position in the third parameter, a wheeled vehicle at x = third, y =
+// fourth parameter.
+inline constexpr int kLeaveVehicle = 25;
+
+} // namespace EntityEventType
