@@ -111,7 +111,7 @@ int CCart::OnRequestHomlings()
         IEntity* e = CMapObjectMgr::GetEntity(u);
         if (!e || e->m_uKind != ENTITY_KIND_HOMLING)
             return 0;
-        e->SetEvent(CEntityEvent(EntityEventType::kComeToVehicle, m_uId));
+        e->SetEvent(CEntityEvent(EntityEventType::kComeToVehicle, 0, m_uId));
         e->m_uFlags &= ~0x2200u;
         --m_uCarriersToOrder;
         m_vRidingUnits.push_back({1, 0, u, kCarrier});
@@ -351,13 +351,13 @@ void CCart::UnLoadHomling()
         IEntity* e = CMapObjectMgr::GetEntity(h.m_iId);
         if (h.m_bAboard) {
             if (e) {
-                e->SetEvent(CEntityEvent(EntityEventType::kLeaveVehicle, 0, position));
+                e->SetEvent(CEntityEvent(EntityEventType::kLeaveVehicle, 0, m_uId, position));
                 e->SetEvent(CEntityEvent(EntityEventType::kMoveOrder, EntityEventType::kOrderMove, 0, position));
             }
             continue;
         }
         if (e)
-            e->SetEvent(CEntityEvent(EntityEventType::kGone, m_uId));
+            e->SetEvent(CEntityEvent(EntityEventType::kGone, 0, m_uId));
         if (h.m_iType == kCarrier) {
             if (sector) {
                 if (S().SetHomlingOffer)
@@ -400,7 +400,7 @@ int CCart::CreateNormalCart()
     for (const CHomlingStatus& h : m_vRidingUnits)
         if (h.m_uOrdered && !h.m_bAboard)
             if (IEntity* e = CMapObjectMgr::GetEntity(h.m_iId))
-                e->SetEvent(CEntityEvent(EntityEventType::kGone, m_uId));
+                e->SetEvent(CEntityEvent(EntityEventType::kGone, 0, m_uId));
     UnLoadHomling();
     UnLoadCargo();
     m_bFoundation = 0;

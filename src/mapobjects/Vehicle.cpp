@@ -653,7 +653,7 @@ void CVehicle::Delete()
         RemoveVehicle(m_iPosition);
         m_iPosition = 0;
     }
-    m_cObservers.NotifyAllObservers(CEntityEvent(EntityEventType::kGone, m_uId, m_uClassByte));
+    m_cObservers.NotifyAllObservers(CEntityEvent(EntityEventType::kGone, 0, m_uId, m_uClassByte));
     m_cObservers.DetachAllObservers();
     UnRegisterFromLogicUpdate();
     g_cVehicleMgr.CheckOutVehicle(m_uId);

@@ -197,14 +197,57 @@ TEST_F(FoundationCartTest, FoundingTakesTheLandLetsTheRidersOffAndLeavesBoards)
     EXPECT_EQ(CallsStarting("addpile"), (std::vector<std::string>{"addpile 30,30 7 5 3"}));
     for (CGroupTestEntity* u : riders) {
         ASSERT_EQ(u->QueuedEvents().size(), 2u);
-        EXPECT_EQ(u->QueuedEvents()[0].m_iType, EntityEventType::kLeaveVehicle);
-        EXPECT_EQ(u->QueuedEvents()[0].m_iParam2, Y16X16::Pack(32, 30));
+        EXPECT_EQ(u->QueuedEvents()[0], CEntityEvent(EntityEventType::kLeaveVehicle, 0, id, Y16X16::Pack(32, 30)));
         EXPECT_EQ(u->QueuedEvents()[1], CEntityEvent(EntityEventType::kMoveOrder, EntityEventType::kOrderMove,
                                                      0, Y16X16::Pack(32, 30)));
     }
     EXPECT_EQ(CallsStarting("pile"), (std::vector<std::string>{"pile 7 4", "pile 32 8", "pile 18 2"}));
     Tick(40);
     EXPECT_EQ(CMapObjectMgr::GetEntity(id), nullptr);
+}
+
+TEST_F(FoundationCartTest, RidersNotAboardAndObserversHearOfTheCartInTheSecondParameter)
+{
+    stock[60] = 1;
+    VehicleServices().GetNearestHomling = [](int, int, int, int) { return 1100 + s_pSelf->stock[62]++; };
+    CCart* c = Foundation();
+    const int id = c->m_uId;
+    std::vector<CGroupTestEntity*> units;
+    for (int u = 1001; u <= 1008; ++u)
+        units.push_back(new CGroupTestEntity(u, 1));
+    for (int u = 1100; u < 1110; ++u)
+        units.push_back(new CGroupTestEntity(u, 1, ENTITY_KIND_HOMLING, CCart::kCarrier));
+    c->OnRequestHomlings();
+    int carriers = 0;
+    for (const CCart::CHomlingStatus& h : c->m_vRidingUnits) {
+        if (h.m_iType != CCart::kCarrier)
+            continue;
+        ++carriers;
+        const auto* u = static_cast<CGroupTestEntity*>(CMapObjectMgr::GetEntity(h.m_iId));
+        ASSERT_EQ(u->QueuedEvents().size(), 1u);
+        EXPECT_EQ(u->QueuedEvents()[0], CEntityEvent(EntityEventType::kComeToVehicle, 0, id));
+    }
+    EXPECT_GT(carriers, 0);
+    for (CGroupTestEntity* u : units)
+        u->ClearAllQueuedEvents();
+    // Back to a normal cart: every ordered unit not aboard hears that the
+    // cart withdrew its order.
+    ASSERT_EQ(c->CreateNormalCart(), 1);
+    int told = 0;
+    for (CGroupTestEntity* u : units)
+        for (const CEntityEvent& e : u->QueuedEvents()) {
+            EXPECT_EQ(e, CEntityEvent(EntityEventType::kGone, 0, id));
+            ++told;
+        }
+    EXPECT_GT(told, 0);
+    // The cart goes: its observers get the cart and its class byte.
+    auto* watcher = new CGroupTestEntity(1200, 1);
+    c->Attach(watcher->m_uId);
+    const int classByte = c->m_uClassByte;
+    g_cVehicleMgr.DeleteVehicle(id);
+    ASSERT_EQ(watcher->QueuedEvents().size(), 1u);
+    EXPECT_EQ(watcher->QueuedEvents()[0], CEntityEvent(EntityEventType::kGone, 0, id, classByte));
+    EXPECT_EQ(watcher->m_iTarget, 0);
 }
 
 TEST_F(FoundationCartTest, BackToNormalPutsTheArrivedGoodsDown)
