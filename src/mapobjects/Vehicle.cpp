@@ -382,7 +382,10 @@ int CVehicle::NewDestination(int x, int y, int flags)
         }
     }
     if (m_iTaskIndex == 0) {
-        m_iTaskIndex = 1;
+        // A ship's fight move with nobody to escort adds no entry: the
+        // index stays within the list, or the record would not load.
+        if (!m_vToDo.empty())
+            m_iTaskIndex = 1;
         return 1;
     }
     return 0;

@@ -289,4 +289,27 @@ TEST_F(WarShipTest, ALoadedWarShipGuardsAndOtherVersionsAreInvalid)
     }
 }
 
+TEST_F(WarShipTest, AFightMoveWithNobodyToEscortStillLoads)
+{
+    CWarShip* w = AddWarShip(30, 30, 1);
+    w->SetWalking(CWalking::Create(static_cast<T_WALKING_TYPE>(w->Props()[SVehicleProperties::kWalkingKind]), 1));
+    // Nobody within ten rings of (40, 40): no escort entry.
+    EXPECT_EQ(w->NewDestination(40, 40, CVehicle::ORDER_FIGHT), 1);
+    EXPECT_TRUE(w->m_vToDo.empty());
+    EXPECT_LE(w->m_iTaskIndex, 0);
+    w->TakeJob();
+    const std::vector<uint8_t> b = SavedBytes([&](IJ6Chunk& ch) { w->Store(ch); });
+    g_cVehicleMgr.CheckOutVehicle(w->m_uId);
+    w->RemoveVehicle(w->m_iPosition);
+    mgr->Destroy(w->m_uId);
+    CJ6MemChunk in;
+    in.InitLoadData(b.data(), static_cast<unsigned>(b.size()));
+    in.LoadUnsigned32();
+    std::unique_ptr<CRomanWarShip> loaded;
+    ASSERT_NO_THROW(loaded.reset(new CRomanWarShip(in)));
+    // An appended order then starts at once.
+    EXPECT_EQ(loaded->NewDestination(35, 35, CVehicle::ORDER_APPEND), 1);
+    EXPECT_EQ(loaded->m_iTaskIndex, 1);
+}
+
 } // namespace
