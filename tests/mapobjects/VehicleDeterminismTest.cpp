@@ -8,10 +8,13 @@
 #include "baselib/J6MapFile.h"
 #include "headlessgame/CartScenario.h"
 #include "headlessgame/CatapultScenario.h"
+#include "headlessgame/FleetScenario.h"
 #include "headlessgame/HeadlessGame.h"
 #include "main/GameData.h"
 #include "main/GameRun.h"
 #include "mapwriter/MissionMapWriter.h"
+#include "support/SaveChunks.h"
+#include "support/SavedBytes.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -34,7 +37,8 @@ protected:
         return path;
     }
     // Ticks from..to with the scenario's orders.
-    static void Run(CHeadlessGame& game, CCartScenario& s, uint32_t from, uint32_t to)
+    template <class Scenario>
+    static void Run(CHeadlessGame& game, Scenario& s, uint32_t from, uint32_t to)
     {
         for (uint32_t t = from; t < to; ++t) {
             s.Orders(t);
@@ -180,6 +184,88 @@ TEST_F(VehicleDeterminismTest, CatapultsOfTwoPlayersAgreeAcrossRunsAndLoads)
     const std::vector<uint8_t> first = ChunkOf(b, ChunkType::kVehicles);
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(first, ChunkOf(c, ChunkType::kVehicles));
+}
+
+TEST_F(VehicleDeterminismTest, CatapultsWarShipsAndFerriesAgreeAcrossRunsAndLoads)
+{
+    const std::string map = Map();
+    const std::string a = dir.Path() + "/f.sav";
+    const std::string b = dir.Path() + "/f2.sav";
+    const std::string c = dir.Path() + "/f3.sav";
+    SRun runs[2];
+    for (int run = 0; run < 2; ++run) {
+        CHeadlessGame game(map);
+        ASSERT_TRUE(game.Ok());
+        CCatapultScenario::StartFighting();
+        CFleetScenario s(30, 24, 23);
+        EXPECT_GT(s.Catapults().Catapults(), 10);
+        EXPECT_GT(s.WarShips(), 8);
+        EXPECT_GE(s.Ferries(), 4);
+        Run(game, s, 0, 1000);
+        if (run == 0) {
+            ASSERT_TRUE(CGameRun::SaveGame(a.c_str()));
+        }
+        Run(game, s, 1000, 2000);
+        runs[run].hash = CCartScenario::StateHash();
+        runs[run].random = g_pGameData->m_uRandomState;
+        runs[run].moved = s.ShipsMoved();
+        EXPECT_GT(s.LoadedRounds(), 0) << "no ferry carried anyone";
+        EXPECT_GT(s.ShipsMoved(), 5);
+        EXPECT_GT(s.Catapults().Moved(), 5);
+        CCatapultScenario::StopFighting();
+    }
+    EXPECT_EQ(runs[0].hash, runs[1].hash);
+    EXPECT_EQ(runs[0].random, runs[1].random);
+    EXPECT_EQ(runs[0].moved, runs[1].moved);
+    // A save at 1000 loaded twice and fed the same orders agrees to 2000.
+    CGameChunkGeneral general;
+    ASSERT_TRUE(CGameRun::LoadGeneralInfo(a.c_str(), general));
+    SRun loaded[2];
+    for (int i = 0; i < 2; ++i) {
+        CHeadlessGame game(a, general);
+        ASSERT_TRUE(game.Ok());
+        if (i == 0) {
+            ASSERT_TRUE(CGameRun::SaveGame(b.c_str()));
+        }
+        CCatapultScenario::StartFighting();
+        CFleetScenario again(31);
+        EXPECT_GT(again.WarShips(), 0);
+        Run(game, again, 1000, 2000);
+        loaded[i].hash = CCartScenario::StateHash();
+        loaded[i].random = g_pGameData->m_uRandomState;
+        CCatapultScenario::StopFighting();
+    }
+    EXPECT_EQ(loaded[0].hash, loaded[1].hash);
+    EXPECT_EQ(loaded[0].random, loaded[1].random);
+    // The first load puts catapults and race war ships in guard; a second
+    // load of that save changes nothing more.
+    {
+        CGameChunkGeneral second;
+        ASSERT_TRUE(CGameRun::LoadGeneralInfo(b.c_str(), second));
+        CHeadlessGame game(b, second);
+        ASSERT_TRUE(game.Ok());
+        ASSERT_TRUE(CGameRun::SaveGame(c.c_str()));
+    }
+    for (uint16_t chunk : {ChunkType::kGroups, ChunkType::kVehicles})
+        EXPECT_FALSE(ChunkOf(b, chunk).empty()) << chunk;
+    // Byte for byte, but for the wall-clock save time.
+    const std::vector<SFileChunk> first = ReadFileChunks(b);
+    const std::vector<SFileChunk> again = ReadFileChunks(c);
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(FileChunkTypes(again), FileChunkTypes(first));
+    for (size_t i = 0; i < first.size(); ++i) {
+        if (first[i].header.type != ChunkType::kGeneral) {
+            EXPECT_EQ(again[i].body, first[i].body) << "chunk " << first[i].header.type;
+        }
+    }
+    std::vector<uint8_t> generals[2];
+    for (int i = 0; i < 2; ++i) {
+        CGameChunkGeneral g;
+        ASSERT_TRUE(CGameRun::LoadGeneralInfo((i ? c : b).c_str(), g));
+        g.m_iSaveTime = 0;
+        generals[i] = SavedBytes([&](IJ6Chunk& ch) { g.Save(ch); });
+    }
+    EXPECT_EQ(generals[0], generals[1]);
 }
 
 } // namespace

@@ -22,6 +22,7 @@ public:
     // Every 10 ticks one catapult gets an order.
     void Orders(uint32_t tick);
     int Catapults() const { return static_cast<int>(m_vIds.size()); }
+    const std::vector<uint16_t>& Ids() const { return m_vIds; }
     // Catapults that have spent rounds, and that stand elsewhere than
     // where they were put.
     int Fired() const;

@@ -1,0 +1,144 @@
+#include "headlessgame/FleetScenario.h"
+
+#include "mapobjects/Catapult.h"
+#include "mapobjects/EntityEvent.h"
+#include "mapobjects/EntityEventTypes.h"
+#include "mapobjects/FerryShip.h"
+#include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/VehicleMgr.h"
+#include "mapobjects/WarShip.h"
+#include "world/WorldManager.h"
+#include "world/Y16X16.h"
+
+namespace {
+
+// The generated maps' lake: around the middle, radius side / 8.
+int LakeRadius(int side)
+{
+    return side / 8 > 7 ? side / 8 : 7;
+}
+
+void MoveOrder(IEntity& e, int flags, int destination, int pointed = 0)
+{
+    e.SetEvent(CEntityEvent(EntityEventType::kMoveOrder, EntityEventType::kOrderMove, flags, destination, pointed));
+}
+
+} // namespace
+
+CFleetScenario::CFleetScenario(int catapults, int ships, uint32_t seed)
+    : m_cCatapults(catapults, seed), m_uState(seed ^ 0x5EA5u)
+{
+    const int side = static_cast<int>(g_cWorld.Width());
+    const int c = side / 2, r = LakeRadius(side);
+    int placed = 0;
+    for (int y = c - r; y <= c + r && placed < ships; y += 3)
+        for (int x = c - r; x <= c + r && placed < ships; x += 3) {
+            if (!g_cVehicleMgr.IsPositionFreeForVehicle(x, y, VEHICLE_FERRY) ||
+                g_cWorld.MapObjectId(g_cWorld.WorldIdx(x, y)) != 0)
+                continue;
+            const int player = 1 + placed % 2;
+            const int type = placed % 3 == 2 ? VEHICLE_FERRY : VEHICLE_WARSHIP;
+            const int id = g_cVehicleMgr.AddVehicle(x, y, player, type, -1, false);
+            if (CVehicle* v = dynamic_cast<CVehicle*>(CMapObjectMgr::GetEntity(id))) {
+                if (type == VEHICLE_WARSHIP)
+                    v->m_uAmmo = 20;
+                m_vShips.push_back(static_cast<uint16_t>(id));
+                m_vShipStarts.push_back(v->m_iPosition);
+                ++placed;
+            }
+        }
+    TakeOverShips();
+}
+
+CFleetScenario::CFleetScenario(uint32_t seed) : m_cCatapults(seed), m_uState(seed ^ 0x5EA5u)
+{
+    for (int id = 1; id <= CMapObjectMgr::m_iLastUsedId; ++id)
+        if (const auto* v = dynamic_cast<const CVehicle*>(CMapObjectMgr::GetEntity(id));
+            v && (v->m_uType == VEHICLE_WARSHIP || v->m_uType == VEHICLE_FERRY)) {
+            m_vShips.push_back(static_cast<uint16_t>(id));
+            m_vShipStarts.push_back(v->m_iPosition);
+        }
+    TakeOverShips();
+}
+
+void CFleetScenario::TakeOverShips()
+{
+    for (uint16_t id : m_vShips) {
+        IEntity* e = CMapObjectMgr::GetEntity(id);
+        if (dynamic_cast<CFerryShip*>(e))
+            m_vFerries.push_back(id);
+        else if (dynamic_cast<CWarShip*>(e))
+            m_vWarShips.push_back(id);
+    }
+}
+
+int CFleetScenario::ShipsMoved() const
+{
+    int n = 0;
+    for (size_t i = 0; i < m_vShips.size(); ++i) {
+        const IEntity* e = CMapObjectMgr::GetEntity(m_vShips[i]);
+        n += !e || e->m_iPosition != m_vShipStarts[i];
+    }
+    return n;
+}
+
+uint32_t CFleetScenario::Next()
+{
+    m_uState = m_uState * 1664525u + 1013904223u;
+    return m_uState >> 8;
+}
+
+void CFleetScenario::Orders(uint32_t tick)
+{
+    m_cCatapults.Orders(tick);
+    if (tick % 10 != 5)
+        return;
+    for (uint16_t id : m_vFerries)
+        if (const auto* f = dynamic_cast<const CFerryShip*>(CMapObjectMgr::GetEntity(id)); f && f->m_iLoadedSize > 0) {
+            ++m_iLoadedRounds;
+            break;
+        }
+    if (Next() % 3 == 0)
+        BoardingOrder();
+    else
+        ShipOrder();
+}
+
+void CFleetScenario::ShipOrder()
+{
+    if (m_vShips.empty())
+        return;
+    const int side = static_cast<int>(g_cWorld.Width());
+    const int c = side / 2, r = LakeRadius(side);
+    // Anywhere around the lake, shores and land beyond included: the
+    // ships' route search finds the nearest water it can reach.
+    const int x = c - r - 4 + static_cast<int>(Next() % static_cast<uint32_t>(2 * r + 9));
+    const int y = c - r - 4 + static_cast<int>(Next() % static_cast<uint32_t>(2 * r + 9));
+    const uint16_t id = m_vShips[Next() % m_vShips.size()];
+    IEntity* e = CMapObjectMgr::GetEntity(id);
+    const uint32_t what = Next() % 8;
+    if (auto* f = dynamic_cast<CFerryShip*>(e); f && what == 0) {
+        f->Unload();
+        return;
+    }
+    if (!dynamic_cast<CVehicle*>(e))
+        return;
+    // Plain moves, fighting moves and patrols (flags 4 and 1).
+    static const int kFlags[4] = {0, 0, 4, 1};
+    MoveOrder(*e, kFlags[what % 4], Y16X16::Pack(x, y));
+}
+
+void CFleetScenario::BoardingOrder()
+{
+    if (m_vFerries.empty() || m_cCatapults.Ids().empty())
+        return;
+    const uint16_t ferry = m_vFerries[Next() % m_vFerries.size()];
+    const uint16_t catapult = m_cCatapults.Ids()[Next() % m_cCatapults.Ids().size()];
+    IEntity* f = CMapObjectMgr::GetEntity(ferry);
+    IEntity* k = CMapObjectMgr::GetEntity(catapult);
+    if (!f || !dynamic_cast<CCatapult*>(k))
+        return;
+    // A move pointed at the ferry, as the player's command gives it: the
+    // wheeler turns it into a boarding request.
+    MoveOrder(*k, 0, f->m_iPosition, f->m_iPosition);
+}
