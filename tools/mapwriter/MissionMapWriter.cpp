@@ -39,7 +39,11 @@ CMapWriter MissionMapWriter(const SMissionMap& m)
 {
     const SMapInfo info = MissionMapInfo(m);
     CMapWriter writer(info);
-    AddEditorWorld(writer, SampleEditorWorld(m.side, info.players));
+    SEditorWorld world = SampleEditorWorld(m.side, info.players);
+    for (uint32_t y = 0; y < m.side; ++y)
+        for (uint32_t x = m.waterFrom; x < m.waterTo && x < m.side; ++x)
+            world.SetType(x, y, 1);
+    AddEditorWorld(writer, world);
     writer.AddChunk(ChunkType::kMapBuildings, 0, kNoObjects, 0);
     writer.AddChunk(ChunkType::kMapHomlings, 0, kNoObjects, 0);
     writer.AddChunk(ChunkType::kMapPiles, 0, kNoObjects, 0);

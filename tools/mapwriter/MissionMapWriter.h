@@ -23,6 +23,10 @@ struct SMissionMap {
     // Two players when empty: the human at a quarter of the side, the
     // computer at three quarters.
     std::vector<SMapPlayer> players;
+    // Columns waterFrom to waterTo - 1 of every row are open water besides
+    // the lake (none when equal).
+    uint32_t waterFrom = 0;
+    uint32_t waterTo = 0;
 };
 
 // The information chunks alone (a map that only sets a game up).
