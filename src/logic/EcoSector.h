@@ -59,9 +59,6 @@ public:
     static constexpr uint32_t kVersion = 6;
     static constexpr int kMaxCarrierReserve = 999;
     static constexpr int kEventCarryIntoVehicle = 11;
-    // Entity flags: linked in an idle or offer list; a Homling free for a job.
-    static constexpr uint32_t kFlagOffered = 0x40;
-    static constexpr uint32_t kFlagIdle = 0x1000;
     static constexpr uint8_t kKindHomling = 1;
     static constexpr uint8_t kKindPile = 16;
 

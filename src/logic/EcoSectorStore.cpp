@@ -5,6 +5,7 @@
 #include "baselib/QWException.h"
 #include "logic/EcoSector.h"
 #include "logic/EcoSectorMgr.h"
+#include "mapobjects/EntityFlags.h"
 #include "mapobjects/IEntity.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "world/ITiling.h"
@@ -238,7 +239,7 @@ int CEcoSector::CheckListHeads()
     int cleared = 0;
     auto check = [&cleared](uint16_t& head, uint8_t kind) {
         const IEntity* e = head ? CMapObjectMgr::GetEntity(head) : nullptr;
-        if (head && (!e || !e->IsAnimated() || e->m_uKind != kind || !(e->m_uFlags & CEcoSector::kFlagOffered))) {
+        if (head && (!e || !e->IsAnimated() || e->m_uKind != kind || !(e->m_uFlags & ENTITY_FLAG_OFFERED))) {
             head = 0;
             ++cleared;
         }

@@ -88,7 +88,7 @@ TEST_F(EcoSectorTest, IdleListsFollowAReferenceListAndTheOfferedFlag)
             }
             for (CListEntity* e : units) {
                 const bool member = std::find(model[e->m_uType].begin(), model[e->m_uType].end(), e->m_uId) != model[e->m_uType].end();
-                ASSERT_EQ((e->m_uFlags & CEcoSector::kFlagOffered) != 0, member) << step;
+                ASSERT_EQ((e->m_uFlags & ENTITY_FLAG_OFFERED) != 0, member) << step;
             }
             ASSERT_TRUE(s->CheckInvariants());
         }
@@ -112,10 +112,10 @@ TEST_F(EcoSectorTest, NearestHomlingSkipsBusyUnitsAndKeepsTheFirstOfEqualDistanc
     CListEntity* tieB = Unit(1, 1, 8, 10);
     for (CListEntity* e : {busyNear, farther, tieA, tieB})
         s->SetHomlingOffer(1, e->m_uId);
-    farther->m_uFlags |= CEcoSector::kFlagIdle;
+    farther->m_uFlags |= ENTITY_FLAG_IDLE;
     EXPECT_EQ(s->GetNearestHomling(1, 10, 10), farther->m_uId);
-    tieA->m_uFlags |= CEcoSector::kFlagIdle;
-    tieB->m_uFlags |= CEcoSector::kFlagIdle;
+    tieA->m_uFlags |= ENTITY_FLAG_IDLE;
+    tieB->m_uFlags |= ENTITY_FLAG_IDLE;
     // The list is newest first: tieB comes before tieA.
     EXPECT_EQ(s->GetNearestHomling(1, 10, 10), tieB->m_uId);
     EXPECT_TRUE(s->HaveFreeCarrier());
@@ -134,7 +134,7 @@ TEST_F(EcoSectorTest, OfferListsCountTheirPilesAndUnlinkByThePilesGood)
     EXPECT_EQ(s->NrOfGoods(GOOD_BOARD), 8);
     s->GetPileOutOfOffer(GOOD_STONE, b->m_uId);
     EXPECT_EQ(s->GetGoodOffer(GOOD_BOARD), a->m_uId);
-    EXPECT_EQ(b->m_uFlags & CEcoSector::kFlagOffered, 0u);
+    EXPECT_EQ(b->m_uFlags & ENTITY_FLAG_OFFERED, 0u);
     EXPECT_EQ(s->NrOfGoods(GOOD_BOARD), 3);
 }
 
