@@ -160,8 +160,6 @@ public:
     // The goods of the output piles of the race's weapon and tool smiths.
     static std::vector<uint8_t> WeaponGoodsOfRace(int race);
     static std::vector<uint8_t> ToolGoodsOfRace(int race);
-    // The sector id of the tile holding an element, 0 for none.
-    static int EcoSectorIdAt(int worldIdx);
     // After a game load: a list head that does not name a listed entity of
     // its kind (Homling 1, pile 16) is cleared; the number cleared.
     int CheckListHeads();

@@ -8,7 +8,6 @@
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/IEntity.h"
 #include "mapobjects/MapObjectMgr.h"
-#include "world/ITiling.h"
 #include "world/WorldManager.h"
 
 #include "Pathing/Tiles.h"
@@ -87,16 +86,6 @@ uint32_t LoadCount(IJ6Chunk& c, unsigned int elementBytes)
 }
 
 } // namespace
-
-int CEcoSector::EcoSectorIdAt(int worldIdx)
-{
-    const unsigned short* ids = ITiling::m_pTileIds[0];
-    const int elements = static_cast<int>(g_cWorld.m_uWidth * g_cWorld.m_uHeight);
-    if (!ids || worldIdx < 0 || worldIdx >= elements)
-        return 0;
-    const unsigned tile = ids[worldIdx];
-    return CTiles::InUse(tile) ? CTiles::m_cTiles[tile].m_uEcoSector : 0;
-}
 
 void CEcoSector::Store(IJ6Chunk& c)
 {
@@ -225,7 +214,7 @@ void CEcoSector::LoadFields(IJ6Chunk& c)
     m_vToolOrders = LoadBytes(c, tools);
     m_vToolGoods = LoadBytes(c, tools);
     c.LoadUnsigned32();  // the end signature's value is not checked
-    const int id = worldIdx < 0 ? 0 : EcoSectorIdAt(worldIdx);
+    const int id = worldIdx < 0 ? 0 : CTiles::EcoSectorIdAt(worldIdx);
     m_uId = static_cast<uint16_t>(id);
     m_iWorldIdxForStore = -1;
     if (id != 0 && !g_cESMgr.RegisterEcoSector(id, this, false)) {
