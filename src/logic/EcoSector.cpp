@@ -447,7 +447,7 @@ void CEcoSector::RequestGood(int requester, int good)
 void CEcoSector::CleanUpBuildingNeed(int building)
 {
     for (int good = 0; good < kGoods; ++good) {
-        std::deque<uint16_t>& q = m_aRequests[good];
+        std::vector<uint16_t>& q = m_aRequests[good];
         const size_t before = q.size();
         q.erase(std::remove(q.begin(), q.end(), static_cast<uint16_t>(building)), q.end());
         for (size_t n = q.size(); n < before; ++n)

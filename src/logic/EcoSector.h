@@ -5,7 +5,6 @@
 // registrations, counters, the player's orders and wishes for the area, and
 // the area's supply and transport priorities. Persistent class 66.
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "baselib/Persistence.h"
@@ -186,7 +185,9 @@ public:
     uint16_t m_aHomlingCount[kHomlingTypes] = {};
     uint16_t m_aIdleHead[kHomlingTypes] = {};
     uint16_t m_aOfferHead[kGoods] = {};
-    std::deque<uint16_t> m_aRequests[kGoods];
+    // Front first; a vector, as most queues stay empty and an empty vector
+    // holds no memory.
+    std::vector<uint16_t> m_aRequests[kGoods];
     std::vector<std::vector<uint16_t>> m_vFullStoragePiles;
     std::vector<SECO_FREE_STORAGE_PILE_REG> m_vFreeStoragePiles;
     std::vector<SECO_GOOD_STORAGE_PILE_REG> m_vGoodStoragePiles;

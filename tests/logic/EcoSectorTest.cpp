@@ -242,7 +242,7 @@ TEST_F(EcoSectorTest, CleanUpBuildingNeedRemovesEveryQueuedRequest)
     s->RequestGood(78, GOOD_BOARD);
     TraceCapture trace;
     s->CleanUpBuildingNeed(77);
-    EXPECT_EQ(s->m_aRequests[GOOD_BOARD], (std::deque<uint16_t>{78}));
+    EXPECT_EQ(s->m_aRequests[GOOD_BOARD], (std::vector<uint16_t>{78}));
     EXPECT_TRUE(s->m_aRequests[GOOD_STONE].empty());
     EXPECT_EQ(std::count(trace.Lines().begin(), trace.Lines().end(), "CleanUpBuildingNeed  erase building 77"), 3);
 }
