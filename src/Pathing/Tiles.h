@@ -23,4 +23,10 @@ public:
     static SSquareFirstLast& SquareList(int sx, int sy) { return m_sSquareFirstLastTiles[(sy + 1) * kSquareColumns + sx]; }
     static STile& Tile(unsigned int id) { return m_cTiles[id]; }
     static bool InUse(unsigned int id) { return TileId::IsValid(id) && m_cTiles[id].m_uType < TileType::kHead; }
+
+    // The eco-sector id of the land tile holding a map element (index
+    // x + y * width, or a packed position); 0 off the map, outside every
+    // tile or before the tiling has its layers.
+    static int EcoSectorIdAt(int worldIdx);
+    static int EcoSectorIdAtPosition(int position);
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "Utils/ByteOrder.h"
+#include "baselib/ChunkFieldWriter.h"
 #include "baselib/ClassRegistry.h"
 #include "baselib/QWException.h"
 #include "logic/RacePriorities.h"
@@ -180,17 +182,19 @@ int CBuildingSupplyPriority::GetPriority(BUILDING_TYPES type, PILE_TYPES good)
 
 void CBuildingSupplyPriority::Store(IJ6Chunk& chunk)
 {
-    chunk.SaveUnsigned32(ClassID());
-    chunk.SaveUnsigned32(kVersion);
-    SAVE_INT32(chunk, static_cast<int32_t>(m_mEntries.size()));
+    CChunkFieldWriter w(chunk);
+    w.U32(ClassID());
+    w.U32(kVersion);
+    w.I32(static_cast<int32_t>(m_mEntries.size()));
     for (const auto& [type, goods] : m_mEntries) {
-        SAVE_INT32(chunk, type);
-        SAVE_INT32(chunk, static_cast<int32_t>(goods.size()));
+        w.I32(type);
+        w.I32(static_cast<int32_t>(goods.size()));
         for (const auto& [good, share] : goods) {
-            SAVE_INT32(chunk, good);
-            SAVE_INT32(chunk, share);
+            w.I32(good);
+            w.I32(share);
         }
     }
+    w.Flush();
 }
 
 CBuildingSupplyPriority::CBuildingSupplyPriority(IJ6Chunk& chunk)
@@ -201,22 +205,32 @@ CBuildingSupplyPriority::CBuildingSupplyPriority(IJ6Chunk& chunk)
     if (types > 0 && static_cast<uint32_t>(types) > chunk.BytesLeft() / kEntryBytes)
         throw CJ6InvalidMapException("supply priority count");
     for (int32_t t = 0; t < types; ++t) {
-        const int32_t type = LOAD_INT32(chunk);
-        const int32_t count = LOAD_INT32(chunk);
+        uint8_t head[kEntryBytes];
+        chunk.Load(head, sizeof head);
+        const int32_t type = static_cast<int32_t>(ByteOrder::GetLE32(head));
+        const int32_t count = static_cast<int32_t>(ByteOrder::GetLE32(head + 4));
         if (type <= BUILDING_NO_BUILDING || type >= BUILDING_TYPE_COUNT)
             throw CJ6InvalidMapException("supply priority building type");
         if (count > 0 && static_cast<uint32_t>(count) > chunk.BytesLeft() / kEntryBytes)
             throw CJ6InvalidMapException("supply priority count");
         GoodShares goods;
-        for (int32_t g = 0; g < count; ++g) {
-            const int32_t good = LOAD_INT32(chunk);
-            const int32_t share = LOAD_INT32(chunk);
-            // Goods index the sector's tables; shares are weights 0 to 100.
-            if (good <= GOOD_NO_GOOD || good >= GOOD_TYPE_COUNT || share < 0 || share > kMaxShare)
-                throw CJ6InvalidMapException("supply priority share");
-            goods[good] = share;
+        uint8_t piece[64 * kEntryBytes];
+        for (int32_t done = 0; done < count;) {
+            const int32_t k = std::min<int32_t>(count - done, 64);
+            chunk.Load(piece, static_cast<unsigned int>(k) * kEntryBytes);
+            for (int32_t i = 0; i < k; ++i) {
+                const uint8_t* pair = piece + static_cast<size_t>(i) * kEntryBytes;
+                const int32_t good = static_cast<int32_t>(ByteOrder::GetLE32(pair));
+                const int32_t share = static_cast<int32_t>(ByteOrder::GetLE32(pair + 4));
+                // Goods index the sector's tables; shares are weights 0 to 100.
+                if (good <= GOOD_NO_GOOD || good >= GOOD_TYPE_COUNT || share < 0 || share > kMaxShare)
+                    throw CJ6InvalidMapException("supply priority share");
+                // Stored in ascending order: the end is the place to look first.
+                goods.insert_or_assign(goods.end(), good, share);
+            }
+            done += k;
         }
-        m_mEntries[type] = std::move(goods);
+        m_mEntries.insert_or_assign(m_mEntries.end(), type, std::move(goods));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "main/PlayerManager.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/EntityEventTypes.h"
+#include "mapobjects/EntityFlags.h"
 #include "mapobjects/IAnimatedEntity.h"
 #include "mapobjects/IBuildingInfoTable.h"
 #include "mapobjects/MapObjectMgr.h"
@@ -155,7 +156,7 @@ void CEcoSector::Link(uint16_t& head, int id)
     if (IAnimatedEntity* next = Animated(head))
         next->m_uClassValue1 = static_cast<uint16_t>(id);
     head = static_cast<uint16_t>(id);
-    e->m_uFlags |= CEcoSector::kFlagOffered;
+    e->m_uFlags |= ENTITY_FLAG_OFFERED;
 }
 
 void CEcoSector::Unlink(uint16_t& head, IAnimatedEntity& e)
@@ -169,14 +170,14 @@ void CEcoSector::Unlink(uint16_t& head, IAnimatedEntity& e)
         next->m_uClassValue1 = e.m_uClassValue1;
     e.m_uClassValue1 = 0;
     e.m_uClassValue2 = 0;
-    e.m_uFlags &= ~CEcoSector::kFlagOffered;
+    e.m_uFlags &= ~ENTITY_FLAG_OFFERED;
 }
 
 void CEcoSector::SetHomlingOffer(int type, int id)
 {
     IAnimatedEntity* e = Animated(id);
     // A unit already in a list would close a cycle.
-    if (!e || type < 0 || type >= kHomlingTypes || (e->m_uFlags & CEcoSector::kFlagOffered))
+    if (!e || type < 0 || type >= kHomlingTypes || (e->m_uFlags & ENTITY_FLAG_OFFERED))
         return;
     Link(m_aIdleHead[type], id);
 }
@@ -191,7 +192,7 @@ void CEcoSector::SetHomlingOfferIncDisplay(int type, int id)
 void CEcoSector::GetHomlingOutOfOffer(int id)
 {
     IAnimatedEntity* e = Animated(id);
-    if (!e || !(e->m_uFlags & CEcoSector::kFlagOffered) || e->m_uType >= kHomlingTypes)
+    if (!e || !(e->m_uFlags & ENTITY_FLAG_OFFERED) || e->m_uType >= kHomlingTypes)
         return;
     Unlink(m_aIdleHead[e->m_uType], *e);
 }
@@ -260,7 +261,7 @@ int CEcoSector::GetNearestHomling(int type, int x, int y) const
         const IAnimatedEntity* e = Animated(id);
         if (!e)
             break;
-        if (e->m_uFlags & CEcoSector::kFlagIdle) {
+        if (e->m_uFlags & ENTITY_FLAG_IDLE) {
             const int d = Grid::Distance(e->X() - x, e->Y() - y);
             if (best == 0 || d < bestDistance) {
                 best = id;
@@ -275,7 +276,7 @@ int CEcoSector::GetNearestHomling(int type, int x, int y) const
 void CEcoSector::SetGoodOffer(int good, int pileId)
 {
     IAnimatedEntity* e = Animated(pileId);
-    if (!e || good < 0 || good >= kGoods || (e->m_uFlags & CEcoSector::kFlagOffered))
+    if (!e || good < 0 || good >= kGoods || (e->m_uFlags & ENTITY_FLAG_OFFERED))
         return;
     Link(m_aOfferHead[good], pileId);
 }
@@ -283,7 +284,7 @@ void CEcoSector::SetGoodOffer(int good, int pileId)
 void CEcoSector::GetPileOutOfOffer(int /*good*/, int pileId)
 {
     IAnimatedEntity* e = Animated(pileId);
-    if (!e || !(e->m_uFlags & CEcoSector::kFlagOffered))
+    if (!e || !(e->m_uFlags & ENTITY_FLAG_OFFERED))
         return;
     const int own = e->GetGoodType();
     if (own < 0 || own >= kGoods)
@@ -447,7 +448,7 @@ void CEcoSector::RequestGood(int requester, int good)
 void CEcoSector::CleanUpBuildingNeed(int building)
 {
     for (int good = 0; good < kGoods; ++good) {
-        std::deque<uint16_t>& q = m_aRequests[good];
+        std::vector<uint16_t>& q = m_aRequests[good];
         const size_t before = q.size();
         q.erase(std::remove(q.begin(), q.end(), static_cast<uint16_t>(building)), q.end());
         for (size_t n = q.size(); n < before; ++n)
@@ -600,7 +601,7 @@ bool CEcoSector::CheckInvariants() const
         int steps = 0;
         for (int id = head; id != 0; ++steps) {
             const IAnimatedEntity* e = Animated(id);
-            if (!e || steps >= CMapObjectMgr::kTableSize || !(e->m_uFlags & CEcoSector::kFlagOffered) || e->m_uClassValue1 != prev)
+            if (!e || steps >= CMapObjectMgr::kTableSize || !(e->m_uFlags & ENTITY_FLAG_OFFERED) || e->m_uClassValue1 != prev)
                 return false;
             prev = id;
             id = e->m_uClassValue2;

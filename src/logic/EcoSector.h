@@ -5,7 +5,6 @@
 // registrations, counters, the player's orders and wishes for the area, and
 // the area's supply and transport priorities. Persistent class 66.
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "baselib/Persistence.h"
@@ -58,9 +57,6 @@ public:
     static constexpr uint32_t kEndSignature = 0x3FF7AC3D;
     static constexpr uint32_t kVersion = 6;
     static constexpr int kMaxCarrierReserve = 999;
-    // Entity flags: linked in an idle or offer list; a Homling free for a job.
-    static constexpr uint32_t kFlagOffered = 0x40;
-    static constexpr uint32_t kFlagIdle = 0x1000;
     static constexpr uint8_t kKindHomling = 1;
     static constexpr uint8_t kKindPile = 16;
 
@@ -162,8 +158,6 @@ public:
     // The goods of the output piles of the race's weapon and tool smiths.
     static std::vector<uint8_t> WeaponGoodsOfRace(int race);
     static std::vector<uint8_t> ToolGoodsOfRace(int race);
-    // The sector id of the tile holding an element, 0 for none.
-    static int EcoSectorIdAt(int worldIdx);
     // After a game load: a list head that does not name a listed entity of
     // its kind (Homling 1, pile 16) is cleared; the number cleared.
     int CheckListHeads();
@@ -190,7 +184,9 @@ public:
     uint16_t m_aHomlingCount[kHomlingTypes] = {};
     uint16_t m_aIdleHead[kHomlingTypes] = {};
     uint16_t m_aOfferHead[kGoods] = {};
-    std::deque<uint16_t> m_aRequests[kGoods];
+    // Front first; a vector, as most queues stay empty and an empty vector
+    // holds no memory.
+    std::vector<uint16_t> m_aRequests[kGoods];
     std::vector<std::vector<uint16_t>> m_vFullStoragePiles;
     std::vector<SECO_FREE_STORAGE_PILE_REG> m_vFreeStoragePiles;
     std::vector<SECO_GOOD_STORAGE_PILE_REG> m_vGoodStoragePiles;

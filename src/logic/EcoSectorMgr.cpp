@@ -1,6 +1,8 @@
 #include "logic/EcoSectorMgr.h"
 
+#include "baselib/ChunkTypes.h"
 #include "baselib/DbgReport.h"
+#include "baselib/QWException.h"
 #include "logic/EcoSector.h"
 
 CEcoSectorMgr g_cESMgr;
@@ -55,6 +57,16 @@ void CEcoSectorMgr::Clear()
     m_iUpdateCounter = 0;
     for (int32_t& b : m_aInitialFreeBeds)
         b = 0;
+}
+
+void CEcoSectorMgr::CheckLoadedSectors()
+{
+    for (int id = 1; id < kSlots; ++id) {
+        CEcoSector* s = m_apSectors[id];
+        if (s && s->CheckListHeads() != 0)
+            throw CJ6InvalidMapException("economic sector list head names no listed entity of its kind",
+                                         ChunkType::kEcoSectors);
+    }
 }
 
 int CEcoSectorMgr::GetNrOfCurrentTotalBeds(int /*player*/)

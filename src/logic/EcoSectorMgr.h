@@ -25,6 +25,10 @@ public:
     CEcoSector* GetEcoSector(int id) const;
     // Deletes every sector and starts again with the first serial.
     void Clear();
+    // After a game load, when every entity is back: raises
+    // CJ6InvalidMapException when a sector's idle or offer list head names no
+    // listed entity of its kind.
+    void CheckLoadedSectors();
 
     // Beds of a player's residences (none until the residences keep them).
     static int GetNrOfCurrentTotalBeds(int player);

@@ -2,12 +2,13 @@
 #include <algorithm>
 
 #include "Utils/ByteOrder.h"
+#include "baselib/ChunkFieldWriter.h"
 #include "baselib/QWException.h"
 #include "logic/EcoSector.h"
 #include "logic/EcoSectorMgr.h"
+#include "mapobjects/EntityFlags.h"
 #include "mapobjects/IEntity.h"
 #include "mapobjects/MapObjectMgr.h"
-#include "world/ITiling.h"
 #include "world/WorldManager.h"
 
 #include "Pathing/Tiles.h"
@@ -17,19 +18,16 @@ namespace {
 using P = CPersistence;
 
 template <class T, size_t N>
-void StoreArray(IJ6Chunk& c, const T (&a)[N])
+void StoreArray(CChunkFieldWriter& w, const T (&a)[N])
 {
-    // One block per array: element size, count, the little-endian values.
-    uint8_t block[8 + N * sizeof(T)];
-    ByteOrder::PutLE32(block, sizeof(T));
-    ByteOrder::PutLE32(block + 4, N);
-    for (size_t i = 0; i < N; ++i) {
+    w.U32(sizeof(T));
+    w.U32(N);
+    for (const T& v : a) {
         if constexpr (sizeof(T) == 1)
-            block[8 + i] = static_cast<uint8_t>(a[i]);
+            w.U8(static_cast<uint8_t>(v));
         else
-            ByteOrder::PutLE16(block + 8 + 2 * i, static_cast<uint16_t>(a[i]));
+            w.U16(static_cast<uint16_t>(v));
     }
-    c.Save(block, sizeof(block));
 }
 
 // The array reader: the stored element size is ignored, the elements have
@@ -37,8 +35,9 @@ void StoreArray(IJ6Chunk& c, const T (&a)[N])
 template <class T, size_t N>
 void LoadArray(IJ6Chunk& c, T (&a)[N])
 {
-    c.LoadUnsigned32();
-    const uint32_t count = c.LoadUnsigned32();
+    uint8_t head[8];
+    c.Load(head, sizeof head);
+    const uint32_t count = ByteOrder::GetLE32(head + 4);
     if (static_cast<uint64_t>(count) * sizeof(T) > c.BytesLeft())
         throw CJ6InvalidMapException("sector array longer than the chunk");
     const size_t kept = std::min<size_t>(count, N);
@@ -58,11 +57,11 @@ void LoadArray(IJ6Chunk& c, T (&a)[N])
     }
 }
 
-void StoreBytes(IJ6Chunk& c, const std::vector<uint8_t>& v)
+void StoreBytes(CChunkFieldWriter& w, const std::vector<uint8_t>& v)
 {
-    P::SAVE_UINT8(c, static_cast<uint8_t>(v.size()));
+    w.U8(static_cast<uint8_t>(v.size()));
     for (uint8_t b : v)
-        P::SAVE_UINT8(c, b);
+        w.U8(b);
 }
 
 // A byte vector that must be as long as the race's smith has outputs.
@@ -85,70 +84,78 @@ uint32_t LoadCount(IJ6Chunk& c, unsigned int elementBytes)
     return n;
 }
 
-} // namespace
-
-int CEcoSector::EcoSectorIdAt(int worldIdx)
+// n stored ids of elementBytes each (little-endian, only the low 16 bits
+// kept), read in pieces; n was checked against the bytes left.
+void LoadIds(IJ6Chunk& c, uint32_t n, unsigned int elementBytes, std::vector<uint16_t>& out)
 {
-    const unsigned short* ids = ITiling::m_pTileIds[0];
-    const int elements = static_cast<int>(g_cWorld.m_uWidth * g_cWorld.m_uHeight);
-    if (!ids || worldIdx < 0 || worldIdx >= elements)
-        return 0;
-    const unsigned tile = ids[worldIdx];
-    return CTiles::InUse(tile) ? CTiles::m_cTiles[tile].m_uEcoSector : 0;
+    out.resize(n);
+    uint8_t piece[512];
+    const uint32_t perPiece = static_cast<uint32_t>(sizeof piece / elementBytes);
+    for (uint32_t done = 0; done < n;) {
+        const uint32_t k = std::min(n - done, perPiece);
+        c.Load(piece, k * elementBytes);
+        for (uint32_t i = 0; i < k; ++i)
+            out[done + i] = ByteOrder::GetLE16(piece + i * elementBytes);
+        done += k;
+    }
 }
+
+} // namespace
 
 void CEcoSector::Store(IJ6Chunk& c)
 {
     CPersistence::Store(c);
     StorePriorities(c);
-    c.SaveUnsigned32(kSignature);
-    c.SaveUnsigned32(kVersion);
-    SAVE_INT32(c, m_iSerial);
-    SAVE_INT32(c, m_iSize);
-    SAVE_UINT8(c, m_uPlayer);
-    SAVE_INT8(c, m_iReserved);
-    SAVE_INT8(c, m_iPrioSites);
-    SAVE_INT8(c, m_iPrioDiggingSites);
-    SAVE_INT8(c, m_iPrioBuildingSites);
-    SAVE_UINT16(c, m_uDiggersClaimed);
-    SAVE_UINT16(c, m_uBuildersClaimed);
-    SAVE_INT8(c, m_iSitesWaitingForBoards);
-    SAVE_INT8(c, m_iSitesWaitingForStones);
-    SAVE_INT8(c, m_iExtraCarrierReserve);
-    SAVE_UINT16(c, m_uCarrierReserve);
-    SAVE_UINT16(c, m_uCarriersOnOrder);
-    SAVE_INT32(c, m_iWorldIdxForStore);
+    CChunkFieldWriter w(c);
+    w.U32(kSignature);
+    w.U32(kVersion);
+    w.I32(m_iSerial);
+    w.I32(m_iSize);
+    w.U8(m_uPlayer);
+    w.I8(m_iReserved);
+    w.I8(m_iPrioSites);
+    w.I8(m_iPrioDiggingSites);
+    w.I8(m_iPrioBuildingSites);
+    w.U16(m_uDiggersClaimed);
+    w.U16(m_uBuildersClaimed);
+    w.I8(m_iSitesWaitingForBoards);
+    w.I8(m_iSitesWaitingForStones);
+    w.I8(m_iExtraCarrierReserve);
+    w.U16(m_uCarrierReserve);
+    w.U16(m_uCarriersOnOrder);
+    w.I32(m_iWorldIdxForStore);
     m_iWorldIdxForStore = -1;
-    StoreArray(c, m_aHomlingCount);
-    StoreArray(c, m_aIdleHead);
-    StoreArray(c, m_aOfferHead);
-    for (const std::deque<uint16_t>& q : m_aRequests) {
-        c.SaveUnsigned32(static_cast<uint32_t>(q.size()));
+    StoreArray(w, m_aHomlingCount);
+    StoreArray(w, m_aIdleHead);
+    StoreArray(w, m_aOfferHead);
+    for (const std::vector<uint16_t>& q : m_aRequests) {
+        w.U32(static_cast<uint32_t>(q.size()));
         for (uint16_t id : q)
-            c.SaveUnsigned32(id);
+            w.U32(id);
     }
-    StoreArray(c, m_aDeliveries);
-    StoreArray(c, m_aSpecialistWishes);
-    StoreArray(c, m_aSpecialistsToTool);
-    StoreArray(c, m_aWorkerWishes);
-    StoreArray(c, m_aWorkersToTool);
-    c.SaveUnsigned32(static_cast<uint32_t>(m_vFullStoragePiles.size()));
+    StoreArray(w, m_aDeliveries);
+    StoreArray(w, m_aSpecialistWishes);
+    StoreArray(w, m_aSpecialistsToTool);
+    StoreArray(w, m_aWorkerWishes);
+    StoreArray(w, m_aWorkersToTool);
+    w.U32(static_cast<uint32_t>(m_vFullStoragePiles.size()));
     for (const std::vector<uint16_t>& list : m_vFullStoragePiles) {
-        c.SaveUnsigned32(static_cast<uint32_t>(list.size()));
+        w.U32(static_cast<uint32_t>(list.size()));
         for (uint16_t id : list)
-            SAVE_UINT16(c, id);
+            w.U16(id);
     }
-    StoreArray(c, m_aGoodsOnPiles);
-    StoreArray(c, m_aGoodsCarried);
-    StoreArray(c, m_aSoldierOrders);
-    StoreArray(c, m_aSoldiersInRecruitment);
-    StoreBytes(c, m_vWeaponOrders);
-    StoreBytes(c, m_vWeaponGoods);
-    StoreBytes(c, m_vWeaponShares);
-    SAVE_UINT8(c, m_uWeaponAutoProduction);
-    StoreBytes(c, m_vToolOrders);
-    StoreBytes(c, m_vToolGoods);
-    c.SaveUnsigned32(kEndSignature);
+    StoreArray(w, m_aGoodsOnPiles);
+    StoreArray(w, m_aGoodsCarried);
+    StoreArray(w, m_aSoldierOrders);
+    StoreArray(w, m_aSoldiersInRecruitment);
+    StoreBytes(w, m_vWeaponOrders);
+    StoreBytes(w, m_vWeaponGoods);
+    StoreBytes(w, m_vWeaponShares);
+    w.U8(m_uWeaponAutoProduction);
+    StoreBytes(w, m_vToolOrders);
+    StoreBytes(w, m_vToolGoods);
+    w.U32(kEndSignature);
+    w.Flush();
 }
 
 CEcoSector::CEcoSector(IJ6Chunk& c)
@@ -164,26 +171,30 @@ CEcoSector::CEcoSector(IJ6Chunk& c)
 
 void CEcoSector::LoadFields(IJ6Chunk& c)
 {
-    c.LoadUnsigned32();  // the signature's value is not checked
-    if (c.LoadUnsigned32() != kVersion)
+    uint8_t head[8];
+    c.Load(head, sizeof head);  // the signature's value is not checked
+    if (ByteOrder::GetLE32(head + 4) != kVersion)
         throw CJ6InvalidMapException("economic sector of another version");
-    m_iSerial = LOAD_INT32(c);
-    m_iSize = LOAD_INT32(c);
-    m_uPlayer = LOAD_UINT8(c);
+    // Fields 6 to 15 in one piece.
+    uint8_t f[28];
+    c.Load(f, sizeof f);
+    m_iSerial = static_cast<int32_t>(ByteOrder::GetLE32(f));
+    m_iSize = static_cast<int32_t>(ByteOrder::GetLE32(f + 4));
+    m_uPlayer = f[8];
     if (m_uPlayer < 1 || m_uPlayer > 8)
         throw CJ6InvalidMapException("economic sector of no player");
-    m_iReserved = LOAD_INT8(c);
-    m_iPrioSites = LOAD_INT8(c);
-    m_iPrioDiggingSites = LOAD_INT8(c);
-    m_iPrioBuildingSites = LOAD_INT8(c);
-    m_uDiggersClaimed = LOAD_UINT16(c);
-    m_uBuildersClaimed = LOAD_UINT16(c);
-    m_iSitesWaitingForBoards = LOAD_INT8(c);
-    m_iSitesWaitingForStones = LOAD_INT8(c);
-    m_iExtraCarrierReserve = LOAD_INT8(c);
-    m_uCarrierReserve = LOAD_UINT16(c);
-    m_uCarriersOnOrder = LOAD_UINT16(c);
-    const int32_t worldIdx = LOAD_INT32(c);
+    m_iReserved = static_cast<int8_t>(f[9]);
+    m_iPrioSites = static_cast<int8_t>(f[10]);
+    m_iPrioDiggingSites = static_cast<int8_t>(f[11]);
+    m_iPrioBuildingSites = static_cast<int8_t>(f[12]);
+    m_uDiggersClaimed = ByteOrder::GetLE16(f + 13);
+    m_uBuildersClaimed = ByteOrder::GetLE16(f + 15);
+    m_iSitesWaitingForBoards = static_cast<int8_t>(f[17]);
+    m_iSitesWaitingForStones = static_cast<int8_t>(f[18]);
+    m_iExtraCarrierReserve = static_cast<int8_t>(f[19]);
+    m_uCarrierReserve = ByteOrder::GetLE16(f + 20);
+    m_uCarriersOnOrder = ByteOrder::GetLE16(f + 22);
+    const int32_t worldIdx = static_cast<int32_t>(ByteOrder::GetLE32(f + 24));
     const int elements = static_cast<int>(g_cWorld.m_uWidth * g_cWorld.m_uHeight);
     if (worldIdx != -1 && (worldIdx < 0 || worldIdx >= elements))
         throw CJ6InvalidMapException("economic sector off the map");
@@ -192,11 +203,8 @@ void CEcoSector::LoadFields(IJ6Chunk& c)
     LoadArray(c, m_aHomlingCount);
     LoadArray(c, m_aIdleHead);
     LoadArray(c, m_aOfferHead);
-    for (std::deque<uint16_t>& q : m_aRequests) {
-        const uint32_t n = LoadCount(c, 4);
-        for (uint32_t i = 0; i < n; ++i)
-            q.push_back(static_cast<uint16_t>(c.LoadUnsigned32()));
-    }
+    for (std::vector<uint16_t>& q : m_aRequests)
+        LoadIds(c, LoadCount(c, 4), 4, q);
     LoadArray(c, m_aDeliveries);
     LoadArray(c, m_aSpecialistWishes);
     LoadArray(c, m_aSpecialistsToTool);
@@ -204,12 +212,8 @@ void CEcoSector::LoadFields(IJ6Chunk& c)
     LoadArray(c, m_aWorkersToTool);
     const uint32_t lists = LoadCount(c, 4);
     m_vFullStoragePiles.resize(lists);
-    for (std::vector<uint16_t>& list : m_vFullStoragePiles) {
-        const uint32_t n = LoadCount(c, 2);
-        list.resize(n);
-        for (uint16_t& id : list)
-            id = LOAD_UINT16(c);
-    }
+    for (std::vector<uint16_t>& list : m_vFullStoragePiles)
+        LoadIds(c, LoadCount(c, 2), 2, list);
     LoadArray(c, m_aGoodsOnPiles);
     LoadArray(c, m_aGoodsCarried);
     LoadArray(c, m_aSoldierOrders);
@@ -224,7 +228,7 @@ void CEcoSector::LoadFields(IJ6Chunk& c)
     m_vToolOrders = LoadBytes(c, tools);
     m_vToolGoods = LoadBytes(c, tools);
     c.LoadUnsigned32();  // the end signature's value is not checked
-    const int id = worldIdx < 0 ? 0 : EcoSectorIdAt(worldIdx);
+    const int id = worldIdx < 0 ? 0 : CTiles::EcoSectorIdAt(worldIdx);
     m_uId = static_cast<uint16_t>(id);
     m_iWorldIdxForStore = -1;
     if (id != 0 && !g_cESMgr.RegisterEcoSector(id, this, false)) {
@@ -238,7 +242,7 @@ int CEcoSector::CheckListHeads()
     int cleared = 0;
     auto check = [&cleared](uint16_t& head, uint8_t kind) {
         const IEntity* e = head ? CMapObjectMgr::GetEntity(head) : nullptr;
-        if (head && (!e || !e->IsAnimated() || e->m_uKind != kind || !(e->m_uFlags & CEcoSector::kFlagOffered))) {
+        if (head && (!e || !e->IsAnimated() || e->m_uKind != kind || !(e->m_uFlags & ENTITY_FLAG_OFFERED))) {
             head = 0;
             ++cleared;
         }

@@ -46,6 +46,7 @@ void InstallEconomy()
     h.StatisticInit = [] { g_cStatistic.Init(); };
     h.UpdateStartStatistic = [] { g_cStatistic.UpdateStartStatistic(); };
     h.StatisticUpdate = [] { g_cStatistic.Update(); };
+    h.CheckLoadedGame = [] { g_cESMgr.CheckLoadedSectors(); };
     SSaveGameParticipant& statistic = SaveGameParticipants()[ChunkType::kStatistic];
     statistic.Object = &StatisticObject;
     statistic.StateHash = &StatisticHash;

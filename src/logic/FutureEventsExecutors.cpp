@@ -7,6 +7,7 @@
 #include "logic/IHomlingMgr.h"
 #include "logic/IMagic.h"
 #include "world/WorldServices.h"
+#include "mapobjects/EntityFlags.h"
 #include "mapobjects/IEntity.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/Vehicle.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr uint32_t kFlagShown = 0x100;
 constexpr uint32_t kFlagInside = 0x8000;
-constexpr uint32_t kFlagWorking = 0x1000;
 constexpr uint32_t kFlagUnderConstruction = 0x1000000;
 constexpr uint32_t kFlagReady = 0x2000000;
 constexpr int kHomlingSlaved = 55;
@@ -92,7 +92,7 @@ const std::array<CFutureEvents::Executor, CFutureEvents::kExecutors> CFutureEven
 void CFutureEvents::ExecuteChangeEntityFlags(const SFutureEvent& e)
 {
     IEntity* entity = EntityOf(e.m_uEntityId);
-    if (entity && (entity->m_uFlags & (kFlagWorking | kFlagUnderConstruction | kFlagReady)))
+    if (entity && (entity->m_uFlags & (ENTITY_FLAG_WORKING | kFlagUnderConstruction | kFlagReady)))
         entity->m_uFlags = (entity->m_uFlags | e.m_uParam1) & ~e.m_uParam2;
 }
 

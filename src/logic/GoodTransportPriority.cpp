@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "Utils/ByteOrder.h"
+#include "baselib/ChunkFieldWriter.h"
 #include "baselib/ClassRegistry.h"
 #include "baselib/DbgReport.h"
 #include "baselib/QWException.h"
@@ -309,30 +311,40 @@ void CGoodTransportPriority::ChangePriority(PILE_TYPES good, int change)
 
 void CGoodTransportPriority::Store(IJ6Chunk& chunk)
 {
-    chunk.SaveUnsigned32(ClassID());
-    chunk.SaveUnsigned32(kVersion);
-    SAVE_UINT8(chunk, m_bSetUp);
-    SAVE_INT32(chunk, m_iCount);
-    chunk.SaveUnsigned32(kElementSize);
-    chunk.SaveUnsigned32(kGoods);
+    CChunkFieldWriter w(chunk);
+    w.U32(ClassID());
+    w.U32(kVersion);
+    w.U8(m_bSetUp);
+    w.I32(m_iCount);
+    w.U32(kElementSize);
+    w.U32(kGoods);
     for (uint16_t r : m_auRanks)
-        SAVE_UINT16(chunk, r);
+        w.U16(r);
+    w.Flush();
 }
 
 CGoodTransportPriority::CGoodTransportPriority(IJ6Chunk& chunk)
 {
     if (chunk.LoadUnsigned32() != kVersion)
         throw CJ6InvalidMapException("transport priority version");
-    m_bSetUp = LOAD_UINT8(chunk);
-    m_iCount = LOAD_INT32(chunk);
-    chunk.LoadUnsigned32();  // the element size is not compared
-    const uint32_t stored = chunk.LoadUnsigned32();
+    // Set-up flag, count, element size (not compared) and rank count.
+    uint8_t head[13];
+    chunk.Load(head, sizeof head);
+    m_bSetUp = head[0];
+    m_iCount = static_cast<int32_t>(ByteOrder::GetLE32(head + 1));
+    const uint32_t stored = ByteOrder::GetLE32(head + 9);
     if (stored > chunk.BytesLeft() / 2)
         throw CJ6InvalidMapException("transport priority ranks");
-    for (uint32_t i = 0; i < stored; ++i) {
-        const uint16_t r = LOAD_UINT16(chunk);
-        if (i < static_cast<uint32_t>(kGoods))
-            m_auRanks[i] = r;
+    uint8_t ranks[2 * kGoods];
+    const uint32_t kept = std::min<uint32_t>(stored, kGoods);
+    chunk.Load(ranks, 2 * kept);
+    for (uint32_t i = 0; i < kept; ++i)
+        m_auRanks[i] = ByteOrder::GetLE16(ranks + 2 * i);
+    // Surplus ranks are read and dropped.
+    for (uint32_t left = stored - kept; left > 0;) {
+        const uint32_t k = std::min<uint32_t>(left, kGoods);
+        chunk.Load(ranks, 2 * k);
+        left -= k;
     }
     if (!RanksArePermutation())
         throw CJ6InvalidMapException("transport priority ranks");

@@ -53,6 +53,11 @@ struct SGameRunHooks {
     void (*ScriptNewGame)(const char* text, int length, const char* mapPath, bool campaignOrTutorial) = nullptr;
     void (*AIInit)() = nullptr;  // also before chunk 150 is loaded
 
+    // CGameRun::LoadGame once every chunk is read, so that the ids one chunk
+    // keeps of another's objects resolve: raises CJ6InvalidMapException on
+    // references that name nothing of their kind.
+    void (*CheckLoadedGame)() = nullptr;
+
     // CGameRun::Exit, in this order (the shell deletes the logic ring buffer
     // and ends the player table between the logic and the tiling).
     void (*FogDone)() = nullptr;

@@ -201,6 +201,8 @@ void CGameRun::LoadParticipants(J6::CMapFile& file, unsigned int side)
         }
         LoadChunk(file, step.chunk, step.status, side);
     }
+    if (h.CheckLoadedGame)
+        h.CheckLoadedGame();
 }
 
 void CGameRun::BuildGeneralInfo(CGameChunkGeneral& g, int32_t saveTime)

@@ -16,7 +16,6 @@
 #include "mapobjects/VehicleServices.h"
 #include "world/SpiralOffsets.h"
 #include "world/HexPoints.h"
-#include "world/ITiling.h"
 #include "world/WorldManager.h"
 #include "world/Y16X16.h"
 
@@ -307,15 +306,9 @@ void CCart::SetFree()
 
 // Trade -------------------------------------------------------------------
 
-int CCart::EcoSectorAt(int position)
+int CCart::OwnEcoSector() const
 {
-    const unsigned short* ids = ITiling::m_pTileIds[0];
-    const int x = Y16X16::X(position);
-    const int y = Y16X16::Y(position);
-    if (!ids || position < 0 || !g_cWorld.IsOnMap(x, y))
-        return 0;
-    const unsigned tile = ids[g_cWorld.WorldIdx(x, y)];
-    return CTiles::InUse(tile) ? CTiles::m_cTiles[tile].m_uEcoSector : 0;
+    return CTiles::EcoSectorIdAtPosition(m_iPosition);
 }
 
 void CCart::SetJobType(int job)
@@ -354,7 +347,7 @@ void CCart::CartArrived()
 void CCart::TryToGoHome()
 {
     const int home = m_iHomePosition >= 1 ? m_iHomePosition : m_iPosition;
-    if (EcoSectorAt(home) != OwnEcoSector()) {
+    if (CTiles::EcoSectorIdAtPosition(home) != OwnEcoSector()) {
         MoveTo(Y16X16::X(home), Y16X16::Y(home), 0);
         m_iHomePosition = -1;
         return;

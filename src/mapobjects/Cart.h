@@ -186,9 +186,7 @@ public:
 private:
     void UpdateCargoFlags();
     void RefreshDialogIfSelected(uint32_t mask);
-    // The eco-sector of the tile under a packed position; 0 none.
-    static int EcoSectorAt(int position);
-    int OwnEcoSector() const { return EcoSectorAt(m_iPosition); }
+    int OwnEcoSector() const;
     void WaitForCrewAndGoods();
     CFoundationCardCargo* CargoOf(int good);
 };

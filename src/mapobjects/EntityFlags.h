@@ -6,11 +6,17 @@
 enum : uint32_t {
     ENTITY_FLAG_SELECTION_KIND = 0x0000000F,  // 0 worker or not selectable, 1 civilians, ...
     ENTITY_FLAG_BOUND_FOR_FERRY = 0x00000020,
+    // Linked in an economic sector's idle list (Homlings) or offer list (piles).
+    ENTITY_FLAG_OFFERED = 0x00000040,
     ENTITY_FLAG_VISIBLE = 0x00000100,
     ENTITY_FLAG_SELECTED = 0x00000200,
     ENTITY_FLAG_SELECTED_ALONE_MARK = 0x00000400,
     ENTITY_FLAG_SELECTION_BITS = 0x00000600,
     ENTITY_FLAG_PIXEL_OFFSET = 0x00000800,
+    // One bit, two readings: a Homling idle and free for a job; a building
+    // switched on.
+    ENTITY_FLAG_IDLE = 0x00001000,
+    ENTITY_FLAG_WORKING = 0x00001000,
     ENTITY_FLAG_BOX_SELECTABLE = 0x00002000,
     ENTITY_FLAG_SELECT_ALONE = 0x00004000,
     ENTITY_FLAG_NOT_IN_LAYER = 0x00008000,

@@ -7,12 +7,21 @@
 
 #include "EconomyTestSupport.h"
 #include "Pathing/Tiles.h"
+#include "baselib/ChunkTypes.h"
 #include "baselib/QWException.h"
 #include "logic/EcoSector.h"
+#include "logic/EconomyInstall.h"
 #include "logic/InfoRecords.h"
+#include "main/GameRun.h"
+#include "main/GameRunHooks.h"
+#include "main/SaveGameParticipants.h"
+#include "mapobjects/EntityFlags.h"
+#include "mapobjects/MapObjectServices.h"
+#include "mapobjects/VehicleServices.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/RaceTypes.h"
 #include "support/SavedBytes.h"
+#include "support/TempDir.h"
 #include "support/TraceCapture.h"
 
 namespace {
@@ -88,7 +97,7 @@ TEST_F(EcoSectorTest, IdleListsFollowAReferenceListAndTheOfferedFlag)
             }
             for (CListEntity* e : units) {
                 const bool member = std::find(model[e->m_uType].begin(), model[e->m_uType].end(), e->m_uId) != model[e->m_uType].end();
-                ASSERT_EQ((e->m_uFlags & CEcoSector::kFlagOffered) != 0, member) << step;
+                ASSERT_EQ((e->m_uFlags & ENTITY_FLAG_OFFERED) != 0, member) << step;
             }
             ASSERT_TRUE(s->CheckInvariants());
         }
@@ -112,10 +121,10 @@ TEST_F(EcoSectorTest, NearestHomlingSkipsBusyUnitsAndKeepsTheFirstOfEqualDistanc
     CListEntity* tieB = Unit(1, 1, 8, 10);
     for (CListEntity* e : {busyNear, farther, tieA, tieB})
         s->SetHomlingOffer(1, e->m_uId);
-    farther->m_uFlags |= CEcoSector::kFlagIdle;
+    farther->m_uFlags |= ENTITY_FLAG_IDLE;
     EXPECT_EQ(s->GetNearestHomling(1, 10, 10), farther->m_uId);
-    tieA->m_uFlags |= CEcoSector::kFlagIdle;
-    tieB->m_uFlags |= CEcoSector::kFlagIdle;
+    tieA->m_uFlags |= ENTITY_FLAG_IDLE;
+    tieB->m_uFlags |= ENTITY_FLAG_IDLE;
     // The list is newest first: tieB comes before tieA.
     EXPECT_EQ(s->GetNearestHomling(1, 10, 10), tieB->m_uId);
     EXPECT_TRUE(s->HaveFreeCarrier());
@@ -134,7 +143,7 @@ TEST_F(EcoSectorTest, OfferListsCountTheirPilesAndUnlinkByThePilesGood)
     EXPECT_EQ(s->NrOfGoods(GOOD_BOARD), 8);
     s->GetPileOutOfOffer(GOOD_STONE, b->m_uId);
     EXPECT_EQ(s->GetGoodOffer(GOOD_BOARD), a->m_uId);
-    EXPECT_EQ(b->m_uFlags & CEcoSector::kFlagOffered, 0u);
+    EXPECT_EQ(b->m_uFlags & ENTITY_FLAG_OFFERED, 0u);
     EXPECT_EQ(s->NrOfGoods(GOOD_BOARD), 3);
 }
 
@@ -233,7 +242,7 @@ TEST_F(EcoSectorTest, CleanUpBuildingNeedRemovesEveryQueuedRequest)
     s->RequestGood(78, GOOD_BOARD);
     TraceCapture trace;
     s->CleanUpBuildingNeed(77);
-    EXPECT_EQ(s->m_aRequests[GOOD_BOARD], (std::deque<uint16_t>{78}));
+    EXPECT_EQ(s->m_aRequests[GOOD_BOARD], (std::vector<uint16_t>{78}));
     EXPECT_TRUE(s->m_aRequests[GOOD_STONE].empty());
     EXPECT_EQ(std::count(trace.Lines().begin(), trace.Lines().end(), "CleanUpBuildingNeed  erase building 77"), 3);
 }
@@ -367,6 +376,77 @@ TEST_F(EcoSectorTest, ListHeadsOfLoadedSectorsMustNameListedEntities)
 } // namespace
 
 namespace {
+
+// Stands in for the manager's chunk 180, which is not built yet: one stored
+// sector, read back through the class registry.
+class COneSectorChunk : public IJ6ChunkObject {
+public:
+    void Save(IJ6Chunk& c) override
+    {
+        m_pSector->SetWorldIdxForStore(m_iWorldIdx);
+        m_pSector->Store(c);
+    }
+    void Load(IJ6Chunk& c) override { CPersistence::NewAs<CEcoSector>(c); }
+    CEcoSector* m_pSector = nullptr;
+    int m_iWorldIdx = -1;
+};
+
+COneSectorChunk g_cOneSectorChunk;
+
+TEST_F(EcoSectorTest, AGameLoadRefusesSectorListHeadsThatNameNoListedEntity)
+{
+    const SaveGameParticipantTable savedTable = SaveGameParticipants();
+    const SGameRunHooks savedHooks = GameRunHooks();
+    const SMapObjectServices savedMapObjects = MapObjectServices();
+    const SVehicleServices savedVehicles = VehicleServices();
+    SaveGameParticipants().clear();
+    SaveGameParticipants()[ChunkType::kEcoSectors].Object = [] { return static_cast<IJ6ChunkObject*>(&g_cOneSectorChunk); };
+    InstallEconomy();
+    TempDir dir;
+    PutSectorAtElement(130, 44);
+    struct {
+        const char* what;
+        std::function<void(CEcoSector&, CListEntity& carrier, CListEntity& pile)> make;
+        bool loads;
+    } const cases[] = {
+        {"listed carrier and pile", [](CEcoSector& s, CListEntity& c, CListEntity& p) {
+             s.SetHomlingOffer(1, c.m_uId);
+             s.SetGoodOffer(GOOD_FISH, p.m_uId);
+         }, true},
+        {"empty lists", [](CEcoSector&, CListEntity&, CListEntity&) {}, true},
+        {"idle head names a pile", [](CEcoSector& s, CListEntity&, CListEntity& p) {
+             s.m_aIdleHead[2] = p.m_uId;
+         }, false},
+        {"offer head names a Homling", [](CEcoSector& s, CListEntity& c, CListEntity&) {
+             c.m_uFlags |= ENTITY_FLAG_OFFERED;
+             s.m_aOfferHead[GOOD_FISH] = c.m_uId;
+         }, false},
+        {"head without the offered flag", [](CEcoSector& s, CListEntity& c, CListEntity&) {
+             s.m_aIdleHead[1] = c.m_uId;
+         }, false},
+        {"head names nothing", [](CEcoSector& s, CListEntity&, CListEntity&) { s.m_aOfferHead[GOOD_WINE] = 9999; }, false},
+    };
+    for (const auto& c : cases) {
+        CListEntity* carrier = Unit(1, 1);
+        CListEntity* pile = Unit(16, 0);
+        pile->m_iGood = GOOD_FISH;
+        g_cOneSectorChunk.m_pSector = new CEcoSector(1, 5);
+        g_cOneSectorChunk.m_iWorldIdx = 130;
+        c.make(*g_cOneSectorChunk.m_pSector, *carrier, *pile);
+        const std::string path = dir.File(std::string(c.what) + ".sav");
+        ASSERT_EQ(CGameRun::SaveGame(path.c_str()), 1) << c.what;
+        g_cESMgr.Clear();
+        TraceCapture trace;
+        EXPECT_EQ(CGameRun::LoadGame(path.c_str()), c.loads ? 1 : 0) << c.what;
+        EXPECT_EQ(trace.Contains("list head names no listed entity"), !c.loads) << c.what;
+        EXPECT_NE(g_cESMgr.GetEcoSector(44), nullptr) << c.what;
+        g_cESMgr.Clear();
+    }
+    SaveGameParticipants() = savedTable;
+    GameRunHooks() = savedHooks;
+    MapObjectServices() = savedMapObjects;
+    VehicleServices() = savedVehicles;
+}
 
 TEST_F(EcoSectorTest, MenusShowAndChangeTheSectorsPriorities)
 {

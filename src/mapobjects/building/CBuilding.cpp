@@ -1,5 +1,6 @@
 #include "mapobjects/building/CBuilding.h"
 
+#include "Pathing/Tiles.h"
 #include "baselib/ClassRegistry.h"
 #include "baselib/QWException.h"
 #include "logic/EcoSector.h"
@@ -164,7 +165,7 @@ int CBuilding::DoorWorldIdx() const
 
 int CBuilding::EcoSectorId() const
 {
-    return CEcoSector::EcoSectorIdAt(EnsignWorldIdx());
+    return CTiles::EcoSectorIdAt(EnsignWorldIdx());
 }
 
 void CBuilding::PostLoadInit()

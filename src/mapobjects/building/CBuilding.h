@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "mapobjects/EntityFlags.h"
 #include "mapobjects/IAnimatedEntity.h"
 #include "mapobjects/ObserverList.h"
 
@@ -25,7 +26,7 @@ public:
     static constexpr uint32_t kFlagObserving = 0x20;
     static constexpr uint32_t kFlagShown = 0x100;
     static constexpr uint32_t kFlagSelected = 0x200;
-    static constexpr uint32_t kFlagWorking = 0x1000;
+    static constexpr uint32_t kFlagWorking = ENTITY_FLAG_WORKING;
     static constexpr uint32_t kFlagFinished = 0x10000;
     static constexpr uint32_t kFlagHidden = 0x80000;
     static constexpr uint32_t kFlagSite = 0x1000000;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Pathing/Tiles.h"
 #include "baselib/QWException.h"
 #include "logic/EcoSector.h"
 #include "logic/EcoSectorMgr.h"
@@ -194,12 +195,12 @@ void IBuildingRole::RemoveInhabitant(CBuilding* b)
             auto freeIn = [](int x, int y, int sector) {
                 return g_pHomlingMgr->SearchFreePositionInEcoSector(x, y, sector) ? (x & 0xFFFF) | (y << 16) : -1;
             };
-            const int doorSector = CEcoSector::EcoSectorIdAt(b->DoorWorldIdx());
+            const int doorSector = CTiles::EcoSectorIdAt(b->DoorWorldIdx());
             const CEcoSector* s = g_cESMgr.GetEcoSector(doorSector);
             if (s && s->m_uPlayer == (worker->m_uOwner >> 4))
                 place = freeIn(b->m_iDoorPos & 0xFFFF, b->m_iDoorPos >> 16, doorSector);
             if (place < 0) {
-                const int own = CEcoSector::EcoSectorIdAt(b->X() + b->Y() * static_cast<int>(g_cWorld.Width()));
+                const int own = CTiles::EcoSectorIdAt(b->X() + b->Y() * static_cast<int>(g_cWorld.Width()));
                 place = freeIn(b->X(), b->Y(), own);
             }
         }

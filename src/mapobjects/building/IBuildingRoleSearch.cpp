@@ -3,6 +3,7 @@
 // many updates.
 #include <algorithm>
 
+#include "Pathing/Tiles.h"
 #include "logic/EcoSector.h"
 #include "main/PlayerManager.h"
 #include "main/TextMsgHandler.h"
@@ -50,7 +51,7 @@ int IBuildingRole::SearchInWorkingArea(CBuilding* b, int entry)
                 const int tx = x + m_iSearchDX;
                 const int ty = y + m_iSearchDY;
                 if (tx < 0 || ty < 0 || tx >= width || ty >= height ||
-                    CEcoSector::EcoSectorIdAt(tx + ty * width) != sector)
+                    CTiles::EcoSectorIdAt(tx + ty * width) != sector)
                     continue;
                 const int found = m_pfnSearch(x, y, 0);
                 if (found == 0)

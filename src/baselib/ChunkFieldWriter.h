@@ -1,0 +1,59 @@
+#pragma once
+// Gathers the small fields of a stored record in a block on the stack and
+// hands them to the chunk stream in large pieces: the stream's call per
+// field costs more than the field's bytes. The bytes and their order are
+// exactly those of saving each field on its own.
+#include <cstddef>
+#include <cstdint>
+
+#include "Utils/ByteOrder.h"
+#include "baselib/IJ6Chunk.h"
+
+class CChunkFieldWriter {
+public:
+    explicit CChunkFieldWriter(IJ6Chunk& chunk) : m_rChunk(chunk) {}
+    CChunkFieldWriter(const CChunkFieldWriter&) = delete;
+    CChunkFieldWriter& operator=(const CChunkFieldWriter&) = delete;
+
+    void U8(uint8_t v)
+    {
+        Room(1);
+        m_aBlock[m_uUsed++] = v;
+    }
+    void U16(uint16_t v)
+    {
+        Room(2);
+        ByteOrder::PutLE16(m_aBlock + m_uUsed, v);
+        m_uUsed += 2;
+    }
+    void U32(uint32_t v)
+    {
+        Room(4);
+        ByteOrder::PutLE32(m_aBlock + m_uUsed, v);
+        m_uUsed += 4;
+    }
+    void I8(int8_t v) { U8(static_cast<uint8_t>(v)); }
+    void I16(int16_t v) { U16(static_cast<uint16_t>(v)); }
+    void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
+    // Hands over what is gathered; call before the record's owner saves on
+    // the stream itself, and at the end (nothing is written on destruction,
+    // so that a failed write never raises from a destructor).
+    void Flush()
+    {
+        if (m_uUsed)
+            m_rChunk.Save(m_aBlock, static_cast<unsigned int>(m_uUsed));
+        m_uUsed = 0;
+    }
+
+private:
+    static constexpr size_t kBlock = 1024;
+    void Room(size_t n)
+    {
+        if (m_uUsed + n > kBlock)
+            Flush();
+    }
+
+    IJ6Chunk& m_rChunk;
+    size_t m_uUsed = 0;
+    uint8_t m_aBlock[kBlock];
+};
