@@ -40,7 +40,10 @@ CMapWriter MissionMapWriter(const SMissionMap& m)
     const SMapInfo info = MissionMapInfo(m);
     CMapWriter writer(info);
     AddEditorWorld(writer, SampleEditorWorld(m.side, info.players));
-    writer.AddChunk(ChunkType::kMapBuildings, 0, kNoObjects, 0);
+    if (m.buildings.empty())
+        writer.AddChunk(ChunkType::kMapBuildings, 0, kNoObjects, 0);
+    else
+        AddBuildingChunk(writer, m.buildings);
     writer.AddChunk(ChunkType::kMapHomlings, 0, kNoObjects, 0);
     writer.AddChunk(ChunkType::kMapPiles, 0, kNoObjects, 0);
     std::vector<uint8_t> script(m.script.begin(), m.script.end());
