@@ -98,6 +98,9 @@ void CBuildingMgr::Load(IJ6Chunk& chunk)
             loaded.push_back(b);
             if (b->Player() >= kPlayers || b->m_uType != CanonicalType(b->m_uBuildingType))
                 throw CJ6InvalidMapException("building owner or type");
+            for (uint16_t o : b->Observers().Ids())
+                if (o == 0 || o > CMapObjectMgr::kLastId)
+                    throw CJ6InvalidMapException("building observer id");
             b->PostLoadInit();
         }
         chunk.Load(m_aTargetHeights, sizeof m_aTargetHeights);
