@@ -227,3 +227,41 @@ TEST_F(BuildingMenuTest, TheEyeCatcherBarLeavesEmptyEntries)
 }
 
 } // namespace
+
+#include "baselib/ChunkTypes.h"
+#include "logic/IBuildingMgr.h"
+#include "main/GameRunHooks.h"
+#include "main/SaveGameParticipants.h"
+#include "mapobjects/building/BuildingSubsystem.h"
+#include "world/WorldServices.h"
+
+namespace {
+
+TEST_F(BuildingMgrTest, TheSubsystemPutsTheManagerIntoTheGame)
+{
+    InstallBuildingSubsystem();
+    g_pBuildingInfoTable = &m_cTable;  // the install put the real table in
+    const SSaveGameParticipant* p = FindSaveGameParticipant(ChunkType::kBuildings);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Object(), &g_cBuildingMgr);
+    EXPECT_NE(GameRunHooks().LoadBuildingData, nullptr);
+    // The world's owner change destroys what stands on lost land.
+    CBuilding* lost = Add(30, 30);
+    WorldServices().DestroyBuilding(29, 30, 0);
+    EXPECT_TRUE(lost->IsKilled());
+    CBuilding* crushed = Add(40, 40);
+    ASSERT_NE(g_pBuildingMgr, nullptr);
+    g_pBuildingMgr->CrushBuilding(*crushed);
+    EXPECT_TRUE(crushed->IsKilled());
+    // The same hash for the same buildings; another for more.
+    const uint64_t hash = p->StateHash();
+    EXPECT_EQ(p->StateHash(), hash);
+    Add(20, 20);
+    EXPECT_NE(p->StateHash(), hash);
+    g_pBuildingMgr->Clear();
+    EXPECT_EQ(g_cBuildingMgr.BuildingCount(), 0);
+    WorldServices().DestroyBuilding = nullptr;
+    g_pBuildingMgr = nullptr;
+}
+
+} // namespace
