@@ -30,7 +30,22 @@ class CSpecialistsInfo : public TInfoRecord<CSpecialistsInfo> {};
 class CVehicleInfo : public TInfoRecord<CVehicleInfo> {};
 class CVehicleLoadInfo : public TInfoRecord<CVehicleLoadInfo> {};
 class CFerryLoadInfo : public TInfoRecord<CFerryLoadInfo> {};
-class SBuildingMenu : public TInfoRecord<SBuildingMenu> {};
+// One button of the build menu or the eye-catcher bar.
+struct SBuildingAmountEntry {
+    int32_t m_iBuildingType;  // set by the menu
+    int32_t m_iFinished;
+    int32_t m_iSites;
+    int8_t m_iBoards;
+    int8_t m_iStones;
+    int8_t m_iGoldBars;
+};
+class SBuildingMenu : public TInfoRecord<SBuildingMenu> {
+public:
+    static constexpr int kEntries = 12;
+    int8_t m_iCategory = 0;    // last category the menus opened, kept by them
+    uint8_t m_bLocalView = 0;  // counts of the economic sector at the view centre
+    SBuildingAmountEntry m_aEntries[kEntries] = {};
+};
 class CHomlingStatisticInfo : public TInfoRecord<CHomlingStatisticInfo> {};
 class CHomlingProductionInfo : public TInfoRecord<CHomlingProductionInfo> {};
 class CFreeCarrierInfo : public TInfoRecord<CFreeCarrierInfo> {};
@@ -100,7 +115,11 @@ public:
 };
 class CPortGoodsOutBarInfo : public TInfoRecord<CPortGoodsOutBarInfo> {};
 class CPortGoodsTradeBarInfo : public TInfoRecord<CPortGoodsTradeBarInfo> {};
-class CEyeCatcherBarInfo : public TInfoRecord<CEyeCatcherBarInfo> {};
+class CEyeCatcherBarInfo : public TInfoRecord<CEyeCatcherBarInfo> {
+public:
+    static constexpr int kEntries = 12;
+    SBuildingAmountEntry m_aEntries[kEntries] = {};
+};
 class CStorageSideBarInfo : public TInfoRecord<CStorageSideBarInfo> {};
 class CAddVehicleBarInfo : public TInfoRecord<CAddVehicleBarInfo> {};
 

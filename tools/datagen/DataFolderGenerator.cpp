@@ -180,11 +180,40 @@ std::string GeneratedTransportConfig()
     return text + "}\r\n";
 }
 
+namespace {
+
+// The human player's start: a castle with two swordsmen and a medic, and a
+// storage area beside it.
+std::vector<mapwriter::SMapBuilding> StartBuildings(uint32_t side)
+{
+    const uint16_t at = static_cast<uint16_t>(side / 4);
+    mapwriter::SMapBuilding castle;
+    castle.x = castle.y = at;
+    castle.type = 48;
+    castle.player = 1;
+    castle.useSoldiers = true;
+    castle.soldiers = {2, 0, 0, 0, 0, 0, 0, 0, 1};
+    mapwriter::SMapBuilding storage;
+    storage.x = static_cast<uint16_t>(at + 8);
+    storage.y = at;
+    storage.type = 34;
+    storage.player = 1;
+    return {castle, storage};
+}
+
+} // namespace
+
 std::string GeneratedText(int language, int id)
 {
     switch (id) {
     case 1520:
         return textsbar::SyntheticText(language, id) + " %s";
+    case 1544:
+        return language == 0 ? "One of your buildings has been destroyed!" : textsbar::SyntheticText(language, id);
+    case 1557:
+        return language == 0 ? "The woodcutter finds no more trees to fell." : textsbar::SyntheticText(language, id);
+    case 1558:
+        return language == 0 ? "The stonecutter finds no more stone to cut." : textsbar::SyntheticText(language, id);
     case 1735:
         return language == 0 ? "Play" : textsbar::SyntheticText(language, id);
     case 1736:
@@ -284,7 +313,7 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
     if (options.texts && !Skip(root / "texts.bar", options)) {
         textsbar::CTextsBarWriter texts;
         for (int l = 0; l < textsbar::kLanguageCount; ++l)
-            for (int id : {1520, 1735, 1736, 1755, 1757, 1759})
+            for (int id : {1520, 1544, 1557, 1558, 1735, 1736, 1755, 1757, 1759})
                 texts.SetText(l, id, GeneratedText(l, id));
         if (!texts.WriteFile((root / "texts.bar").string(), error))
             return false;
@@ -299,6 +328,7 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
             mapwriter::SMissionMap mission;
             mission.campaign = m.campaign;
             mission.title = MapTitle(m);
+            mission.buildings = StartBuildings(mission.side);
             const mapwriter::CMapWriter writer =
                 m.playable ? mapwriter::MissionMapWriter(mission)
                            : mapwriter::CMapWriter(mapwriter::MissionMapInfo(mission));

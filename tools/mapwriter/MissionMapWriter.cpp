@@ -44,7 +44,10 @@ CMapWriter MissionMapWriter(const SMissionMap& m)
         for (uint32_t x = m.waterFrom; x < m.waterTo && x < m.side; ++x)
             world.SetType(x, y, 1);
     AddEditorWorld(writer, world);
-    writer.AddChunk(ChunkType::kMapBuildings, 0, kNoObjects, 0);
+    if (m.buildings.empty())
+        writer.AddChunk(ChunkType::kMapBuildings, 0, kNoObjects, 0);
+    else
+        AddBuildingChunk(writer, m.buildings);
     writer.AddChunk(ChunkType::kMapHomlings, 0, kNoObjects, 0);
     writer.AddChunk(ChunkType::kMapPiles, 0, kNoObjects, 0);
     std::vector<uint8_t> script(m.script.begin(), m.script.end());

@@ -4,11 +4,13 @@
 // random race; a description in three parts separated by '@'; the data
 // checksums 355 and 298; the editor mark for a tutorial, the campaign mark
 // for a campaign mission), the landscape and object chunks of the sample
-// world, empty building, Homling and pile chunks, and a script chunk.
+// world, the building chunk (empty unless buildings are given), empty
+// Homling and pile chunks, and a script chunk.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "mapwriter/BuildingChunkWriter.h"
 #include "mapwriter/MapWriter.h"
 
 namespace mapwriter {
@@ -27,6 +29,8 @@ struct SMissionMap {
     // the lake (none when equal).
     uint32_t waterFrom = 0;
     uint32_t waterTo = 0;
+    // The map's start buildings (chunk 8).
+    std::vector<SMapBuilding> buildings;
 };
 
 // The information chunks alone (a map that only sets a game up).

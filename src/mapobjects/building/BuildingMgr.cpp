@@ -1,5 +1,7 @@
 #include "mapobjects/building/BuildingMgr.h"
 
+#include <cstring>
+
 #include "baselib/DbgReport.h"
 #include "baselib/QWException.h"
 #include "logic/Statistic.h"
@@ -20,16 +22,9 @@ constexpr int kKindMine = 7;
 constexpr int kKindMilitary = 10;
 constexpr int kKindCastle = 15;
 
-int RoleKindOf(int race, int type)
-{
-    const SBuildingInfos* info = g_pBuildingInfoTable ? g_pBuildingInfoTable->GetBuildingInfo(race, type) : nullptr;
-    return info ? info->m_uRoleKind : -1;
-}
-
 CBuilding* BuildingAt(int id)
 {
-    IEntity* e = CMapObjectMgr::GetEntity(id);
-    return e && e->m_uKind == CBuilding::kKind ? static_cast<CBuilding*>(e) : nullptr;
+    return CBuildingMgr::GetBuilding(id);
 }
 
 int RaceOf(int player)
@@ -40,6 +35,18 @@ int RaceOf(int player)
 } // namespace
 
 CBuildingMgr::CBuildingMgr() : MemoryAllocator(kBlockSize, kBlocksPerRefill) {}
+
+CBuilding* CBuildingMgr::GetBuilding(int id)
+{
+    IEntity* e = CMapObjectMgr::GetEntity(id);
+    return e && e->m_uKind == CBuilding::kKind ? static_cast<CBuilding*>(e) : nullptr;
+}
+
+int CBuildingMgr::RoleKindOf(int race, int type)
+{
+    const SBuildingInfos* info = g_pBuildingInfoTable ? g_pBuildingInfoTable->GetBuildingInfo(race, type) : nullptr;
+    return info ? info->m_uRoleKind : -1;
+}
 
 bool CBuildingMgr::IsMine(int type)
 {
@@ -218,4 +225,7 @@ void CBuildingMgr::Clear()
             m_aBuildingCounts[p][t][0] = m_aBuildingCounts[p][t][1] = 0;
         }
     m_bLoadingMap = 0;
+    std::memset(m_aDiggingPlans, 0, sizeof m_aDiggingPlans);
+    std::memset(m_aTargetHeights, 0, sizeof m_aTargetHeights);
+    std::memset(m_aLevelState, 0, sizeof m_aLevelState);
 }

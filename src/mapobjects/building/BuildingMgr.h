@@ -2,17 +2,29 @@
 // Keeps every building of the game: the block pool the building entities
 // come from, one list and two counts (sites, finished) per player and
 // entity type, the type questions the whole game asks, and the role kind
-// table through which roles are made and loaded.
+// table through which roles are made and loaded. It makes the buildings of
+// a new map (map chunk 8), saves and loads them all (chunk 162), destroys
+// the building covering an element, moves buildings to a new owner and
+// fills the build menu and eye-catcher records.
+//
+// Chunk 162: version 1, the building count, the list heads, counts (sites,
+// finished) and cursors (9 x 80 each, player-major), n and the n building
+// entities in id order, the two placement work grids, the digging plans.
 #include <cstddef>
 #include <cstdint>
 
+#include "baselib/IJ6Chunk.h"
 #include "baselib/MemoryAllocator.h"
 
 class CBuilding;
 class IBuildingRole;
-class IJ6Chunk;
+class SBuildingMenu;
+class CEyeCatcherBarInfo;
+namespace J6 {
+class CMapFile;
+}
 
-class CBuildingMgr : public MemoryAllocator {
+class CBuildingMgr : public IJ6ChunkObject, public MemoryAllocator {
 public:
     static constexpr unsigned int kBlockSize = 256;
     static constexpr unsigned int kBlocksPerRefill = 32;
@@ -20,6 +32,13 @@ public:
     static constexpr int kPlayers = 9;
     static constexpr int kTypes = 80;
     static constexpr int kMaxBuildings = 4000;
+    static constexpr uint32_t kChunkVersion = 1;
+    static constexpr int kPlans = 30;
+    static constexpr int kPlanBytes = 1025;
+    static constexpr int kGrid = 32;
+    static constexpr int kMapRecordBytes = 20;
+    static constexpr int kSoldierKinds = 9;
+    static constexpr int kMenuEntries = 12;
     enum ECount : int { SITES = 0, FINISHED = 1, BOTH = 2 };
 
     // What a role kind's issue enters into the table: a maker for a new site
@@ -43,7 +62,43 @@ public:
     void ChangeNumberOfBuildings(int player, int type, int what, int delta);
     void AttachBuilding(int player, int type, int id);
     void DetachBuilding(int player, int type, int id);
-    // Empties the lists and counts (not the pool).
+    void CalculateNumberOfBuildingsInEcoSector(int player, int type, int sector, int& sites, int& finished);
+    // True when n is below 1 or the player has n ready military buildings
+    // (types 46, 47, 48, 50, 51) with their worker inside.
+    bool CheckNumberOfOccupiedMilitaryBuildings(int player, int n);
+
+    // Destroys the building whose footprint covers (x, y): mode -1 any,
+    // 0 all but Zovi Vurud, above 0 only Zovi Vurud, below -1 none; the
+    // cause handed on is max(mode, 0).
+    void DestroyBuilding(int x, int y, int mode);
+    void ChangeOwnerIdOfBuilding(int id, int player);
+
+    // The buildings of a new map. Records of a type of 80 or more or
+    // without a role, of a player outside 1 to N, or whose footprint leaves
+    // the map or the placement margin are skipped.
+    void LoadBuildingData(J6::CMapFile& file, int chunk);
+    // The same on the chunk's bytes (trailing bytes short of a record are
+    // not read: the editor writes an empty chunk as 16 zero bytes).
+    void LoadBuildingRecords(const uint8_t* data, size_t size);
+    // One start soldier of index j (Homling type 29 + j) for the tower.
+    void AddSoldierToStartTower(int tower, int j);
+
+    // The build menu: counts of the local player (local: of the economic
+    // sector at the view centre) and costs of each entry's type; notice
+    // 602 (604 on refresh) with the record's handle.
+    void FillBuildingAmount(SBuildingMenu& record, bool refresh, bool local);
+    // The eye-catcher bar: the local player's counts and the costs of each
+    // entry with a type; notice 611 (610 on refresh) with the handle.
+    void FillEyeCatcherSideBar(CEyeCatcherBarInfo& record, bool refresh, int param);
+
+    // Chunk 162. Load raises CJ6InvalidMapException on another version,
+    // counts out of range, a stored building that cannot be read, or list
+    // heads and cursors that do not name a building of their list.
+    void Save(IJ6Chunk& chunk) override;
+    void Load(IJ6Chunk& chunk) override;
+    uint64_t StateHash();
+
+    // Empties the lists, counts, work grids and digging plans (not the pool).
     void Clear();
     int BuildingCount() const { return m_iBuildingCount; }
 
@@ -55,6 +110,12 @@ public:
     // Lists, counts, statistics and scripts use this: 32 for every port
     // variant, 31 for every shipyard variant.
     static int CanonicalType(int type);
+    // The building under the id, null for none or another kind of entity.
+    static CBuilding* GetBuilding(int id);
+    // The role kind of the record (race, type), -1 without a record.
+    static int RoleKindOf(int race, int type);
+    // A kind whose class is entered in the table.
+    static bool HasRoleKind(int kind) { return kind >= 0 && kind < kRoleKinds && s_aRoleKinds[kind].m_pCreate; }
 
     // A site role (site) or the finished role of the type's role kind;
     // null with a debug report when the kind has no class.
@@ -72,8 +133,21 @@ public:
     int32_t m_aBuildingCounts[kPlayers][kTypes][2] = {};
     int32_t m_aIterator[kPlayers][kTypes] = {};
     uint8_t m_bLoadingMap = 0;
+    uint8_t m_aDiggingPlans[kPlayers][kPlans][kPlanBytes] = {};
+    uint8_t m_aTargetHeights[kGrid][kGrid] = {};
+    uint8_t m_aLevelState[kGrid][kGrid] = {};
+
+    // The economic sector of the local player at the view centre, 0 none;
+    // the in-game state's view is asked when nothing else is installed.
+    static int (*s_pLocalSectorAtCenter)();
+    // Places one start soldier in a tower; the military role installs it,
+    // and without it a map's start soldiers are not made.
+    static void (*s_pStartSoldier)(int tower, int j);
 
 private:
+    // Links the loaded buildings into their lists again (the stored form
+    // keeps only the heads).
+    void RelinkLoadedBuildings();
     static bool InTable(int player, int type) { return player >= 0 && player < kPlayers && type >= 0 && type < kTypes; }
 };
 

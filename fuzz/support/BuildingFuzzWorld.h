@@ -1,0 +1,167 @@
+#pragma once
+// What the building fuzz targets and their seed writers share: a 48 x 48
+// land world with the real tiling, three players (1 Roman, 2 Viking,
+// 3 Zovi Vurud), a building table of footprints of every shape (types 70
+// to 79 have a role kind without a class, types 60 to 69 reach far off
+// their anchor), a plain role in the kind table, and the invariant check
+// of the manager's lists.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "Pathing/Tiling.h"
+#include "baselib/ClassRegistry.h"
+#include "baselib/Persistence.h"
+#include "main/PlayerManager.h"
+#include "mapobjects/BuildingInfos.h"
+#include "mapobjects/IBuildingInfoTable.h"
+#include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/building/BuildingMgr.h"
+#include "mapobjects/building/CBuilding.h"
+#include "mapobjects/building/IBuildingRole.h"
+#include "world/WorldManager.h"
+
+class CFuzzBuildingTable : public IBuildingInfoTable {
+public:
+    const SBuildingInfos* GetBuildingInfo(int race, int type) const override
+    {
+        return race >= 0 && race < kRaces && type >= 0 && type < kBuildingTypes ? &m_aInfos[race][type] : nullptr;
+    }
+    const STriggerInfo* GetTriggerInfo(int race, int id) const override
+    {
+        return race >= 0 && race < kRaces && id >= 0 && id < kTriggers ? &m_aTriggers[race][id] : nullptr;
+    }
+    SBuildingInfos m_aInfos[kRaces][kBuildingTypes];
+    STriggerInfo m_aTriggers[kRaces][kTriggers];
+};
+
+// The common role behaviour and nothing else.
+class CFuzzBuildingRole : public IBuildingRole {
+public:
+    CFuzzBuildingRole() = default;
+    explicit CFuzzBuildingRole(IJ6Chunk& c) : IBuildingRole(c) {}
+    static CPersistence* New(IJ6Chunk& c) { return new CFuzzBuildingRole(c); }
+    static IBuildingRole* Create(int, int, bool) { return new CFuzzBuildingRole(); }
+    uint32_t ClassID() const override { return s_uClassID; }
+    void LogicUpdate(CBuilding*) override {}
+    void FillGfxInfo(CBuilding*, SGfxObjectInfo&) override {}
+    void Init(CBuilding* b) override { InitCommon(b); }
+    void PostLoadInit(CBuilding* b) override { m_pInfo = b->Info(); }
+    bool TryCrushBuilding() override { return true; }
+    void CrushBuilding() override {}
+    int GetBuildingNeed(int) const override { return 0; }
+    int GetPileIdWithGood(int) const override { return 0; }
+    void GoodArrive(int) override {}
+    void FillDialog(CBuilding*, bool) override {}
+    void ConvertEventIntoGoal(CBuilding*, CEntityEvent*) override {}
+    int GetBuildingRole() override { return 1; }
+    static inline uint32_t s_uClassID = 0;
+};
+
+inline CFuzzBuildingTable& FuzzBuildingTable()
+{
+    static CFuzzBuildingTable s_cTable;
+    return s_cTable;
+}
+
+inline void EnsureBuildingFuzzWorld()
+{
+    constexpr uint32_t kSide = 48;
+    RegisterClasses();
+    if (!CFuzzBuildingRole::s_uClassID)
+        CPersistence::RegisterClassWhithId(CFuzzBuildingRole::s_uClassID, &CFuzzBuildingRole::New, 0);
+    CBuildingMgr::SetRoleKind(1, {&CFuzzBuildingRole::Create, &CFuzzBuildingRole::s_uClassID});
+    CBuildingMgr::SetRoleKind(15, {&CFuzzBuildingRole::Create, &CFuzzBuildingRole::s_uClassID});
+    CFuzzBuildingTable& t = FuzzBuildingTable();
+    for (int race = 0; race < IBuildingInfoTable::kRaces; ++race)
+        for (int type = 1; type < IBuildingInfoTable::kBuildingTypes; ++type) {
+            SBuildingInfos& i = t.m_aInfos[race][type];
+            i.m_uRoleKind = type >= 70 ? 4 : (type >= 46 && type <= 48) ? 15 : 1;
+            i.m_uHitPoints = static_cast<uint8_t>(5 + type % 9);
+            i.m_iAnchorX = type >= 60 ? 20 + type % 7 : 1 + type % 3;
+            i.m_iAnchorY = type % 2;
+            i.m_vBuildingRows = {0xE0000000u, 0xF0000000u >> (type % 2), 0xE0000000u};
+            i.m_vObjectRows = {0, 0x40000000u};
+            i.m_vBlockRows = {0x40000000u, 0xE0000000u, 0x80000000u};
+            i.m_bWaterRows = CBuildingMgr::IsPortEx(type) || CBuildingMgr::IsShipyardEx(type);
+            if (i.m_bWaterRows)
+                i.m_vWaterRows = {0, 0, 0, 0x20000000u};
+        }
+    g_pBuildingInfoTable = &t;
+    for (CPlayerInfo& p : CPlayerManager::m_cPlayerInfos)
+        p.Clear();
+    CPlayerManager::m_cPlayerInfos[1].m_iRace = 0;
+    CPlayerManager::m_cPlayerInfos[2].m_iRace = 1;
+    CPlayerManager::m_cPlayerInfos[3].m_iRace = 3;
+    CPlayerManager::m_iNumberOfPlayer = 3;
+    if (!g_cWorld.HasLayers()) {
+        g_cWorld.m_uWidth = g_cWorld.m_uHeight = kSide;
+        g_cWorld.Construct();
+    }
+}
+
+// A fresh game on the fuzz world: empty layers on grass, the tiling built,
+// an empty entity table and manager. The tiling and the table go with it.
+class CBuildingFuzzGame {
+public:
+    CBuildingFuzzGame()
+    {
+        EnsureBuildingFuzzWorld();
+        const int n = static_cast<int>(g_cWorld.Width() * g_cWorld.Height());
+        for (int i = 0; i < n; ++i) {
+            g_cWorld.m_pLandscape->m_pData[i].m_uLandscapeType = 16;
+            g_cWorld.m_pFlags->m_pData[i] = 0;
+            g_cWorld.m_pWalkWear->m_pData[i] = 0;
+            g_cWorld.m_pMapObjectIds->m_pData[i] = 0;
+            g_cWorld.m_pPileIds->m_pData[i] = 0;
+        }
+        s_cTiling.Init(static_cast<int>(g_cWorld.Width()), g_cWorld.m_pLandscape->Data(), g_cWorld.m_pFlags->Data(),
+                       g_cWorld.m_pTileIds->Data(), g_cWorld.m_pCatapultTileIds->Data(), g_cWorld.m_pFog->Data(), false);
+        g_pTiling = &s_cTiling;
+        m_pMapObjects = std::make_unique<CMapObjectMgr>();
+        g_cBuildingMgr.Clear();
+    }
+    ~CBuildingFuzzGame()
+    {
+        m_pMapObjects.reset();
+        g_cBuildingMgr.Clear();
+        s_cTiling.Done();
+        g_pTiling = nullptr;
+    }
+    CBuildingFuzzGame(const CBuildingFuzzGame&) = delete;
+    CBuildingFuzzGame& operator=(const CBuildingFuzzGame&) = delete;
+
+private:
+    std::unique_ptr<CMapObjectMgr> m_pMapObjects;
+};
+
+// Every list is well formed (links in range, each member a building of its
+// list, back links match, no cycle), cursors name members, every building
+// is listed once, and every observer id lies in the entity table. Aborts
+// otherwise.
+inline void CheckBuildingInvariants()
+{
+    CBuildingMgr& m = g_cBuildingMgr;
+    int listed = 0;
+    for (int p = 0; p < CBuildingMgr::kPlayers; ++p)
+        for (int t = 0; t < CBuildingMgr::kTypes; ++t) {
+            int n = 0, prev = 0;
+            bool cursorFound = m.m_aIterator[p][t] == 0;
+            for (int id = m.m_aFirstBuilding[p][t]; id; ++n) {
+                const CBuilding* b = CBuildingMgr::GetBuilding(id);
+                if (!b || b->Player() != p || b->m_uType != t || b->m_uPrevBuilding != prev || n > m.BuildingCount())
+                    std::abort();
+                for (uint16_t o : b->Observers().Ids())
+                    if (o == 0 || o > CMapObjectMgr::kLastId)
+                        std::abort();
+                cursorFound = cursorFound || id == m.m_aIterator[p][t];
+                prev = id;
+                id = b->m_uNextBuilding;
+            }
+            if (!cursorFound)
+                std::abort();
+            listed += n;
+        }
+    if (listed != m.BuildingCount())
+        std::abort();
+}
