@@ -1,5 +1,7 @@
 #include "mapobjects/building/BuildingMgr.h"
 
+#include <cstring>
+
 #include "baselib/DbgReport.h"
 #include "baselib/QWException.h"
 #include "logic/Statistic.h"
@@ -218,4 +220,7 @@ void CBuildingMgr::Clear()
             m_aBuildingCounts[p][t][0] = m_aBuildingCounts[p][t][1] = 0;
         }
     m_bLoadingMap = 0;
+    std::memset(m_aDiggingPlans, 0, sizeof m_aDiggingPlans);
+    std::memset(m_aTargetHeights, 0, sizeof m_aTargetHeights);
+    std::memset(m_aLevelState, 0, sizeof m_aLevelState);
 }
