@@ -33,7 +33,7 @@ std::vector<uint8_t> Town()
     m.GetNextBuilding(1, 3);
     m.m_aDiggingPlans[1][0][0] = 1;
     m.m_aDiggingPlans[1][0][100] = 12;
-    m.m_aLevelState[15][15] = 100;
+    m.m_aLevelState[15 * CBuildingMgr::kGridSide + 15] = 100;
     return Save();
 }
 

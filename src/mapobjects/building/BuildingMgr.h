@@ -33,9 +33,9 @@ public:
     static constexpr int kTypes = 80;
     static constexpr int kMaxBuildings = 4000;
     static constexpr uint32_t kChunkVersion = 1;
-    static constexpr int kPlans = 30;
-    static constexpr int kPlanBytes = 1025;
-    static constexpr int kGrid = 32;
+    static constexpr int kDiggingPlans = 30;
+    static constexpr int kGridSide = 32;
+    static constexpr int kPlanBytes = 1 + kGridSide * kGridSide;
     static constexpr int kMapRecordBytes = 20;
     static constexpr int kSoldierKinds = 9;
     static constexpr int kMenuEntries = 12;
@@ -128,14 +128,61 @@ public:
 
     static SRoleKind s_aRoleKinds[kRoleKinds];
 
+    // Placement (BuildingPlacement*.cpp). Results: -1 not possible, 0 the
+    // ground fits but cannot be levelled (or, placing, no digging plan is
+    // free or no site could be made), 1 to 8 the grade of the levelling work.
+    // Modes: 0 check, 1 check and place a site; 2 and 3 the same on unowned
+    // ground.
+    int CheckForBuild(int x, int y, int player, int type, int mode);
+    // Levelling work (at least 1) around (x, y) to the mean height, or 0 when
+    // the slope rule cannot be kept; fills the two work grids.
+    int CheckForBuildCalc(int x, int y, int player, int owner, int type, int mean);
+    // The Zovi Vurud on their dark land: 1 when possible (levelled at once
+    // and placed in mode 1), else 0 or less.
+    int CheckForBuildDarkTribe(int x, int y, int player, int type, int mode);
+    // The port (type 52) or shipyard (58) variant that fits at (x, y), or 0.
+    int CheckForBuildInWater(int x, int y, int player, int type);
+    // Kind 32 ports, 31 shipyards; pass 0 all variants, pass 10 + i only
+    // variant i. 1 with the winner in s_iTempType, else -1.
+    int CheckForBuildWater(int x, int y, int player, int kind, int pass);
+    // A finished building at the first fitting place of the spiral around
+    // (x, y) up to the ring radius (24 when negative, at most 74); its id or
+    // 0. The flag is not used.
+    int SearchSpaceForBuilding(int x, int y, int player, int type, int flag, int radius);
+    // Draws the working area of the building around (x, y), or around its
+    // working-area centre when x or y is negative, into the icon layer.
+    void ShowWorkingArea(int id, int x, int y) const;
+    // Moves (x, y) to a nearby element with a sector; true (and the moved
+    // position) when it may be the building's working-area centre.
+    bool IsGoodWorkingAreaCenter(int id, int& x, int& y) const;
+    // The free digging plan a levelling site of the player would take, or -1.
+    int FreeDiggingPlan(int player) const;
+
+    // What the construction site and the military roles install for the
+    // placement; an empty entry is skipped.
+    struct SPlacementLinks {
+        // The site takes its digging plan slot and levelling work.
+        void (*m_pSetDiggingInfos)(IBuildingRole& site, int slot, int work) = nullptr;
+        // The site's total digging work grows by the height difference.
+        void (*m_pAddPlanHeight)(IBuildingRole& site, int difference) = nullptr;
+        // One start soldier of the index enters the finished tower.
+        void (*m_pAddSoldierToStartTower)(int tower, int soldierIndex) = nullptr;
+    };
+    static SPlacementLinks s_sPlacementLinks;
+    // The variant the last water check chose, 0 for none.
+    static int s_iTempType;
+
     int32_t m_iBuildingCount = 0;
     int32_t m_aFirstBuilding[kPlayers][kTypes] = {};
     int32_t m_aBuildingCounts[kPlayers][kTypes][2] = {};
     int32_t m_aIterator[kPlayers][kTypes] = {};
     uint8_t m_bLoadingMap = 0;
-    uint8_t m_aDiggingPlans[kPlayers][kPlans][kPlanBytes] = {};
-    uint8_t m_aTargetHeights[kGrid][kGrid] = {};
-    uint8_t m_aLevelState[kGrid][kGrid] = {};
+    // Per player 30 plans: byte 0 in use, then the target heights of the
+    // 31 x 31 window column by column (1 + c * 32 + r; 0 unchanged).
+    uint8_t m_aDiggingPlans[kPlayers][kDiggingPlans][kPlanBytes] = {};
+    // Work grids of the placement check (byte c * 32 + r of the window).
+    uint8_t m_aTargetHeights[kGridSide * kGridSide] = {};
+    uint8_t m_aLevelState[kGridSide * kGridSide] = {};
 
     // The economic sector of the local player at the view centre, 0 none;
     // the in-game state's view is asked when nothing else is installed.

@@ -63,8 +63,8 @@ TEST_F(BuildingChunkTest, APopulatedWorldSavedLoadedAndSavedIsTheSame)
     g_cBuildingMgr.GetNextBuilding(1, kType);
     g_cBuildingMgr.GetNextBuilding(1, kType);
     g_cBuildingMgr.m_aDiggingPlans[2][29][1024] = 7;
-    g_cBuildingMgr.m_aTargetHeights[3][4] = 9;
-    g_cBuildingMgr.m_aLevelState[31][31] = 100;
+    g_cBuildingMgr.m_aTargetHeights[3 * CBuildingMgr::kGridSide + 4] = 9;
+    g_cBuildingMgr.m_aLevelState[31 * CBuildingMgr::kGridSide + 31] = 100;
     const std::vector<int> sawmills = Order(1, kType), towers = Order(3, tower);
     const int vikingX = viking->X(), vikingY = viking->Y();
     const std::vector<uint8_t> bytes = Saved();
