@@ -299,6 +299,9 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
             mapwriter::SMissionMap mission;
             mission.campaign = m.campaign;
             mission.title = MapTitle(m);
+            // The human's start goods, at the default start position.
+            const int start = static_cast<int>(mission.side / 4);
+            mission.piles = mapwriter::StartPiles(start, start);
             const mapwriter::CMapWriter writer =
                 m.playable ? mapwriter::MissionMapWriter(mission)
                            : mapwriter::CMapWriter(mapwriter::MissionMapInfo(mission));

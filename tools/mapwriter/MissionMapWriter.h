@@ -4,11 +4,13 @@
 // random race; a description in three parts separated by '@'; the data
 // checksums 355 and 298; the editor mark for a tutorial, the campaign mark
 // for a campaign mission), the landscape and object chunks of the sample
-// world, empty building, Homling and pile chunks, and a script chunk.
+// world, empty building and Homling chunks, the given piles (chunk 9), and a
+// script chunk.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "mapwriter/MapPileWriter.h"
 #include "mapwriter/MapWriter.h"
 
 namespace mapwriter {
@@ -23,6 +25,8 @@ struct SMissionMap {
     // Two players when empty: the human at a quarter of the side, the
     // computer at three quarters.
     std::vector<SMapPlayer> players;
+    // The piles of chunk 9; none: the editor's empty chunk.
+    std::vector<SMapPile> piles;
 };
 
 // The information chunks alone (a map that only sets a game up).
