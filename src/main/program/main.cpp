@@ -2,6 +2,7 @@
 #include "Menus/GUIManager.h"
 #include "Pathing/PathingInstall.h"
 #include "logic/LogicInstall.h"
+#include "mapobjects/Pile/PileSubsystem.h"
 #include "mapobjects/building/BuildingSubsystem.h"
 #include "gfx/TextureFactories.h"
 #include "main/Main.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     InstallPathing();
     InstallLogic();
     InstallBuildingSubsystem();
+    InstallPileSubsystem();
     InstallMenusSubsystem();
 
     SMainHooks hooks;

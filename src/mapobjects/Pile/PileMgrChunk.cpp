@@ -1,0 +1,73 @@
+// Chunk 163: every pile of a game with its role, in ascending id order.
+#include <vector>
+
+#include "baselib/Persistence.h"
+#include "baselib/QWException.h"
+#include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/Pile/CPile.h"
+#include "mapobjects/Pile/CPileMgr.h"
+
+namespace {
+
+// Offer links of loaded piles: an offered pile's neighbours are offered
+// piles that link back to it, an unoffered pile links nowhere. With every
+// link mutual a list cannot close a loop behind its head, so only lists
+// without a head (closed rings) are left to find.
+bool OfferLinksHold(const std::vector<CPile*>& piles)
+{
+    size_t offered = 0, reached = 0;
+    for (const CPile* p : piles) {
+        const int prev = p->m_uClassValue1, next = p->m_uClassValue2;
+        if (!(p->m_uFlags & CPile::kFlagOffered)) {
+            if (prev || next)
+                return false;
+            continue;
+        }
+        ++offered;
+        const CPile* before = CPileMgr::PileAt(prev);
+        const CPile* after = CPileMgr::PileAt(next);
+        if ((prev && (!before || before == p || before->m_uClassValue2 != p->m_uId ||
+                      !(before->m_uFlags & CPile::kFlagOffered))) ||
+            (next && (!after || after == p || after->m_uClassValue1 != p->m_uId ||
+                      !(after->m_uFlags & CPile::kFlagOffered))))
+            return false;
+    }
+    for (const CPile* p : piles) {
+        if (!(p->m_uFlags & CPile::kFlagOffered) || p->m_uClassValue1)
+            continue;
+        for (const CPile* q = p; q && reached <= offered; q = CPileMgr::PileAt(q->m_uClassValue2))
+            ++reached;
+    }
+    return reached == offered;
+}
+
+} // namespace
+
+void CPileMgr::Load(IJ6Chunk& chunk)
+{
+    if (chunk.LoadUnsigned32() != kChunkVersion)
+        throw CJ6InvalidMapException("pile chunk version");
+    const unsigned int count = chunk.LoadUnsigned32();
+    if (count > static_cast<unsigned int>(kMaxPiles - m_iNumPiles))
+        throw CJ6InvalidMapException("pile count");
+    std::vector<CPile*> piles;
+    piles.reserve(count);
+    for (unsigned int i = 0; i < count; ++i) {
+        piles.push_back(CPersistence::NewAs<CPile>(chunk));
+        ++m_iNumPiles;
+    }
+    if (!OfferLinksHold(piles))
+        throw CJ6InvalidMapException("pile offer links");
+}
+
+void CPileMgr::Save(IJ6Chunk& chunk)
+{
+    std::vector<CPile*> piles;
+    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::kLastId; ++id)
+        if (CPile* p = PileAt(id))
+            piles.push_back(p);
+    chunk.SaveUnsigned32(kChunkVersion);
+    chunk.SaveUnsigned32(static_cast<unsigned int>(piles.size()));
+    for (CPile* p : piles)
+        p->Store(chunk);
+}
