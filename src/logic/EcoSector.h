@@ -122,6 +122,9 @@ public:
 
     // Requests.
     void RequestGood(int requester, int good);
+    // Has one good of the pile carried to the nearest storage pile: 1 when
+    // a carrier was sent (no transport runs yet, so none is).
+    int RequestSpace(int /*pileId*/) { return 0; }
     void CleanUpBuildingNeed(int building);
     // Sends the nearest idle carrier to load one unit into a cart: its id,
     // -1 without an offering pile or a carrier.

@@ -2,6 +2,7 @@
 #include "Menus/GUIManager.h"
 #include "Pathing/PathingInstall.h"
 #include "logic/LogicInstall.h"
+#include "mapobjects/Pile/PileServices.h"
 #include "mapobjects/Pile/PileSubsystem.h"
 #include "mapobjects/building/BuildingSubsystem.h"
 #include "gfx/TextureFactories.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     InstallPathing();
     InstallLogic();
     InstallBuildingSubsystem();
+    InstallPileEntityServices();
     InstallPileSubsystem();
     InstallMenusSubsystem();
 

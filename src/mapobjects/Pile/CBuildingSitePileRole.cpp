@@ -1,6 +1,9 @@
 #include "mapobjects/Pile/CBuildingSitePileRole.h"
 
 #include "baselib/ClassRegistry.h"
+#include "mapobjects/Pile/CPile.h"
+#include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/building/CBuilding.h"
 
 uint32_t CBuildingSitePileRole::m_iClassID = 0xFFFFFFFFu;
 
@@ -22,4 +25,43 @@ void CBuildingSitePileRole::Store(IJ6Chunk& chunk)
 {
     IPileRole::Store(chunk);
     StoreKind(chunk);
+}
+
+
+namespace {
+
+// Arrivals go to the building, which may be gone already.
+void TellBuilding(CPile* pile)
+{
+    IEntity* e = CMapObjectMgr::GetEntity(pile->m_uBuildingId);
+    if (e && e->m_uKind == CBuilding::kKind)
+        static_cast<CBuilding*>(e)->GoodArrive(pile->GetGoodType());
+}
+
+} // namespace
+
+void CBuildingSitePileRole::Init(CPile* pile)
+{
+    IPileRole::Init(pile);
+    pile->m_uRoleId = SITE;
+    pile->m_uOfferable = 0;
+}
+
+void CBuildingSitePileRole::Increase(CPile* pile, int)
+{
+    TellBuilding(pile);
+}
+
+void CBuildingSitePileRole::SubjectStopped(CPile* pile)
+{
+    pile->NotifyTargetDieAndDetachAllObservers();
+    pile->m_uOfferable = 1;
+    pile->Offer(0, 0);
+}
+
+void CBuildingSitePileRole::SubjectStarted(CPile* pile)
+{
+    pile->NotifyTargetDieAndDetachAllObservers();
+    pile->CancelCompleteOfferIfInOfferList(0);
+    pile->m_uOfferable = 0;
 }

@@ -1,6 +1,11 @@
 #include "mapobjects/Pile/CDeliverPileRole.h"
 
 #include "baselib/ClassRegistry.h"
+#include "mapobjects/Pile/CPile.h"
+#include "logic/EcoSector.h"
+#include "logic/EcoSectorMgr.h"
+#include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/building/CBuilding.h"
 
 uint32_t CDeliverPileRole::m_iClassID = 0xFFFFFFFFu;
 
@@ -22,4 +27,58 @@ void CDeliverPileRole::Store(IJ6Chunk& chunk)
 {
     IPileRole::Store(chunk);
     StoreKind(chunk);
+}
+
+
+namespace {
+
+// Arrivals go to the building, which may be gone already.
+void TellBuilding(CPile* pile)
+{
+    IEntity* e = CMapObjectMgr::GetEntity(pile->m_uBuildingId);
+    if (e && e->m_uKind == CBuilding::kKind)
+        static_cast<CBuilding*>(e)->GoodArrive(pile->GetGoodType());
+}
+
+} // namespace
+
+void CDeliverPileRole::Init(CPile* pile)
+{
+    IPileRole::Init(pile);
+    pile->m_uRoleId = DELIVER;
+    pile->m_uOfferable = 1;
+}
+
+void CDeliverPileRole::Increase(CPile* pile, int)
+{
+    TellBuilding(pile);
+}
+
+void CDeliverPileRole::LogicUpdate(CPile* pile)
+{
+    // Sleeps while offerable: the building's start event wakes it.
+    if (pile->m_uOfferable)
+        return;
+    if (pile->Amount() + pile->m_uAmountComing <= CPile::kMaxAmount - 1) {
+        CEcoSector* s = g_cESMgr.GetEcoSector(pile->TileSector());
+        if (!s)
+            return;
+        s->RequestGood(pile->m_uBuildingId, pile->GetGoodType());
+    }
+    BookUpdate(pile);
+}
+
+void CDeliverPileRole::SubjectStopped(CPile* pile)
+{
+    pile->NotifyTargetDieAndDetachAllObservers();
+    pile->m_uOfferable = 1;
+    pile->Offer(0, 0);
+}
+
+void CDeliverPileRole::SubjectStarted(CPile* pile)
+{
+    pile->NotifyTargetDieAndDetachAllObservers();
+    pile->CancelCompleteOfferIfInOfferList(0);
+    pile->m_uOfferable = 0;
+    BookUpdate(pile);
 }

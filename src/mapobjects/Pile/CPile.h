@@ -19,6 +19,7 @@
 
 class IPileRole;
 struct SGfxObjectInfo;
+struct SGfxPatchObject;
 
 class CPile : public IAnimatedEntity {
 public:
@@ -73,6 +74,9 @@ public:
     int CalcUrgent() const;
     // The economic sector of the pile's tile, 0 for none.
     int TileSector() const;
+    // The owner player of the pile's tile, 0 for none.
+    int TileOwner() const;
+    bool IsOffered() const { return (m_uFlags & kFlagOffered) != 0; }
 
     // Offers: sector 0 = the tile sector, negative = nothing.
     void Offer(int, int sector);
@@ -111,11 +115,12 @@ public:
     void NotifyTargetDieAndDetachAllObservers();
     void RequestSpaceIfPossible();
     void AdjustStatistic(int delta, int sector);
-    // Replaces the role by a new one of the kind (its Init runs).
+    // Replaces the role by a new one of the kind (its Init runs); a pile of
+    // a building leaves it first.
     void ChangeRole(int kind);
 
     // Fills the overlay entry of a building that draws the pile.
-    void GetPatchGfx(SGfxObjectInfo& patch) const;
+    void GetPatchGfx(SGfxPatchObject& patch) const;
 
     IPileRole* Role() const { return m_pRole; }
     const CPileObserverList& Observers() const { return m_cObserverList; }

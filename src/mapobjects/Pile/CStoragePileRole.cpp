@@ -1,6 +1,7 @@
 #include "mapobjects/Pile/CStoragePileRole.h"
 
 #include "baselib/ClassRegistry.h"
+#include "mapobjects/Pile/CPile.h"
 
 uint32_t CStoragePileRole::m_iClassID = 0xFFFFFFFFu;
 
@@ -22,4 +23,12 @@ void CStoragePileRole::Store(IJ6Chunk& chunk)
 {
     IPileRole::Store(chunk);
     StoreKind(chunk);
+}
+
+void CStoragePileRole::Init(CPile* pile)
+{
+    IPileRole::Init(pile);
+    pile->m_uRoleId = STORAGE;
+    pile->m_uOfferable = 1;
+    pile->Offer(0, 0);
 }

@@ -3,6 +3,7 @@
 
 #include "baselib/Persistence.h"
 #include "baselib/QWException.h"
+#include "mapobjects/EntityFlags.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/Pile/CPile.h"
 #include "mapobjects/Pile/CPileMgr.h"
@@ -48,13 +49,18 @@ void CPileMgr::Load(IJ6Chunk& chunk)
     if (chunk.LoadUnsigned32() != kChunkVersion)
         throw CJ6InvalidMapException("pile chunk version");
     const unsigned int count = chunk.LoadUnsigned32();
-    if (count > static_cast<unsigned int>(kMaxPiles - m_iNumPiles))
+    // Killed piles waiting for their destruction are saved too, so the
+    // stored count may pass the live limit; the live ones may not.
+    if (count > static_cast<unsigned int>(CMapObjectMgr::kLastId))
         throw CJ6InvalidMapException("pile count");
     std::vector<CPile*> piles;
-    piles.reserve(count);
     for (unsigned int i = 0; i < count; ++i) {
         piles.push_back(CPersistence::NewAs<CPile>(chunk));
-        ++m_iNumPiles;
+        // A pile killed before the save was counted down then already.
+        if (!(piles.back()->m_uUniqueId & UNIQUE_ID_KILLED))
+            ++m_iNumPiles;
+        if (m_iNumPiles > kMaxPiles)
+            throw CJ6InvalidMapException("more than 20000 piles");
     }
     if (!OfferLinksHold(piles))
         throw CJ6InvalidMapException("pile offer links");
@@ -63,7 +69,7 @@ void CPileMgr::Load(IJ6Chunk& chunk)
 void CPileMgr::Save(IJ6Chunk& chunk)
 {
     std::vector<CPile*> piles;
-    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::kLastId; ++id)
+    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId; ++id)
         if (CPile* p = PileAt(id))
             piles.push_back(p);
     chunk.SaveUnsigned32(kChunkVersion);
