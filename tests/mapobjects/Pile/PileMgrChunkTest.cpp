@@ -101,10 +101,12 @@ TEST_F(PileChunkTest, MapRecordsThatDoNotFitAreSkipped)
     LoadMap(mapwriter::MapPileBody(records), static_cast<uint32_t>(records.size()));
     int made = 0;
     for (const SCase& c : cases) {
-        const CPile* p = PileOn(c.record.x, c.record.y);
+        const bool onMap = g_cWorld.IsOnMap(c.record.x, c.record.y);
+        const CPile* p = onMap ? PileOn(c.record.x, c.record.y) : nullptr;
         if (!c.made) {
-            if (g_cWorld.IsOnMap(c.record.x, c.record.y) && c.record.x != 10)
+            if (onMap && c.record.x != 10) {
                 EXPECT_EQ(p, nullptr) << c.name;
+            }
             continue;
         }
         ++made;
@@ -163,14 +165,14 @@ TEST_F(PileChunkTest, DamagedPileChunksAreInvalidMapData)
     constexpr size_t kObserverCountAt = 8 + 26 + 24 + 4;
     struct SCase {
         const char* name;
-        std::function<void(PileChunkTest&)> change;  // before the save
+        std::function<void(CPile& storage, CPile& output)> change;  // before the save
         std::function<void(std::vector<uint8_t>&)> patch;  // after it
     };
     const SCase cases[] = {
         {"version 2", nullptr, [](std::vector<uint8_t>& b) { PutLE32(b, 0, 2); }},
         {"more piles than stored", nullptr, [](std::vector<uint8_t>& b) { PutLE32(b, 4, b[4] + 1u); }},
-        {"pile role kind 6", [](PileChunkTest& t) { Pile(t.m_iStorage)->m_uRoleId = 6; }, nullptr},
-        {"a role of another class", [](PileChunkTest& t) { Pile(t.m_iOutput)->m_uRoleId = 2; }, nullptr},
+        {"pile role kind 6", [](CPile& storage, CPile&) { storage.m_uRoleId = 6; }, nullptr},
+        {"a role of another class", [](CPile&, CPile& output) { output.m_uRoleId = 2; }, nullptr},
         {"9 observers",
          nullptr,
          [](std::vector<uint8_t>& b) {
@@ -178,13 +180,13 @@ TEST_F(PileChunkTest, DamagedPileChunksAreInvalidMapData)
              b[kObserverCountAt] = 9;
          }},
         {"an offer link to a pile that does not link back",
-         [](PileChunkTest& t) { Pile(t.m_iStorage)->m_uClassValue2 = static_cast<uint16_t>(t.m_iStorage); }, nullptr},
+         [](CPile& storage, CPile&) { storage.m_uClassValue2 = storage.m_uId; }, nullptr},
     };
     for (const SCase& c : cases) {
         Populate();
         ASSERT_EQ(m_iStorage, 7 + 2) << "the first pile after the two observers";
         if (c.change)
-            c.change(*this);
+            c.change(*Pile(m_iStorage), *Pile(m_iOutput));
         std::vector<uint8_t> bytes = SaveChunk();
         if (c.patch)
             c.patch(bytes);

@@ -1,6 +1,7 @@
 // The pile manager: the pool limit, deletion, the role kind table, the
 // nearest source pile, goods dropped on the ground, race conversion and the
 // install into the game run.
+#include <string>
 #include <tuple>
 
 #include "PileMgrTestSupport.h"
@@ -10,7 +11,9 @@
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/Pile/PileSubsystem.h"
 #include "mapobjects/VehicleServices.h"
-#include "support/TraceCapture.h"
+
+// The building fixture's test role.
+uint32_t CTestRole::s_uClassID = 0;
 
 namespace {
 
@@ -80,13 +83,16 @@ TEST_F(PileMgrTest, RoleKindsWithoutAClassGiveTheReportAndNoPile)
         ASSERT_NE(role, nullptr) << kind;
         delete role;
     }
+    const std::string report = "ERROR: Internal Error (P0)! Aborting!\nInterner Fehler (P0) aufgetreten! "
+                               "Programm wird beendet!. File Pile/CPileMgr.cpp";
     for (int kind : {-1, 4, 6}) {
-        TraceCapture trace;
+        testing::internal::CaptureStdout();
         EXPECT_EQ(CPileMgr::CreatePileRole(kind), nullptr) << kind;
-        EXPECT_TRUE(trace.Contains("Internal Error (P0)! Aborting!")) << kind;
+        EXPECT_EQ(testing::internal::GetCapturedStdout().rfind(report, 0), 0u) << kind;
     }
-    TraceCapture trace;
+    testing::internal::CaptureStdout();
     EXPECT_EQ(g_cPileMgr.AddPile(5, 5, GOOD_BOARD, 3, 4), 0);
+    testing::internal::GetCapturedStdout();
     EXPECT_EQ(g_cPileMgr.NumPiles(), 0);
 }
 
