@@ -93,9 +93,11 @@ public:
     // The records themselves; the number of records that made a pile.
     int LoadPileRecords(const uint8_t* records, size_t count);
 
-    // Chunk 163. Load raises CJ6InvalidMapException on another version, more
-    // than 20000 piles, a pile object that cannot be read or broken offer
-    // links, and CPersistence errors for stored classes it does not know.
+    // Chunk 163; a failed load takes back the piles it made. Load raises
+    // CJ6InvalidMapException on another version, more than 20000 live
+    // piles, a pile object that cannot be read, a pile that reserves more
+    // goods than it holds or broken offer links, and CPersistence errors for
+    // stored classes it does not know.
     void Load(IJ6Chunk& chunk) override;
     void Save(IJ6Chunk& chunk) override;
     // At the end of a game.

@@ -54,16 +54,32 @@ void CPileMgr::Load(IJ6Chunk& chunk)
     if (count > static_cast<unsigned int>(CMapObjectMgr::kLastId))
         throw CJ6InvalidMapException("pile count");
     std::vector<CPile*> piles;
-    for (unsigned int i = 0; i < count; ++i) {
-        piles.push_back(CPersistence::NewAs<CPile>(chunk));
-        // A pile killed before the save was counted down then already.
-        if (!(piles.back()->m_uUniqueId & UNIQUE_ID_KILLED))
-            ++m_iNumPiles;
-        if (m_iNumPiles > kMaxPiles)
-            throw CJ6InvalidMapException("more than 20000 piles");
+    try {
+        for (unsigned int i = 0; i < count; ++i) {
+            piles.push_back(CPersistence::NewAs<CPile>(chunk));
+            // A pile killed before the save was counted down then already.
+            if (!(piles.back()->m_uUniqueId & UNIQUE_ID_KILLED))
+                ++m_iNumPiles;
+            if (m_iNumPiles > kMaxPiles)
+                throw CJ6InvalidMapException("more than 20000 piles");
+            // Reservations only ever take free goods.
+            if (piles.back()->m_uAmountLeaving > piles.back()->Amount())
+                throw CJ6InvalidMapException("pile reserves more goods than it holds");
+        }
+        if (!OfferLinksHold(piles))
+            throw CJ6InvalidMapException("pile offer links");
+    } catch (...) {
+        // No half-loaded piles stay behind, linked to piles that never came.
+        for (CPile* p : piles) {
+            if (!(p->m_uUniqueId & UNIQUE_ID_KILLED))
+                --m_iNumPiles;
+            if (g_pMapObjectMgr)
+                g_pMapObjectMgr->Destroy(p->m_uId);
+            else
+                delete p;
+        }
+        throw;
     }
-    if (!OfferLinksHold(piles))
-        throw CJ6InvalidMapException("pile offer links");
 }
 
 void CPileMgr::Save(IJ6Chunk& chunk)

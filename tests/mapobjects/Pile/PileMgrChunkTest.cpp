@@ -179,6 +179,7 @@ TEST_F(PileChunkTest, DamagedPileChunksAreInvalidMapData)
              ASSERT_EQ(b[kObserverCountAt], 1);
              b[kObserverCountAt] = 9;
          }},
+        {"more goods reserved than held", [](CPile& storage, CPile&) { storage.m_uAmountLeaving = 6; }, nullptr},
         {"an offer link to a pile that does not link back",
          [](CPile& storage, CPile&) { storage.m_uClassValue2 = storage.m_uId; }, nullptr},
     };
@@ -191,6 +192,10 @@ TEST_F(PileChunkTest, DamagedPileChunksAreInvalidMapData)
         if (c.patch)
             c.patch(bytes);
         EXPECT_THROW(LoadFresh(bytes), CJ6InvalidMapException) << c.name;
+        // The piles read before the fault are taken back.
+        EXPECT_EQ(g_cPileMgr.NumPiles(), 0) << c.name;
+        for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::kLastId; ++id)
+            EXPECT_EQ(Pile(id), nullptr) << c.name;
         m_pMapObjects.reset();
         g_cPileMgr.Clear();
         g_cESMgr.Clear();
