@@ -137,9 +137,13 @@ int CPileMgr::SearchSpaceForGoods(int x, int y, int good, int n)
         const int by = y + offsets[static_cast<size_t>(i - kDropLag)].dy;
         if (!g_cWorld.IsOnMap(bx, by) || !FreeForDrop(g_cWorld.WorldIdx(bx, by)))
             continue;
-        if (AddPile(bx, by, GoodForElement(good, g_cWorld.WorldIdx(bx, by)), left, kRoleLoose))
-            placed += left;
-        break;
+        // Callers drop at most 8; more would overfill the pile, so the rest
+        // looks on.
+        const int a = std::min(left, static_cast<int>(CPile::kMaxAmount));
+        if (!AddPile(bx, by, GoodForElement(good, g_cWorld.WorldIdx(bx, by)), a, kRoleLoose))
+            break;
+        placed += a;
+        left -= a;
     }
     return placed;
 }

@@ -202,6 +202,14 @@ TEST_F(PileMgrTest, DroppedGoodsAvoidBlockedAndSectorlessElements)
     EXPECT_EQ(g_cPileMgr.SearchSpaceForGoods(5, 5, GOOD_LOG, 0), 0);
 }
 
+TEST_F(PileMgrTest, MoreThanEightDroppedGoodsMakeNoOverfullPile)
+{
+    EXPECT_EQ(g_cPileMgr.SearchSpaceForGoods(20, 20, GOOD_STONE, 11), 11);
+    ASSERT_NE(PileOn(20, 20), nullptr);
+    EXPECT_EQ(PileOn(20, 20)->Amount(), 8);
+    EXPECT_EQ(g_cPileMgr.NumPiles(), 2);
+}
+
 TEST_F(PileMgrTest, GoodsOfOtherRacesConvert)
 {
     struct SCase {
