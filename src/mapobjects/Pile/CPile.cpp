@@ -137,6 +137,14 @@ void CPile::Delete()
         g_cWorld.SetPileId(WorldIdx(), 0);
     TargetDied();
     m_cObserverList.DetachAllObservers();
+    // Nor may the building keep the id of a deleted pile among its observers.
+    if (m_uBuildingId != 0) {
+        const int building = m_uBuildingId;
+        m_uBuildingId = 0;
+        m_uFlags &= ~kFlagBuilding;
+        if (CBuilding* b = BuildingOf(building))
+            b->Detach(m_uId);
+    }
     // A deleted pile must not stay linked in the offer list (its id comes
     // back for another entity), and its goods leave the sector's count.
     CancelCompleteOfferIfInOfferList(0);

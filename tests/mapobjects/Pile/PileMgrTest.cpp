@@ -12,9 +12,6 @@
 #include "mapobjects/Pile/PileSubsystem.h"
 #include "mapobjects/VehicleServices.h"
 
-// The building fixture's test role.
-uint32_t CTestRole::s_uClassID = 0;
-
 namespace {
 
 // A role of the test's own class that counts its living objects.
