@@ -329,6 +329,9 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
             mission.campaign = m.campaign;
             mission.title = MapTitle(m);
             mission.buildings = StartBuildings(mission.side);
+            // The human's start goods, at the default start position.
+            const int start = static_cast<int>(mission.side / 4);
+            mission.piles = mapwriter::StartPiles(start, start);
             const mapwriter::CMapWriter writer =
                 m.playable ? mapwriter::MissionMapWriter(mission)
                            : mapwriter::CMapWriter(mapwriter::MissionMapInfo(mission));

@@ -1,5 +1,6 @@
 #include "mapwriter/MissionMapWriter.h"
 
+#include "mapwriter/MapPileWriter.h"
 #include "mapwriter/WorldLayerWriter.h"
 
 namespace mapwriter {
@@ -49,7 +50,7 @@ CMapWriter MissionMapWriter(const SMissionMap& m)
     else
         AddBuildingChunk(writer, m.buildings);
     writer.AddChunk(ChunkType::kMapHomlings, 0, kNoObjects, 0);
-    writer.AddChunk(ChunkType::kMapPiles, 0, kNoObjects, 0);
+    AddMapPiles(writer, m.piles);
     std::vector<uint8_t> script(m.script.begin(), m.script.end());
     script.push_back(0);
     writer.AddChunk(ChunkType::kMapScript, 0, script, 0);

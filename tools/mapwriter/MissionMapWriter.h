@@ -4,13 +4,14 @@
 // random race; a description in three parts separated by '@'; the data
 // checksums 355 and 298; the editor mark for a tutorial, the campaign mark
 // for a campaign mission), the landscape and object chunks of the sample
-// world, the building chunk (empty unless buildings are given), empty
-// Homling and pile chunks, and a script chunk.
+// world, the building chunk (empty unless buildings are given), an empty
+// Homling chunk, the given piles (chunk 9), and a script chunk.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "mapwriter/BuildingChunkWriter.h"
+#include "mapwriter/MapPileWriter.h"
 #include "mapwriter/MapWriter.h"
 
 namespace mapwriter {
@@ -31,6 +32,8 @@ struct SMissionMap {
     uint32_t waterTo = 0;
     // The map's start buildings (chunk 8).
     std::vector<SMapBuilding> buildings;
+    // The piles of chunk 9; none: the editor's empty chunk.
+    std::vector<SMapPile> piles;
 };
 
 // The information chunks alone (a map that only sets a game up).

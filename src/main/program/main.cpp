@@ -3,6 +3,7 @@
 #include "Pathing/PathingInstall.h"
 #include "logic/LogicInstall.h"
 #include "mapobjects/Pile/PileServices.h"
+#include "mapobjects/Pile/PileSubsystem.h"
 #include "mapobjects/building/BuildingSubsystem.h"
 #include "gfx/TextureFactories.h"
 #include "main/Main.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     InstallLogic();
     InstallBuildingSubsystem();
     InstallPileEntityServices();
+    InstallPileSubsystem();
     InstallMenusSubsystem();
 
     SMainHooks hooks;

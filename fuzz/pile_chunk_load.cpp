@@ -1,0 +1,27 @@
+// Chunk 163 (every pile of a saved game) on arbitrary bytes: a clean load,
+// CJ6InvalidMapException or a class-registry error; whatever was loaded
+// then keeps the pile invariants.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "baselib/J6MemChunk.h"
+#include "baselib/QWException.h"
+#include "pile_fuzz_world.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 0xFFFFFFFFu)
+        return 0;
+    CPileFuzzWorld world;
+    CJ6MemChunk chunk;
+    chunk.InitLoadData(data, static_cast<unsigned int>(size));
+    try {
+        g_cPileMgr.Load(chunk);
+    } catch (const CJ6InvalidMapException&) {
+    } catch (const CPersistence::Error&) {
+    }
+    if (CheckPileInvariants())
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The piles' surroundings for their fuzz targets and seed writers: the
+// logic's 64 x 64 world, the class registry, two players (1 Roman, 2
+// Viking), every element in eco-sector 1 of player 1 except the bottom rows,
+// which lie in no sector, and per input a fresh entity table and sector.
+// CheckPileInvariants names the first broken invariant of the loaded piles.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "Pathing/Tiles.h"
+#include "baselib/ClassRegistry.h"
+#include "logic/BuildingSupplyPriority.h"
+#include "logic/EcoSector.h"
+#include "logic/EcoSectorMgr.h"
+#include "logic/GoodTransportPriority.h"
+#include "logic/Statistic.h"
+#include "logic_fuzz_world.h"
+#include "main/PlayerManager.h"
+#include "mapobjects/EntityFlags.h"
+#include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/Pile/CPile.h"
+#include "mapobjects/Pile/CPileMgr.h"
+#include "mapobjects/RaceTypes.h"
+#include "world/ITiling.h"
+
+class CPileFuzzWorld {
+public:
+    static constexpr int kSide = 64;
+    static constexpr int kNoSectorRows = 4;
+    static constexpr unsigned int kTile = 100;
+
+    CPileFuzzWorld()
+    {
+        LogicFuzzWorld();
+        static bool s_bDone = false;
+        if (!s_bDone) {
+            RegisterClasses();
+            CGoodTransportPriority::Install();
+            CBuildingSupplyPriority::Install();
+            CPlayerManager::m_iNumberOfPlayer = 2;
+            CPlayerManager::m_cPlayerInfos[1].m_iRace = RACE_ROMAN;
+            CPlayerManager::m_cPlayerInfos[2].m_iRace = RACE_VIKING;
+            CTiles::m_cTiles[kTile].m_uType = 0;
+            CTiles::m_cTiles[kTile].m_uEcoSector = 1;
+            s_bDone = true;
+        }
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                g_cWorld.m_pTileIds->m_pData[x + y * kSide] =
+                    static_cast<unsigned short>(y >= kSide - kNoSectorRows ? 0 : kTile);
+        ITiling::m_pTileIds[0] = g_cWorld.m_pTileIds->m_pData;
+        m_pObjects = std::make_unique<CMapObjectMgr>();
+        new CEcoSector(1, 1);
+    }
+    ~CPileFuzzWorld()
+    {
+        m_pObjects.reset();
+        // What piles leave in the layers: their ids, flag 0x02, the walk cost.
+        std::memset(g_cWorld.m_pPileIds->m_pData, 0, sizeof(unsigned short) * kSide * kSide);
+        std::memset(g_cWorld.m_pFlags->m_pData, 0, kSide * kSide);
+        std::memset(g_cWorld.m_pWalkWear->m_pData, 0, kSide * kSide);
+        g_cESMgr.Clear();
+        g_cPileMgr.Clear();
+        g_cStatistic.Clear();
+    }
+    CPileFuzzWorld(const CPileFuzzWorld&) = delete;
+    CPileFuzzWorld& operator=(const CPileFuzzWorld&) = delete;
+
+private:
+    std::unique_ptr<CMapObjectMgr> m_pObjects;
+};
+
+// Null when every pile keeps leaving <= amount <= 8 and at most 8
+// observers, every offer link names an offered pile (or nothing), the offer
+// lists are acyclic, and the manager counts the live piles; else the broken rule.
+inline const char* CheckPileInvariants()
+{
+    std::vector<const CPile*> piles;
+    int live = 0;
+    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::kLastId; ++id)
+        if (const CPile* p = CPileMgr::PileAt(id)) {
+            piles.push_back(p);
+            if (!(p->m_uUniqueId & UNIQUE_ID_KILLED))
+                ++live;
+        }
+    if (live != g_cPileMgr.NumPiles())
+        return "count";
+    size_t offered = 0;
+    for (const CPile* p : piles) {
+        if (p->Amount() > CPile::kMaxAmount || p->m_uAmountLeaving > p->Amount())
+            return "amounts";
+        if (p->Observers().Count() > 8)
+            return "observers";
+        for (int link : {static_cast<int>(p->m_uClassValue1), static_cast<int>(p->m_uClassValue2)}) {
+            const CPile* q = link ? CPileMgr::PileAt(link) : nullptr;
+            if (link && (!q || !(q->m_uFlags & CPile::kFlagOffered)))
+                return "link";
+        }
+        if (p->m_uFlags & CPile::kFlagOffered)
+            ++offered;
+    }
+    for (const CPile* p : piles) {
+        if (!(p->m_uFlags & CPile::kFlagOffered) || p->m_uClassValue1)
+            continue;
+        size_t steps = 0;
+        for (const CPile* q = p; q; q = CPileMgr::PileAt(q->m_uClassValue2))
+            if (++steps > offered)
+                return "cyclic offer list";
+    }
+    return nullptr;
+}
