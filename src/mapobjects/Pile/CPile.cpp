@@ -4,6 +4,7 @@
 
 #include "Pathing/Tiles.h"
 #include "Pathing/Tiling.h"
+#include "mapobjects/EntityEventTypes.h"
 #include "baselib/ClassRegistry.h"
 #include "baselib/QWException.h"
 #include "logic/EcoSector.h"
@@ -192,7 +193,7 @@ int CPile::CalcUrgent() const
 
 int CPile::TileSector() const
 {
-    return CEcoSector::EcoSectorIdAt(WorldIdx());
+    return CTiles::EcoSectorIdAt(WorldIdx());
 }
 
 int CPile::TileOwner() const
@@ -486,7 +487,7 @@ int CPile::GetObserverTarget(T_OBSERVER_TARGET target) const
 
 void CPile::TargetDied()
 {
-    m_cObserverList.NotifyAllObservers(CEntityEvent(kEventTargetDied, 0, m_uId, 0, 0));
+    m_cObserverList.NotifyAllObservers(CEntityEvent(EntityEventType::kGone, 0, m_uId, 0, 0));
 }
 
 void CPile::NotifyTargetDieAndDetachAllObservers()
@@ -554,9 +555,9 @@ void CPile::LogicUpdate()
 void CPile::ConvertEventIntoGoal(CEntityEvent* event)
 {
     if (m_pRole && event) {
-        if (event->m_iType == kEventStopped)
+        if (event->m_iType == EntityEventType::kStop)
             m_pRole->SubjectStopped(this);
-        else if (event->m_iType == kEventStarted)
+        else if (event->m_iType == EntityEventType::kStarted)
             m_pRole->SubjectStarted(this);
     }
     m_uFlags |= kFlagGoOn;

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "mapobjects/EntityFlags.h"
 #include "mapobjects/IAnimatedEntity.h"
 #include "mapobjects/Pile/PileObserverList.h"
 
@@ -27,15 +28,12 @@ public:
     static constexpr uint8_t kKind = 16;
     static constexpr int kMaxAmount = 8;
     static constexpr uint32_t kFlagBuilding = 0x20;
-    static constexpr uint32_t kFlagOffered = 0x40;
-    static constexpr uint32_t kFlagShown = 0x100;
+    static constexpr uint32_t kFlagOffered = ENTITY_FLAG_OFFERED;
+    static constexpr uint32_t kFlagShown = ENTITY_FLAG_VISIBLE;
     static constexpr uint32_t kFlagCreated = 0x1000;
     static constexpr uint32_t kFlagHidden = 0x80000;
-    static constexpr uint32_t kFlagBooked = 0x20000000;
+    static constexpr uint32_t kFlagBooked = ENTITY_FLAG_BOOKED;
     static constexpr uint32_t kFlagGoOn = 0x80000000;
-    static constexpr int kEventStopped = 7;
-    static constexpr int kEventStarted = 8;
-    static constexpr int kEventTargetDied = 9;
 
     // The pile of the manager's AddPile under a free entity id; takes the
     // role, enters the world's pile layer, accounts the amount, and runs the

@@ -2,6 +2,7 @@
 // goods dropped on the ground, and the goods of one race seen by another.
 #include <algorithm>
 
+#include "Pathing/Tiles.h"
 #include "logic/EcoSector.h"
 #include "logic/EcoSectorMgr.h"
 #include "main/PlayerManager.h"
@@ -65,7 +66,7 @@ int GoodForElement(int good, int index)
 bool FreeForDrop(int index)
 {
     return (g_cWorld.Flags(index) & CPileMgr::kDropBlockingFlags) == 0 && g_cWorld.RawPileId(index) == 0 &&
-           g_cWorld.MapObjectId(index) == 0 && CEcoSector::EcoSectorIdAt(index) != 0;
+           g_cWorld.MapObjectId(index) == 0 && CTiles::EcoSectorIdAt(index) != 0;
 }
 
 } // namespace
@@ -107,7 +108,7 @@ int CPileMgr::GetNearestPileIDOfferGood(int player, int x, int y, int good) cons
 {
     if (!g_cWorld.IsOnMap(x, y))
         return 0;
-    const CEcoSector* sector = g_cESMgr.GetEcoSector(CEcoSector::EcoSectorIdAt(g_cWorld.WorldIdx(x, y)));
+    const CEcoSector* sector = g_cESMgr.GetEcoSector(CTiles::EcoSectorIdAt(g_cWorld.WorldIdx(x, y)));
     if (!sector || sector->m_uPlayer != player)
         return 0;
     return GetNearestPile(sector->GetGoodOffer(good), x, y);

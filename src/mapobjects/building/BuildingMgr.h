@@ -158,15 +158,13 @@ public:
     // The free digging plan a levelling site of the player would take, or -1.
     int FreeDiggingPlan(int player) const;
 
-    // What the construction site and the military roles install for the
+    // What the construction site role installs for the
     // placement; an empty entry is skipped.
     struct SPlacementLinks {
         // The site takes its digging plan slot and levelling work.
         void (*m_pSetDiggingInfos)(IBuildingRole& site, int slot, int work) = nullptr;
         // The site's total digging work grows by the height difference.
         void (*m_pAddPlanHeight)(IBuildingRole& site, int difference) = nullptr;
-        // One start soldier of the index enters the finished tower.
-        void (*m_pAddSoldierToStartTower)(int tower, int soldierIndex) = nullptr;
     };
     static SPlacementLinks s_sPlacementLinks;
     // The variant the last water check chose, 0 for none.

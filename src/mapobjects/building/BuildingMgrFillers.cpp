@@ -1,6 +1,7 @@
 // The menu records the manager fills: the build menu and the eye-catcher
 // side bar. Records cross the GUI notice as their handle in the record table.
 #include "baselib/EventTypes.h"
+#include "Pathing/Tiles.h"
 #include "logic/EcoSector.h"
 #include "logic/EcoSectorMgr.h"
 #include "logic/InfoRecords.h"
@@ -27,7 +28,7 @@ int ViewCentreSector()
     g_pGame->GetCenterWorldCoordinate(x, y);
     if (!g_cWorld.IsOnMap(x, y))
         return 0;
-    const int id = CEcoSector::EcoSectorIdAt(g_cWorld.WorldIdx(x, y));
+    const int id = CTiles::EcoSectorIdAt(g_cWorld.WorldIdx(x, y));
     const CEcoSector* s = id ? g_cESMgr.GetEcoSector(id) : nullptr;
     return s && s->m_uPlayer == CPlayerManager::m_iLocalPlayer ? id : 0;
 }

@@ -3,7 +3,7 @@
 // a new working-area centre.
 #include <algorithm>
 
-#include "logic/EcoSector.h"
+#include "Pathing/Tiles.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/building/BuildingMgr.h"
@@ -47,8 +47,8 @@ int CBuildingMgr::SearchSpaceForBuilding(int x, int y, int player, int type, int
         // A port or shipyard stands as the variant the check chose.
         const int placed = (type == BUILDING_PORT || type == BUILDING_SHIPYARD) ? s_iTempType : type;
         const int id = AddBuilding(px, py, player, placed, false);
-        if (id && military && s_sPlacementLinks.m_pAddSoldierToStartTower)
-            s_sPlacementLinks.m_pAddSoldierToStartTower(id, 0);
+        if (id && military)
+            AddSoldierToStartTower(id, 0);
         return id;
     }
     return 0;
@@ -80,7 +80,7 @@ void CBuildingMgr::ShowWorkingArea(int id, int x, int y) const
         previous = ring;
         for (int i = CSpiralOffsets::First(ring); i <= CSpiralOffsets::Last(ring); ++i) {
             const int ex = x + CSpiralOffsets::m_sOffsets[i].dx, ey = y + CSpiralOffsets::m_sOffsets[i].dy;
-            if (OnMap(ex, ey) && CEcoSector::EcoSectorIdAt(g_cWorld.WorldIdx(ex, ey)) == sector)
+            if (OnMap(ex, ey) && CTiles::EcoSectorIdAt(g_cWorld.WorldIdx(ex, ey)) == sector)
                 icons->Set(static_cast<uint32_t>(ex), static_cast<uint32_t>(ey), values[k - 1]);
         }
     }
@@ -98,11 +98,11 @@ bool CBuildingMgr::IsGoodWorkingAreaCenter(int id, int& x, int& y) const
             continue;
         ex = px;
         ey = py;
-        if (CEcoSector::EcoSectorIdAt(g_cWorld.WorldIdx(px, py)) != 0)
+        if (CTiles::EcoSectorIdAt(g_cWorld.WorldIdx(px, py)) != 0)
             break;
     }
     if (ex < 0 || Grid::Distance(ex - b->X(), ey - b->Y()) >= kMaxCenterDistance ||
-        CEcoSector::EcoSectorIdAt(g_cWorld.WorldIdx(ex, ey)) != b->EcoSectorId())
+        CTiles::EcoSectorIdAt(g_cWorld.WorldIdx(ex, ey)) != b->EcoSectorId())
         return false;
     x = ex;
     y = ey;

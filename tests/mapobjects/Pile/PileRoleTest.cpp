@@ -1,6 +1,7 @@
 // The pile roles: offers, requests, space, arrivals at the building, the
 // building's stop, start and death, good changes.
 #include "PileTestSupport.h"
+#include "mapobjects/EntityEventTypes.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST_F(PileRoleTest, AnInputPileRequestsOnlyWithRoomAndRebooks)
         CPile* p = MakeBound(GOOD_LOG, c.amount, IPileRole::DELIVER, b);
         ASSERT_TRUE(b && p);
         // The start event releases the deliverers: the count comes after.
-        Send(p, CPile::kEventStarted);
+        Send(p, EntityEventType::kStarted);
         p->m_uAmountComing = static_cast<uint8_t>(c.coming);
         m_pSector->m_aRequests[GOOD_LOG].clear();
         p->LogicUpdate();
@@ -74,7 +75,7 @@ TEST_F(PileRoleTest, AnInputPileAsksNothingBeforeTheStartEvent)
     p->LogicUpdate();
     EXPECT_EQ(Requests(GOOD_LOG), 0u);
     EXPECT_FALSE(Booked(p));
-    Send(p, CPile::kEventStarted);
+    Send(p, EntityEventType::kStarted);
     EXPECT_EQ(p->m_uOfferable, 0);
     EXPECT_EQ(Requests(GOOD_LOG), 1u);
 }
@@ -85,7 +86,7 @@ TEST_F(PileRoleTest, AnInputPileWithoutASectorEndsItsCycle)
     CPile* p = Make(kOut, GOOD_LOG, 0, IPileRole::DELIVER);
     ASSERT_TRUE(b && p);
     p->SetBuildingId(b->m_uId);
-    p->SetEvent(CEntityEvent(CPile::kEventStarted));
+    p->SetEvent(CEntityEvent(EntityEventType::kStarted));
     p->ProcessAllEvents();
     m_pMapObjects->UnRegisterFromLogicUpdate(p->m_iBookedSlot, p->m_uId);
     p->LogicUpdate();
@@ -153,13 +154,13 @@ TEST_F(PileRoleTest, ASitePileIsOfferedWhileStopped)
     EXPECT_EQ(Offered(GOOD_BOARD), 0);
     CPileObserver* o = new CPileObserver();
     p->AttachAndIncAmountComing(o->m_uId);
-    Send(p, CPile::kEventStopped);
+    Send(p, EntityEventType::kStop);
     EXPECT_EQ(Offered(GOOD_BOARD), p->m_uId);
     EXPECT_EQ(p->m_uAmountComing, 0);
     EXPECT_EQ(o->m_aTargets[1], 0);
     ASSERT_EQ(o->m_vEvents.size(), 1u);
     m_pMapObjects->UnRegisterFromLogicUpdate(p->m_iBookedSlot, p->m_uId);
-    Send(p, CPile::kEventStarted);
+    Send(p, EntityEventType::kStarted);
     EXPECT_EQ(Offered(GOOD_BOARD), 0);
     EXPECT_EQ(p->m_uOfferable, 0);
     // A site pile books no update on the start event (the event's own

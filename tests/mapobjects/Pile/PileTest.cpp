@@ -1,6 +1,7 @@
 // The pile entity: accounting, reservations and their settlement, good
 // change, observers, deletion and drawing.
 #include "PileTestSupport.h"
+#include "mapobjects/EntityEventTypes.h"
 
 #include <functional>
 #include <string>
@@ -284,7 +285,7 @@ TEST_F(PileTest, EventsReachTheRoleAndTheUpdateGoesOn)
     CPile* p = Make(kIn, GOOD_STONE, 0, IPileRole::SITE);
     ASSERT_TRUE(b && p);
     p->SetBuildingId(b->m_uId);
-    b->Notify(CEntityEvent(CPile::kEventStopped));
+    b->Notify(CEntityEvent(EntityEventType::kStop));
     p->LogicUpdate();
     EXPECT_TRUE(p->m_uFlags & CPile::kFlagGoOn);
     EXPECT_EQ(p->m_uOfferable, 1);

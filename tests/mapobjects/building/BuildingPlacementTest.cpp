@@ -57,7 +57,7 @@ protected:
             s_vDigging.push_back({slot, work});
         };
         CBuildingMgr::s_sPlacementLinks.m_pAddPlanHeight = [](IBuildingRole&, int d) { s_iPlanHeight += d; };
-        CBuildingMgr::s_sPlacementLinks.m_pAddSoldierToStartTower = [](int tower, int index) {
+        CBuildingMgr::s_pStartSoldier = [](int tower, int index) {
             s_vSoldiers.push_back({tower, index});
         };
         s_vDigging.clear();
@@ -68,6 +68,7 @@ protected:
     void TearDown() override
     {
         CBuildingMgr::s_sPlacementLinks = CBuildingMgr::SPlacementLinks();
+        CBuildingMgr::s_pStartSoldier = nullptr;
         WorldServices() = m_cSavedServices;
         CWaterFlags::m_pWaterFlagsLayer = m_pSavedWater;
         CBuildingMgr::SetRoleKind(0, m_cSavedSite);
