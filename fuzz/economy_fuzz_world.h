@@ -45,24 +45,32 @@ private:
     SBuildingInfos m_aInfos[kRaces][kBuildingTypes];
 };
 
+// Once per process: the persistent classes, the sector priorities, two
+// players (1 Roman, 2 Viking) and tile 100, a land tile of sector 1.
+inline constexpr unsigned int kEconomyFuzzTile = 100;
+inline void EconomyFuzzPlayersOnce()
+{
+    static bool s_bDone = false;
+    if (s_bDone)
+        return;
+    RegisterClasses();
+    CGoodTransportPriority::Install();
+    CBuildingSupplyPriority::Install();
+    CPlayerManager::m_iNumberOfPlayer = 2;
+    CPlayerManager::m_cPlayerInfos[1].m_iRace = RACE_ROMAN;
+    CPlayerManager::m_cPlayerInfos[2].m_iRace = RACE_VIKING;
+    CTiles::m_cTiles[kEconomyFuzzTile].m_uType = 0;
+    CTiles::m_cTiles[kEconomyFuzzTile].m_uEcoSector = 1;
+    s_bDone = true;
+}
+
 inline void EconomyFuzzWorld()
 {
     LogicFuzzWorld();
     static CFuzzBuildingTable s_cTable;
     static CMapObjectMgr* s_pObjects = new CMapObjectMgr();
-    static std::vector<unsigned short> s_vTileIds(64 * 64, 100);
-    static bool s_bDone = false;
-    if (!s_bDone) {
-        RegisterClasses();
-        CGoodTransportPriority::Install();
-        CBuildingSupplyPriority::Install();
-        CPlayerManager::m_iNumberOfPlayer = 2;
-        CPlayerManager::m_cPlayerInfos[1].m_iRace = RACE_ROMAN;
-        CPlayerManager::m_cPlayerInfos[2].m_iRace = RACE_VIKING;
-        CTiles::m_cTiles[100].m_uType = 0;
-        CTiles::m_cTiles[100].m_uEcoSector = 1;
-        s_bDone = true;
-    }
+    static std::vector<unsigned short> s_vTileIds(64 * 64, kEconomyFuzzTile);
+    EconomyFuzzPlayersOnce();
     (void)s_pObjects;
     g_pBuildingInfoTable = &s_cTable;
     ITiling::m_pTileIds[0] = s_vTileIds.data();

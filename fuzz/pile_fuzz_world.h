@@ -10,42 +10,27 @@
 #include <vector>
 
 #include "Pathing/Tiles.h"
-#include "baselib/ClassRegistry.h"
-#include "logic/BuildingSupplyPriority.h"
 #include "logic/EcoSector.h"
 #include "logic/EcoSectorMgr.h"
-#include "logic/GoodTransportPriority.h"
 #include "logic/Statistic.h"
+#include "economy_fuzz_world.h"
 #include "logic_fuzz_world.h"
-#include "main/PlayerManager.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/Pile/CPile.h"
 #include "mapobjects/Pile/CPileMgr.h"
-#include "mapobjects/RaceTypes.h"
 #include "world/ITiling.h"
 
 class CPileFuzzWorld {
 public:
     static constexpr int kSide = 64;
     static constexpr int kNoSectorRows = 4;
-    static constexpr unsigned int kTile = 100;
+    static constexpr unsigned int kTile = kEconomyFuzzTile;
 
     CPileFuzzWorld()
     {
         LogicFuzzWorld();
-        static bool s_bDone = false;
-        if (!s_bDone) {
-            RegisterClasses();
-            CGoodTransportPriority::Install();
-            CBuildingSupplyPriority::Install();
-            CPlayerManager::m_iNumberOfPlayer = 2;
-            CPlayerManager::m_cPlayerInfos[1].m_iRace = RACE_ROMAN;
-            CPlayerManager::m_cPlayerInfos[2].m_iRace = RACE_VIKING;
-            CTiles::m_cTiles[kTile].m_uType = 0;
-            CTiles::m_cTiles[kTile].m_uEcoSector = 1;
-            s_bDone = true;
-        }
+        EconomyFuzzPlayersOnce();
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x)
                 g_cWorld.m_pTileIds->m_pData[x + y * kSide] =

@@ -11,6 +11,7 @@
 
 #include "Pathing/Tiling.h"
 #include "baselib/ClassRegistry.h"
+#include "buildinginfo/BuildingTableFixture.h"
 #include "baselib/Persistence.h"
 #include "main/PlayerManager.h"
 #include "mapobjects/BuildingInfos.h"
@@ -21,19 +22,7 @@
 #include "mapobjects/building/IBuildingRole.h"
 #include "world/WorldManager.h"
 
-class CFuzzBuildingTable : public IBuildingInfoTable {
-public:
-    const SBuildingInfos* GetBuildingInfo(int race, int type) const override
-    {
-        return race >= 0 && race < kRaces && type >= 0 && type < kBuildingTypes ? &m_aInfos[race][type] : nullptr;
-    }
-    const STriggerInfo* GetTriggerInfo(int race, int id) const override
-    {
-        return race >= 0 && race < kRaces && id >= 0 && id < kTriggers ? &m_aTriggers[race][id] : nullptr;
-    }
-    SBuildingInfos m_aInfos[kRaces][kBuildingTypes];
-    STriggerInfo m_aTriggers[kRaces][kTriggers];
-};
+using CFuzzBuildingTable = CBuildingTableFixture;
 
 // The common role behaviour and nothing else.
 class CFuzzBuildingRole : public IBuildingRole {

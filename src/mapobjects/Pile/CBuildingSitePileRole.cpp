@@ -2,8 +2,6 @@
 
 #include "baselib/ClassRegistry.h"
 #include "mapobjects/Pile/CPile.h"
-#include "mapobjects/MapObjectMgr.h"
-#include "mapobjects/building/CBuilding.h"
 
 uint32_t CBuildingSitePileRole::m_iClassID = 0xFFFFFFFFu;
 
@@ -27,19 +25,6 @@ void CBuildingSitePileRole::Store(IJ6Chunk& chunk)
     StoreKind(chunk);
 }
 
-
-namespace {
-
-// Arrivals go to the building, which may be gone already.
-void TellBuilding(CPile* pile)
-{
-    IEntity* e = CMapObjectMgr::GetEntity(pile->m_uBuildingId);
-    if (e && e->m_uKind == CBuilding::kKind)
-        static_cast<CBuilding*>(e)->GoodArrive(pile->GetGoodType());
-}
-
-} // namespace
-
 void CBuildingSitePileRole::Init(CPile* pile)
 {
     IPileRole::Init(pile);
@@ -49,7 +34,7 @@ void CBuildingSitePileRole::Init(CPile* pile)
 
 void CBuildingSitePileRole::Increase(CPile* pile, int)
 {
-    TellBuilding(pile);
+    TellBuildingOfArrival(pile);
 }
 
 void CBuildingSitePileRole::SubjectStopped(CPile* pile)

@@ -4,8 +4,6 @@
 #include "mapobjects/Pile/CPile.h"
 #include "logic/EcoSector.h"
 #include "logic/EcoSectorMgr.h"
-#include "mapobjects/MapObjectMgr.h"
-#include "mapobjects/building/CBuilding.h"
 
 uint32_t CDeliverPileRole::m_iClassID = 0xFFFFFFFFu;
 
@@ -29,19 +27,6 @@ void CDeliverPileRole::Store(IJ6Chunk& chunk)
     StoreKind(chunk);
 }
 
-
-namespace {
-
-// Arrivals go to the building, which may be gone already.
-void TellBuilding(CPile* pile)
-{
-    IEntity* e = CMapObjectMgr::GetEntity(pile->m_uBuildingId);
-    if (e && e->m_uKind == CBuilding::kKind)
-        static_cast<CBuilding*>(e)->GoodArrive(pile->GetGoodType());
-}
-
-} // namespace
-
 void CDeliverPileRole::Init(CPile* pile)
 {
     IPileRole::Init(pile);
@@ -51,7 +36,7 @@ void CDeliverPileRole::Init(CPile* pile)
 
 void CDeliverPileRole::Increase(CPile* pile, int)
 {
-    TellBuilding(pile);
+    TellBuildingOfArrival(pile);
 }
 
 void CDeliverPileRole::LogicUpdate(CPile* pile)

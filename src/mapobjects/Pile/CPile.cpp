@@ -357,6 +357,11 @@ void CPile::DecreaseEx(int n)
     m_uAmount = static_cast<uint8_t>(m_uAmount - d);
     if (d != 0)
         Account(m_uGood, -d, 0);
+    TellRoleOfDecrease();
+}
+
+void CPile::TellRoleOfDecrease()
+{
     if (m_pRole)
         m_pRole->Decrease(this, 1);
     if (m_uAmount == 0) {
@@ -386,13 +391,7 @@ void CPile::DecreaseUnforeseen(int n)
     const int a = std::min(n, FreeGoods());
     m_uAmount = static_cast<uint8_t>(m_uAmount - a);
     Account(m_uGood, -a, 0);
-    if (m_pRole)
-        m_pRole->Decrease(this, 1);
-    if (m_uAmount == 0) {
-        m_uAmountLeaving = 0;
-        if (m_pRole)
-            m_pRole->Empty(this);
-    }
+    TellRoleOfDecrease();
 }
 
 int CPile::ExecuteChangeGoodTypeUnforseen(int good)

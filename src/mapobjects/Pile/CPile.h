@@ -141,6 +141,8 @@ private:
     // Adds the change to the sector's pile count and the statistics of its
     // player; sector below 1 reads as the tile sector, 0 then skips.
     void Account(int good, int delta, int sector) const;
+    // The role hears of a decrease, and of the pile running empty.
+    void TellRoleOfDecrease();
     void TargetDied();
 
     IPileRole* m_pRole = nullptr;

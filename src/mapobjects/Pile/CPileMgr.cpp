@@ -4,6 +4,7 @@
 #include "baselib/QWException.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/RoleKindTable.h"
 #include "mapobjects/Pile/CAnyWherePileRole.h"
 #include "mapobjects/Pile/CBuildingSitePileRole.h"
 #include "mapobjects/Pile/CDeliverPileRole.h"
@@ -53,23 +54,12 @@ IPileRole* CPileMgr::CreatePileRole(int kind)
 
 IPileRole* CPileMgr::LoadPileRole(IJ6Chunk& chunk, int kind)
 {
-    if (kind < 0 || kind >= kRoleKinds || !s_aRoleKinds[kind].m_pClassID)
-        throw CJ6InvalidMapException("pile role kind");
-    IPileRole* role = CPersistence::NewAs<IPileRole>(chunk);
-    if (role->ClassID() != *s_aRoleKinds[kind].m_pClassID) {
-        delete role;
-        throw CJ6InvalidMapException("pile role of another kind");
-    }
-    return role;
+    return RoleKindTable::Load<IPileRole>(chunk, kind, s_aRoleKinds, "pile role kind", "pile role of another kind");
 }
 
 CPileMgr::SRoleKind CPileMgr::SetRoleKind(int kind, SRoleKind entry)
 {
-    if (kind < 0 || kind >= kRoleKinds)
-        return SRoleKind();
-    const SRoleKind old = s_aRoleKinds[kind];
-    s_aRoleKinds[kind] = entry;
-    return old;
+    return RoleKindTable::Set(s_aRoleKinds, kind, entry);
 }
 
 int CPileMgr::AddPile(int x, int y, int good, int amount, int roleKind, int gfxVariant, int patchMode, int patchX,

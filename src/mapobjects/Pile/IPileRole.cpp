@@ -1,7 +1,9 @@
 #include "mapobjects/Pile/IPileRole.h"
 
 #include "baselib/QWException.h"
+#include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/Pile/CPile.h"
+#include "mapobjects/building/CBuilding.h"
 
 IPileRole::IPileRole(IJ6Chunk& c)
 {
@@ -83,4 +85,11 @@ void IPileRole::BookUpdate(CPile* pile)
 bool IPileRole::IsOffered(const CPile* pile)
 {
     return pile->IsOffered();
+}
+
+void IPileRole::TellBuildingOfArrival(CPile* pile)
+{
+    IEntity* e = CMapObjectMgr::GetEntity(pile->m_uBuildingId);
+    if (e && e->m_uKind == CBuilding::kKind)
+        static_cast<CBuilding*>(e)->GoodArrive(pile->GetGoodType());
 }

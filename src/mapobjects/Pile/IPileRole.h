@@ -56,6 +56,9 @@ protected:
     // Books the pile's next update a period ahead.
     static void BookUpdate(CPile* pile);
     static bool IsOffered(const CPile* pile);
+    // Tells the pile's building that a good arrived; the building may be
+    // gone already.
+    static void TellBuildingOfArrival(CPile* pile);
     // The kind part of the stored form.
     static void StoreKind(IJ6Chunk& chunk);
     static void LoadKind(IJ6Chunk& chunk);

@@ -10,6 +10,7 @@
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/IBuildingInfoTable.h"
 #include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/RoleKindTable.h"
 #include "mapobjects/building/CBuilding.h"
 #include "mapobjects/building/IBuildingRole.h"
 
@@ -86,23 +87,12 @@ IBuildingRole* CBuildingMgr::CreateBuildingRole(int type, int race, bool site)
 
 IBuildingRole* CBuildingMgr::LoadBuildingRole(IJ6Chunk& chunk, int kind)
 {
-    if (kind < 0 || kind >= kRoleKinds || !s_aRoleKinds[kind].m_pClassID)
-        throw CJ6InvalidMapException("building role kind");
-    IBuildingRole* role = CPersistence::NewAs<IBuildingRole>(chunk);
-    if (role->ClassID() != *s_aRoleKinds[kind].m_pClassID) {
-        delete role;
-        throw CJ6InvalidMapException("building role of another kind");
-    }
-    return role;
+    return RoleKindTable::Load<IBuildingRole>(chunk, kind, s_aRoleKinds, "building role kind", "building role of another kind");
 }
 
 CBuildingMgr::SRoleKind CBuildingMgr::SetRoleKind(int kind, SRoleKind entry)
 {
-    if (kind < 0 || kind >= kRoleKinds)
-        return SRoleKind();
-    const SRoleKind old = s_aRoleKinds[kind];
-    s_aRoleKinds[kind] = entry;
-    return old;
+    return RoleKindTable::Set(s_aRoleKinds, kind, entry);
 }
 
 int CBuildingMgr::AddBuilding(int x, int y, int player, int type, bool site)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "baselib/ClassRegistry.h"
+#include "buildinginfo/BuildingTableFixture.h"
 #include "baselib/Persistence.h"
 #include "logic/EcoSectorMgr.h"
 #include "logic/IAIMain.h"
@@ -28,19 +29,7 @@
 #include "mapobjects/building/IBuildingRole.h"
 #include "world/WorldManager.h"
 
-class CTestBuildingTable : public IBuildingInfoTable {
-public:
-    const SBuildingInfos* GetBuildingInfo(int race, int type) const override
-    {
-        return race >= 0 && race < kRaces && type >= 0 && type < kBuildingTypes ? &m_aInfos[race][type] : nullptr;
-    }
-    const STriggerInfo* GetTriggerInfo(int race, int id) const override
-    {
-        return race >= 0 && race < kRaces && id >= 0 && id < kTriggers ? &m_aTriggers[race][id] : nullptr;
-    }
-    SBuildingInfos m_aInfos[kRaces][kBuildingTypes];
-    STriggerInfo m_aTriggers[kRaces][kTriggers];
-};
+using CTestBuildingTable = CBuildingTableFixture;
 
 // Every sprite has the frame counts the test sets (default 4).
 class CFrameCounts : public IGfxManager {
