@@ -198,25 +198,12 @@ void CShip::VehicleLogicUpdate()
 
 int CShip::RepairBuildingInRange() const
 {
-    const int last = 3 * SHIPYARD_SCAN_RANGE * (SHIPYARD_SCAN_RANGE + 1);
-    for (int i = 0; i <= last; ++i) {
-        const int x = X() + g_sSurroundingHexPoints8[i].dx;
-        const int y = Y() + g_sSurroundingHexPoints8[i].dy;
-        if (!g_cWorld.IsOnMap(x, y))
-            continue;
-        const int id = g_cWorld.BuildingId(x, y);
-        const IEntity* b = CMapObjectMgr::GetEntity(id);
-        if (b && b->m_uKind == ENTITY_KIND_BUILDING && b->m_uType == kShipyard)
-            return id;
-    }
-    return 0;
+    return BuildingOfTypeInRange(kShipyard, SHIPYARD_SCAN_RANGE);
 }
 
 void CShip::RepairAt(int)
 {
-    const int maximum = std::min(Props()[W::kHitPoints], 255);
-    if (m_uAmount < maximum)
-        m_uAmount = static_cast<uint8_t>(std::min(m_uAmount + s_iShipRepairRate.m_iValue, maximum));
+    RepairBy(s_iShipRepairRate.m_iValue);
 }
 
 int CShip::GetHealthDisplayID() const

@@ -23,7 +23,9 @@
 #include "world/Alliances.h"
 #include "world/Grid.h"
 #include "world/ITiling.h"
+#include "world/HexPoints.h"
 #include "world/SpiralOffsets.h"
+#include "world/WorldManager.h"
 #include "world/Y16X16.h"
 
 SGfxObjectInfo CVehicle::s_sGfxInfo;
@@ -662,4 +664,27 @@ void CVehicle::Delete()
     g_cVehicleMgr.CheckOutVehicle(m_uId);
     if (VehicleServices().PostAIEvent)
         VehicleServices().PostAIEvent(kAIEventVehicleGone, OwnerPlayer(), m_uId, 0);
+}
+
+int CVehicle::BuildingOfTypeInRange(int type, int range) const
+{
+    const int last = 3 * range * (range + 1);
+    for (int i = 0; i <= last; ++i) {
+        const int x = X() + g_sSurroundingHexPoints8[i].dx;
+        const int y = Y() + g_sSurroundingHexPoints8[i].dy;
+        if (!g_cWorld.IsOnMap(x, y))
+            continue;
+        const int id = g_cWorld.BuildingId(x, y);
+        const IEntity* b = CMapObjectMgr::GetEntity(id);
+        if (b && b->m_uKind == ENTITY_KIND_BUILDING && b->m_uType == type)
+            return id;
+    }
+    return 0;
+}
+
+void CVehicle::RepairBy(int rate)
+{
+    const int maximum = std::min(Props()[SVehicleProperties::kHitPoints], 255);
+    if (m_uAmount < maximum)
+        m_uAmount = static_cast<uint8_t>(std::min(m_uAmount + rate, maximum));
 }

@@ -169,4 +169,9 @@ protected:
     void StoreConstruction(IJ6Chunk& chunk) const;
     void LoadConstruction(IJ6Chunk& chunk);
     uint32_t Now() const;
+    // The first building of the type on the hex rings 0 to range around the
+    // vehicle, 0 for none.
+    int BuildingOfTypeInRange(int type, int range) const;
+    // Repairs by rate hit points, up to the type's maximum (at most 255).
+    void RepairBy(int rate);
 };

@@ -217,25 +217,12 @@ void CWheeler::OnComeToFerry(int ferryId)
 
 int CWheeler::RepairBuildingInRange() const
 {
-    const int last = 3 * REPAIT_BUILDING_SCAN_RANGE * (REPAIT_BUILDING_SCAN_RANGE + 1);
-    for (int i = 0; i <= last; ++i) {
-        const int x = X() + g_sSurroundingHexPoints8[i].dx;
-        const int y = Y() + g_sSurroundingHexPoints8[i].dy;
-        if (!g_cWorld.IsOnMap(x, y))
-            continue;
-        const int id = g_cWorld.BuildingId(x, y);
-        const IEntity* b = CMapObjectMgr::GetEntity(id);
-        if (b && b->m_uKind == ENTITY_KIND_BUILDING && b->m_uType == kVehicleHall)
-            return id;
-    }
-    return 0;
+    return BuildingOfTypeInRange(kVehicleHall, REPAIT_BUILDING_SCAN_RANGE);
 }
 
 void CWheeler::RepairAt(int)
 {
-    const int maximum = std::min(Props()[SVehicleProperties::kHitPoints], 255);
-    if (m_uAmount < maximum)
-        m_uAmount = static_cast<uint8_t>(std::min(m_uAmount + s_iWheelerRepairRate.m_iValue, maximum));
+    RepairBy(s_iWheelerRepairRate.m_iValue);
 }
 
 void CWheeler::Delete()
