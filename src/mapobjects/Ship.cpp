@@ -4,8 +4,6 @@
 
 #include "Pathing/Walking.h"
 #include "baselib/QWException.h"
-#include "main/PlayerManager.h"
-#include "mapobjects/BoxSelectionState.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/MapObjectServices.h"
@@ -219,28 +217,8 @@ int CShip::GetHealthDisplayID() const
 
 void CShip::FillShipGfxInfo()
 {
-    SMapObjectServices& m = MapObjectServices();
-    if (m.m_pBoxSelection && m.m_pBoxSelection->m_bActive)
-        BoxSelection();
-    Update();
-    const int player = OwnerPlayer();
-    const int color = player < CPlayerManager::kSlots ? CPlayerManager::m_cPlayerInfos[player].m_iColor : 0;
+    FillCommonGfxInfo(m_uGfxJob, 2);
     SGfxObjectInfo& g = s_sGfxInfo;
-    if (m_uTurnSteps) {
-        GetTurnGfxInfo();
-    } else {
-        g.m_uJob = m_uGfxJob;
-        g.m_uFrame = m_uFrame;
-        g.m_uSecondJob = 0;
-        if (VehicleServices().GetVehicleGfxInfo)
-            VehicleServices().GetVehicleGfxInfo(*this, color, Race(), m_uGfxJob, m_uDirection, m_uFrame);
-    }
-    g.m_uColor = static_cast<uint32_t>(color);
-    g.m_uRace = Race();
-    g.m_uObjectClass = 2;
-    g.m_uDirection = m_uDirection;
-    g.m_uStepRemaining = m_uStepRemaining;
-    g.m_bVisible = (m_uFlags & 0x80100u) == ENTITY_FLAG_VISIBLE;
     g.m_uSelectionAccessory = (m_uFlags & ENTITY_FLAG_SELECTED)             ? kAccessoryShipSelection
                               : (m_uFlags & ENTITY_FLAG_SELECTED_ALONE_MARK) ? kAccessoryShipSelection2
                                                                              : 0;

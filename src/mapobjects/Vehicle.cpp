@@ -11,6 +11,7 @@
 #include "main/GameData.h"
 #include "main/PlayerManager.h"
 #include "main/TextMsgHandler.h"
+#include "mapobjects/BoxSelectionState.h"
 #include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/MapObjectMgr.h"
@@ -687,4 +688,30 @@ void CVehicle::RepairBy(int rate)
     const int maximum = std::min(Props()[SVehicleProperties::kHitPoints], 255);
     if (m_uAmount < maximum)
         m_uAmount = static_cast<uint8_t>(std::min(m_uAmount + rate, maximum));
+}
+
+void CVehicle::FillCommonGfxInfo(int job, int objectClass)
+{
+    SMapObjectServices& m = MapObjectServices();
+    if (m.m_pBoxSelection && m.m_pBoxSelection->m_bActive)
+        BoxSelection();
+    Update();
+    const int player = OwnerPlayer();
+    const int color = player < CPlayerManager::kSlots ? CPlayerManager::m_cPlayerInfos[player].m_iColor : 0;
+    SGfxObjectInfo& g = s_sGfxInfo;
+    if (m_uTurnSteps) {
+        GetTurnGfxInfo();
+    } else {
+        g.m_uJob = static_cast<uint32_t>(job);
+        g.m_uFrame = m_uFrame;
+        g.m_uSecondJob = 0;
+        if (VehicleServices().GetVehicleGfxInfo)
+            VehicleServices().GetVehicleGfxInfo(*this, color, Race(), job, m_uDirection, m_uFrame);
+    }
+    g.m_uColor = static_cast<uint32_t>(color);
+    g.m_uRace = Race();
+    g.m_uObjectClass = static_cast<uint8_t>(objectClass);
+    g.m_uDirection = m_uDirection;
+    g.m_uStepRemaining = m_uStepRemaining;
+    g.m_bVisible = (m_uFlags & 0x80100u) == ENTITY_FLAG_VISIBLE;
 }

@@ -174,4 +174,8 @@ protected:
     int BuildingOfTypeInRange(int type, int range) const;
     // Repairs by rate hit points, up to the type's maximum (at most 255).
     void RepairBy(int rate);
+    // The drawing record's fields every vehicle fills the same way: box
+    // selection, the picture (turning or the job's), colour, race, class,
+    // direction, step and visibility.
+    void FillCommonGfxInfo(int job, int objectClass);
 };

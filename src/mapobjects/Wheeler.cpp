@@ -4,8 +4,6 @@
 
 #include "Pathing/Walking.h"
 #include "baselib/QWException.h"
-#include "main/PlayerManager.h"
-#include "mapobjects/BoxSelectionState.h"
 #include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/FerryShip.h"
@@ -235,29 +233,9 @@ void CWheeler::Delete()
 
 void CWheeler::FillGfxInfo(int job, int emptyShift)
 {
-    SMapObjectServices& m = MapObjectServices();
-    if (m.m_pBoxSelection && m.m_pBoxSelection->m_bActive)
-        BoxSelection();
-    Update();
-    const int player = OwnerPlayer();
-    const int color = player < CPlayerManager::kSlots ? CPlayerManager::m_cPlayerInfos[player].m_iColor : 0;
-    SGfxObjectInfo& g = s_sGfxInfo;
-    if (m_uTurnSteps) {
-        GetTurnGfxInfo();
-    } else {
-        g.m_uJob = static_cast<uint32_t>(job);
-        g.m_uFrame = m_uFrame;
-        g.m_uSecondJob = 0;
-        if (VehicleServices().GetVehicleGfxInfo)
-            VehicleServices().GetVehicleGfxInfo(*this, color, Race(), job, m_uDirection, m_uFrame);
-    }
     (void)emptyShift;
-    g.m_uColor = static_cast<uint32_t>(color);
-    g.m_uRace = Race();
-    g.m_uDirection = m_uDirection;
-    g.m_uObjectClass = 4;
-    g.m_uStepRemaining = m_uStepRemaining;
-    g.m_bVisible = (m_uFlags & 0x80100u) == ENTITY_FLAG_VISIBLE;
+    FillCommonGfxInfo(job, 4);
+    SGfxObjectInfo& g = s_sGfxInfo;
     g.m_uConstruction = (m_uFlags & ENTITY_FLAG_UNDER_CONSTRUCTION) ? ConstructionValue() : 0;
     g.m_uSelectionAccessory = (m_uFlags & ENTITY_FLAG_SELECTED)             ? kAccessorySelection
                               : (m_uFlags & ENTITY_FLAG_SELECTED_ALONE_MARK) ? kAccessorySelection2
