@@ -5,6 +5,7 @@
 #include "baselib/ClassRegistry.h"
 #include "baselib/Trace.h"
 #include "logic/EcoSectorMgr.h"
+#include "logic/EconomyEntities.h"
 #include "logic/IHomlingMgr.h"
 #include "logic/InfoRecords.h"
 #include "main/PlayerManager.h"
@@ -14,7 +15,6 @@
 #include "mapobjects/IAnimatedEntity.h"
 #include "mapobjects/IBuildingInfoTable.h"
 #include "mapobjects/MapObjectMgr.h"
-#include "mapobjects/Vehicle.h"
 #include "world/Grid.h"
 
 uint32_t CEcoSector::m_iClassID = 0xFFFFFFFFu;
@@ -41,13 +41,7 @@ int SlotOf(const SProductionMapEntry* map, int type)
     return -1;
 }
 
-IAnimatedEntity* Animated(int id)
-{
-    if (id <= 0 || id >= CMapObjectMgr::kTableSize)
-        return nullptr;
-    IEntity* e = CMapObjectMgr::GetEntity(id);
-    return e && e->IsAnimated() ? static_cast<IAnimatedEntity*>(e) : nullptr;
-}
+using EconomyEntities::Animated;
 
 bool ValidGood(int good)
 {
@@ -207,21 +201,61 @@ void CEcoSector::GetHomlingOutOfOfferDecDisplay(int id)
         --m_aHomlingCount[e->m_uType];
 }
 
+int CEcoSector::TakeIdleHead(int type)
+{
+    if (type < 0 || type >= kHomlingTypes)
+        return 0;
+    uint16_t& head = m_aIdleHead[type];
+    IAnimatedEntity* e = Animated(head);
+    if (!e) {
+        head = 0;
+        return 0;
+    }
+    Unlink(head, *e);
+    return e->m_uId;
+}
+
+int CEcoSector::TakeOfferHead(int good)
+{
+    if (good < 0 || good >= kGoods)
+        return 0;
+    uint16_t& head = m_aOfferHead[good];
+    IAnimatedEntity* e = Animated(head);
+    if (!e) {
+        head = 0;
+        return 0;
+    }
+    Unlink(head, *e);
+    return e->m_uId;
+}
+
 int CEcoSector::GetHomlingOffer(int type) const
 {
     return type >= 0 && type < kHomlingTypes ? m_aIdleHead[type] : 0;
 }
 
-void CEcoSector::GetCarrierOutOfOfferAndSetNextHomlingType(int id, int /*type*/)
+namespace {
+
+void SetNextHomlingType(int id, int type)
 {
-    // The carrier's role learns its next type once the Homling roles exist.
+    IHomling* h = HomlingOf(Animated(id));
+    if (IHomlingRole* role = h ? h->Role() : nullptr)
+        role->SetNextHomlingType(type);
+}
+
+} // namespace
+
+void CEcoSector::GetCarrierOutOfOfferAndSetNextHomlingType(int id, int type)
+{
     GetHomlingOutOfOffer(id);
+    SetNextHomlingType(id, type);
     if (m_uCarriersOnOrder < kMaxCount)
         ++m_uCarriersOnOrder;
 }
 
-void CEcoSector::ResetCarrierNextHomlingTypeAndDecrementOrder(int /*id*/)
+void CEcoSector::ResetCarrierNextHomlingTypeAndDecrementOrder(int id)
 {
+    SetNextHomlingType(id, 0);
     if (m_uCarriersOnOrder > 0)
         --m_uCarriersOnOrder;
 }
@@ -436,26 +470,6 @@ int CEcoSector::GetFullPile(int good)
     return id;
 }
 
-// Requests ---------------------------------------------------------------------
-
-void CEcoSector::RequestGood(int requester, int good)
-{
-    if (good < 0 || good >= kGoods || requester <= 0 || requester > 0xFFFF)
-        return;
-    m_aRequests[good].push_back(static_cast<uint16_t>(requester));
-}
-
-void CEcoSector::CleanUpBuildingNeed(int building)
-{
-    for (int good = 0; good < kGoods; ++good) {
-        std::vector<uint16_t>& q = m_aRequests[good];
-        const size_t before = q.size();
-        q.erase(std::remove(q.begin(), q.end(), static_cast<uint16_t>(building)), q.end());
-        for (size_t n = q.size(); n < before; ++n)
-            QWSupportTracePrintF(0, "CleanUpBuildingNeed  erase building %u", static_cast<unsigned int>(building));
-    }
-}
-
 // Orders and wishes ------------------------------------------------------------
 
 void CEcoSector::TakeSoldierOrder(int type, int value)
@@ -592,6 +606,31 @@ void CEcoSector::ResetBuildingSitesWithPrio()
     m_iSitesWaitingForBoards = m_iSitesWaitingForStones = 0;
 }
 
+void CEcoSector::UnlinkList(uint16_t head)
+{
+    int steps = 0;
+    for (int id = head; id != 0 && steps < CMapObjectMgr::kTableSize; ++steps) {
+        IAnimatedEntity* e = Animated(id);
+        if (!e)
+            break;
+        id = e->m_uClassValue2;
+        e->m_uClassValue1 = e->m_uClassValue2 = 0;
+        e->m_uFlags &= ~ENTITY_FLAG_OFFERED;
+    }
+}
+
+void CEcoSector::UnlinkAllMembers()
+{
+    for (uint16_t& h : m_aIdleHead) {
+        UnlinkList(h);
+        h = 0;
+    }
+    for (uint16_t& h : m_aOfferHead) {
+        UnlinkList(h);
+        h = 0;
+    }
+}
+
 // Invariants -------------------------------------------------------------------
 
 bool CEcoSector::CheckInvariants() const
@@ -618,39 +657,4 @@ bool CEcoSector::CheckInvariants() const
     return m_vWeaponOrders.size() == weapons && m_vWeaponShares.size() == weapons &&
            m_vToolOrders.size() == m_vToolGoods.size() && m_uCarrierReserve <= kMaxCarrierReserve &&
            m_iExtraCarrierReserve >= 0 && m_iExtraCarrierReserve <= 99 && m_iWorldIdxForStore == -1;
-}
-
-// Transport to carts -----------------------------------------------------------
-
-int CEcoSector::RequestGoodToVehicle(int vehicle, int good)
-{
-    CVehicle* cart = vehicle > 0 && vehicle < CMapObjectMgr::kTableSize ? dynamic_cast<CVehicle*>(CMapObjectMgr::GetEntity(vehicle)) : nullptr;
-    if (!cart || good < 0 || good >= kGoods)
-        return -1;
-    // The nearest offering pile that holds goods; the pile manager's search
-    // with its reservations takes this place once piles keep them.
-    int source = 0;
-    int sourceDistance = 0;
-    int steps = 0;
-    for (int id = m_aOfferHead[good]; id != 0 && steps < CMapObjectMgr::kTableSize; ++steps) {
-        const IAnimatedEntity* pile = Animated(id);
-        if (!pile)
-            break;
-        const int d = Grid::Distance(pile->X() - cart->X(), pile->Y() - cart->Y());
-        if (pile->Amount() > 0 && (source == 0 || d < sourceDistance)) {
-            source = id;
-            sourceDistance = d;
-        }
-        id = pile->m_uClassValue2;
-    }
-    if (source <= 0)
-        return -1;
-    const IAnimatedEntity* pile = Animated(source);
-    const int carrier = GetNearestHomling(EconomyTypes::kHomlingCarrier, pile->X(), pile->Y());
-    if (carrier == 0)
-        return -1;
-    GetHomlingOutOfOffer(carrier);
-    cart->Attach(carrier);
-    Animated(carrier)->SetEvent(CEntityEvent(EntityEventType::kFetchGoods, 0, 1, source, vehicle));
-    return carrier;
 }

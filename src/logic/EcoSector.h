@@ -78,6 +78,10 @@ public:
     void GetHomlingOutOfOffer(int id);
     void GetHomlingOutOfOfferDecDisplay(int id);
     int GetHomlingOffer(int type) const;
+    // Unlinks the head of a type's idle list (or a good's offer list) and
+    // gives its id; 0 for an empty list (a head naming nothing is cleared).
+    int TakeIdleHead(int type);
+    int TakeOfferHead(int good);
     void GetCarrierOutOfOfferAndSetNextHomlingType(int id, int type);
     void ResetCarrierNextHomlingTypeAndDecrementOrder(int id);
     int NrOfHomling(int type) const;
@@ -111,16 +115,30 @@ public:
     void ClearAllStorageRegistrations();
     int GetFullPile(int good);
 
-    // Recruitment: the worker's id, 0 when none is sent (no recruitment
-    // runs yet, so none is).
-    int OrderWorker(int /*building*/, int /*workerType*/) { return 0; }
+    // Recruitment (EcoSectorRecruit.cpp). CallWorker and OrderWorker give
+    // the id of the Homling sent, 0 when none is.
+    int CallWorker(int building, int type);
+    int OrderWorker(int building, int type);
+    // One step of the wishes per pass (tick phase 15).
+    void RecruitSpecialist();
+    void RecruitWorker();
+    void OrderDiggerAndBuilderAtStartUp();
+    // The local player's warning of a missing tool at (x, y), if the tool has one.
+    static void MissingToolWarning(int tool, int type, int x, int y, int player);
 
-    // Requests.
+    // Requests and transport (EcoSectorTransport.cpp).
     void RequestGood(int requester, int good);
-    // Has one good of the pile carried to the nearest storage pile: 1 when
-    // a carrier was sent (no transport runs yet, so none is).
-    int RequestSpace(int /*pileId*/) { return 0; }
     void CleanUpBuildingNeed(int building);
+    // One matching pass over the goods in transport order: per good at most
+    // one unit, to the requester furthest behind its share.
+    void InitTransport();
+    // Sends the nearest idle carrier from pile to pile: 1 when one was sent.
+    int TransportGood(int fromPile, int toPile);
+    // The storage pile that should take one good of the pile, 0 for none.
+    int GetNearestStoragePile(int pileId);
+    // Has one good of the pile carried to the nearest storage pile: 1 when
+    // a carrier was sent.
+    int RequestSpace(int pileId);
     // Sends the nearest idle carrier to load one unit into a cart: its id,
     // -1 without an offering pile or a carrier.
     int RequestGoodToVehicle(int vehicle, int good);
@@ -167,6 +185,11 @@ public:
     // Every list acyclic with its members flagged 0x40, every count within its
     // bounds; false names a broken invariant (for loaders and fuzzing).
     bool CheckInvariants() const;
+    // Empties every idle and offer list, its members unflagged (a sector
+    // that goes with members left).
+    void UnlinkAllMembers();
+    // The same for one list by its head (walks are bounded).
+    static void UnlinkList(uint16_t head);
 
     int32_t m_iSize = 0;
     int32_t m_iWorldIdxForStore = -1;

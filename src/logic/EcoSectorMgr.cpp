@@ -4,6 +4,9 @@
 #include "baselib/DbgReport.h"
 #include "baselib/QWException.h"
 #include "logic/EcoSector.h"
+#include "logic/IAIMain.h"
+#include "logic/IPileMgr.h"
+#include "logic/PlayerGameData.h"
 
 CEcoSectorMgr g_cESMgr;
 
@@ -57,19 +60,90 @@ void CEcoSectorMgr::Clear()
     m_iUpdateCounter = 0;
     for (int32_t& b : m_aInitialFreeBeds)
         b = 0;
+    for (std::vector<SStriker>& list : m_aStrikers)
+        list.clear();
+    m_vDroppedHeads.clear();
 }
 
-void CEcoSectorMgr::CheckLoadedSectors()
+int CEcoSectorMgr::NotifyCreateEcoSector(int player)
 {
-    for (int id = 1; id < kSlots; ++id) {
-        CEcoSector* s = m_apSectors[id];
-        if (s && s->CheckListHeads() != 0)
-            throw CJ6InvalidMapException("economic sector list head names no listed entity of its kind",
-                                         ChunkType::kEcoSectors);
+    int id = m_iFreeSlotHint < 1 ? 1 : m_iFreeSlotHint;
+    while (id < kSlots && m_apSectors[id])
+        ++id;
+    m_iFreeSlotHint = id;
+    if (id >= kSlots) {
+        QWSupportDbgReportF(DBG_ERROR, __FILE__, __LINE__, "No free economic sector for player %d!", player);
+        return 0;
     }
+    const CEcoSector* s = new CEcoSector(player, id);
+    if (CPlayerGameData* data = CPlayerGameData::Of(player))
+        data->AddEcoSectorId(id);
+    AIMain::PostAIEvent(IAIMain::AI_EVENT_SECTOR_CREATED, player, id, s->m_iSerial);
+    return id;
 }
 
-int CEcoSectorMgr::GetNrOfCurrentTotalBeds(int /*player*/)
+void CEcoSectorMgr::NotifyDeleteEcoSector(int id)
 {
+    CEcoSector* s = GetEcoSector(id);
+    if (!s)
+        return;
+    const int player = s->m_uPlayer;
+    const int serial = s->m_iSerial;
+    // Whatever is still listed would keep links into a sector that is gone.
+    s->UnlinkAllMembers();
+    delete s;
+    m_apSectors[id] = nullptr;
+    if (id < m_iFreeSlotHint)
+        m_iFreeSlotHint = id;
+    while (m_iHighestId > 0 && !m_apSectors[m_iHighestId])
+        --m_iHighestId;
+    if (CPlayerGameData* data = CPlayerGameData::Of(player))
+        data->DeleteEcoSectorId(id);
+    AIMain::PostAIEvent(IAIMain::AI_EVENT_SECTOR_DELETED, player, id, serial);
+}
+
+void CEcoSectorMgr::InitTransport()
+{
+    for (int id = 1; id < kSlots; ++id)
+        if (CEcoSector* s = m_apSectors[id])
+            s->InitTransport();
+}
+
+void CEcoSectorMgr::RecruiteSpecialist()
+{
+    for (int id = 1; id < kSlots; ++id)
+        if (CEcoSector* s = m_apSectors[id])
+            s->RecruitSpecialist();
+}
+
+void CEcoSectorMgr::RecruiteWorker()
+{
+    for (int id = 1; id < kSlots; ++id)
+        if (CEcoSector* s = m_apSectors[id])
+            s->RecruitWorker();
+}
+
+void CEcoSectorMgr::OrderDiggerAndBuilderAtStartUp()
+{
+    for (int id = 1; id <= m_iHighestId && id < kSlots; ++id)
+        if (CEcoSector* s = m_apSectors[id])
+            s->OrderDiggerAndBuilderAtStartUp();
+}
+
+int CEcoSectorMgr::GetFirstESForPlayer(int player) const
+{
+    return GetNextESForPlayer(player, 0);
+}
+
+int CEcoSectorMgr::GetNextESForPlayer(int player, int after) const
+{
+    for (int id = after < 0 ? 1 : after + 1; id <= m_iHighestId && id < kSlots; ++id)
+        if (m_apSectors[id] && m_apSectors[id]->m_uPlayer == player)
+            return id;
     return 0;
+}
+
+int CEcoSectorMgr::GetNearestPileIDOfferGood(int player, int x, int y, int good) const
+{
+    return g_pPileMgr ? g_pPileMgr->GetNearestPileIDOfferGood(player, x, y, good) : 0;
 }

@@ -4,9 +4,13 @@
 #include "baselib/StateHash.h"
 #include "logic/EcoSector.h"
 #include "logic/EcoSectorMgr.h"
+#include "logic/PlayerGameData.h"
 #include "logic/Statistic.h"
+#include "logic/TransportMgr.h"
 #include "main/GameRunHooks.h"
 #include "main/SaveGameParticipants.h"
+#include "main/SubsystemFactories.h"
+#include "mapobjects/IEntity.h"
 #include "mapobjects/MapObjectServices.h"
 #include "mapobjects/VehicleServices.h"
 
@@ -38,6 +42,26 @@ CEcoSector* Sector(int id)
     return g_cESMgr.GetEcoSector(id);
 }
 
+IJ6ChunkObject* EcoSectorsObject()
+{
+    return &g_cESMgr;
+}
+
+int NearestEntity(int kind, int type, int player, int x, int y)
+{
+    const IEntity* e = CTransportMgr::GetNearestEntity(kind, type, player, x, y);
+    return e ? e->m_uId : 0;
+}
+
+int CargoLoader(int kind, int player, int x1, int y1, int x2, int y2, int* capacity)
+{
+    int n = 0;
+    const IEntity* e = CTransportMgr::GetVehicleCargoLoader(kind, player, x1, y1, x2, y2, n);
+    if (capacity)
+        *capacity = n;
+    return e ? e->m_uId : 0;
+}
+
 } // namespace
 
 void InstallEconomy()
@@ -47,9 +71,16 @@ void InstallEconomy()
     h.UpdateStartStatistic = [] { g_cStatistic.UpdateStartStatistic(); };
     h.StatisticUpdate = [] { g_cStatistic.Update(); };
     h.CheckLoadedGame = [] { g_cESMgr.CheckLoadedSectors(); };
+    h.CalculateInitialFreeBeds = [] { g_cESMgr.CalculateInitialFreeBeds(); };
+    h.OrderDiggerAndBuilderAtStartUp = [] { g_cESMgr.OrderDiggerAndBuilderAtStartUp(); };
+    h.EcoSectorUpdate = [] { g_cESMgr.Update(); };
     SSaveGameParticipant& statistic = SaveGameParticipants()[ChunkType::kStatistic];
     statistic.Object = &StatisticObject;
     statistic.StateHash = &StatisticHash;
+    SaveGameParticipants()[ChunkType::kEcoSectors].Object = &EcoSectorsObject;
+    // The tiling's eco-sectors are the manager's from now on.
+    SetEcoSectorNotices(&g_cESMgr);
+    SubsystemFactories().CreatePlayerGameData = &CPlayerGameData::Create;
 
     SMapObjectServices& m = MapObjectServices();
     m.IncKillsOfType = [](int killer, int type) { g_cStatistic.IncKillsOfType(killer, type); };
@@ -90,4 +121,6 @@ void InstallEconomy()
         if (CEcoSector* s = Sector(id))
             s->RequestGoodToVehicle(vehicle, good);
     };
+    v.GetNearestEntity = &NearestEntity;
+    v.GetVehicleCargoLoader = &CargoLoader;
 }

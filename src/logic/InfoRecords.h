@@ -6,8 +6,21 @@
 // its place in the record table counted from 1 (0 none).
 #include "logic/InfoExchange.h"
 
-// The intermediate base of the records of a building's context menu.
-class CBuildingInfo : public CInfoExchange {};
+// The intermediate base of the records of a building's context menu, with
+// the fields every building dialog shows.
+class CBuildingInfo : public CInfoExchange {
+public:
+    uint8_t m_uBuildingType = 0;
+    uint8_t m_uRace = 0;
+    uint8_t m_uWorkerPresent = 0;
+    uint8_t m_uConstant = 0;
+    uint8_t m_uSwitchedOn = 0;
+    uint8_t m_uWorkingArea = 0;
+    uint8_t m_uProductivity = 0;
+    uint8_t m_uSites = 0;     // the owner's construction sites of the type
+    uint8_t m_uFinished = 0;  // the owner's finished buildings of the type
+    int8_t m_iWorkerType = 0;
+};
 
 class CInfoExchangeEx : public TInfoRecord<CInfoExchangeEx> {};
 class CInfoExchangeInt : public TInfoRecord<CInfoExchangeInt> {
@@ -15,7 +28,23 @@ public:
     int32_t m_iValue = 0;
 };
 class CBuildingInfoEx : public TInfoRecord<CBuildingInfoEx, CBuildingInfo> {};
-class CBuildingSiteInfo : public TInfoRecord<CBuildingSiteInfo, CBuildingInfo> {};
+class CBuildingSiteInfo : public TInfoRecord<CBuildingSiteInfo, CBuildingInfo> {
+public:
+    static constexpr int kMaterials = 3;  // boards, stones, gold bars
+    struct SMissing {
+        uint8_t m_uGood;
+        int8_t m_iCount;  // negative when the sector offers fewer
+    };
+    struct SCount {
+        uint8_t m_uGood;
+        uint8_t m_uCount;
+    };
+    int8_t m_iToolGood = 0;  // negative when the sector offers none
+    SMissing m_aMissing[kMaterials] = {};
+    SCount m_aDelivered[kMaterials] = {};
+    SCount m_aCosts[kMaterials] = {};
+    uint8_t m_bPriority = 0;
+};
 class CResourceCollectorInfo : public TInfoRecord<CResourceCollectorInfo, CBuildingInfo> {};
 class CResourceUpgradeInfo : public TInfoRecord<CResourceUpgradeInfo, CBuildingInfo> {};
 class CMilitaryBuildingInfo : public TInfoRecord<CMilitaryBuildingInfo, CBuildingInfo> {};
@@ -50,7 +79,18 @@ class CHomlingStatisticInfo : public TInfoRecord<CHomlingStatisticInfo> {};
 class CHomlingProductionInfo : public TInfoRecord<CHomlingProductionInfo> {};
 class CFreeCarrierInfo : public TInfoRecord<CFreeCarrierInfo> {};
 class CFindHomlingInfo : public TInfoRecord<CFindHomlingInfo> {};
-class CGoodsStatisticInfo : public TInfoRecord<CGoodsStatisticInfo> {};
+class CGoodsStatisticInfo : public TInfoRecord<CGoodsStatisticInfo> {
+public:
+    static constexpr int kGoods = 37;
+    struct SGood {
+        int32_t m_iGood;
+        int32_t m_iAmount;
+    };
+    uint8_t m_bLocalView = 0;
+    SGood m_aGoods[kGoods] = {};  // goods 1 to 37
+    int32_t m_aiSpare[2] = {};
+    int32_t m_iSector = 0;  // the sector shown, 0 none
+};
 class CTransportpriorityInfo : public TInfoRecord<CTransportpriorityInfo> {
 public:
     static constexpr int kGoods = 30;

@@ -66,6 +66,11 @@ void CLogic::LogicUpdate()
         m_bRefreshPending = 0;
         Refresh();
     }
+    if (phase == 15) {
+        g_cESMgr.InitTransport();
+        g_cESMgr.RecruiteSpecialist();
+        g_cESMgr.RecruiteWorker();
+    }
     ChangeWorldPosition();
     m_pFutureEvents->Execute();
     m_pEffects->Execute();

@@ -1,8 +1,9 @@
 #pragma once
 // The logic tick: one call of LogicUpdate per tick runs, in a fixed order,
 // the map objects, the refresh of the open dialog and side bar (every 16th
-// tick, phase 14, or on the tick after a request), one step of the world
-// sweep, the future events, the effects and the music choice. CLogic owns
+// tick, phase 14, or on the tick after a request), on phase 15 the sectors'
+// transport matching, specialist and worker recruitment, one step of the
+// world sweep, the future events, the effects and the music choice. CLogic owns
 // the future-event wheel and the effect pool; g_pLogic reaches it.
 #include <cstdint>
 

@@ -435,5 +435,5 @@ int CStatistic::GetResidenceNeed(int player) const
 
 int CStatistic::GetResidenceSpace(int player) const
 {
-    return CEcoSectorMgr::GetNrOfCurrentTotalBeds(player);
+    return g_cESMgr.GetNrOfCurrentTotalBeds(player);
 }

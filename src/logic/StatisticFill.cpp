@@ -1,6 +1,9 @@
 // The two menu records of the statistics: the HUD resource bar and the
 // economy-mode result.
+#include <algorithm>
+
 #include "baselib/EventTypes.h"
+#include "logic/EcoSector.h"
 #include "logic/EcoSectorMgr.h"
 #include "logic/EconomyTypes.h"
 #include "mapobjects/BuildingTypes.h"
@@ -8,6 +11,7 @@
 #include "mapobjects/RaceTypes.h"
 #include "logic/IHomlingMgr.h"
 #include "logic/InfoRecords.h"
+#include "logic/PlayerGameData.h"
 #include "logic/Statistic.h"
 #include "main/GameData.h"
 #include "main/PlayerManager.h"
@@ -33,9 +37,17 @@ void CStatistic::FillExtraInfo()
     r.Clear();
     r.m_iInfoKind = 37;
     const int l = CPlayerManager::m_iLocalPlayer;
-    // The player's sector list is walked once the per-player data keeps it.
-    r.m_iFreeCarriers = 0;
-    r.m_iBeds = CEcoSectorMgr::GetNrOfCurrentTotalBeds(l);
+    int free = 0;
+    if (CPlayerGameData* data = CPlayerGameData::Of(l)) {
+        data->ResetIterator();
+        for (int id = data->GetNextEcoSectorId(); id != 0; id = data->GetNextEcoSectorId()) {
+            const CEcoSector* s = g_cESMgr.GetEcoSector(id);
+            if (s && s->m_uPlayer == l)
+                free += std::max(0, s->NrOfHomling(EconomyTypes::kHomlingCarrier) - s->m_uCarrierReserve);
+        }
+    }
+    r.m_iFreeCarriers = free;
+    r.m_iBeds = g_cESMgr.GetNrOfCurrentTotalBeds(l);
     r.m_iBoards = GetGood(l, GOOD_BOARD);
     r.m_iStones = GetGood(l, GOOD_STONE);
     r.m_iGoldBars = GetGood(l, GOOD_GOLDBAR);

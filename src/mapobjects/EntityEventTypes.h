@@ -5,6 +5,10 @@
 
 namespace EntityEventType {
 
+// Go to work in the building in the second parameter, to which the unit
+// was attached.
+inline constexpr int kGoToWork = 1;
+
 // The sender (second parameter) stops or releases the receiver: stop where
 // it stands. Buildings send it when they stop working.
 inline constexpr int kStop = 7;
@@ -14,6 +18,9 @@ inline constexpr int kStarted = 8;
 // third parameter: a vehicle's class byte, a building's cause of death, or
 // the economic-sector id under a vehicle whose order is withdrawn (or 0).
 inline constexpr int kGone = 9;
+// Carry one good from the pile in the third parameter to the pile in the
+// fourth (a donkey: go to the building in the fourth).
+inline constexpr int kCarryGood = 10;
 // Fetch the number of goods in the second parameter from the pile in the
 // third and bring them to the vehicle in the fourth.
 inline constexpr int kFetchGoods = 11;
@@ -24,6 +31,15 @@ inline constexpr int kDestination = 13;
 // packed position the order pointed at (shared by a group's members).
 inline constexpr int kMoveOrder = 17;
 inline constexpr int kOrderMove = 13;
+// A carrier changes its type: 20 becomes the type in the second parameter
+// at once; 21 fetches a tool from the pile in the third (0: none needed)
+// first; 22 becomes the type and goes to work in the building in the
+// third; 23 fetches the tool from the pile in the third, becomes the type
+// and goes to work in the building in the fourth.
+inline constexpr int kBecomeType = 20;
+inline constexpr int kFetchToolBecomeType = 21;
+inline constexpr int kBecomeTypeAndWork = 22;
+inline constexpr int kFetchToolBecomeTypeAndWork = 23;
 // Come to the vehicle in the second parameter and board it; third
 // parameter the packed meeting point (from a ferry).
 inline constexpr int kComeToVehicle = 24;
@@ -31,5 +47,8 @@ inline constexpr int kComeToVehicle = 24;
 // position in the third parameter, a wheeled vehicle at x = third, y =
 // fourth parameter.
 inline constexpr int kLeaveVehicle = 25;
+
+// A carrier without a bed: the second parameter 1 strikes, 0 ends the strike.
+inline constexpr int kStrike = 27;
 
 } // namespace EntityEventType

@@ -8,6 +8,8 @@ enum : uint32_t {
     ENTITY_FLAG_BOUND_FOR_FERRY = 0x00000020,
     // Linked in an economic sector's idle list (Homlings) or offer list (piles).
     ENTITY_FLAG_OFFERED = 0x00000040,
+    // A Homling whose element left every sector of its player.
+    ENTITY_FLAG_OUTSIDE_SECTOR = 0x00000080,
     ENTITY_FLAG_VISIBLE = 0x00000100,
     ENTITY_FLAG_SELECTED = 0x00000200,
     ENTITY_FLAG_SELECTED_ALONE_MARK = 0x00000400,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EconomyTestSupport.h"
+#include "Pathing/IEcoSectorNotices.h"
 #include "Pathing/Tiles.h"
 #include "baselib/ChunkTypes.h"
 #include "baselib/QWException.h"
@@ -15,6 +16,7 @@
 #include "main/GameRun.h"
 #include "main/GameRunHooks.h"
 #include "main/SaveGameParticipants.h"
+#include "main/SubsystemFactories.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/MapObjectServices.h"
 #include "mapobjects/VehicleServices.h"
@@ -377,33 +379,25 @@ TEST_F(EcoSectorTest, ListHeadsOfLoadedSectorsMustNameListedEntities)
 
 namespace {
 
-// Stands in for the manager's chunk 180, which is not built yet: one stored
-// sector, read back through the class registry.
-class COneSectorChunk : public IJ6ChunkObject {
-public:
-    void Save(IJ6Chunk& c) override
-    {
-        m_pSector->SetWorldIdxForStore(m_iWorldIdx);
-        m_pSector->Store(c);
-    }
-    void Load(IJ6Chunk& c) override { CPersistence::NewAs<CEcoSector>(c); }
-    CEcoSector* m_pSector = nullptr;
-    int m_iWorldIdx = -1;
-};
-
-COneSectorChunk g_cOneSectorChunk;
-
 TEST_F(EcoSectorTest, AGameLoadRefusesSectorListHeadsThatNameNoListedEntity)
 {
     const SaveGameParticipantTable savedTable = SaveGameParticipants();
     const SGameRunHooks savedHooks = GameRunHooks();
     const SMapObjectServices savedMapObjects = MapObjectServices();
     const SVehicleServices savedVehicles = VehicleServices();
+    const SSubsystemFactories savedFactories = SubsystemFactories();
     SaveGameParticipants().clear();
-    SaveGameParticipants()[ChunkType::kEcoSectors].Object = [] { return static_cast<IJ6ChunkObject*>(&g_cOneSectorChunk); };
+    // The manager's own chunk 180.
     InstallEconomy();
     TempDir dir;
     PutSectorAtElement(130, 44);
+    // The tile of element 130 (square 0, 0) is where the manager finds the
+    // sector's element when it saves.
+    const STile savedTile = CTiles::m_cTiles[100];
+    const SSquareFirstLast savedSquare = CTiles::SquareList(0, 0);
+    CTiles::m_cTiles[100].m_uPosition = 2 | 2 << 16;
+    CTiles::m_cTiles[100].m_uSquareNext = 0;
+    CTiles::SquareList(0, 0) = {100, 100};
     struct {
         const char* what;
         std::function<void(CEcoSector&, CListEntity& carrier, CListEntity& pile)> make;
@@ -430,9 +424,8 @@ TEST_F(EcoSectorTest, AGameLoadRefusesSectorListHeadsThatNameNoListedEntity)
         CListEntity* carrier = Unit(1, 1);
         CListEntity* pile = Unit(16, 0);
         pile->m_iGood = GOOD_FISH;
-        g_cOneSectorChunk.m_pSector = new CEcoSector(1, 5);
-        g_cOneSectorChunk.m_iWorldIdx = 130;
-        c.make(*g_cOneSectorChunk.m_pSector, *carrier, *pile);
+        CEcoSector* s = new CEcoSector(1, 44);
+        c.make(*s, *carrier, *pile);
         const std::string path = dir.File(std::string(c.what) + ".sav");
         ASSERT_EQ(CGameRun::SaveGame(path.c_str()), 1) << c.what;
         g_cESMgr.Clear();
@@ -442,6 +435,10 @@ TEST_F(EcoSectorTest, AGameLoadRefusesSectorListHeadsThatNameNoListedEntity)
         EXPECT_NE(g_cESMgr.GetEcoSector(44), nullptr) << c.what;
         g_cESMgr.Clear();
     }
+    CTiles::m_cTiles[100] = savedTile;
+    CTiles::SquareList(0, 0) = savedSquare;
+    SetEcoSectorNotices(nullptr);
+    SubsystemFactories() = savedFactories;
     SaveGameParticipants() = savedTable;
     GameRunHooks() = savedHooks;
     MapObjectServices() = savedMapObjects;

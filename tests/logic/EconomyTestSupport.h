@@ -106,8 +106,22 @@ public:
         auto it = m_mCounts.find({player, type});
         return it == m_mCounts.end() ? 0 : it->second;
     }
+    int GetFirstHomlingId(int player, int type) override
+    {
+        auto it = m_mFirst.find({player, type});
+        return it == m_mFirst.end() ? 0 : it->second;
+    }
+    const SHomlingInfo* HomlingInfo(int race, int type) override
+    {
+        auto it = m_mInfos.find({race, type});
+        return it == m_mInfos.end() ? nullptr : &it->second;
+    }
     std::map<int, int> m_mClasses;
     std::map<std::pair<int, int>, int> m_mCounts;
+    // Heads of the players' lists of selectable units (linked through the
+    // entities' next links) and the unit values by race and type.
+    std::map<std::pair<int, int>, int> m_mFirst;
+    std::map<std::pair<int, int>, SHomlingInfo> m_mInfos;
 };
 
 // A Homling (kind 1) or pile (kind 16) standing in for the real units.

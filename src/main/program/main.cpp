@@ -2,6 +2,7 @@
 #include "Menus/GUIManager.h"
 #include "Pathing/PathingInstall.h"
 #include "logic/LogicInstall.h"
+#include "mapobjects/BuildingRoles/BuildingRolesInstall.h"
 #include "mapobjects/Pile/PileServices.h"
 #include "mapobjects/Pile/PileSubsystem.h"
 #include "mapobjects/building/BuildingSubsystem.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     InstallBuildingSubsystem();
     InstallPileEntityServices();
     InstallPileSubsystem();
+    InstallBuildingRoles();
     InstallMenusSubsystem();
 
     SMainHooks hooks;

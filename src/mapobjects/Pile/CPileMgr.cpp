@@ -90,3 +90,45 @@ void CPileMgr::DeletePile(int id)
     --m_iNumPiles;
     g_pMapObjectMgr->Kill(id, 0);
 }
+
+bool CPileMgr::AttachAndIncAmountLeaving(int pile, int entity, int n, int target)
+{
+    CPile* p = PileAt(pile);
+    return p && p->AttachAndIncAmountLeaving(entity, n, static_cast<T_OBSERVER_TARGET>(target));
+}
+
+bool CPileMgr::AttachAndIncAmountComing(int pile, int entity)
+{
+    CPile* p = PileAt(pile);
+    return p && p->AttachAndIncAmountComing(entity);
+}
+
+void CPileMgr::DetachEntity(int pile, int entity)
+{
+    if (CPile* p = PileAt(pile))
+        p->DetachEntity(entity);
+}
+
+int CPileMgr::CalcUrgent(int pile) const
+{
+    const CPile* p = PileAt(pile);
+    return p ? p->CalcUrgent() : 0;
+}
+
+void CPileMgr::Occupied(int pile, int sector)
+{
+    if (CPile* p = PileAt(pile))
+        p->Occupied(sector);
+}
+
+void CPileMgr::SetFree(int pile, int sector)
+{
+    if (CPile* p = PileAt(pile))
+        p->SetFree(sector);
+}
+
+void CPileMgr::NotifyChangeEcoSector(int pile, int oldSector, int newSector)
+{
+    if (CPile* p = PileAt(pile))
+        p->NotifyChangeEcoSector(oldSector, newSector);
+}

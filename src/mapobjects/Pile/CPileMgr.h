@@ -75,7 +75,7 @@ public:
     // The pile of the offer list starting at first that holds free goods
     // and lies nearest to (x, y) after its role's distance correction; the
     // earlier one of equal distances; 0 for none.
-    int GetNearestPile(int first, int x, int y) const;
+    int GetNearestPile(int first, int x, int y) const override;
     // Drops n goods near (x, y) onto matching loose piles and at most one
     // new loose pile; the goods placed (those that find no room are lost).
     int SearchSpaceForGoods(int x, int y, int good, int n) override;
@@ -83,7 +83,16 @@ public:
     static int ConvertGoodType(int good, int race);
     // The nearest pile of the good offered in the player's sector at (x, y),
     // 0 for none.
-    int GetNearestPileIDOfferGood(int player, int x, int y, int good) const;
+    int GetNearestPileIDOfferGood(int player, int x, int y, int good) const override;
+
+    // The logic's calls on one pile (ids of other entities do nothing).
+    bool AttachAndIncAmountLeaving(int pile, int entity, int n, int target) override;
+    bool AttachAndIncAmountComing(int pile, int entity) override;
+    void DetachEntity(int pile, int entity) override;
+    int CalcUrgent(int pile) const override;
+    void Occupied(int pile, int sector) override;
+    void SetFree(int pile, int sector) override;
+    void NotifyChangeEcoSector(int pile, int oldSector, int newSector) override;
 
     // Map chunk 9 of the open map: records that do not fit (off the map, a
     // good outside 1 to 37, an amount above 8, an element that holds a pile

@@ -183,7 +183,7 @@ public:
     uint8_t m_aLevelState[kGridSide * kGridSide] = {};
 
     // The economic sector of the local player at the view centre, 0 none;
-    // the in-game state's view is asked when nothing else is installed.
+    // the sector manager's search unless a test puts its own here.
     static int (*s_pLocalSectorAtCenter)();
     // Places one start soldier in a tower; the military role installs it,
     // and without it a map's start soldiers are not made.

@@ -1,36 +1,24 @@
 // The menu records the manager fills: the build menu and the eye-catcher
 // side bar. Records cross the GUI notice as their handle in the record table.
 #include "baselib/EventTypes.h"
-#include "Pathing/Tiles.h"
-#include "logic/EcoSector.h"
 #include "logic/EcoSectorMgr.h"
 #include "logic/InfoRecords.h"
 #include "main/PlayerManager.h"
-#include "main/States/IStateGame.h"
 #include "mapobjects/BuildingInfos.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/IBuildingInfoTable.h"
 #include "mapobjects/VehicleServices.h"
 #include "mapobjects/building/BuildingMgr.h"
-#include "world/WorldManager.h"
 
 namespace {
 
 constexpr int kKindBuildingMenu = 28;
 constexpr int kKindEyeCatcher = 27;
 
-// The local player's sector under the view centre, 0 none.
+// The local player's sector at the view centre, 0 none.
 int ViewCentreSector()
 {
-    if (!g_pGame || !g_cWorld.HasLayers())
-        return 0;
-    int x = -1, y = -1;
-    g_pGame->GetCenterWorldCoordinate(x, y);
-    if (!g_cWorld.IsOnMap(x, y))
-        return 0;
-    const int id = CTiles::EcoSectorIdAt(g_cWorld.WorldIdx(x, y));
-    const CEcoSector* s = id ? g_cESMgr.GetEcoSector(id) : nullptr;
-    return s && s->m_uPlayer == CPlayerManager::m_iLocalPlayer ? id : 0;
+    return g_cESMgr.GetLocalPlayerEcoSectorIdAtCenter();
 }
 
 void SetCosts(SBuildingAmountEntry& e, const SBuildingInfos* info)

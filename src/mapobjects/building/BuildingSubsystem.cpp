@@ -7,6 +7,9 @@
 #include "mapobjects/building/BuildingInfoMgr.h"
 #include "mapobjects/building/BuildingMgr.h"
 #include "mapobjects/building/CBuilding.h"
+#include "mapobjects/building/IBuildingRole.h"
+#include "mapobjects/building/ISiteRole.h"
+#include "mapobjects/building/IStorageBuildingRole.h"
 #include "world/WorldServices.h"
 
 namespace {
@@ -36,8 +39,14 @@ void DestroyBuildingOnElement(int x, int y, int mode)
     g_cBuildingMgr.DestroyBuilding(x, y, mode);
 }
 
-// The logic's view of the manager: demolition by a future event and the
-// clean-up at the end of a game.
+IBuildingRole* RoleOf(int building)
+{
+    const CBuilding* b = CBuildingMgr::GetBuilding(building);
+    return b ? b->Role() : nullptr;
+}
+
+// The logic's view of the manager: demolition by a future event, the
+// clean-up at the end of a game, and what the economy asks of buildings.
 class CLogicBuildingMgr : public IBuildingMgr {
 public:
     void CrushBuilding(IEntity& building) override
@@ -46,6 +55,44 @@ public:
             b->CrushBuilding();
     }
     void Clear() override { g_cBuildingMgr.Clear(); }
+    int GetPileIdWithGood(int building, int good) const override
+    {
+        const IBuildingRole* r = RoleOf(building);
+        return r ? r->GetPileIdWithGood(good) : 0;
+    }
+    int GetPileIdWithNeedForGood(int building, int good) const override
+    {
+        const IBuildingRole* r = RoleOf(building);
+        return r ? r->GetPileIdWithNeedForGood(good) : 0;
+    }
+    int GetNextFreePile(int building) override
+    {
+        auto* s = dynamic_cast<IStorageBuildingRole*>(RoleOf(building));
+        return s ? s->GetNextFreePile() : 0;
+    }
+    void ReserveFreePile(int building, int good, int pile) override
+    {
+        if (auto* s = dynamic_cast<IStorageBuildingRole*>(RoleOf(building)))
+            s->ReserveFreePile(good, pile);
+    }
+    int GetNumberOfBuildings(int player, int type, int what) const override
+    {
+        return g_cBuildingMgr.GetNumberOfBuildings(player, type, what);
+    }
+    int GetFirstBuildingId(int player, int type) const override { return g_cBuildingMgr.GetFirstBuildingId(player, type); }
+    int GetNextBuildingId(int building) const override
+    {
+        const CBuilding* b = CBuildingMgr::GetBuilding(building);
+        return b ? b->m_uNextBuilding : 0;
+    }
+    bool GetSitePriority(int building, SSitePriority& out) const override
+    {
+        const auto* s = dynamic_cast<const ISiteRole*>(RoleOf(building));
+        if (!s)
+            return false;
+        s->GetSitePriority(out);
+        return true;
+    }
 };
 
 CLogicBuildingMgr s_cLogicBuildingMgr;

@@ -77,6 +77,9 @@ public:
     // Gives the building a new role, deleting the old one (no Init).
     void SetRole(IBuildingRole* role);
     const CObserverList& Observers() const { return m_cObserverList; }
+    void DetachAllObservers() { m_cObserverList.DetachAllObservers(); }
+    // Every observer but the piles lets go.
+    void DetachAllNonePileObservers() { m_cObserverList.DetachAllNonePileObservers(); }
     bool IsKilled() const;
 
     // Writes the footprint into the world layers (a finished building, or

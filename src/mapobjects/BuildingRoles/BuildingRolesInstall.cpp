@@ -1,0 +1,27 @@
+#include "mapobjects/BuildingRoles/BuildingRolesInstall.h"
+
+#include "mapobjects/BuildingRoles/CBuildingSiteRole.h"
+#include "mapobjects/building/BuildingMgr.h"
+
+namespace {
+
+CBuildingSiteRole* SiteOf(IBuildingRole& role)
+{
+    return dynamic_cast<CBuildingSiteRole*>(&role);
+}
+
+} // namespace
+
+void InstallBuildingRoles()
+{
+    CBuildingMgr::SetRoleKind(0, {&CBuildingSiteRole::Create, &CBuildingSiteRole::m_iClassID});
+    CBuildingMgr::SPlacementLinks& links = CBuildingMgr::s_sPlacementLinks;
+    links.m_pSetDiggingInfos = [](IBuildingRole& role, int slot, int work) {
+        if (CBuildingSiteRole* site = SiteOf(role))
+            site->SetDiggingInfos(slot, work);
+    };
+    links.m_pAddPlanHeight = [](IBuildingRole& role, int difference) {
+        if (CBuildingSiteRole* site = SiteOf(role))
+            site->AddPlanHeight(difference);
+    };
+}
