@@ -12,8 +12,7 @@
 
 #include "Pathing/IEcoSectorNotices.h"
 #include "Pathing/Tiling.h"
-#include "logic/EconomyTestSupport.h"
-#include "logic/ScriptedHomling.h"
+#include "ScriptedHomlingMgr.h"
 #include "logic/EcoSector.h"
 #include "logic/EcoSectorMgr.h"
 #include "logic/IBuildingMgr.h"
@@ -85,7 +84,7 @@ protected:
         InstallBuildingRoles();
         // The test's records stand in for the data files.
         g_pBuildingInfoTable = &m_cTable;
-        g_pHomlingMgr = &m_cHomlings;
+        m_cHomlings.Install();
         CPlayerManager::CreateGameDataRecords();
         for (int i = 0; i < 64 * 64; ++i) {
             g_cWorld.m_pLandscape->m_pData[i].m_uLandscapeType = 16;
@@ -162,7 +161,7 @@ protected:
     }
     static int Requests(const CEcoSector& s, int good) { return static_cast<int>(s.m_aRequests[good].size()); }
 
-    CFakeHomlingMgr m_cHomlings;
+    CScriptedHomlingMgr m_cHomlings;
     SGameRunHooks m_cHooks;
     SaveGameParticipantTable m_cParticipants;
     SMapObjectServices m_cMapObjectServices;

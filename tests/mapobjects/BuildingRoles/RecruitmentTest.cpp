@@ -160,7 +160,6 @@ TEST_F(RecruitmentTest, SpecialistsDismissedBeyondThoseInTheSectorResetTheWish)
 {
     CScriptedHomling* pioneer = new CScriptedHomling(kPioneer, 1, 30, 22);
     m_cHomlings.m_mFirst[{1, kPioneer}] = pioneer->m_uId;
-    m_cHomlings.m_mCounts[{1, kPioneer}] = 1;
     m_pSector->ChangeSpecialistWish(kPioneer, -2);
     EXPECT_EQ(m_pSector->SpecialistWishes(kPioneer), -1);  // at most the one there is
     m_pSector->m_aSpecialistWishes[2] = -2;
