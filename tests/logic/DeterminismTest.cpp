@@ -1,8 +1,8 @@
 // Two runs of one headless scenario end in the same state, and a save
 // loaded by a fresh process continues as the saving run did.
-#include <cstdlib>
 #include <memory>
 
+#include "DeterminismSkeleton.h"
 #include "LogicTestSupport.h"
 #include "Utils/ByteOrder.h"
 #include "baselib/ChunkBytes.h"
@@ -10,8 +10,6 @@
 #include "baselib/StateHash.h"
 #include "logic/IAnimalMgr.h"
 #include "logic/Logic.h"
-#include "support/FreshProcess.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -33,7 +31,7 @@ public:
     void Clear() override {}
 };
 
-class DeterminismTest : public LogicTest {
+class DeterminismTest : public LogicTest, public IDeterminismScenario {
 protected:
     void SetUp() override
     {
@@ -53,7 +51,7 @@ protected:
         g_pLogic = new CLogic();
     }
     // One tick of the scenario: what units, spells and vehicles would add.
-    static void Tick(uint32_t t)
+    static void TickScenario(uint32_t t)
     {
         g_pGameData->m_uLogicTick = t;
         IEffects& pool = *g_pLogic->Effects();
@@ -102,62 +100,44 @@ protected:
         hash.Add(bytes.data(), bytes.size());
         return hash.Value();
     }
-    uint64_t Run(uint32_t from, uint32_t to)
+    // The scenario of the skeleton.
+    void Start() override
     {
-        for (uint32_t t = from; t <= to; ++t)
-            Tick(t);
-        return Hash(State());
+        MakeWorld(64);
+        NewLogic();
     }
+    void Tick(uint32_t t) override { TickScenario(t); }
+    void Save(const std::string& path) override
+    {
+        Determinism::WriteFile(path, State());
+    }
+    void Load(const std::string& path) override
+    {
+        NewLogic();
+        Restore(ReadFileBytes(path));
+    }
+    uint64_t Hash() override { return Hash(State()); }
+    using LogicTest::Tick;
 
     CScenarioAnimals m_cAnimals;
 };
 
 TEST_F(DeterminismTest, TwoRunsEndEqual)
 {
-    NewLogic();
-    const uint64_t first = Run(0, kEndTick);
+    Determinism::ExpectTwoRunsEqual(*this, kEndTick);
     EXPECT_GT(static_cast<CEffects*>(g_pLogic->Effects())->UsedRecords(), 0);
-    MakeWorld(64);
-    NewLogic();
-    EXPECT_EQ(Run(0, kEndTick), first);
 }
 
 TEST_F(DeterminismTest, ASaveContinuesInAFreshProcess)
 {
-    NewLogic();
-    Run(0, kSaveTick);
-    TempDir dir;
-    const std::string save = dir.Write("logic.sav", State());
-    const uint64_t expected = Run(kSaveTick + 1, kEndTick);
-
-    const std::string out = dir.File("hash");
-    ASSERT_TRUE(RunThisTestInAFreshProcess("DeterminismTest.ContinueASave",
-                                           {"HOMLINGS_LOGIC_SAVE=" + save, "HOMLINGS_LOGIC_HASH=" + out}));
-    const std::vector<uint8_t> hash = ReadFileBytes(out);
-    ASSERT_EQ(hash.size(), 8u);
-    uint64_t got = 0;
-    for (int i = 7; i >= 0; --i)
-        got = got << 8 | hash[static_cast<size_t>(i)];
-    EXPECT_EQ(got, expected);
+    Determinism::ExpectAFreshProcessContinues(*this, kSaveTick, kEndTick, "DeterminismTest.ContinueASave");
 }
 
 // The fresh process's part of the test above; skipped when run alone.
 TEST_F(DeterminismTest, ContinueASave)
 {
-    const char* save = std::getenv("HOMLINGS_LOGIC_SAVE");
-    const char* out = std::getenv("HOMLINGS_LOGIC_HASH");
-    if (!save || !out)
+    if (!Determinism::ContinueInAFreshProcess(*this, kSaveTick, kEndTick))
         GTEST_SKIP() << "run by ASaveContinuesInAFreshProcess";
-    NewLogic();
-    Restore(ReadFileBytes(save));
-    const uint64_t h = Run(kSaveTick + 1, kEndTick);
-    std::vector<uint8_t> bytes(8);
-    for (int i = 0; i < 8; ++i)
-        bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(h >> (8 * i));
-    FILE* f = std::fopen(out, "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // One scripted sequence of statistic feeds and sector changes ends in the
 // same chunk 133 and sector records when run twice, and when stored midway
 // and continued by a fresh process.
-#include <cstdlib>
 #include <vector>
 
+#include "DeterminismSkeleton.h"
 #include "EconomyTestSupport.h"
 #include "Pathing/Tiles.h"
 #include "Utils/ByteOrder.h"
@@ -13,8 +13,6 @@
 #include "logic/EcoSector.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/RaceTypes.h"
-#include "support/FreshProcess.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -22,7 +20,7 @@ constexpr int kSectors = 4;
 constexpr uint32_t kSaveTick = 300;
 constexpr uint32_t kEndTick = 700;
 
-class EconomyDeterminismTest : public EconomyTest {
+class EconomyDeterminismTest : public EconomyTest, public IDeterminismScenario {
 protected:
     void SetUp() override
     {
@@ -45,13 +43,18 @@ protected:
         ITiling::m_pTileIds[0] = nullptr;
         EconomyTest::TearDown();
     }
-    void Start()
+    // The scenario of the skeleton: a fresh economy from the seed.
+    void Start() override
     {
+        g_cESMgr.Clear();
+        for (int& o : m_cTiling.m_aOwned)
+            o = 0;
+        g_pGameData->m_uRandomState = CGameData::kRandomSeed;
         g_cStatistic.Init();
         for (int i = 1; i <= kSectors; ++i)
             new CEcoSector(1 + i % 2, i);
     }
-    void Tick(uint32_t t)
+    void Tick(uint32_t t) override
     {
         g_pGameData->m_uLogicTick = t;
         const uint32_t r = g_pGameData->Random();
@@ -107,10 +110,10 @@ protected:
         for (int i = 1; i <= kSectors; ++i)
             CPersistence::NewAs<CEcoSector>(chunk);
     }
-    uint64_t Run(uint32_t from, uint32_t to)
+    void Save(const std::string& path) override { Determinism::WriteFile(path, State()); }
+    void Load(const std::string& path) override { Restore(ReadFileBytes(path)); }
+    uint64_t Hash() override
     {
-        for (uint32_t t = from; t <= to; ++t)
-            Tick(t);
         const std::vector<uint8_t> s = State();
         CStateHash hash;
         hash.Add(s.data(), s.size());
@@ -122,49 +125,20 @@ protected:
 
 TEST_F(EconomyDeterminismTest, TwoRunsEndEqual)
 {
-    const uint32_t seed = g_pGameData->m_uRandomState;
-    Start();
-    const uint64_t first = Run(0, kEndTick);
+    Determinism::ExpectTwoRunsEqual(*this, kEndTick);
     EXPECT_GT(g_cStatistic.UsedBuildingMaterial(1) + g_cStatistic.UsedBuildingMaterial(2), 0);
-    g_cESMgr.Clear();
-    for (int& o : m_cTiling.m_aOwned)
-        o = 0;
-    g_pGameData->m_uRandomState = seed;
-    Start();
-    EXPECT_EQ(Run(0, kEndTick), first);
 }
 
 TEST_F(EconomyDeterminismTest, AStoredStateContinuesInAFreshProcess)
 {
-    Start();
-    Run(0, kSaveTick);
-    TempDir dir;
-    const std::string save = dir.Write("economy.sav", State());
-    const uint64_t expected = Run(kSaveTick + 1, kEndTick);
-
-    const std::string out = dir.File("hash");
-    ASSERT_TRUE(RunThisTestInAFreshProcess("EconomyDeterminismTest.ContinueAStoredState",
-                                           {"HOMLINGS_ECONOMY_SAVE=" + save, "HOMLINGS_ECONOMY_HASH=" + out}));
-    const std::vector<uint8_t> hash = ReadFileBytes(out);
-    ASSERT_EQ(hash.size(), 8u);
-    EXPECT_EQ(ByteOrder::GetLE64(hash.data()), expected);
+    Determinism::ExpectAFreshProcessContinues(*this, kSaveTick, kEndTick, "EconomyDeterminismTest.ContinueAStoredState");
 }
 
 // The fresh process's part of the test above; skipped when run alone.
 TEST_F(EconomyDeterminismTest, ContinueAStoredState)
 {
-    const char* save = std::getenv("HOMLINGS_ECONOMY_SAVE");
-    const char* out = std::getenv("HOMLINGS_ECONOMY_HASH");
-    if (!save || !out)
+    if (!Determinism::ContinueInAFreshProcess(*this, kSaveTick, kEndTick))
         GTEST_SKIP() << "run by AStoredStateContinuesInAFreshProcess";
-    Restore(ReadFileBytes(save));
-    const uint64_t h = Run(kSaveTick + 1, kEndTick);
-    std::vector<uint8_t> bytes(8);
-    ByteOrder::PutLE64(bytes.data(), h);
-    FILE* f = std::fopen(out, "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
 }
 
 } // namespace
