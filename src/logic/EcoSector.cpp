@@ -201,11 +201,8 @@ void CEcoSector::GetHomlingOutOfOfferDecDisplay(int id)
         --m_aHomlingCount[e->m_uType];
 }
 
-int CEcoSector::TakeIdleHead(int type)
+int CEcoSector::TakeHead(uint16_t& head)
 {
-    if (type < 0 || type >= kHomlingTypes)
-        return 0;
-    uint16_t& head = m_aIdleHead[type];
     IAnimatedEntity* e = Animated(head);
     if (!e) {
         head = 0;
@@ -215,18 +212,14 @@ int CEcoSector::TakeIdleHead(int type)
     return e->m_uId;
 }
 
+int CEcoSector::TakeIdleHead(int type)
+{
+    return type >= 0 && type < kHomlingTypes ? TakeHead(m_aIdleHead[type]) : 0;
+}
+
 int CEcoSector::TakeOfferHead(int good)
 {
-    if (good < 0 || good >= kGoods)
-        return 0;
-    uint16_t& head = m_aOfferHead[good];
-    IAnimatedEntity* e = Animated(head);
-    if (!e) {
-        head = 0;
-        return 0;
-    }
-    Unlink(head, *e);
-    return e->m_uId;
+    return good >= 0 && good < kGoods ? TakeHead(m_aOfferHead[good]) : 0;
 }
 
 int CEcoSector::GetHomlingOffer(int type) const

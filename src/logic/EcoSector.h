@@ -241,6 +241,11 @@ public:
 private:
     void Link(uint16_t& head, int id);
     void Unlink(uint16_t& head, IAnimatedEntity& e);
+    int TakeHead(uint16_t& head);
+    // The idle carrier at the head of its list for a recruit of `type`, with
+    // the recruit's tool reserved at the nearest offering pile (`pile` 0 when
+    // the type needs no tool): 0 for no carrier, -1 when the tool is refused.
+    int ReserveRecruit(int type, int& pile);
     void StorePriorities(IJ6Chunk& chunk) const;
     void LoadPriorities(IJ6Chunk& chunk);
     void CreatePriorities(int race);

@@ -152,6 +152,22 @@ int CEcoSector::OrderWorker(int building, int type)
     return carrier;
 }
 
+int CEcoSector::ReserveRecruit(int type, int& pile)
+{
+    pile = 0;
+    const int carrier = m_aIdleHead[EconomyTypes::kHomlingCarrier];
+    IAnimatedEntity* c = Animated(carrier);
+    if (!c)
+        return 0;
+    const int tool = ToolOf(RaceOf(*c), type);
+    if (tool == 0)
+        return carrier;
+    pile = NearestPile(GetGoodOffer(tool), *c);
+    if (pile == 0 || !g_pPileMgr->AttachAndIncAmountLeaving(pile, carrier, 1, kLeavingTarget))
+        return -1;
+    return carrier;
+}
+
 void CEcoSector::RecruitSpecialist()
 {
     for (const SProductionMapEntry* e = g_vSpecialistProductionMap; e->m_iSlot >= 0; ++e) {
@@ -178,17 +194,12 @@ void CEcoSector::RecruitSpecialist()
         for (int n = wish; n > 0; --n) {
             if (!CarrierForJobOrderAvailable(false))
                 return;
-            const int carrier = m_aIdleHead[EconomyTypes::kHomlingCarrier];
-            IAnimatedEntity* c = Animated(carrier);
-            if (!c)
-                continue;
-            const int tool = ToolOf(RaceOf(*c), type);
             int pile = 0;
-            if (tool != 0) {
-                pile = NearestPile(GetGoodOffer(tool), *c);
-                if (pile == 0 || !g_pPileMgr->AttachAndIncAmountLeaving(pile, carrier, 1, kLeavingTarget))
-                    break;
-            }
+            const int carrier = ReserveRecruit(type, pile);
+            if (carrier == 0)
+                continue;
+            if (carrier < 0)
+                break;
             GetCarrierOutOfOfferAndSetNextHomlingType(carrier, type);
             if (type == kThief) {
                 Send(carrier, EntityEventType::kBecomeType, type, 0, 0);
@@ -210,17 +221,10 @@ void CEcoSector::RecruitWorker()
         if (wish > 0) {
             if (!CarrierForJobOrderAvailable(false))
                 return;
-            const int carrier = m_aIdleHead[EconomyTypes::kHomlingCarrier];
-            IAnimatedEntity* c = Animated(carrier);
-            if (!c)
-                continue;
-            const int tool = ToolOf(RaceOf(*c), type);
             int pile = 0;
-            if (tool != 0) {
-                pile = NearestPile(GetGoodOffer(tool), *c);
-                if (pile == 0 || !g_pPileMgr->AttachAndIncAmountLeaving(pile, carrier, 1, kLeavingTarget))
-                    continue;
-            }
+            const int carrier = ReserveRecruit(type, pile);
+            if (carrier <= 0)
+                continue;
             GetCarrierOutOfOfferAndSetNextHomlingType(carrier, type);
             Send(carrier, EntityEventType::kFetchToolBecomeType, type, pile, 0);
             ScriptChangeType(type);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "LogicSpies.h"
+#include "LogicTestSupport.h"
 #include "SectorWorld.h"
 #include "logic/IFutureEvents.h"
 #include "baselib/EventTypes.h"
@@ -273,22 +274,6 @@ TEST_F(EcoSectorMgrTest, CarriersWithoutABedStrikeOnePerSectorAndComeBackLastInF
     EXPECT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].m_uId, 13);
 }
-
-class CCentreGame : public IStateGame {
-public:
-    int GetPauseCounter() const override { return 0; }
-    void Pause(bool) override {}
-    void ReadyToGo() override {}
-    void VerifyWorldOffset() override {}
-    float GetZoomFactor() const override { return 100.0f; }
-    void GetCenterWorldCoordinate(int& x, int& y) const override
-    {
-        x = m_iX;
-        y = m_iY;
-    }
-    int m_iX = 0;
-    int m_iY = 0;
-};
 
 class EcoSectorFillTest : public SectorWorld {
 protected:

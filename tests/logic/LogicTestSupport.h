@@ -17,6 +17,7 @@
 #include "main/IGfxEffects.h"
 #include "main/IGfxEngine.h"
 #include "main/IGfxManager.h"
+#include "main/States/IStateGame.h"
 #include "mapobjects/GfxObjectInfo.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "world/WorldManager.h"
@@ -89,6 +90,18 @@ public:
     {
         return 12 + static_cast<int>(race);
     }
+};
+
+// The in-game state as far as the logic asks it: the view centre.
+class CCentreGame : public IStateGame {
+public:
+    int GetPauseCounter() const override { return 0; }
+    void Pause(bool) override {}
+    void ReadyToGo() override {}
+    void VerifyWorldOffset() override {}
+    float GetZoomFactor() const override { return 62.5f; }
+    void GetCenterWorldCoordinate(int& x, int& y) const override { x = m_iX, y = m_iY; }
+    int m_iX = 5, m_iY = 5;
 };
 
 class LogicTest : public ::testing::Test {

@@ -11,17 +11,6 @@
 
 namespace {
 
-class CCentreGame : public IStateGame {
-public:
-    int GetPauseCounter() const override { return 0; }
-    void Pause(bool) override {}
-    void ReadyToGo() override {}
-    void VerifyWorldOffset() override {}
-    float GetZoomFactor() const override { return 62.5f; }
-    void GetCenterWorldCoordinate(int& x, int& y) const override { x = m_iX, y = m_iY; }
-    int m_iX = 5, m_iY = 5;
-};
-
 class SoundtrackTest : public LogicTest {
 protected:
     void SetUp() override

@@ -5,10 +5,10 @@
 
 #include "SiteWorld.h"
 #include "baselib/ChunkTypes.h"
-#include "baselib/J6MapFile.h"
 #include "baselib/QWException.h"
 #include "logic/Logic.h"
 #include "main/GameRun.h"
+#include "support/SaveChunks.h"
 #include "support/SavedBytes.h"
 #include "support/TempDir.h"
 
@@ -29,12 +29,9 @@ protected:
     }
     static std::vector<uint8_t> ChunkOf(const std::string& path, uint16_t type)
     {
-        J6::CMapFile f;
-        if (!f.Open(path.c_str(), J6::CMapFile::kOpenRead, false))
-            return {};
-        int param = 0, size = 0;
-        const auto* p = static_cast<const uint8_t*>(f.LoadChunk(type, 0, param, &size));
-        return p ? std::vector<uint8_t>(p, p + size) : std::vector<uint8_t>();
+        const std::vector<SFileChunk> chunks = ReadFileChunks(path);
+        const SFileChunk* c = FindFileChunk(chunks, type);
+        return c ? c->body : std::vector<uint8_t>();
     }
     // What a game load leaves before the chunks are read: an empty entity
     // table and managers, the tiling rebuilt from the owners.
