@@ -54,6 +54,7 @@ std::string Map256()
         const char* t = std::getenv("TMPDIR");
         std::string tmpl = std::string(t && *t ? t : "/tmp") + "/fighting_bench.XXXXXX";
         const std::string dir = mkdtemp(tmpl.data());
+        CHeadlessGame::UseDataFolder(dir);
         mapwriter::SMissionMap m;
         m.side = kSide;
         m.waterFrom = kWaterFrom;

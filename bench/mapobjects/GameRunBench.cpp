@@ -27,7 +27,9 @@ std::string Folder()
     static const std::string dir = [] {
         const char* t = std::getenv("TMPDIR");
         std::string tmpl = std::string(t && *t ? t : "/tmp") + "/gamerun_bench.XXXXXX";
-        return std::string(mkdtemp(tmpl.data()));
+        const std::string folder(mkdtemp(tmpl.data()));
+        CHeadlessGame::UseDataFolder(folder);
+        return folder;
     }();
     return dir;
 }

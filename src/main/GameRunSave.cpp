@@ -17,6 +17,7 @@
 #include "main/GameRun.h"
 #include "main/GameRunHooks.h"
 #include "main/GameType.h"
+#include "main/InstalledEntries.h"
 #include "main/LogicRingBuffer.h"
 #include "main/PlayerManager.h"
 #include "main/SaveGameParticipants.h"
@@ -317,6 +318,14 @@ uint64_t CGameRun::StateHash()
         hash.Add32(static_cast<uint32_t>(part >> 32));
     }
     return hash.Value();
+}
+
+void ListSaveChunkOwners(InstalledEntryList& out)
+{
+    CInstalledEntries list(out, "SaveGameChunks");
+    for (uint16_t chunk : kSaveOrder)
+        if (!ShellChunkObject(chunk))
+            list.Add(std::to_string(chunk).c_str(), FindSaveGameParticipant(chunk) != nullptr);
 }
 
 game_string CGameRun::GetFullSaveGameName(const char* name)

@@ -28,6 +28,7 @@ struct SRun {
 
 class VehicleDeterminismTest : public ::testing::Test {
 protected:
+    void SetUp() override { ASSERT_TRUE(CHeadlessGame::UseDataFolder(dir.Path())); }
     std::string Map()
     {
         const std::string path = dir.Path() + "/carts128.map";

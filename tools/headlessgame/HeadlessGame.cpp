@@ -1,22 +1,22 @@
 #include "headlessgame/HeadlessGame.h"
 
-#include "Pathing/PathingInstall.h"
+#include <filesystem>
+
 #include "baselib/ClassRegistry.h"
+#include "buildinginfo/BuildingInfoWriter.h"
 #include "baselib/GameChunkGeneral.h"
 #include "main/GameData.h"
 #include "main/GameRun.h"
 #include "main/GameType.h"
-#include "mapobjects/MapObjectSubsystem.h"
-#include "world/WorldSubsystem.h"
+#include "platform/DataFolder.h"
+#include "game/GameAssembly.h"
 
 namespace {
 
 void InstallOnce()
 {
     static const bool s_done = [] {
-        InstallWorldSubsystem();
-        InstallPathing();
-        InstallMapObjectSubsystem();
+        InstallGameSubsystems(CHeadlessGame::Subsystems());
         RegisterClasses();
         return true;
     }();
@@ -24,6 +24,18 @@ void InstallOnce()
 }
 
 } // namespace
+
+bool CHeadlessGame::UseDataFolder(const std::string& folder, std::string* error)
+{
+    std::error_code ec;
+    const std::string root = folder.empty() ? std::string(".") : folder;
+    if (!std::filesystem::exists(root + "/GameData/buildingInfo.bin", ec) &&
+        !buildinginfo::WriteMinimalBuildingFiles(root, error))
+        return false;
+    // The data folder is taken from a program path: the folder's own file.
+    platform::SetDataFolderFromExecutable((root + "/headlessgame").c_str());
+    return true;
+}
 
 CHeadlessGame::CHeadlessGame(const std::string& map)
 {

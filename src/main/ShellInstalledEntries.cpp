@@ -1,0 +1,59 @@
+#include "main/GameRunHooks.h"
+#include "main/GameStateHooks.h"
+#include "main/InstalledEntries.h"
+#include "main/SubsystemFactories.h"
+
+namespace {
+
+#define GAME_RUN_HOOKS(X)                                                                                      \
+    X(CreateMapObjectManagers) X(LoadHomlingInfo) X(LoadBuildingInfo) X(LoadDecoInfo) X(LoadVehicleInfo)        \
+    X(CreateScriptManager) X(AIInitScripting) X(CreateLogic) X(ClearGroups) X(ResetInputProcessor)              \
+    X(SetupAlliances) X(StatisticInit) X(ReInitInternationalTrader) X(InitMagicData) X(PostLoadMap)             \
+    X(CalculateInitialFreeBeds) X(OrderDiggerAndBuilderAtStartUp) X(UpdateStartStatistic) X(ActivatePlayerAI)   \
+    X(StartScript) X(AnimalInit) X(GameStarted) X(LoadEditorWorld) X(WarMapInit) X(LoadBuildingData)            \
+    X(LoadHomlingData) X(LoadPileData) X(ScriptNewGame) X(AIInit) X(CheckLoadedGame) X(FogDone)                 \
+    X(ClearObjectLayerAccess) X(AIDone) X(DeleteScriptManager) X(DeleteMapObjectManagers) X(AnimalShutDown)     \
+    X(DeleteLogic) X(TilingDone) X(DestroyWorld) X(LogicUpdate) X(AIExecute) X(TilingUpdate) X(ScriptUpdate)    \
+    X(AnimalUpdate) X(EcoSectorUpdate) X(UpdateAlliances) X(StatisticUpdate) X(HasInputProcessor)
+
+#define GAME_STATE_HOOKS(X)                                                                                    \
+    X(GetInputState) X(GetChosenPosition) X(GetSelectionType) X(GetFirstSelectedUnit) X(EnableAllGUIControls)   \
+    X(TutorialInit) X(TutorialKill) X(MinimapInit) X(MinimapFilterKeys) X(ConnectWorldToGfx) X(StartFogOfWar)   \
+    X(PreloadObjectLayer) X(GetPlayerTeam) X(RevealMap) X(FreezeEcoStatistic) X(InitEndStatistic)               \
+    X(GetGameEndTime) X(DeactivatePlayerAI) X(ScriptMapRelease) X(FreeInternationalTrader)
+
+#define SUBSYSTEM_FACTORIES(X)                                                                                 \
+    X(GfxInterfaceVersion) X(CreateGfxEngine) X(CreateGfxManager) X(LoadTexture) X(CreateRenderTargetTexture)   \
+    X(CreateImageTexture) X(CreateGUIManager) X(CreateSoundSystem) X(CreateSoundManager)                        \
+    X(SoundUpdateOtherAudioStates) X(SoundDeactivateContext) X(SoundPauseMusic) X(SoundResumeMusic)             \
+    X(SoundResumeSounds) X(CreatePlayerGameData)
+
+#define COUNT(m) +1
+static_assert(ListsEveryMember<SGameRunHooks>(0 GAME_RUN_HOOKS(COUNT)), "list every game-run hook");
+static_assert(ListsEveryMember<SGameStateHooks>(0 GAME_STATE_HOOKS(COUNT)), "list every game-state hook");
+static_assert(ListsEveryMember<SSubsystemFactories>(0 SUBSYSTEM_FACTORIES(COUNT)), "list every factory");
+#undef COUNT
+
+} // namespace
+
+void ListShellEntries(InstalledEntryList& out)
+{
+#define ADD(m) list.AddPointer(#m, table.m);
+    {
+        CInstalledEntries list(out, "GameRunHooks");
+        const SGameRunHooks& table = GameRunHooks();
+        GAME_RUN_HOOKS(ADD)
+    }
+    {
+        CInstalledEntries list(out, "GameStateHooks");
+        const SGameStateHooks& table = GameStateHooks();
+        GAME_STATE_HOOKS(ADD)
+    }
+    {
+        CInstalledEntries list(out, "SubsystemFactories");
+        const SSubsystemFactories& table = SubsystemFactories();
+        SUBSYSTEM_FACTORIES(ADD)
+    }
+#undef ADD
+    ListSaveChunkOwners(out);
+}
