@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     if (!CHeadlessGame::UseDataFolder(tmpl))
         return 1;
     const std::string map = tmpl + "/mission.map";
-    const std::string save = tmpl + "/0.sav";
+    const std::string save = tmpl + "/Save/0.sav";
     mapwriter::SMissionMap m;
     m.side = 32;
     if (!mapwriter::MissionMapWriter(m).Write(map, nullptr))

@@ -31,7 +31,8 @@ constexpr size_t kSavePathSize = 264;
 
 // After 130 and 132, which the shell writes first.
 constexpr uint16_t kSaveOrder[] = {
-    ChunkType::kWorldFirst,     ChunkType::kFutureEvents, ChunkType::kEffects,      ChunkType::kAI,
+    ChunkType::kWorldFirst,     ChunkType::kFutureEvents, ChunkType::kEffects,      ChunkType::kLogicState,
+    ChunkType::kAI,
     ChunkType::kEcoSectors,     ChunkType::kMapObjectMgr, ChunkType::kDecorations,  ChunkType::kPiles,
     ChunkType::kAnimals,        ChunkType::kBuildings,    ChunkType::kHomlings,     ChunkType::kVehicles,
     ChunkType::kScript,         ChunkType::kPlayerGameData, ChunkType::kStatistic, ChunkType::kStatisticArchive,
@@ -60,6 +61,7 @@ const SLoadStep kLoadOrder[] = {
     {ChunkType::kVehicles, kRequired, nullptr},
     {ChunkType::kFutureEvents, kOptional, nullptr},
     {ChunkType::kEffects, kOptional, nullptr},
+    {ChunkType::kLogicState, kOptional, nullptr},
     {ChunkType::kDecorations, kRequired, nullptr},
     {ChunkType::kScript, kRequired, nullptr},
     {ChunkType::kPlayerGameData, kRequired, nullptr},
@@ -126,10 +128,14 @@ uint64_t ObjectHash(IJ6ChunkObject& object)
     return hash.Value();
 }
 
+// A game without a lockstep host (the headless game) is at its logic tick:
+// its load must go on from there, not from tick 0.
 uint32_t VirtualTick()
 {
     CGameHost* host = g_pNetworkEngine ? g_pNetworkEngine->GetGameHost() : nullptr;
-    return host ? static_cast<uint32_t>(host->GetVirtualTick()) : 0;
+    if (host)
+        return static_cast<uint32_t>(host->GetVirtualTick());
+    return g_pGameData ? g_pGameData->m_uLogicTick : 0;
 }
 
 } // namespace

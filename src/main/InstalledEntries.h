@@ -39,6 +39,23 @@ constexpr bool ListsEveryMember(size_t listed)
     return sizeof(Table) == listed * sizeof(void*);
 }
 
+// For a table whose members an X-macro names (MEMBERS(X) expands X(m) for
+// each): the number of members it names, and the listing of the table.
+#define HOMLINGS_COUNT_ENTRY(m) +1
+#define HOMLINGS_ADD_ENTRY(m) list.AddPointer(#m, table.m);
+#define HOMLINGS_LIST_MEMBERS(out, name, Type, tableExpr, MEMBERS) \
+    do {                                                          \
+        CInstalledEntries list(out, name);                        \
+        const Type& table = (tableExpr);                          \
+        MEMBERS(HOMLINGS_ADD_ENTRY)                               \
+    } while (0)
+// The same, checked to name every member of the table.
+#define HOMLINGS_LIST_TABLE(out, name, Type, tableExpr, MEMBERS)                                           \
+    do {                                                                                               \
+        static_assert(ListsEveryMember<Type>(0 MEMBERS(HOMLINGS_COUNT_ENTRY)), "list every member"); \
+        HOMLINGS_LIST_MEMBERS(out, name, Type, tableExpr, MEMBERS);                                    \
+    } while (0)
+
 // The shell's tables: GameRunHooks, GameStateHooks, SubsystemFactories and
 // the owners of the save chunks in the save order (SaveGameChunks).
 void ListShellEntries(InstalledEntryList& out);

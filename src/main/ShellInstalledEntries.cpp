@@ -28,32 +28,12 @@ namespace {
     X(SoundUpdateOtherAudioStates) X(SoundDeactivateContext) X(SoundPauseMusic) X(SoundResumeMusic)             \
     X(SoundResumeSounds) X(CreatePlayerGameData)
 
-#define COUNT(m) +1
-static_assert(ListsEveryMember<SGameRunHooks>(0 GAME_RUN_HOOKS(COUNT)), "list every game-run hook");
-static_assert(ListsEveryMember<SGameStateHooks>(0 GAME_STATE_HOOKS(COUNT)), "list every game-state hook");
-static_assert(ListsEveryMember<SSubsystemFactories>(0 SUBSYSTEM_FACTORIES(COUNT)), "list every factory");
-#undef COUNT
-
 } // namespace
 
 void ListShellEntries(InstalledEntryList& out)
 {
-#define ADD(m) list.AddPointer(#m, table.m);
-    {
-        CInstalledEntries list(out, "GameRunHooks");
-        const SGameRunHooks& table = GameRunHooks();
-        GAME_RUN_HOOKS(ADD)
-    }
-    {
-        CInstalledEntries list(out, "GameStateHooks");
-        const SGameStateHooks& table = GameStateHooks();
-        GAME_STATE_HOOKS(ADD)
-    }
-    {
-        CInstalledEntries list(out, "SubsystemFactories");
-        const SSubsystemFactories& table = SubsystemFactories();
-        SUBSYSTEM_FACTORIES(ADD)
-    }
-#undef ADD
+    HOMLINGS_LIST_TABLE(out, "GameRunHooks", SGameRunHooks, GameRunHooks(), GAME_RUN_HOOKS);
+    HOMLINGS_LIST_TABLE(out, "GameStateHooks", SGameStateHooks, GameStateHooks(), GAME_STATE_HOOKS);
+    HOMLINGS_LIST_TABLE(out, "SubsystemFactories", SSubsystemFactories, SubsystemFactories(), SUBSYSTEM_FACTORIES);
     ListSaveChunkOwners(out);
 }

@@ -14,7 +14,7 @@ namespace {
     X(SendGuiEvent) X(PossibleSpells) X(SpellCategoryCost) X(Mana) X(m_pSelection) X(AddFutureEvent)           \
     X(AddEffect) X(AddMissile) X(AddVehicle) X(DecVehicle) X(AddProducedVehicle) X(FightFactor)                \
     X(EcoSectorPlayer) X(NrOfGoods) X(GetNearestHomling) X(GetHomlingOutOfOffer) X(SetHomlingOffer)            \
-    X(ChangeNrOfHomling) X(RequestGoodToVehicle) X(GetNearestEntity) X(BuildingEnsign)                         \
+    X(ChangeNrOfHomling) X(RequestGoodToVehicle) X(GetNearestEntity) X(BuildingAttach) X(BuildingEnsign)                         \
     X(BuildingShipPosition) X(BuildingShipApproach) X(WorkshopHasShipAmmo) X(WorkshopPileIdWithGood) X(AddPile) \
     X(SearchSpaceForGoods) X(OrderSpecialist) X(DeleteHomling) X(ComeToBuildUpCart) X(PostAIEvent)             \
     X(VikingShotCost) X(DecreaseManaAfterWarmachineShot) X(PileAmountLeaving) X(PileDecreaseUnforeseen)        \
@@ -29,38 +29,17 @@ namespace {
 #define SCANNER_SERVICES(X)                                                                                   \
     X(BuildingDoorPosition) X(TowerSoldiers) X(IsHuntable) X(FirstHomlingId) X(NextHomlingId) X(TowerOccupied)
 
-#define COUNT(m) +1
-static_assert(ListsEveryMember<STradingRoleCalls>(0 TRADING_CALLS(COUNT)), "list every trading call");
-static_assert(ListsEveryMember<SVehicleServices>(0 VEHICLE_SERVICES(COUNT) TRADING_CALLS(COUNT)),
+// The trading calls are a table inside the vehicles' one.
+static_assert(ListsEveryMember<SVehicleServices>(0 VEHICLE_SERVICES(HOMLINGS_COUNT_ENTRY)
+                                                     TRADING_CALLS(HOMLINGS_COUNT_ENTRY)),
               "list every vehicle service");
-static_assert(ListsEveryMember<SMapObjectServices>(0 MAP_OBJECT_SERVICES(COUNT)), "list every map-object service");
-static_assert(ListsEveryMember<SScannerServices>(0 SCANNER_SERVICES(COUNT)), "list every scanner service");
-#undef COUNT
 
 } // namespace
 
 void ListMapObjectServices(InstalledEntryList& out)
 {
-#define ADD(m) list.AddPointer(#m, table.m);
-    {
-        CInstalledEntries list(out, "VehicleServices");
-        const SVehicleServices& table = VehicleServices();
-        VEHICLE_SERVICES(ADD)
-    }
-    {
-        CInstalledEntries list(out, "VehicleServices.Trading");
-        const STradingRoleCalls& table = VehicleServices().Trading;
-        TRADING_CALLS(ADD)
-    }
-    {
-        CInstalledEntries list(out, "MapObjectServices");
-        const SMapObjectServices& table = MapObjectServices();
-        MAP_OBJECT_SERVICES(ADD)
-    }
-    {
-        CInstalledEntries list(out, "ScannerServices");
-        const SScannerServices& table = ScannerServices();
-        SCANNER_SERVICES(ADD)
-    }
-#undef ADD
+    HOMLINGS_LIST_MEMBERS(out, "VehicleServices", SVehicleServices, VehicleServices(), VEHICLE_SERVICES);
+    HOMLINGS_LIST_TABLE(out, "VehicleServices.Trading", STradingRoleCalls, VehicleServices().Trading, TRADING_CALLS);
+    HOMLINGS_LIST_TABLE(out, "MapObjectServices", SMapObjectServices, MapObjectServices(), MAP_OBJECT_SERVICES);
+    HOMLINGS_LIST_TABLE(out, "ScannerServices", SScannerServices, ScannerServices(), SCANNER_SERVICES);
 }

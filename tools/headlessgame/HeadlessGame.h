@@ -14,7 +14,10 @@ class CGameData;
 
 class CHeadlessGame {
 public:
-    // A new game of the map file (any path), the first player the local one.
+    // A new game of the map file through CGameStateHandler::StartGame: a
+    // "Map/..." name of the data folder or any path (one into the data folder
+    // is kept as its "Map/..." name, so its saves load); the first player is
+    // the local one.
     explicit CHeadlessGame(const std::string& map);
     // A game loaded from the save, set up from its general information.
     CHeadlessGame(const std::string& save, const CGameChunkGeneral& general);
@@ -27,8 +30,9 @@ public:
     static SSubsystemSet Subsystems() { return SSubsystemSet::Headless(); }
 
     // Makes the folder the data folder, writing the building data a game
-    // cannot start without into its GameData when it is missing there; false
-    // with a reason when it cannot be written.
+    // cannot start without into its GameData when it is missing there, and
+    // makes its save folder "Save" (saves are written there only); false
+    // with a reason when either cannot be written.
     static bool UseDataFolder(const std::string& folder, std::string* error = nullptr);
 
     // Whether the game was set up and CGameRun::Init succeeded.
