@@ -141,21 +141,29 @@ int main(int argc, char** argv)
     uint32_t printed = tick;
     bool any = false;
     uint32_t ran = 0;
-    std::chrono::steady_clock::duration spent{};
+    // The clock runs over the ticks alone: it stops for hash lines and saves.
+    using Clock = std::chrono::steady_clock;
+    Clock::duration spent{};
+    Clock::time_point begin = Clock::now();
     while (tick < o.ticks) {
-        const auto begin = std::chrono::steady_clock::now();
         game->Tick();
-        spent += std::chrono::steady_clock::now() - begin;
         ++ran;
         tick = g_pGameData->m_uLogicTick;
-        if (o.hashEvery && tick % o.hashEvery == 0) {
+        const bool hash = o.hashEvery && tick % o.hashEvery == 0;
+        const bool save = o.saveAt && tick == o.saveTick;
+        if (!hash && !save)
+            continue;
+        spent += Clock::now() - begin;
+        if (hash) {
             PrintHash(tick);
             printed = tick;
             any = true;
         }
-        if (o.saveAt && tick == o.saveTick && !CGameRun::SaveGame(o.saveFile.c_str()))
+        if (save && !CGameRun::SaveGame(o.saveFile.c_str()))
             return Fail("the game cannot be saved into '" + o.saveFile + "'");
+        begin = Clock::now();
     }
+    spent += Clock::now() - begin;
     if (!any || printed != tick)
         PrintHash(tick);
     const double seconds = std::chrono::duration<double>(spent).count();
