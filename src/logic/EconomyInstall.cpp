@@ -8,6 +8,7 @@
 #include "logic/Statistic.h"
 #include "logic/TransportMgr.h"
 #include "main/GameRunHooks.h"
+#include "main/GameStateHooks.h"
 #include "main/SaveGameParticipants.h"
 #include "main/SubsystemFactories.h"
 #include "mapobjects/IEntity.h"
@@ -74,6 +75,7 @@ void InstallEconomy()
     h.CalculateInitialFreeBeds = [] { g_cESMgr.CalculateInitialFreeBeds(); };
     h.OrderDiggerAndBuilderAtStartUp = [] { g_cESMgr.OrderDiggerAndBuilderAtStartUp(); };
     h.EcoSectorUpdate = [] { g_cESMgr.Update(); };
+    GameStateHooks().FreezeEcoStatistic = [] { g_cStatistic.FreezeEcoStatistic(); };
     SSaveGameParticipant& statistic = SaveGameParticipants()[ChunkType::kStatistic];
     statistic.Object = &StatisticObject;
     statistic.StateHash = &StatisticHash;
