@@ -260,7 +260,7 @@ void as_object::visit_refs(ref_visitor& visitor)
 
 bool ref_marker::reach(as_object* object)
 {
-    if (object && object->get_player() == m_owner && m_owner->is_garbage(object)) {
+    if (object && m_owner->is_garbage(object) && object->get_player() == m_owner) {
         m_owner->set_alive(object);
         m_pending.push_back(object);
     }

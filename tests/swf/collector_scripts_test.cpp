@@ -21,16 +21,6 @@ SwfBytes two_frame_movie(const std::string& build, const std::string& read)
     return writer.End().Build();
 }
 
-std::vector<std::string> traces(const CSwfTestHost& host)
-{
-    std::vector<std::string> out;
-    for (const auto& line : host.m_vLog) {
-        if (!line.error)
-            out.push_back(line.text);
-    }
-    return out;
-}
-
 // One collection as the root runs it.
 void collect(movie_fixture& f)
 {
