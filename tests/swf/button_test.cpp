@@ -297,6 +297,8 @@ TEST(Button, CyclesOfButtonsPlacingEachOtherAreCut)
             EXPECT_TRUE(f.host.LogContains("places itself again"));
             EXPECT_TRUE(button->hit_test(500.0f, 500.0f));
         }
+        // The rest of the host's shut-down: the event names made on first use.
+        swfrt::clear_standard_fnames();
         EXPECT_EQ(GetSWFMemoryUsage(), swf_bytes) << "the runtime's memory returns when the player ends";
     }
 }

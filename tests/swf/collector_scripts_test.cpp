@@ -5,6 +5,7 @@
 
 #include "Utils/GameAlloc.h"
 #include "avm1_fixture.h"
+#include "swf/swfrt_event_id.h"
 
 namespace swfrt_test {
 namespace {
@@ -91,6 +92,8 @@ TEST(CollectorScripts, ClassMethodCyclesAreFreedWhenThePlayerEnds)
         f.movie_root->advance(k_frame, false);
         EXPECT_EQ(traces(f.host), (std::vector<std::string>{"function\n"}));
     }
+    // The rest of the host's shut-down: the event names made on first use.
+    swfrt::clear_standard_fnames();
     EXPECT_EQ(GetSWFMemoryUsage(), swf_bytes);
     EXPECT_EQ(GetMemoryBlockCount(), blocks);
 }
