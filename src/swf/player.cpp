@@ -464,6 +464,13 @@ void player::clear_garbage()
 
 void player::sweep()
 {
+    int unmarked = 0;
+    for (int i = 0; i < m_heap.size(); ++i) {
+        const as_object* object = m_heap[i].get_ptr();
+        unmarked += object && object->get_gc_stamp() != m_current_generation;
+    }
+    if (unmarked == 0)
+        return;
     {
         garbage_graph graph(this);
         for (int i = 0; i < m_heap.size(); ++i) {

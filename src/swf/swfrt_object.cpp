@@ -260,8 +260,10 @@ void as_object::visit_refs(ref_visitor& visitor)
 
 bool ref_marker::reach(as_object* object)
 {
-    if (object && m_owner->is_garbage(object) && object->get_player() == m_owner) {
-        m_owner->set_alive(object);
+    // The stamp first: most references lead to objects marked already.
+    const int generation = m_owner->get_current_generation();
+    if (object && object->get_gc_stamp() != generation && object->get_player() == m_owner) {
+        object->set_gc_stamp(generation);
         m_pending.push_back(object);
     }
     return false;

@@ -260,6 +260,9 @@ TEST(Button, CyclesOfButtonsPlacingEachOtherAreCut)
     };
     for (const cycle_case& c : {cycle_case{"length 1", 3}, cycle_case{"length 2", 4}}) {
         SCOPED_TRACE(c.name);
+        // The event names are made on first use and kept until the host's
+        // shut-down: none before, none after.
+        swfrt::clear_standard_fnames();
         const int swf_bytes = GetSWFMemoryUsage();
         {
             CSwfMovieWriter writer;
@@ -297,7 +300,6 @@ TEST(Button, CyclesOfButtonsPlacingEachOtherAreCut)
             EXPECT_TRUE(f.host.LogContains("places itself again"));
             EXPECT_TRUE(button->hit_test(500.0f, 500.0f));
         }
-        // The rest of the host's shut-down: the event names made on first use.
         swfrt::clear_standard_fnames();
         EXPECT_EQ(GetSWFMemoryUsage(), swf_bytes) << "the runtime's memory returns when the player ends";
     }

@@ -79,6 +79,9 @@ TEST(CollectorScripts, ObjectsReachedOnlyThroughOtherEdgesSurviveCollections)
 // byte; with the cycle left standing the sanitizer build reports the leak.
 TEST(CollectorScripts, ClassMethodCyclesAreFreedWhenThePlayerEnds)
 {
+    // The event names are made on first use and kept until the host's
+    // shut-down: none before, none after.
+    swfrt::clear_standard_fnames();
     const int swf_bytes = GetSWFMemoryUsage();
     const int blocks = GetMemoryBlockCount();
     {
@@ -92,7 +95,6 @@ TEST(CollectorScripts, ClassMethodCyclesAreFreedWhenThePlayerEnds)
         f.movie_root->advance(k_frame, false);
         EXPECT_EQ(traces(f.host), (std::vector<std::string>{"function\n"}));
     }
-    // The rest of the host's shut-down: the event names made on first use.
     swfrt::clear_standard_fnames();
     EXPECT_EQ(GetSWFMemoryUsage(), swf_bytes);
     EXPECT_EQ(GetMemoryBlockCount(), blocks);
