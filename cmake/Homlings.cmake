@@ -102,7 +102,8 @@ endfunction()
 
 # homlings_fuzz(<name> LIBS <lib>...)
 # fuzz/<name>.cpp holds LLVMFuzzerTestOneInput; fuzz/<name>.seeds.cpp writes the
-# seed corpus into the folder given as its argument. With HOMLINGS_FUZZ the
+# seed corpus into the folder given as its argument, with the files of
+# fuzz/regressions/<name>/ beside the generated seeds. With HOMLINGS_FUZZ the
 # target links libFuzzer; otherwise it links a replay driver, and CTest replays
 # the generated corpus through it.
 function(homlings_fuzz name)
@@ -117,6 +118,9 @@ function(homlings_fuzz name)
   endif()
   add_executable(${target}_seeds ${CMAKE_CURRENT_SOURCE_DIR}/${name}.seeds.cpp)
   target_link_libraries(${target}_seeds PRIVATE homlings_options fuzz_seedlib ${ARG_LIBS})
+  # Inputs a fuzzer found, kept as seeds once fixed (SeedWriter::Finish).
+  target_compile_definitions(${target}_seeds PRIVATE
+    HOMLINGS_FUZZ_REGRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/regressions/${name}")
   set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
   add_test(NAME fuzz.${name}.seeds COMMAND ${target}_seeds ${corpus})
   set_tests_properties(fuzz.${name}.seeds PROPERTIES FIXTURES_SETUP corpus_${name})

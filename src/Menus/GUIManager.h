@@ -103,6 +103,8 @@ private:
     int m_iCheatCode = 0;
     int m_iCheatAccessCode = 0;
     std::vector<GUI_Base*> m_vMenus;
+    // Menus whose root clip the loaded movie lacks, reported once.
+    std::vector<GUI_Base*> m_vMissingMenus;
     std::unique_ptr<ZoreDA> m_pMovie;
     bool m_bDrawingEnabled = true;
     CGuiTutorialMarks m_cMarks;

@@ -31,7 +31,7 @@ public:
     bool get_member(const vx_stringi& name, as_value* out) override;
     bool on_event(const event_id& id) override;
     void enumerate(as_environment* env) override;
-    void clear_refs(as_object_set* visited, as_object* target) override;
+    void visit_refs(ref_visitor& visitor) override;
     void alive() override;
     void dump(vx_string& indent) override;
     root* get_root() override { return m_root.get_ptr(); }
