@@ -2,6 +2,7 @@
 
 #include "platform/EglContext.h"
 #include "platform/PngWriter.h"
+#include "Utils/AsanPoison.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -10,7 +11,7 @@
 
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HOMLINGS_ASAN)
 // SDL 1.2 makes an X input context at video start whose strings Xlib never
 // frees; any program that opens this window would fail the leak check for it.
 // Xlib has no frame pointers, so the short stacks of the leak check end in
