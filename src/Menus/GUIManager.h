@@ -72,7 +72,7 @@ public:
     void UnLoadSWF();
     void RegisterMenu(GUI_Base* menu);
     void ForgetMenu(GUI_Base* menu);
-    void TutorialChangeControlsState(const char* pattern);
+    void TutorialChangeControlsState(const char* pattern) override;
     void SetInputEnabled(bool on) { m_bInputEnabled = on; }
     bool IsInputEnabled() const { return m_bInputEnabled; }
     // The nine-digit code of 1s, 2s and 3s tapped on the help menu that

@@ -2,6 +2,7 @@
 
 #include "platform/EglContext.h"
 #include "platform/PngWriter.h"
+#include "Utils/AsanPoison.h"
 
 #include <GLES/gl.h>
 #include <SDL.h>
@@ -12,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HOMLINGS_ASAN)
 // SDL 1.2 makes an X input context at video start whose strings Xlib never
 // frees; any program that opens this window would fail the leak check for it.
 // Xlib has no frame pointers, so the short stacks of the leak check end in
