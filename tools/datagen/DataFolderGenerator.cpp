@@ -12,6 +12,7 @@
 #include "mapwriter/MissionMapWriter.h"
 #include "soundbank/SoundBankWriter.h"
 #include "spritewriter/SpriteSetWriter.h"
+#include "texwriter/LandAtlas.h"
 #include "guiswf/GuiManifest.h"
 #include "guiswf/GuiSwfWriter.h"
 #include "texwriter/PvrWriter.h"
@@ -275,6 +276,7 @@ std::vector<std::string> GeneratedNames(const SDataFolderOptions& options)
             names.push_back("texture" + std::to_string(i) + ".pvr");
         for (const std::string& n : spritewriter::MinimalSpriteSetNames())
             names.push_back(n);
+        names.push_back("land.pvr");
     }
     if (options.fonts)
         for (const char* n : {"justus.ttf", "komatuna.ttf", "doris.fnt"})
@@ -356,6 +358,10 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
                 return false;
         }
         if (!Skip(root / "sprites.bar", options) && !spritewriter::WriteMinimalSpriteSet(root.string(), error))
+            return false;
+        if (!Skip(root / "land.pvr", options) &&
+            !texwriter::WriteFileBytes((root / "land.pvr").string(),
+                                       texwriter::BuildLandAtlas(texwriter::ELandAtlas::kLandscape), error))
             return false;
     }
     if (options.fonts && !WriteFonts(root, options, error))

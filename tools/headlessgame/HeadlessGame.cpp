@@ -6,6 +6,8 @@
 #include "main/GameData.h"
 #include "main/GameRun.h"
 #include "main/GameType.h"
+#include "gfx/GfxSubsystem.h"
+#include "main/IGfxManager.h"
 #include "mapobjects/MapObjectSubsystem.h"
 #include "world/WorldSubsystem.h"
 
@@ -17,6 +19,8 @@ void InstallOnce()
         InstallWorldSubsystem();
         InstallPathing();
         InstallMapObjectSubsystem();
+        // No drawing: the gfx manager's files and getters without textures.
+        InstallGfxServices();
         RegisterClasses();
         return true;
     }();
@@ -53,6 +57,10 @@ CHeadlessGame::CHeadlessGame(const std::string& save, const CGameChunkGeneral& g
 CHeadlessGame::~CHeadlessGame()
 {
     CGameRun::Exit();
+    if (m_bOwnsGfxManager) {
+        delete g_pGfxManager;
+        g_pGfxManager = nullptr;
+    }
     g_pGameData = nullptr;
     delete m_pData;
     delete g_pGameType;
@@ -61,6 +69,7 @@ CHeadlessGame::~CHeadlessGame()
 
 void CHeadlessGame::Start(bool setUp)
 {
+    m_bOwnsGfxManager = StartGfxManagerWithoutTextures();
     m_pData = new CGameData(*g_pGameType);
     g_pGameData = m_pData;
     const bool started = CGameRun::Init() == 1;

@@ -1,6 +1,7 @@
 #pragma once
 // A game of CGameRun with no in-game state, no drawing and no network: the
-// world, the tiling and the map objects installed into the game run (once per process),
+// world, the tiling, the map objects and the renderer's services installed
+// into the game run (once per process), the gfx manager without textures,
 // the set-up record made from a map file or from a save's general
 // information as the main menu makes it, and ticks run by hand. The game
 // ends with the object.
@@ -29,4 +30,5 @@ private:
 
     CGameData* m_pData = nullptr;
     bool m_bOk = false;
+    bool m_bOwnsGfxManager = false;
 };

@@ -5,6 +5,7 @@
 #include "mapobjects/Pile/PileServices.h"
 #include "mapobjects/Pile/PileSubsystem.h"
 #include "mapobjects/building/BuildingSubsystem.h"
+#include "gfx/GfxSubsystem.h"
 #include "gfx/TextureFactories.h"
 #include "main/Main.h"
 #include "main/ShellVideo.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
     InstallSwfFileHooks();
     InstallSoundSubsystem(SubsystemFactories());
     InstallTextureFactories();
+    InstallGfxFactories();
+    InstallGfxServices();
     InstallWorldSubsystem();
     InstallMapObjectSubsystem();
     InstallPathing();
