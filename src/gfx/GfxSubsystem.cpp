@@ -130,12 +130,16 @@ void InstallGfxServices()
     GameRunHooks().ClearObjectLayerAccess = &ClearObjectLayerAccess;
 }
 
-void InstallGfxFactories()
+void InstallGfxManagerFactory()
+{
+    SubsystemFactories().CreateGfxManager = &CreateManager;
+}
+
+void InstallGfxEngineFactory()
 {
     SSubsystemFactories& f = SubsystemFactories();
     f.GfxInterfaceVersion = &InterfaceVersion;
     f.CreateGfxEngine = &CreateEngine;
-    f.CreateGfxManager = &CreateManager;
 }
 
 bool StartGfxManagerWithoutTextures()

@@ -9,13 +9,14 @@
 // jobs, frame counts and draw records, and the binding of the world's layers
 // to the engine when a game starts and its release when the game ends.
 //
-// InstallGfxFactories: the shell's factories of the gfx manager and engine
-// and the engine's interface version (the program; the texture factories
-// are InstallTextureFactories').
+// InstallGfxManagerFactory, InstallGfxEngineFactory: the shell's factories
+// of the gfx manager, and of the engine with its interface version (the
+// program's drawing; the texture factories are InstallTextureFactories').
 //
 // StartGfxManagerWithoutTextures: for a game without drawing, the gfx
 // manager made and its files opened with no driver, so that frame counts
 // and first jobs are the program's; true when it made one.
 void InstallGfxServices();
-void InstallGfxFactories();
+void InstallGfxManagerFactory();
+void InstallGfxEngineFactory();
 bool StartGfxManagerWithoutTextures();

@@ -275,12 +275,13 @@ void CVehicle::MoveTo(int x, int y, int)
     SetEvent(CEntityEvent(EntityEventType::kMoveOrder, EntityEventType::kOrderMove, 0, Y16X16::Pack(x, y)));
 }
 
+// The vehicle joins the building's observers.
 void CVehicle::AttachToBuilding(int building)
 {
     if (CVehicle* v = dynamic_cast<CVehicle*>(CMapObjectMgr::GetEntity(building)))
         v->Attach(m_uId);
-    else if (IEntity* b = CMapObjectMgr::GetEntity(building))
-        b->SetObserverTarget(static_cast<T_OBSERVER_TARGET>(0), m_uId);
+    else if (VehicleServices().BuildingAttach && CMapObjectMgr::GetEntity(building))
+        VehicleServices().BuildingAttach(building, m_uId);
 }
 
 void CVehicle::Detach(int id)

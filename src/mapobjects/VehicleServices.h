@@ -59,6 +59,8 @@ struct SVehicleServices {
 
     // Buildings and piles.
     STradingRoleCalls Trading;
+    // The entity joins the building's observers. Empty: nothing.
+    void (*BuildingAttach)(int building, int observer) = nullptr;
     // The ensign's packed position of a building. Empty: the building's.
     int (*BuildingEnsign)(int building) = nullptr;
     // A harbour's ship place (where ships wait) and ship approach position

@@ -177,6 +177,16 @@ TEST_F(Convert, SearchFindsEveryInnerCellOfFlatLand)
         }
 }
 
+TEST_F(Convert, ATieGoesToTheRefinedCell)
+{
+    // (64, 72) lies 8 pixels from both (10, 10) at (56, 72) and (11, 10) at
+    // (72, 72); the guess and refinement settle on (11, 10).
+    int x = -1, y = -1;
+    EXPECT_EQ(SearchMapPoint(64, 72, x, y), 11 + 10 * m_iSide);
+    EXPECT_EQ(x, 11);
+    EXPECT_EQ(y, 10);
+}
+
 TEST_F(Convert, SearchOffTheMapClampsTheGuess)
 {
     int x = -1, y = -1;

@@ -30,8 +30,10 @@ protected:
         : m_sWorld(WorldServices()), m_sObjects(MapObjectServices()), m_sVehicles(VehicleServices()),
           m_sState(GameStateHooks()), m_sRun(GameRunHooks()), m_sFactories(SubsystemFactories())
     {
+        // As the game's assembly installs them for the program.
         InstallGfxServices();
-        InstallGfxFactories();
+        InstallGfxManagerFactory();
+        InstallGfxEngineFactory();
         GfxEngineSetup = SGfxEngineSetup();
         g_cWorld.m_uWidth = g_cWorld.m_uHeight = kSide;
         g_cWorld.Construct();
