@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kSide = 256;
 constexpr int kPixels = 100000;
+constexpr int kRefinementLimit = 32;
 
 struct SScene {
     std::vector<T_GFX_MAP_ELEMENT> layer;
@@ -75,13 +76,18 @@ void BM_SearchMapPoint(benchmark::State& state)
     SScene& s = Scene();
     size_t i = 0;
     int most = 0;
+    int64_t steps = 0, capped = 0;
     for (auto _ : state) {
         int x, y;
         benchmark::DoNotOptimize(SearchMapPoint(s.pixels[i].first, s.pixels[i].second, x, y));
         most = std::max(most, LastSearchSteps());
+        steps += LastSearchSteps();
+        capped += LastSearchSteps() >= kRefinementLimit;
         i = (i + 1) % kPixels;
     }
     state.counters["most_refinement_steps"] = most;
+    state.counters["mean_refinement_steps"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
+    state.counters["searches_at_the_limit"] = static_cast<double>(capped);
 }
 BENCHMARK(BM_SearchMapPoint)->Iterations(kPixels);
 

@@ -1,11 +1,15 @@
 // The gfx manager's sprite cache, a direct array by sprite id with a use
 // list through it, against an std::unordered_map + std::list LRU holding
-// the same sprites: a hit (find, stamp, move to the end) and an eviction
-// sweep over 2000 cached sprites, all stale, each destroyed. Both caches
+// the same sprites: hits (find, and at a sprite's first use in a frame stamp
+// and move it to the end) in frames of 500 draws over 2000 cached sprites,
+// and an eviction sweep over the 2000, all stale, each destroyed. Both caches
 // load their sprites from the same archive; loading is left out of the
 // sweep's time. A last case loads the generated game set's pages on Mesa's
 // GL and reports the real texture bytes against the budget's count.
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -28,8 +32,32 @@
 
 namespace {
 
+// Standard output goes to /dev/null while it lives: the manager prints its
+// texture total at each page load.
+class CQuiet {
+public:
+    CQuiet()
+    {
+        std::fflush(stdout);
+        m_iSaved = dup(1);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        close(null);
+    }
+    ~CQuiet()
+    {
+        std::fflush(stdout);
+        dup2(m_iSaved, 1);
+        close(m_iSaved);
+    }
+
+private:
+    int m_iSaved;
+};
+
 constexpr int kSprites = 2000;
 constexpr int kFirst = 1000;
+constexpr int kDrawsPerFrame = 500;
 
 const std::string& Folder()
 {
@@ -57,7 +85,7 @@ CGfxManager& Manager()
 {
     static CGfxManager* s_manager = [] {
         Folder();
-        std::freopen("/dev/null", "w", stdout);  // the texture-memory line
+        CQuiet quiet;
         auto* m = new CGfxManager();
         m->OpenGFXFiles();
         return m;
@@ -83,8 +111,10 @@ public:
     {
         auto it = m_mIndex.find(id);
         if (it != m_mIndex.end()) {
-            it->second->stamp = m_uFrame;
-            m_lNodes.splice(m_lNodes.end(), m_lNodes, it->second);
+            if (it->second->stamp != m_uFrame) {
+                it->second->stamp = m_uFrame;
+                m_lNodes.splice(m_lNodes.end(), m_lNodes, it->second);
+            }
             return it->second->sprite;
         }
         auto* s = new Sprite();
@@ -149,9 +179,14 @@ void BM_CacheHit(benchmark::State& state)
         m.LoadSprite(kFirst + i, 0);
     const std::vector<int>& order = Order();
     size_t i = 0;
+    int draws = kDrawsPerFrame;
     for (auto _ : state) {
         benchmark::DoNotOptimize(m.LoadSprite(order[i], 0));
         i = (i + 1) & 4095;
+        if (--draws == 0) {
+            draws = kDrawsPerFrame;
+            m.NextFrame();
+        }
     }
 }
 BENCHMARK(BM_CacheHit);
@@ -163,9 +198,14 @@ void BM_MapListHit(benchmark::State& state)
         cache.Load(kFirst + i);
     const std::vector<int>& order = Order();
     size_t i = 0;
+    int draws = kDrawsPerFrame;
     for (auto _ : state) {
         benchmark::DoNotOptimize(cache.Load(order[i]));
         i = (i + 1) & 4095;
+        if (--draws == 0) {
+            draws = kDrawsPerFrame;
+            ++cache.m_uFrame;
+        }
     }
 }
 BENCHMARK(BM_MapListHit);
@@ -218,6 +258,7 @@ void BM_TextureMemoryOfTheGameSet(benchmark::State& state)
     Folder();
     double real = 0, counted = 0;
     for (auto _ : state) {
+        CQuiet quiet;
         const int before = GetTextureMemoryUsage();
         CGfxManager m;
         m.OpenGFXFiles();

@@ -18,8 +18,9 @@ const float kLiftPerHeight = std::bit_cast<float>(0x3D533333u);
 // The vertical miss per height unit of the search.
 const float kSearchHeightFactor = std::bit_cast<float>(0x3FD33333u);
 constexpr int kRefineBudget = 5;
-// Steps 3 and 4 of the refinement can alternate on steep land; after this
-// many steps in all the final choice decides.
+// Steps 3 and 4 of the refinement can go round in circles on steep land:
+// the walk stops when it comes back to a cell it has left, and after this
+// many steps in all; the final choice then decides.
 constexpr int kMaxRefineSteps = 32;
 constexpr int64_t kFarAway = 30000;
 
@@ -222,8 +223,10 @@ int SearchMapPoint(int sx, int sy, int& x, int& y)
     // Refine against the heights.
     int budget = kRefineBudget;
     const int tol = v.Ti / 2 + 1;
+    int visited[kMaxRefineSteps];
     for (int step = 0; step < kMaxRefineSteps; ++step) {
         s_iLastSearchSteps = step + 1;
+        visited[step] = x + y * v.W;
         int X, Y, up, down;
         ConvertMapIndexToScreenPosition(x, y, X, Y, up, down);
         const int u = static_cast<int>(static_cast<float>(sy - Y) /
@@ -248,6 +251,12 @@ int SearchMapPoint(int sx, int sy, int& x, int& y)
             x = y = 0;
             return -1;
         }
+        const int cell = x + y * v.W;
+        bool again = false;
+        for (int i = 0; i <= step && !again; ++i)
+            again = visited[i] == cell;
+        if (again)
+            break;
     }
     // The nearest of the cell and six around it; ties go to the earlier.
     static const int kCandidates[7][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {-1, -1}, {1, 1}, {0, 1}};

@@ -66,10 +66,15 @@ Sprite* CGfxManager::LoadSprite(int id, int mode)
         return nullptr;
     SCacheEntry& e = m_aCache[id];
     if (e.sprite) {
-        e.stamp = m_uFrameCounter;
-        if (m_iTail != id) {
-            Unlink(id);
-            Append(id);
+        // Along the list the stamps never fall, so a sprite already stamped
+        // in this frame lies among this frame's sprites, whose order no
+        // eviction looks at: only the first use in a frame moves it.
+        if (e.stamp != m_uFrameCounter) {
+            e.stamp = m_uFrameCounter;
+            if (m_iTail != id) {
+                Unlink(id);
+                Append(id);
+            }
         }
     } else {
         e.sprite = new Sprite();
