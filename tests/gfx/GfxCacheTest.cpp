@@ -92,6 +92,8 @@ TEST_F(Cache, PastTheBudgetTheStaleSpritesGoUpToTheFirstRecentOne)
     Sprite* c = m_pManager->CachedSprite(kC);
     EXPECT_EQ(m_pManager->LoadSprite(kC, 1), c);
     EXPECT_EQ(Cached().back(), kC);
+    m_pManager->LoadSprite(kD, 1);
+    EXPECT_EQ(Cached().back(), kC) << "D was used in this frame already: only a first use moves";
 
     At(12);
     m_pManager->UnloadUnusedSprites(0);
