@@ -60,7 +60,7 @@ bool CGfxManager::LoadSpriteInfo()
 {
     const game_string path(GetFileNameWrite("spriteinfo.dat"));
     CFileEx file;
-    if (!file.Open(path.c_str(), 6, false)) {
+    if (!file.Open(path.c_str(), CFile::kReadBinary, false)) {
         QWSupportTracePrintF(3, "CGfxManager::LoadSpriteInfo : can't open %s file", path.c_str());
         return false;
     }
@@ -79,7 +79,7 @@ bool CGfxManager::LoadSpriteInfo()
 uint8_t* CGfxManager::LoadFile(const game_string& path, unsigned int* size, unsigned int version)
 {
     CFileEx file;
-    if (!file.Open(path.c_str(), 6, false)) {
+    if (!file.Open(path.c_str(), CFile::kReadBinary, false)) {
         QWSupportTracePrintF(2, "File %s could not be opened!", path.c_str());
         return nullptr;
     }
