@@ -5,6 +5,7 @@
 #include "Menus/GUIManager.h"
 #include "Pathing/PathingInstall.h"
 #include "game/AssemblyCheck.h"
+#include "gfx/GfxSubsystem.h"
 #include "gfx/TextureFactories.h"
 #include "logic/LogicInstall.h"
 #include "main/GameRunHooks.h"
@@ -38,6 +39,10 @@ void InstallSimulation()
     InstallPileEntityServices();
     InstallPileSubsystem();
     InstallBuildingRoles();
+    // The renderer's entries and its gfx manager: frame counts and first jobs
+    // time the units and building animations, drawing or not.
+    InstallGfxServices();
+    InstallGfxManagerFactory();
     // The check names the entries still empty when a game starts.
     GameRunHooks().GameStarted = &TraceAssemblyAtGameStart;
 }
@@ -45,6 +50,7 @@ void InstallSimulation()
 void InstallDrawing()
 {
     InstallTextureFactories();
+    InstallGfxEngineFactory();
 }
 
 void InstallSound()
@@ -116,6 +122,8 @@ const std::vector<std::string>& EntriesOfPart(const char* part)
         "SubsystemFactories.LoadTexture",
         "SubsystemFactories.CreateRenderTargetTexture",
         "SubsystemFactories.CreateImageTexture",
+        "SubsystemFactories.GfxInterfaceVersion",
+        "SubsystemFactories.CreateGfxEngine",
     };
     static const std::vector<std::string> s_sound = {
         "SubsystemFactories.CreateSoundSystem",        "SubsystemFactories.CreateSoundManager",

@@ -6,6 +6,7 @@
 #include "Utils/ByteOrder.h"
 #include "Utils/GameAlloc.h"
 #include "baselib/FileEx.h"
+#include "baselib/Lib.h"
 #include "baselib/Trace.h"
 #include "platform/DataFolder.h"
 
@@ -49,6 +50,10 @@ CGfxManager::CGfxManager() : m_strFolder(GetFileNameWrite("Gfx"))
 CGfxManager::~CGfxManager()
 {
     RemoveAllGFX(-1);
+    UnloadAllSprites();
+    if (m_pArchive)
+        m_pArchive->Close();
+    delete m_pArchive;
 }
 
 bool CGfxManager::LoadSpriteInfo()

@@ -349,7 +349,7 @@ int CGameStateHandler::InitGfxManager()
         return 0;
     }
     if (g_pGame)
-        g_pGfxManager->EnableGfxFile(1, 8, true, -1);
+        g_pGfxManager->EnableGfxFile(1, 8, true, 0xFFFFFFFFu);
     return 1;
 }
 

@@ -17,6 +17,7 @@
 #include "soundbank/SoundBankWriter.h"
 #include "spritewriter/SpriteSetWriter.h"
 #include "textsbar/TextsBarWriter.h"
+#include "texwriter/LandAtlas.h"
 #include "texwriter/PvrWriter.h"
 #include "vehicleinfo/VehicleInfoWriter.h"
 
@@ -294,6 +295,7 @@ std::vector<std::string> GeneratedNames(const SDataFolderOptions& options)
             names.push_back("texture" + std::to_string(i) + ".pvr");
         for (const std::string& n : spritewriter::MinimalSpriteSetNames())
             names.push_back(n);
+        names.push_back("land.pvr");
     }
     if (options.fonts)
         for (const char* n : {"justus.ttf", "komatuna.ttf", "doris.fnt"})
@@ -375,6 +377,10 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
                 return false;
         }
         if (!Skip(root / "sprites.bar", options) && !spritewriter::WriteMinimalSpriteSet(root.string(), error))
+            return false;
+        if (!Skip(root / "land.pvr", options) &&
+            !texwriter::WriteFileBytes((root / "land.pvr").string(),
+                                       texwriter::BuildLandAtlas(texwriter::ELandAtlas::kLandscape), error))
             return false;
     }
     if (options.fonts && !WriteFonts(root, options, error))
