@@ -99,10 +99,10 @@ SAttr ReadElement(int col, int row, int fade)
         a.type = kGrass;
     a.dark = GfxCell::IsDarkLand(e);
     a.redraw = false;
-    if (s_bDelta) {
+    // The delta pass clears the bits after its last band: an element is
+    // read by the bands above and below it.
+    if (s_bDelta)
         a.redraw = GfxCell::NeedsRedraw(e) || oldFog != newFog;
-        GfxCell::ClearRedraw(e);
-    }
     return a;
 }
 
@@ -659,5 +659,9 @@ int DrawTexturedLandscapeDelta(int cellX, int cellY)
     BeginBatch(d3d);
     RunBands(cellX, cellY, plan);
     s_bDelta = false;
+    const int side = s.m_iMapSide;
+    for (int row = std::max(plan.firstRow, 0); row <= std::min(plan.lastRow, side - 1); ++row)
+        for (int col = 0; col < side; ++col)
+            GfxCell::ClearRedraw(s.m_pCells[col + row * side]);
     return 1;
 }

@@ -4,6 +4,9 @@
 // screen, and the minimap texture on screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "GfxTestSupport.h"
 #include "Utils/GameAlloc.h"
 #include "gfx/GfxCell.h"
@@ -57,6 +60,16 @@ protected:
         m_pEngine->RenderFrame(fullRedraw, fullRedraw);
         EndFrame();
     }
+    // Heights and shades from a seeded generator, so that every triangle differs.
+    void Rugged(uint32_t seed)
+    {
+        uint32_t r = seed;
+        for (T_GFX_MAP_ELEMENT& c : m_vLayer) {
+            r = r * 1664525u + 1013904223u;
+            c = T_GFX_MAP_ELEMENT{static_cast<uint8_t>((r >> 24) % 4), 16, static_cast<uint8_t>(4 + (r >> 16) % 9), 0};
+        }
+        m_pEngine->SetGfxLayerAccess(kSide, m_vLayer.data());
+    }
     // Landscape pixel (x, y) of orientation 1, which turns it to surface (320 - y, x).
     SRgba Screen(int x, int y) const { return At(319 - y, x); }
 
@@ -97,6 +110,18 @@ TEST_F(WorldFrame, WithoutABackEndNothingIsDrawnAndNothingRebuilt)
     ASSERT_EQ(m_pEngine->InitEngine(), 1);
     EXPECT_EQ(m_pEngine->RebuildRenderEnvironment(), 1);
     EXPECT_NE(D3DObjectPtr, nullptr);
+}
+
+// The channels of two read-backs that differ by more than the tolerance
+// (a moved edge may round its blend by one).
+int Mismatches(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int tolerance)
+{
+    if (a.size() != b.size())
+        return -1;
+    int count = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        count += std::abs(a[i] - b[i]) > tolerance ? 1 : 0;
+    return count;
 }
 
 // The coded atlas: red is the page, blue 255 inside a page, so the screen's
@@ -180,6 +205,62 @@ TEST_F(WorldFrame, TheMinimapOnScreenInGroundColours)
         EXPECT_EQ(Screen(100 + s - t / 2 + 80, 50 + t), c.colour);
         EXPECT_EQ(Screen(100 + 245, 50 + t), (SRgba{0, 0, 0, 255})) << "right of the 240 pixels";
     }
+}
+
+TEST_F(WorldFrame, AScrollMovesThePictureAndDrawsOnlyWhatItUncovers)
+{
+    MakeEngine();
+    ASSERT_EQ(m_pEngine->InitEngine(), 1);
+    Rugged(7);
+    m_pEngine->SetScrollOffsets(200, 200);
+    Frame(true);
+    ASSERT_TRUE(g_sLandscapeStats.full);
+    const int fullTriangles = g_sLandscapeStats.triangles;
+    m_pEngine->SetScrollOffsets(201, 200);
+    Frame(false);
+    EXPECT_TRUE(g_sLandscapeStats.reused);
+    EXPECT_FALSE(g_sLandscapeStats.full);
+    EXPECT_GT(g_sLandscapeStats.triangles, 0);
+    EXPECT_LT(g_sLandscapeStats.triangles * 4, fullTriangles) << "only the bands' last columns";
+    const std::vector<uint8_t> moved = m_cGL.ReadPixels();
+    Frame(true);
+    EXPECT_TRUE(g_sLandscapeStats.full);
+    const std::vector<uint8_t> full = m_cGL.ReadPixels();
+    EXPECT_EQ(Mismatches(full, moved, 1), 0) << "the moved picture equals a full redraw";
+    m_pEngine->SetScrollOffsets(201 + 480, 200);
+    Frame(false);
+    EXPECT_TRUE(g_sLandscapeStats.full) << "480 pixels: nothing to reuse " << g_sLandscapeStats.reused << " "
+                                         << g_sLandscapeStats.triangles << " " << GfxEngineSetup.m_iScrollColumn;
+}
+
+TEST_F(WorldFrame, TheDeltaPassRedrawsTheDirtyRowsAndClearsTheirBits)
+{
+    MakeEngine();
+    ASSERT_EQ(m_pEngine->InitEngine(), 1);
+    Frame(true);
+    const int fullTriangles = g_sLandscapeStats.triangles;
+    // Sand on a flat row of grass, flagged as the world flags it.
+    for (int x = 0; x < kSide; ++x) {
+        T_GFX_MAP_ELEMENT& e = m_vLayer[static_cast<size_t>(x + 10 * kSide)];
+        e.m_uLandscapeType = 48;
+        GfxCell::MarkRedraw(e);
+    }
+    GfxEngineSetup.m_iFirstDirtyRow = GfxEngineSetup.m_iLastDirtyRow = 10;
+    GfxEngineSetup.m_bDeltaRedraw = 1;
+    Frame(false);
+    EXPECT_FALSE(g_sLandscapeStats.full);
+    EXPECT_EQ(g_sLandscapeStats.firstBand, 8);
+    EXPECT_EQ(g_sLandscapeStats.lastBand, 12);
+    EXPECT_GT(g_sLandscapeStats.triangles, 0);
+    EXPECT_LT(g_sLandscapeStats.triangles * 4, fullTriangles) << "only triangles touching flagged elements";
+    for (int x = 0; x < kSide; ++x)
+        EXPECT_FALSE(GfxCell::NeedsRedraw(m_vLayer[static_cast<size_t>(x + 10 * kSide)])) << x;
+    EXPECT_EQ(GfxEngineSetup.m_bDeltaRedraw, 0);
+    EXPECT_EQ(GfxEngineSetup.m_iFirstDirtyRow, 2000);
+    const std::vector<uint8_t> delta = m_cGL.ReadPixels();
+    Frame(true);
+    const std::vector<uint8_t> full = m_cGL.ReadPixels();
+    EXPECT_EQ(Mismatches(full, delta, 0), 0) << "the delta equals a full redraw";
 }
 
 } // namespace
