@@ -14,6 +14,9 @@
 #include "gfx/InterfaceD3D.h"
 #include "gfx/LandscapePass.h"
 #include "gfx/MiniMap.h"
+#include "main/GameData.h"
+#include "main/GameType.h"
+#include "main/States/IStateGame.h"
 #include "platform/DataFolder.h"
 #include "platform/GLCallRecorder.h"
 #include "texwriter/LandAtlas.h"
@@ -261,6 +264,41 @@ TEST_F(WorldFrame, TheDeltaPassRedrawsTheDirtyRowsAndClearsTheirBits)
     Frame(true);
     const std::vector<uint8_t> full = m_cGL.ReadPixels();
     EXPECT_EQ(Mismatches(full, delta, 0), 0) << "the delta equals a full redraw";
+}
+
+class CLockableGame : public IStateGame {
+public:
+    int GetPauseCounter() const override { return 0; }
+    void Pause(bool) override {}
+    void ReadyToGo() override {}
+    void VerifyWorldOffset() override {}
+    float GetZoomFactor() const override { return 62.5f; }
+    bool IsViewLocked() const override { return m_bLocked; }
+    bool m_bLocked = false;
+};
+
+// The heads-up display's taps reach the minimap in pixels (twips / 20).
+TEST_F(WorldFrame, ATapOnTheMinimapMovesTheViewUnlessItIsLocked)
+{
+    MakeEngine();
+    const CGameType type;
+    CGameData data(type);
+    CLockableGame game;
+    g_pGameData = &data;
+    g_pGame = &game;
+    data.m_iViewOffsetX = data.m_iViewOffsetY = 300;
+    EXPECT_EQ(GoToMinimapPosition(1600 / 20, 0), 1);
+    EXPECT_EQ(data.m_iViewOffsetX, 0) << "pixel 80 of the top row is the map's corner";
+    EXPECT_EQ(data.m_iViewOffsetY, 0);
+    int x = -1, y = -1;
+    GetMinimapAreaPos(x, y);
+    EXPECT_EQ(x, 80);
+    EXPECT_EQ(y, 0);
+    game.m_bLocked = true;
+    EXPECT_EQ(GoToMinimapPosition(120, 40), 0);
+    EXPECT_EQ(data.m_iViewOffsetX, 0) << "a locked view stays";
+    g_pGame = nullptr;
+    g_pGameData = nullptr;
 }
 
 } // namespace
