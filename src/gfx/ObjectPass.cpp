@@ -6,6 +6,7 @@
 #include "baselib/Trace.h"
 #include "gfx/GfxCell.h"
 #include "gfx/GfxEngine.h"
+#include "gfx/GfxView.h"
 #include "gfx/GfxManager.h"
 #include "gfx/HeightAndTypeTable.h"
 #include "gfx/MaxHeights.h"
@@ -89,32 +90,12 @@ void DrawInView(const SFrameInfo& f, int x, int y, uint32_t colour)
         Draw(f, x, y, colour);
 }
 
-struct SView {
-    int64_t T, H;
-    int Ti, Hi, fx, fy, cx, cy, W;
-    T_GFX_MAP_ELEMENT* cells;
-};
+using GfxView::SView;
+using GfxView::OnMap;
 
 SView View()
 {
-    const SGfxEngineSetup& s = GfxEngineSetup;
-    SView v;
-    v.T = s.m_iTriangleSize;
-    v.H = s.m_iHalfTriangleSize;
-    v.Ti = std::max(s.m_iTriangleSize >> 16, 1);
-    v.Hi = std::max(s.m_iHalfTriangleSize >> 16, 1);
-    v.fx = s.m_iFineScrollX;
-    v.fy = s.m_iFineScrollY;
-    v.cx = s.m_iScrollColumn;
-    v.cy = s.m_iScrollRow;
-    v.W = s.m_iMapSide;
-    v.cells = s.m_pCells;
-    return v;
-}
-
-bool OnMap(const SView& v, int x, int y)
-{
-    return x >= 0 && y >= 0 && x < v.W && y < v.W;
+    return GfxView::Current();
 }
 
 // The height lift of a cell, 16.16; 0 off the map.
