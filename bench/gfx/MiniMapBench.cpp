@@ -1,7 +1,8 @@
-// The minimap's upkeep on a 1024 x 1024 map on Mesa's llvmpipe: one layer
-// (DrawMiniMap(false) and GetNextLayer, what a frame does) against the full
-// refresh (DrawMiniMap(true)); the target is a layer at most 1/30 of the
-// full refresh, and both against the frame's 16.7 ms.
+// The minimap's upkeep on a 1024 x 1024 map on Mesa's llvmpipe, with the
+// object colours of a callback: one layer (DrawMiniMap(false) and
+// GetNextLayer, what a frame does) against the full refresh
+// (DrawMiniMap(true)); the target is a layer at most 1/30 of the full
+// refresh, and both against the frame's 16.7 ms.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "gfx/MiniMap.h"
 #include "gfx/TextureFactories.h"
 #include "main/Lib3DGL.h"
+#include "world/MiniMapTables.h"
 #include "platform/DataFolder.h"
 #include "platform/HeadlessGL.h"
 #include "texwriter/LandAtlas.h"
@@ -20,6 +22,13 @@
 namespace {
 
 constexpr int kSide = 1024;
+const SMiniMapColor kOwned{{200, 40, 40}};
+
+// As the game's callback: an owner's colour on every 16th element.
+const SMiniMapColor* Colour(unsigned int index)
+{
+    return index % 16 == 0 ? &kOwned : nullptr;
+}
 
 struct SScene {
     platform::CHeadlessGL gl;
@@ -50,6 +59,7 @@ struct SScene {
         }
         engine->SetTriangleSize(0x100000);
         engine->SetGfxLayerAccess(kSide, layer.data());
+        engine->SetMiniMapColorCallback(&Colour);
         engine->InitEngine();
     }
 };
