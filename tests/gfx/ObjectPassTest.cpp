@@ -136,4 +136,41 @@ TEST_F(ObjectPassTest, TheMarkerListsKeep101)
         EXPECT_EQ(s_vRecords[static_cast<size_t>(i)].m_uSelectionMarker, 0) << "the pass clears what it drew";
 }
 
+// Half way (128 / 256) toward the right neighbour and a standing Homling
+// moved by half a triangle (128, 0) are both drawn 8 pixels right.
+TEST_F(ObjectPassTest, AWalkingAndAShiftedHomlingMeetHalfWayToTheRight)
+{
+    const SFrameInfo homling{SpriteIds::Homling(0, 0, 0, 3), 0, 0};
+    const std::vector<uint8_t> ground = Frame();
+    auto walk = [&](int direction, int progress, int dx) {
+        SGfxObjectInfo& r = Place(1, 20, 16, 1, homling);
+        r.m_uDirection = static_cast<uint8_t>(direction);
+        r.m_uStepRemaining = static_cast<uint8_t>(progress);
+        r.m_iScreenDx = dx;
+        return Frame();
+    };
+    const std::vector<uint8_t> standing = walk(3, 0, 0);
+    const std::vector<uint8_t> walking = walk(3, 128, 0);
+    const std::vector<uint8_t> shifted = walk(255, 0, 128);
+    EXPECT_GT(Differing(ground, standing), 0);
+    EXPECT_GT(Differing(standing, walking), 0) << "moved";
+    EXPECT_EQ(Differing(walking, shifted), 0) << "the same 8 pixels";
+}
+
+// A building under construction shows the part below its build line (the
+// generated castle's pixels lie in the upper half of its box, so 1/16 up).
+TEST_F(ObjectPassTest, BuildProgressShowsTheLowerPart)
+{
+    const std::vector<uint8_t> ground = Frame();
+    auto built = [&](uint16_t progress) {
+        Place(1, 20, 16, 8, kCastle).m_uConstruction = progress;
+        return Differing(ground, Frame());
+    };
+    const int whole = built(0);
+    const int part = built(0x1000);
+    ASSERT_GT(whole, 0);
+    EXPECT_GT(part, 0);
+    EXPECT_LT(part, whole);
+}
+
 } // namespace
