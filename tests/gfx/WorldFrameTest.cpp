@@ -146,6 +146,8 @@ TEST_F(WorldFrame, GroundAtTheViewCentre)
         {"fog 7/7", {0, 16, 8, fog(7, 7)}, -1, 0},
         {"dark land", {0, 16, static_cast<uint8_t>(8 | GfxCell::kDarkLandBit), 0}, 22, 255},
         {"crossing bits", {0, 16, static_cast<uint8_t>(8 | GfxCell::kDarkCrossingBit), 0}, 0, 73},
+        {"road 28 at fog 3/3: grass", {0, 28, 8, fog(3, 3)}, 0, 58},
+        {"road 28 at fog 2/2", {0, 28, 8, fog(2, 2)}, 20, 102},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,6 +161,29 @@ TEST_F(WorldFrame, GroundAtTheViewCentre)
         EXPECT_NEAR(p.b, c.blue, 1);
         EXPECT_NEAR(p.r, c.page * c.blue / 255, 1);
     }
+}
+
+// Fog fading from old 0 to new 7: step 7 of 15 lights the land 51 / 255,
+// rows above the fade border stay at step 0; beyond the map it is black.
+TEST_F(WorldFrame, TheFadeStepAndItsBorderAndTheLandOffTheMap)
+{
+    MakeEngine();
+    ASSERT_EQ(m_pEngine->InitEngine(), 1);
+    Fill(T_GFX_MAP_ELEMENT{0, 16, 8, 7 << 3});
+    const int fade = g_iFogFadeStep, border = g_iFadeYBorder;
+    g_iFogFadeStep = 7;
+    g_iFadeYBorder = 0;
+    Frame(true);
+    EXPECT_NEAR(Screen(240, 160).b, 51, 1);
+    g_iFadeYBorder = kSide;
+    Frame(true);
+    EXPECT_EQ(Screen(240, 160).b, 255) << "above the border: step 0, the old fog";
+    g_iFogFadeStep = fade;
+    g_iFadeYBorder = border;
+    Fill(T_GFX_MAP_ELEMENT{0, 16, 8, 0});
+    m_pEngine->SetScrollOffsets(-2000, -2000);
+    Frame(true);
+    EXPECT_EQ(Screen(240, 160), (SRgba{0, 0, 0, 255}));
 }
 
 TEST_F(WorldFrame, AFrameWithoutARequestRunsNoPassYetShowsTheGround)
