@@ -6,6 +6,7 @@
 #include "Pathing/PathingInstall.h"
 #include "game/AssemblyCheck.h"
 #include "gfx/GfxSubsystem.h"
+#include "gfx/MinimapHandler.h"
 #include "gfx/TextureFactories.h"
 #include "logic/LogicInstall.h"
 #include "main/GameRunHooks.h"
@@ -51,6 +52,8 @@ void InstallDrawing()
 {
     InstallTextureFactories();
     InstallGfxEngineFactory();
+    // The minimap's colours and the sprite preload serve only the picture.
+    InstallMinimapHandlerHooks();
 }
 
 void InstallSound()
@@ -124,6 +127,10 @@ const std::vector<std::string>& EntriesOfPart(const char* part)
         "SubsystemFactories.CreateImageTexture",
         "SubsystemFactories.GfxInterfaceVersion",
         "SubsystemFactories.CreateGfxEngine",
+        "GameStateHooks.MinimapInit",
+        "GameStateHooks.MinimapFilterKeys",
+        "GameStateHooks.PreloadObjectLayer",
+        "GameRunHooks.UpdateAlliances",
     };
     static const std::vector<std::string> s_sound = {
         "SubsystemFactories.CreateSoundSystem",        "SubsystemFactories.CreateSoundManager",

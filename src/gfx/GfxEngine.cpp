@@ -8,6 +8,8 @@
 #include "gfx/HeightAndTypeTable.h"
 #include "gfx/InterfaceD3D.h"
 #include "gfx/MaxHeights.h"
+#include "gfx/MiniMap.h"
+#include "baselib/Trace.h"
 #include "platform/Ticks.h"
 #include "world/MiniMapTables.h"
 
@@ -35,6 +37,7 @@ SGfxObjectInfo g_pWaveGfx[kWaves][kWaveFrames];
 uint8_t g_uBorderstoneFrames = 0;
 int32_t g_iBorderstoneIndices = 0;
 SGfxObject g_sGfxObjectCursorBuilding;
+position2d<float> s_sMiniMapPos(6.0f, 6.0f);
 
 namespace {
 
@@ -43,8 +46,7 @@ namespace {
 int s_aIntakeFrames[kWaves];
 int s_iBorderstoneIntake = 0;
 
-const int kDefaultColors[8][3] = {{240, 21, 21}, {69, 62, 210}, {0, 200, 54},  {250, 238, 0},
-                                  {190, 75, 255}, {253, 160, 36}, {33, 197, 181}, {230, 255, 255}};
+} // namespace
 
 void BuildZoomTable()
 {
@@ -52,6 +54,8 @@ void BuildZoomTable()
     for (int i = 0; i < kZoomTable; ++i)
         g_iDestSizeTable[i] = static_cast<int32_t>(static_cast<float>(i) * zoom);
 }
+
+namespace {
 
 void ResetWaves()
 {
@@ -83,33 +87,19 @@ CGfxEngine::CGfxEngine()
 {
     BuildZoomTable();
     ResetWaves();
+    QWSupportTracePrintF(1, "GFX ENGINE: Engine object successfully created.");
 }
 
 CGfxEngine::~CGfxEngine()
 {
+    DeleteEngine();
+    QWSupportTracePrintF(1, "GFX ENGINE: Engine object successfully destroyed.");
     g_pfGetGfxObjectInfo = nullptr;
     g_pfGetGfxMiniMapColor = nullptr;
     g_pfSetNumberOfNextLine = nullptr;
     g_pfGetIconObjectByX = nullptr;
     s_pEffectSystem = nullptr;
     g_pTickCounter = nullptr;
-}
-
-int CGfxEngine::InitEngine()
-{
-    if (!m_bInitialised) {
-        g_cHeightAndTypeTable.InitShadeTables();
-        CInterfaceD3D::PreCalcTextureVertices(256);
-    }
-    m_bInitialised = true;
-    return 1;
-}
-
-void CGfxEngine::EnableMiniMap(bool enable, int x, int y)
-{
-    GfxEngineSetup.m_bMiniMapOn = enable ? 1 : 0;
-    GfxEngineSetup.m_iMiniMapX = x;
-    GfxEngineSetup.m_iMiniMapY = y;
 }
 
 void CGfxEngine::SetTriangleSize(int size)
@@ -159,9 +149,8 @@ int CGfxEngine::SetGfxLayerAccess(int side, T_GFX_MAP_ELEMENT* cells)
     s.m_pCells = cells;
     SetCrossingSystemMapAccess(side, cells);
     CalcMaxHeights(cells, side);
-    s_fMapGradient = static_cast<float>(side) / 160.0f;
-    s_fMiniMapGradient = 160.0f / static_cast<float>(side);
-    s_fStepOffsetX = s_fMapGradient * 8.0f;
+    SetMiniMapGradient();
+    CalcMaxTimeStamps();
     return 1;
 }
 
@@ -318,7 +307,7 @@ int CGfxEngine::GetPlayerColor(int index, SMiniMapColor& colour)
     if (index < 0 || index > 7)
         return 0;
     for (int k = 0; k < 3; ++k)
-        colour.m_uComponents[k] = static_cast<uint32_t>(kDefaultColors[index][k]);
+        colour.m_uComponents[k] = sDefaultColors[index][k];
     return 1;
 }
 

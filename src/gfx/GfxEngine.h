@@ -23,13 +23,19 @@ public:
     CGfxEngine(const CGfxEngine&) = delete;
     CGfxEngine& operator=(const CGfxEngine&) = delete;
 
-    // The software set-up: shade colours and pattern coordinates.
+    // Life: a back end on the current GL context (made again by each
+    // set-up: its four textures, buffers and tables), and its end.
     int InitEngine() override;
-    int RebuildRenderEnvironment() override { return m_bInitialised ? 1 : 0; }
-    void EnableMiniMap(bool enable, int x, int y) override;
-    // The landscape, object and minimap passes come with the frame.
-    void RenderFrame(bool, bool) override {}
-    void ShowFrame() override {}
+    int SetRenderEnvironment();
+    int RebuildRenderEnvironment() override;
+    int DeleteEngine();
+    bool IsInitialised() const { return m_bInitialised; }
+    int EnableMiniMap(bool enable, int x, int y) override;
+    // The landscape passes into the main target, that target on screen, the
+    // zoomed object pass and one minimap step; 0.
+    int RenderFrame(bool fullRedraw, bool second) override;
+    int ShowFrame() override { return 1; }
+    int RenderMiniMap() override;
 
     void SetTriangleSize(int size) override;
     void SetScrollOffsets(int px, int py) override;
@@ -113,7 +119,11 @@ extern SGfxObjectInfo g_pWaveGfx[GfxEngine::kWaves][GfxEngine::kWaveFrames];
 extern uint8_t g_uBorderstoneFrames;
 extern int32_t g_iBorderstoneIndices;
 extern SGfxObject g_sGfxObjectCursorBuilding;
+// The minimap's screen place as RenderMiniMap reads it.
+extern position2d<float> s_sMiniMapPos;
 
+// The zoom table from the current zoom factor.
+void BuildZoomTable();
 // Z(v): v scaled by the zoom, from the table within -511 to 511 and
 // trunc(v * zoom) beyond it.
 int ZoomScale(int v);

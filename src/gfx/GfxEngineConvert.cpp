@@ -8,6 +8,7 @@
 #include "baselib/Trace.h"
 #include "gfx/GfxCell.h"
 #include "gfx/GfxEngine.h"
+#include "gfx/GfxView.h"
 #include "mapobjects/IMovingEntity.h"
 #include "mapobjects/MapObjectMgr.h"
 
@@ -37,32 +38,12 @@ int Pixels(int32_t v)
     return static_cast<int16_t>(static_cast<uint32_t>(v) >> 16);
 }
 
-struct SView {
-    int64_t T, H;
-    int Ti, Hi, fx, fy, cx, cy, W;
-    const T_GFX_MAP_ELEMENT* cells;
-};
+using GfxView::SView;
+using GfxView::OnMap;
 
 SView View()
 {
-    const SGfxEngineSetup& s = GfxEngineSetup;
-    SView v;
-    v.T = s.m_iTriangleSize;
-    v.H = s.m_iHalfTriangleSize;
-    v.Ti = s.m_iTriangleSize >> 16;
-    v.Hi = s.m_iHalfTriangleSize >> 16;
-    v.fx = s.m_iFineScrollX;
-    v.fy = s.m_iFineScrollY;
-    v.cx = s.m_iScrollColumn;
-    v.cy = s.m_iScrollRow;
-    v.W = s.m_iMapSide;
-    v.cells = s.m_pCells;
-    return v;
-}
-
-bool OnMap(const SView& v, int x, int y)
-{
-    return x >= 0 && y >= 0 && x < v.W && y < v.W;
+    return GfxView::Current();
 }
 
 // The whole-pixel part of 30 triangle widths.

@@ -15,6 +15,7 @@
 #include "gfx/SpriteInfo.h"
 #include "main/IGfxManager.h"
 #include "mapobjects/GfxObjectInfo.h"
+#include "platform/Geometry2d.h"
 
 class Lib;
 class Sprite;
@@ -85,6 +86,11 @@ public:
     Sprite* LoadSprite(int id, int mode);
     // The cached sprite or null.
     Sprite* CachedSprite(int id) const;
+    // Paints one frame with its anchor at screen pixel (x, y) (the frame's
+    // own offsets unzoomed) in colour, cut to clip (unscaled units) when
+    // given, into the driver's batch. Nothing for an animation the sprite
+    // lacks or one of no steps.
+    void DrawSprite(const SFrameInfo& frame, int x, int y, unsigned int colour, const rect<float>* clip);
     void UnloadUnusedSprites(int count) override;
     void UnloadAllSprites() override;
     uint32_t TextureMemoryUsed() const { return m_uTextureMemoryUsed; }

@@ -10,6 +10,11 @@ constexpr int kMapObjects = 647;    // animations are the object jobs
 constexpr int kPiles = 648;         // animations are the pile kinds
 constexpr int kUserLogo = 30985;    // animation = player number - 1
 
+// The first ids of the six-direction families.
+constexpr int kAnimalBase = 1;
+constexpr int kHomlingBase = 649;
+constexpr int kVehicleBase = 30986;
+
 constexpr int Animal(int type, int direction) { return 1 + 6 * type + direction; }
 constexpr int Building(int race, int type) { return 241 + 80 * race + type; }
 constexpr int Effect(int type) { return 561 + type; }

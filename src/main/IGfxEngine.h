@@ -34,9 +34,14 @@ public:
     // 16.16 fixed point; 0x100000 is 16.0.
     virtual void SetTriangleSize(int size) = 0;
     virtual void SetScrollOffsets(int x, int y) = 0;
-    virtual void EnableMiniMap(bool enable, int x, int y) = 0;
-    virtual void RenderFrame(bool a, bool b) = 0;
-    virtual void ShowFrame() = 0;
+    // Switches the minimap on or off; 0 (position kept) when x or y is negative.
+    virtual int EnableMiniMap(bool enable, int x, int y) = 0;
+    // Draws one world picture; 0 (also without a back end).
+    virtual int RenderFrame(bool a, bool b) = 0;
+    // 1: the shell swaps the buffers itself.
+    virtual int ShowFrame() = 0;
+    // Draws the minimap at its place while the menus draw; 1.
+    virtual int RenderMiniMap() { return 1; }
 
     // The counter the renderer animates by (the game's virtual tick); null
     // when no game runs.
@@ -139,7 +144,7 @@ struct SGfxEngineSetup {
     uint8_t m_bMiniMapRefresh = 0;
     uint8_t m_bMiniMapAreaMark = 0;
     uint8_t m_bIconLayerOn = 0;
-    int32_t m_iFirstDirtyRow = -1;
+    int32_t m_iFirstDirtyRow = 2000;         // 2000 and -1: no dirty row
     int32_t m_iLastDirtyRow = -1;
 };
 

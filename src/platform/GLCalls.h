@@ -61,6 +61,7 @@
       (GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, GLvoid* pixels),        \
       (x, y, width, height, format, type, pixels))                                                          \
     X(void, Rotatef, (GLfloat angle, GLfloat x, GLfloat y, GLfloat z), (angle, x, y, z))                    \
+    X(void, Scalef, (GLfloat x, GLfloat y, GLfloat z), (x, y, z))                                            \
     X(void, ShadeModel, (GLenum mode), (mode))                                                               \
     X(void, TexCoordPointer, (GLint size, GLenum type, GLsizei stride, const GLvoid* p),                     \
       (size, type, stride, p))                                                                              \

@@ -9,6 +9,10 @@
 #include "gfx/GfxEngine.h"
 #include "gfx/GfxManager.h"
 #include "gfx/GfxSubsystem.h"
+#include "gfx/MinimapHandler.h"
+#include "gfx/SpriteIds.h"
+#include "main/PlayerManager.h"
+#include "world/MiniMapTables.h"
 #include "headlessgame/HeadlessGame.h"
 #include "main/GameRunHooks.h"
 #include "main/GameStateHandler.h"
@@ -34,6 +38,7 @@ protected:
         InstallGfxServices();
         InstallGfxManagerFactory();
         InstallGfxEngineFactory();
+        InstallMinimapHandlerHooks();
         GfxEngineSetup = SGfxEngineSetup();
         g_cWorld.m_uWidth = g_cWorld.m_uHeight = kSide;
         g_cWorld.Construct();
@@ -186,6 +191,79 @@ TEST_F(Seams, AGameWithoutDrawingCountsFramesAsTheProgram)
     }
     EXPECT_EQ(g_pGfxManager, nullptr);
     g_pGfxManager = program;
+}
+
+TEST_F(Seams, TheMinimapSchemeColoursEveryPlayerAndFollowsTheFilterKeys)
+{
+    MakeEngine();
+    g_sMiniMapTables = SMiniMapTables();
+    const int local = CPlayerManager::m_iLocalPlayer;
+    const int players = CPlayerManager::m_iNumberOfPlayer;
+    CPlayerManager::m_iLocalPlayer = 1;
+    CPlayerManager::m_iNumberOfPlayer = 2;
+    ASSERT_NE(GameStateHooks().MinimapInit, nullptr);
+    GameStateHooks().MinimapInit();
+    for (int p = 1; p <= 8; ++p) {
+        SMiniMapColor expected{};
+        const int index = p < CPlayerManager::kSlots ? CPlayerManager::m_cPlayerInfos[p].m_iColor & 7 : p - 1;
+        g_pGfxEngine->GetPlayerColor(index, expected);
+        const SMiniMapColor& c = g_sMiniMapTables.m_sOwnerColor[p - 1];
+        EXPECT_TRUE(c.m_uComponents[0] == expected.m_uComponents[0] && c.m_uComponents[1] == expected.m_uComponents[1] &&
+                    c.m_uComponents[2] == expected.m_uComponents[2])
+            << "player " << p;
+        EXPECT_NE(c.m_uComponents[0] + c.m_uComponents[1] + c.m_uComponents[2], 0u) << "player " << p;
+    }
+    EXPECT_FALSE(g_sMiniMapTables.IsShown(8)) << "hidden until the first filter key";
+    ASSERT_NE(GameStateHooks().MinimapFilterKeys, nullptr);
+    GameStateHooks().MinimapFilterKeys(1);
+    EXPECT_TRUE(g_sMiniMapTables.IsShown(8)) << "buildings";
+    EXPECT_FALSE(g_sMiniMapTables.IsShown(1)) << "Homlings";
+    GameStateHooks().MinimapFilterKeys(4 | 8);
+    EXPECT_FALSE(g_sMiniMapTables.IsShown(8));
+    EXPECT_TRUE(g_sMiniMapTables.IsShown(1));
+    EXPECT_TRUE(g_sMiniMapTables.IsShown(SMiniMapTables::kTerritoryIndex));
+    g_sMiniMapTables.m_sOwnerColorAlly[0] = SMiniMapColor{{1, 2, 3}};
+    ASSERT_NE(GameRunHooks().UpdateAlliances, nullptr);
+    GameRunHooks().UpdateAlliances();
+    EXPECT_EQ(g_sMiniMapTables.m_sOwnerColorAlly[0].m_uComponents[0], g_sMiniMapTables.m_sObjectColor[0].m_uComponents[0])
+        << "the local player's own colour";
+    CPlayerManager::m_iLocalPlayer = local;
+    CPlayerManager::m_iNumberOfPlayer = players;
+    g_sMiniMapTables = SMiniMapTables();
+}
+
+SGfxObjectInfo s_sHomling;
+
+SGfxObjectInfo* OneHomling(unsigned int, int)
+{
+    return &s_sHomling;
+}
+
+TEST_F(Seams, ThePreloadLoadsAHomlingsSixDirections)
+{
+    Generate();
+    g_pGfxManager = SubsystemFactories().CreateGfxManager();
+    testing::internal::CaptureStdout();
+    g_pGfxManager->OpenGFXFiles();
+    testing::internal::GetCapturedStdout();
+    MakeEngine();
+    s_sHomling = SGfxObjectInfo();
+    s_sHomling.m_uObjectClass = 1;
+    s_sHomling.m_bVisible = 1;
+    const int first = SpriteIds::kHomlingBase + 6 * 2;
+    s_sHomling.m_sMainFrame.m_iSprite = first + 3;
+    g_pfGetGfxObjectInfo = &OneHomling;
+    g_cWorld.m_pMapObjectIds->m_pData[g_cWorld.WorldIdx(8, 8)] = 1;
+    auto* manager = dynamic_cast<CGfxManager*>(g_pGfxManager);
+    ASSERT_NE(manager, nullptr);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(manager->CachedSprite(first + k), nullptr);
+    ASSERT_NE(GameStateHooks().PreloadObjectLayer, nullptr);
+    GameStateHooks().PreloadObjectLayer();
+    for (int k = 0; k < 6; ++k)
+        EXPECT_NE(manager->CachedSprite(first + k), nullptr) << "direction " << k;
+    EXPECT_EQ(manager->CachedSprite(first + 6), nullptr) << "the next family";
+    g_cWorld.m_pMapObjectIds->m_pData[g_cWorld.WorldIdx(8, 8)] = 0;
 }
 
 } // namespace

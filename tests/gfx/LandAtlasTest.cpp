@@ -67,6 +67,10 @@ TEST_F(Atlas, TheLandscapePaletteColoursEveryPage)
     }
     const texwriter::SColour grass = land.At(10, 502), dark = land.At(10 + 72, 502 - 3 * 72);
     EXPECT_NE(grass, dark) << "page 22 is page 0's dark copy";
+    // The filtered samples at a page's edge reach into the gutter: it
+    // repeats the page's edge texels instead of black.
+    EXPECT_EQ(land.At(8 + 64, 502), land.At(8 + 63, 502)) << "right of page 0";
+    EXPECT_EQ(land.At(5, 502), land.At(8, 502)) << "left of page 0";
 }
 
 } // namespace

@@ -29,9 +29,9 @@ public:
     int RebuildRenderEnvironment() override { return 1; }
     void SetTriangleSize(int) override {}
     void SetScrollOffsets(int, int) override {}
-    void EnableMiniMap(bool, int, int) override {}
-    void RenderFrame(bool, bool) override {}
-    void ShowFrame() override {}
+    int EnableMiniMap(bool, int, int) override { return 1; }
+    int RenderFrame(bool, bool) override { return 0; }
+    int ShowFrame() override { return 1; }
     void SetTickCounterAdress(const uint32_t*) override {}
     void SetDestinationMarkerPosition(int) override {}
     int GetOutputWidth() override { return 320; }

@@ -245,9 +245,10 @@ int CFakeGfxEngine::InitEngine()
     return m_bInitWorks ? 1 : 0;
 }
 
-void CFakeGfxEngine::EnableMiniMap(bool on, int a, int b)
+int CFakeGfxEngine::EnableMiniMap(bool on, int a, int b)
 {
     LogShell(std::string("Gfx.MiniMap ") + (on ? "on," : "off,") + std::to_string(a) + "," + std::to_string(b));
+    return a >= 0 && b >= 0 ? 1 : 0;
 }
 
 CFakeSubsystems::CFakeSubsystems() : CFakeSubsystems(SOptions()) {}

@@ -103,9 +103,13 @@ public:
     int RebuildRenderEnvironment() override { return 1; }
     void SetTriangleSize(int size) override;
     void SetScrollOffsets(int x, int y) override;
-    void EnableMiniMap(bool on, int a, int b) override;
-    void RenderFrame(bool, bool) override { ++m_iFrames; }
-    void ShowFrame() override {}
+    int EnableMiniMap(bool on, int a, int b) override;
+    int RenderFrame(bool, bool) override
+    {
+        ++m_iFrames;
+        return 0;
+    }
+    int ShowFrame() override { return 1; }
     void SetTickCounterAdress(const uint32_t* tick) override { m_pTick = tick; }
     void SetDestinationMarkerPosition(int p) override { LogShell("Gfx.DestinationMarker " + std::to_string(p)); }
     int GetOutputWidth() override { return 480; }

@@ -56,9 +56,9 @@ public:
     int RebuildRenderEnvironment() override { return 1; }
     void SetTriangleSize(int) override {}
     void SetScrollOffsets(int, int) override {}
-    void EnableMiniMap(bool, int, int) override {}
-    void RenderFrame(bool, bool) override {}
-    void ShowFrame() override {}
+    int EnableMiniMap(bool, int, int) override { return 1; }
+    int RenderFrame(bool, bool) override { return 0; }
+    int ShowFrame() override { return 1; }
     int GetOutputWidth() override { return 480; }
     int GetOutputHeight() override { return 320; }
     int GetScreenOffsetsByMapIndices(int x, int y, int& sx, int& sy) override;

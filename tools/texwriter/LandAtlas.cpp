@@ -1,5 +1,7 @@
 #include "texwriter/LandAtlas.h"
 
+#include <algorithm>
+
 #include "texwriter/PvrWriter.h"
 
 namespace texwriter {
@@ -103,12 +105,36 @@ SLandCode DecodeLandColour(SColour colour)
     return c;
 }
 
+namespace {
+
+// One coordinate moved out of a gutter to the nearest texel of a page slot.
+int NearestInSlot(int v)
+{
+    const int slot = kLandPageSide + kLandGutter;
+    const int s = std::clamp((v - kLandGutter) / slot, 0, 6);
+    const int inSlot = v - kLandGutter - s * slot;
+    if (v < kLandGutter)
+        return kLandGutter;
+    if (inSlot < kLandPageSide)
+        return v;
+    // In the gutter right of (below) slot s: the nearer of its edge and the next slot's.
+    if (s == 6 || inSlot - (kLandPageSide - 1) <= slot - inSlot)
+        return kLandGutter + s * slot + kLandPageSide - 1;
+    return kLandGutter + (s + 1) * slot;
+}
+
+} // namespace
+
 CRgbaPicture BuildLandAtlasPicture(ELandAtlas mode)
 {
     CRgbaPicture picture(kLandAtlasSide, kLandAtlasSide);
     for (int y = 0; y < kLandAtlasSide; ++y)
         for (int x = 0; x < kLandAtlasSide; ++x) {
-            const SLandCode code = LandCodeAt(x, y);
+            SLandCode code = LandCodeAt(x, y);
+            // The ground's gutters repeat the nearest page texel, so that the
+            // filtered samples at a page's edge show no gutter colour.
+            if (mode == ELandAtlas::kLandscape && code.page < 0)
+                code = LandCodeAt(NearestInSlot(x), NearestInSlot(y));
             // Stored rows start at the bottom of the picture.
             picture.Set(x, kLandAtlasSide - 1 - y, mode == ELandAtlas::kCoded ? LandCodeColour(code) : LandscapeColour(code));
         }

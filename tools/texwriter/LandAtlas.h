@@ -12,7 +12,8 @@
 // green 16 x (4 x column + row) + triangle (15 for the page outside the
 // hexagons), blue 255 inside a page and 0 in the gutters. kLandscape paints
 // the ground colours of the generated data: a colour per page, the hexagon
-// triangles alternating with a darker shade of it, the dark pages purpled.
+// triangles alternating with a darker shade of it, the dark pages purpled,
+// and its gutters repeat the nearest page texel (the atlas is filtered).
 #include <cstdint>
 #include <vector>
 

@@ -30,6 +30,8 @@ public:
     virtual float GetZoomFactor() const = 0;
     // The map element under the view centre; (-1, -1) without a view.
     virtual void GetCenterWorldCoordinate(int& x, int& y) const { x = y = -1; }
+    // The view is held on a place (taps on the minimap do nothing then).
+    virtual bool IsViewLocked() const { return false; }
 };
 
 // The zoom in percent of a triangle size in 16.16 fixed point: 0 at 11.0,

@@ -54,6 +54,7 @@ public:
     void VerifyWorldOffset() override { m_cView.VerifyWorldOffset(); }
     float GetZoomFactor() const override { return m_cView.GetZoomFactor(); }
     void GetCenterWorldCoordinate(int& x, int& y) const override { m_cView.GetCenterWorldCoordinate(x, y); }
+    bool IsViewLocked() const override { return m_cView.IsLocked(); }
 
     // Writes a GUI input message or command of the player into the logic
     // ring buffer while the game runs and the player takes part; data is
