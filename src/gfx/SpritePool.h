@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "Utils/AsanPoison.h"
 #include "gfx/Sprite.h"
 
 class CSpritePool {
@@ -17,8 +18,10 @@ public:
     // Every sprite made here has been destroyed here.
     ~CSpritePool()
     {
-        for (SSlot* block : m_vBlocks)
+        for (SSlot* block : m_vBlocks) {
+            HOMLINGS_UNPOISON(block, sizeof(SSlot) * kSlotsPerBlock);
             delete[] block;
+        }
     }
     CSpritePool(const CSpritePool&) = delete;
     CSpritePool& operator=(const CSpritePool&) = delete;
@@ -28,6 +31,7 @@ public:
         if (!m_pFree)
             AddBlock();
         SSlot* slot = m_pFree;
+        HOMLINGS_UNPOISON(slot, sizeof(SSlot));
         m_pFree = slot->next;
         return new (slot->bytes) Sprite();
     }
@@ -37,6 +41,8 @@ public:
         SSlot* slot = reinterpret_cast<SSlot*>(sprite);
         slot->next = m_pFree;
         m_pFree = slot;
+        // A use of an evicted sprite is then reported, as after a delete.
+        HOMLINGS_POISON(slot, sizeof(SSlot));
     }
 
 private:
@@ -53,6 +59,7 @@ private:
         for (std::size_t i = kSlotsPerBlock; i-- > 0;) {
             block[i].next = m_pFree;
             m_pFree = &block[i];
+            HOMLINGS_POISON(&block[i], sizeof(SSlot));
         }
     }
 
