@@ -4,7 +4,9 @@
 // and move it to the end) in frames of 500 draws over 2000 cached sprites,
 // and an eviction sweep over the 2000, all stale, each destroyed. Both caches
 // load their sprites from the same archive; loading is left out of the
-// sweep's time. A last case loads the generated game set's pages on Mesa's
+// sweep's time. The manager keeps its sprites in a pool of slots; the
+// baseline owns each through new and delete, as a map + list of pointers
+// does. Both release each sprite's records and pages. A last case loads the generated game set's pages on Mesa's
 // GL and reports the real texture bytes against the budget's count.
 #include <benchmark/benchmark.h>
 

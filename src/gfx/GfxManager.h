@@ -11,14 +11,15 @@
 #include <cstdint>
 
 #include "Utils/game_string.h"
+#include "gfx/Sprite.h"
 #include "gfx/SpriteIds.h"
 #include "gfx/SpriteInfo.h"
+#include "gfx/SpritePool.h"
 #include "main/IGfxManager.h"
 #include "mapobjects/GfxObjectInfo.h"
 #include "platform/Geometry2d.h"
 
 class Lib;
-class Sprite;
 
 class CGfxManager final : public IGfxManager {
 public:
@@ -82,8 +83,19 @@ public:
 
     // Cache. Makes sure the sprite is cached (its header) and, with bit 0 of
     // mode, that its pages are loaded (bit 1: at once into video memory);
-    // stamps it with this frame. Null for an id outside the table.
-    Sprite* LoadSprite(int id, int mode);
+    // stamps it with this frame. Null for an id outside the table. A hit
+    // (cached, and its pages loaded when asked for) is answered here.
+    Sprite* LoadSprite(int id, int mode)
+    {
+        if (!SpriteIds::IsValid(id))
+            return nullptr;
+        SCacheEntry& e = m_aCache[id];
+        Sprite* sprite = e.sprite;
+        if (!sprite || ((mode & 1) && !sprite->ArePagesLoaded()))
+            return LoadMissingSprite(id, mode);
+        Use(e, id);
+        return sprite;
+    }
     // The cached sprite or null.
     Sprite* CachedSprite(int id) const;
     // Paints one frame with its anchor at screen pixel (x, y) (the frame's
@@ -98,7 +110,7 @@ public:
     template <class F>
     void ForEachCached(F f) const
     {
-        for (int id = m_iHead; id != -1; id = m_aCache[id].next)
+        for (int id = m_uHead; id != kNone; id = m_aCache[id].next)
             f(id, m_aCache[id].stamp);
     }
     // The box and frame count of a frame: for the object sprite, when
@@ -163,13 +175,41 @@ public:
     static bool g_bWarnArray[kSets];
 
 private:
-    // One cache entry per sprite id, linked into the use list by id.
+    // One cache entry per sprite id, linked into the use list by id; four
+    // share a cache line.
+    static constexpr uint16_t kNone = 0xFFFF;
+    static_assert(SpriteIds::kCount <= kNone);
     struct SCacheEntry {
         Sprite* sprite = nullptr;
-        int32_t prev = -1;
-        int32_t next = -1;
+        uint16_t prev = kNone;
+        uint16_t next = kNone;
         uint32_t stamp = 0;
     };
+    static_assert(sizeof(SCacheEntry) == 16);
+
+    // Along the list the stamps never fall, so a sprite already stamped in
+    // this frame lies among this frame's sprites, whose order no eviction
+    // looks at: only the first use in a frame moves it to the end.
+    void Use(SCacheEntry& e, int id)
+    {
+        if (e.stamp == m_uFrameCounter)
+            return;
+        e.stamp = m_uFrameCounter;
+        if (m_uTail == id)
+            return;
+        // Not the tail, so it has a next entry, and the list a tail.
+        if (e.prev != kNone)
+            m_aCache[e.prev].next = e.next;
+        else
+            m_uHead = e.next;
+        m_aCache[e.next].prev = e.prev;
+        e.prev = m_uTail;
+        e.next = kNone;
+        m_aCache[m_uTail].next = static_cast<uint16_t>(id);
+        m_uTail = static_cast<uint16_t>(id);
+    }
+    // LoadSprite past a hit: the header or the pages are loaded.
+    Sprite* LoadMissingSprite(int id, int mode);
 
     int LoadIndexFile(EIndexFile file, unsigned int set, unsigned int version);
     void ConvertEntries(EIndexFile file, unsigned int set);
@@ -184,9 +224,10 @@ private:
     int TableFrames(int id) const;
 
     uint8_t m_aSpriteInfo[kSpriteInfoBytes];
+    CSpritePool m_cSprites;  // before the cache, which it outlives
     SCacheEntry m_aCache[SpriteIds::kCount];
-    int32_t m_iHead = -1;
-    int32_t m_iTail = -1;
+    uint16_t m_uHead = kNone;
+    uint16_t m_uTail = kNone;
     uint32_t m_uTextureMemoryUsed = 0;
     uint32_t m_uFrameCounter = 0;
     Lib* m_pArchive = nullptr;

@@ -1,7 +1,8 @@
 // The sprite cache: a direct array by sprite id and a use list through it,
 // least recently used first, so that finding, stamping and moving a sprite
-// take constant time. Headers and pages load separately; the budget counts
-// only pages.
+// take constant time (the hit itself is inline in the header). The sprites
+// live in a pool of slots. Headers and pages load separately; the budget
+// counts only pages.
 #include <cstdio>
 
 #include "baselib/Lib.h"
@@ -23,34 +24,34 @@ bool IsPinned(int id)
 void CGfxManager::Unlink(int id)
 {
     SCacheEntry& e = m_aCache[id];
-    if (e.prev != -1)
+    if (e.prev != kNone)
         m_aCache[e.prev].next = e.next;
     else
-        m_iHead = e.next;
-    if (e.next != -1)
+        m_uHead = e.next;
+    if (e.next != kNone)
         m_aCache[e.next].prev = e.prev;
     else
-        m_iTail = e.prev;
-    e.prev = e.next = -1;
+        m_uTail = e.prev;
+    e.prev = e.next = kNone;
 }
 
 void CGfxManager::Append(int id)
 {
     SCacheEntry& e = m_aCache[id];
-    e.prev = m_iTail;
-    e.next = -1;
-    if (m_iTail != -1)
-        m_aCache[m_iTail].next = id;
+    e.prev = m_uTail;
+    e.next = kNone;
+    if (m_uTail != kNone)
+        m_aCache[m_uTail].next = static_cast<uint16_t>(id);
     else
-        m_iHead = id;
-    m_iTail = id;
+        m_uHead = static_cast<uint16_t>(id);
+    m_uTail = static_cast<uint16_t>(id);
 }
 
 void CGfxManager::Evict(int id)
 {
     SCacheEntry& e = m_aCache[id];
     m_uTextureMemoryUsed -= static_cast<uint32_t>(e.sprite->GetMemoryUsed());
-    delete e.sprite;  // its pages leave the driver
+    m_cSprites.Destroy(e.sprite);  // its pages leave the driver
     e.sprite = nullptr;
     Unlink(id);
 }
@@ -60,24 +61,13 @@ Sprite* CGfxManager::CachedSprite(int id) const
     return SpriteIds::IsValid(id) ? m_aCache[id].sprite : nullptr;
 }
 
-Sprite* CGfxManager::LoadSprite(int id, int mode)
+Sprite* CGfxManager::LoadMissingSprite(int id, int mode)
 {
-    if (!SpriteIds::IsValid(id))
-        return nullptr;
     SCacheEntry& e = m_aCache[id];
     if (e.sprite) {
-        // Along the list the stamps never fall, so a sprite already stamped
-        // in this frame lies among this frame's sprites, whose order no
-        // eviction looks at: only the first use in a frame moves it.
-        if (e.stamp != m_uFrameCounter) {
-            e.stamp = m_uFrameCounter;
-            if (m_iTail != id) {
-                Unlink(id);
-                Append(id);
-            }
-        }
+        Use(e, id);
     } else {
-        e.sprite = new Sprite();
+        e.sprite = m_cSprites.Create();
         if (CFileEx* stream = m_pArchive ? m_pArchive->GetDataStream(id) : nullptr)
             e.sprite->Load(stream, 0);
         e.stamp = m_uFrameCounter;
@@ -101,11 +91,30 @@ Sprite* CGfxManager::LoadSprite(int id, int mode)
 
 void CGfxManager::EvictStale()
 {
-    int id = m_iHead;
-    while (id != -1) {
+    // The heap releases are the walk's cost, so two cursors run ahead of
+    // it: the far one fetches the sprites, the near one their record blocks.
+    constexpr int kAhead = 4;
+    int nearId = m_uHead;
+    int farId = m_uHead;
+    for (int i = 0; i < 2 * kAhead && farId != kNone; ++i) {
+        if (i == kAhead)
+            nearId = farId;
+        __builtin_prefetch(m_aCache[farId].sprite);
+        farId = m_aCache[farId].next;
+    }
+    int id = m_uHead;
+    while (id != kNone) {
         const SCacheEntry& e = m_aCache[id];
         if (e.stamp == m_uFrameCounter || e.stamp == m_uFrameCounter - 1)
             break;
+        if (farId != kNone) {
+            __builtin_prefetch(m_aCache[farId].sprite);
+            farId = m_aCache[farId].next;
+        }
+        if (nearId != kNone) {
+            m_aCache[nearId].sprite->PrefetchRecords();
+            nearId = m_aCache[nearId].next;
+        }
         const int next = e.next;
         if (!IsPinned(id))
             Evict(id);
@@ -122,8 +131,8 @@ void CGfxManager::UnloadUnusedSprites(int count)
 
 void CGfxManager::UnloadAllSprites()
 {
-    while (m_iHead != -1)
-        Evict(m_iHead);
+    while (m_uHead != kNone)
+        Evict(m_uHead);
 }
 
 void CGfxManager::LoadPersistentSprites()

@@ -1,6 +1,7 @@
 #include "gfx/Sprite.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "Utils/ByteOrder.h"
 #include "baselib/FileEx.h"
@@ -64,12 +65,14 @@ Sprite::~Sprite()
 
 void Sprite::ClearRecords()
 {
-    m_vModules.clear();
-    m_vFrames.clear();
-    m_vRects.clear();
-    m_vFrameModules.clear();
-    m_vAnimations.clear();
-    m_vAnimFrames.clear();
+    delete[] m_pRecords;
+    m_pRecords = nullptr;
+    m_vModules = {};
+    m_vFrames = {};
+    m_vRects = {};
+    m_vFrameModules = {};
+    m_vAnimations = {};
+    m_vAnimFrames = {};
 }
 
 ITexture* Sprite::GetPage(int i) const
@@ -103,25 +106,31 @@ int Sprite::Load(CFileEx* stream, int mode)
 int Sprite::ReadHeader(CFileEx& stream)
 {
     ClearRecords();
+    SRecords r;
     CEntryReader in(stream);
     std::vector<uint8_t> bytes;
     in.U16();  // version
     const uint16_t modules = in.U16();
-    if (in.Records(bytes, modules, SSpriteModule::kBytes))
+    if (in.Records(bytes, modules, SSpriteModule::kBytes)) {
+        r.modules.reserve(modules);
         for (size_t i = 0; i < modules; ++i) {
             const uint8_t* p = &bytes[i * SSpriteModule::kBytes];
-            m_vModules.push_back({ByteOrder::GetLE16(p), ByteOrder::GetLE16(p + 2), ByteOrder::GetLE16(p + 4),
-                                  ByteOrder::GetLE16(p + 6), ByteOrder::GetLE16(p + 8), ByteOrder::GetLE16(p + 10)});
+            r.modules.push_back({ByteOrder::GetLE16(p), ByteOrder::GetLE16(p + 2), ByteOrder::GetLE16(p + 4),
+                                 ByteOrder::GetLE16(p + 6), ByteOrder::GetLE16(p + 8), ByteOrder::GetLE16(p + 10)});
         }
+    }
     const int16_t frameModules = in.S16();
-    if (frameModules > 0 && in.Records(bytes, static_cast<size_t>(frameModules), SSpriteFrameModule::kBytes))
+    if (frameModules > 0 && in.Records(bytes, static_cast<size_t>(frameModules), SSpriteFrameModule::kBytes)) {
+        r.frameModules.reserve(static_cast<size_t>(frameModules));
         for (size_t i = 0; i < static_cast<size_t>(frameModules); ++i) {
             const uint8_t* p = &bytes[i * SSpriteFrameModule::kBytes];
-            m_vFrameModules.push_back({ByteOrder::GetLE16(p), S16At(p + 2), S16At(p + 4), ByteOrder::GetLE16(p + 6)});
+            r.frameModules.push_back({ByteOrder::GetLE16(p), S16At(p + 2), S16At(p + 4), ByteOrder::GetLE16(p + 6)});
         }
+    }
     const uint16_t frames = in.U16();
     size_t rects = 0;
-    if (in.Records(bytes, frames, SSpriteFrame::kBytes))
+    if (in.Records(bytes, frames, SSpriteFrame::kBytes)) {
+        r.frames.reserve(frames);
         for (size_t i = 0; i < frames; ++i) {
             const uint8_t* p = &bytes[i * SSpriteFrame::kBytes];
             SSpriteFrame f{ByteOrder::GetLE16(p), ByteOrder::GetLE16(p + 2), S16At(p + 4), S16At(p + 6),
@@ -129,63 +138,71 @@ int Sprite::ReadHeader(CFileEx& stream)
             // The first rectangle index is a u16 like the counts.
             f.firstRect = static_cast<uint16_t>(rects > 0xFFFF ? 0xFFFF : rects);
             rects += f.rectCount;
-            m_vFrames.push_back(f);
+            r.frames.push_back(f);
         }
-    if (rects > 0 && in.Records(bytes, rects, SSpriteFrameRect::kBytes))
+    }
+    if (rects > 0 && in.Records(bytes, rects, SSpriteFrameRect::kBytes)) {
+        r.rects.reserve(rects);
         for (size_t i = 0; i < rects; ++i) {
             const uint8_t* p = &bytes[i * SSpriteFrameRect::kBytes];
-            m_vRects.push_back({{S16At(p), S16At(p + 2), S16At(p + 4), S16At(p + 6)}});
+            r.rects.push_back({{S16At(p), S16At(p + 2), S16At(p + 4), S16At(p + 6)}});
         }
+    }
     const int16_t animFrames = in.S16();
-    if (animFrames > 0 && in.Records(bytes, static_cast<size_t>(animFrames), SSpriteAnimFrame::kBytes))
+    if (animFrames > 0 && in.Records(bytes, static_cast<size_t>(animFrames), SSpriteAnimFrame::kBytes)) {
+        r.animFrames.reserve(static_cast<size_t>(animFrames));
         for (size_t i = 0; i < static_cast<size_t>(animFrames); ++i) {
             const uint8_t* p = &bytes[i * SSpriteAnimFrame::kBytes];
-            m_vAnimFrames.push_back({ByteOrder::GetLE16(p), ByteOrder::GetLE16(p + 2), S16At(p + 4), S16At(p + 6),
-                                     ByteOrder::GetLE16(p + 8)});
+            r.animFrames.push_back({ByteOrder::GetLE16(p), ByteOrder::GetLE16(p + 2), S16At(p + 4), S16At(p + 6),
+                                    ByteOrder::GetLE16(p + 8)});
         }
+    }
     const int16_t animations = in.S16();
-    if (animations > 0 && in.Records(bytes, static_cast<size_t>(animations), SSpriteAnimation::kBytes))
+    if (animations > 0 && in.Records(bytes, static_cast<size_t>(animations), SSpriteAnimation::kBytes)) {
+        r.animations.reserve(static_cast<size_t>(animations));
         for (size_t i = 0; i < static_cast<size_t>(animations); ++i) {
             const uint8_t* p = &bytes[i * SSpriteAnimation::kBytes];
-            m_vAnimations.push_back({ByteOrder::GetLE16(p), ByteOrder::GetLE16(p + 2)});
+            r.animations.push_back({ByteOrder::GetLE16(p), ByteOrder::GetLE16(p + 2)});
         }
+    }
     if (!in.Ok() || rects > 0xFFFF)
         return kTruncated;
-    if (!IndicesValid())
+    if (!IndicesValid(r))
         return kBadIndex;
-    ExpandTimes();
+    ExpandTimes(r);
+    Pack(r);
     return kOk;
 }
 
-bool Sprite::IndicesValid() const
+bool Sprite::IndicesValid(const SRecords& r)
 {
-    for (const SSpriteFrameModule& fm : m_vFrameModules)
-        if (fm.module >= m_vModules.size())
+    for (const SSpriteFrameModule& fm : r.frameModules)
+        if (fm.module >= r.modules.size())
             return false;
-    for (const SSpriteFrame& f : m_vFrames)
-        if (static_cast<size_t>(f.firstModule) + f.moduleCount > m_vFrameModules.size())
+    for (const SSpriteFrame& f : r.frames)
+        if (static_cast<size_t>(f.firstModule) + f.moduleCount > r.frameModules.size())
             return false;
-    for (const SSpriteAnimFrame& af : m_vAnimFrames)
-        if (af.frame >= m_vFrames.size())
+    for (const SSpriteAnimFrame& af : r.animFrames)
+        if (af.frame >= r.frames.size())
             return false;
-    for (const SSpriteAnimation& a : m_vAnimations)
-        if (static_cast<size_t>(a.first) + a.steps > m_vAnimFrames.size())
+    for (const SSpriteAnimation& a : r.animations)
+        if (static_cast<size_t>(a.first) + a.steps > r.animFrames.size())
             return false;
     return true;
 }
 
-void Sprite::ExpandTimes()
+void Sprite::ExpandTimes(SRecords& r)
 {
     size_t total = 0;
-    for (const SSpriteAnimFrame& af : m_vAnimFrames)
+    for (const SSpriteAnimFrame& af : r.animFrames)
         total += af.time > 1 ? af.time : 1;
-    if (total == m_vAnimFrames.size())
+    if (total == r.animFrames.size())
         return;  // no frame lasts more than one step: kept as read, time 0 included
     std::vector<SSpriteAnimFrame> expanded;
-    for (SSpriteAnimation& a : m_vAnimations) {
+    for (SSpriteAnimation& a : r.animations) {
         const size_t first = expanded.size();
         for (size_t s = 0; s < a.steps; ++s) {
-            SSpriteAnimFrame step = m_vAnimFrames[a.first + s];
+            SSpriteAnimFrame step = r.animFrames[a.first + s];
             const size_t room = static_cast<size_t>(kMaxSteps) - expanded.size();
             const size_t copies = step.time < room ? step.time : room;
             step.time = 1;
@@ -194,7 +211,47 @@ void Sprite::ExpandTimes()
         a.first = static_cast<uint16_t>(first < static_cast<size_t>(kMaxSteps) ? first : kMaxSteps);
         a.steps = static_cast<uint16_t>(expanded.size() - first);
     }
-    m_vAnimFrames.swap(expanded);
+    r.animFrames.swap(expanded);
+}
+
+namespace {
+
+// Places one array of the block at `at` and moves `at` past it. Every
+// record holds 16-bit fields only, so any even offset is aligned.
+template <class T>
+std::span<T> Place(uint8_t* block, size_t& at, const std::vector<T>& from)
+{
+    static_assert(alignof(T) <= 2 && sizeof(T) % 2 == 0);
+    if (from.empty())
+        return {};
+    T* to = reinterpret_cast<T*>(block + at);
+    std::memcpy(to, from.data(), from.size() * sizeof(T));
+    at += from.size() * sizeof(T);
+    return {to, from.size()};
+}
+
+template <class T>
+size_t BytesOf(const std::vector<T>& v)
+{
+    return v.size() * sizeof(T);
+}
+
+} // namespace
+
+void Sprite::Pack(const SRecords& r)
+{
+    const size_t bytes = BytesOf(r.modules) + BytesOf(r.frames) + BytesOf(r.rects) + BytesOf(r.frameModules) +
+                         BytesOf(r.animations) + BytesOf(r.animFrames);
+    if (bytes == 0)
+        return;
+    m_pRecords = new uint8_t[bytes];
+    size_t at = 0;
+    m_vModules = Place(m_pRecords, at, r.modules);
+    m_vFrames = Place(m_pRecords, at, r.frames);
+    m_vRects = Place(m_pRecords, at, r.rects);
+    m_vFrameModules = Place(m_pRecords, at, r.frameModules);
+    m_vAnimations = Place(m_pRecords, at, r.animations);
+    m_vAnimFrames = Place(m_pRecords, at, r.animFrames);
 }
 
 int Sprite::ReadPages(CFileEx& stream, int mode)

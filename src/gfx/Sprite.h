@@ -4,7 +4,10 @@
 // follow later, when the sprite is first drawn. After loading, one
 // animation frame is one display step. Every index is checked at load: an
 // entry that names records it does not have leaves a sprite with no records.
+// The header's records share one block, so that a sprite the cache evicts
+// costs one release besides its pages.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "gfx/SpriteRecords.h"
@@ -39,28 +42,49 @@ public:
     int GetPageDataPosition() const { return m_iPageDataPosition; }
     int GetPageCount() const { return m_iPageCount; }
     ITexture* GetPage(int i) const;
+    // Starts loading the record block and the heap's word before it, for a
+    // walk that is about to destroy the sprite.
+    void PrefetchRecords() const
+    {
+        if (m_pRecords) {
+            __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(m_pRecords) - 16));
+            __builtin_prefetch(m_pRecords);
+        }
+    }
 
-    const std::vector<SSpriteModule>& Modules() const { return m_vModules; }
-    const std::vector<SSpriteFrameModule>& FrameModules() const { return m_vFrameModules; }
-    const std::vector<SSpriteFrame>& Frames() const { return m_vFrames; }
-    const std::vector<SSpriteFrameRect>& FrameRects() const { return m_vRects; }
-    const std::vector<SSpriteAnimFrame>& AnimFrames() const { return m_vAnimFrames; }
-    const std::vector<SSpriteAnimation>& Animations() const { return m_vAnimations; }
+    std::span<const SSpriteModule> Modules() const { return m_vModules; }
+    std::span<const SSpriteFrameModule> FrameModules() const { return m_vFrameModules; }
+    std::span<const SSpriteFrame> Frames() const { return m_vFrames; }
+    std::span<const SSpriteFrameRect> FrameRects() const { return m_vRects; }
+    std::span<const SSpriteAnimFrame> AnimFrames() const { return m_vAnimFrames; }
+    std::span<const SSpriteAnimation> Animations() const { return m_vAnimations; }
 
 private:
+    // The header's records as read, before they are packed.
+    struct SRecords {
+        std::vector<SSpriteModule> modules;
+        std::vector<SSpriteFrame> frames;
+        std::vector<SSpriteFrameRect> rects;
+        std::vector<SSpriteFrameModule> frameModules;
+        std::vector<SSpriteAnimation> animations;
+        std::vector<SSpriteAnimFrame> animFrames;
+    };
+
     int ReadHeader(CFileEx& stream);
-    bool IndicesValid() const;
-    void ExpandTimes();
+    static bool IndicesValid(const SRecords& r);
+    static void ExpandTimes(SRecords& r);
+    void Pack(const SRecords& r);
     int ReadPages(CFileEx& stream, int mode);
     void ClearRecords();
 
     int32_t m_iPageDataPosition = 0;
     int32_t m_iPageCount = -1;
-    std::vector<SSpriteModule> m_vModules;
-    std::vector<SSpriteFrame> m_vFrames;
-    std::vector<SSpriteFrameRect> m_vRects;
-    std::vector<SSpriteFrameModule> m_vFrameModules;
-    std::vector<SSpriteAnimation> m_vAnimations;
-    std::vector<SSpriteAnimFrame> m_vAnimFrames;
+    uint8_t* m_pRecords = nullptr;  // every array below lies in it
+    std::span<SSpriteModule> m_vModules;
+    std::span<SSpriteFrame> m_vFrames;
+    std::span<SSpriteFrameRect> m_vRects;
+    std::span<SSpriteFrameModule> m_vFrameModules;
+    std::span<SSpriteAnimation> m_vAnimations;
+    std::span<SSpriteAnimFrame> m_vAnimFrames;
     std::vector<ITexture*> m_vPages;  // owned by the driver's list
 };

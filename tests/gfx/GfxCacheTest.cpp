@@ -1,12 +1,15 @@
 // The sprite cache on the driver: pages loaded past the budget evict the
 // stale unpinned sprites oldest first up to the first recent one; the
-// unload calls; the driver's list and texture total after a full unload.
+// unload calls; the driver's list and texture total after a full unload;
+// hits at the list's oldest end and on the top id, and sprites cached again
+// in the places evicted ones left.
 #include <gtest/gtest.h>
 
 #include "GfxTestSupport.h"
 #include "Utils/GameAlloc.h"
 #include "gfx/GfxManager.h"
 #include "gfx/Sprite.h"
+#include "gfx/SpriteIds.h"
 #include "platform/DataFolder.h"
 #include "spritewriter/SpriteSetWriter.h"
 
@@ -107,6 +110,36 @@ TEST_F(Cache, PastTheBudgetTheStaleSpritesGoUpToTheFirstRecentOne)
     EXPECT_EQ(m_pManager->TextureMemoryUsed(), 0u);
     EXPECT_EQ(m_pDriver->GetTextureCount(), m_iTexturesBefore);
     EXPECT_EQ(GetTextureMemoryUsage(), m_iMemoryBefore);
+}
+
+TEST_F(Cache, HitsAtTheOldEndAndOnTheTopIdKeepTheUseOrder)
+{
+    constexpr int kTop = SpriteIds::kCount - 1;
+    m_pManager->UnloadAllSprites();
+    At(20);
+    m_pManager->LoadSprite(kA, 0);
+    m_pManager->LoadSprite(kTop, 0);
+    m_pManager->LoadSprite(kC, 1);
+    At(21);
+    m_pManager->LoadSprite(kA, 0);
+    EXPECT_EQ(Cached(), (std::vector<int>{kTop, kC, kA})) << "the oldest moves; the next one is the oldest now";
+    m_pManager->LoadSprite(kTop, 0);
+    EXPECT_EQ(Cached(), (std::vector<int>{kC, kA, kTop}));
+    At(23);
+    m_pManager->LoadSprite(kA, 0);
+    m_pManager->UnloadUnusedSprites(1);
+    EXPECT_EQ(Cached(), (std::vector<int>{kA}));
+    EXPECT_EQ(m_pManager->TextureMemoryUsed(), 0u);
+
+    // The two evicted sprites' places are taken by new ones, which start empty.
+    for (int id : {kD, kB}) {
+        const Sprite* s = m_pManager->LoadSprite(id, 0);
+        ASSERT_NE(s, nullptr);
+        EXPECT_FALSE(s->ArePagesLoaded()) << id;
+        EXPECT_FALSE(s->Modules().empty()) << id;
+    }
+    EXPECT_EQ(Cached(), (std::vector<int>{kA, kD, kB}));
+    EXPECT_EQ(m_pManager->TextureMemoryUsed(), 0u);
 }
 
 } // namespace
