@@ -21,7 +21,7 @@ public:
         const auto* p = static_cast<const uint8_t*>(src);
         bytes.insert(bytes.end(), p, p + n);
     }
-    void SaveUnsigned32(unsigned int v) override
+    void SaveWord(unsigned int v) override
     {
         for (int i = 0; i < 4; ++i)
             bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));

@@ -55,7 +55,7 @@ public:
     unsigned int LoadUnsigned32(unsigned int, unsigned int) override { return 0; }
     void LoadSignature(unsigned int) override {}
     void Save(const void*, unsigned int) override {}
-    void SaveUnsigned32(unsigned int) override {}
+    void SaveWord(unsigned int) override {}
     void SaveSignature(unsigned int) override {}
     int Tell() override { return 0; }
     void Seek(int) override {}

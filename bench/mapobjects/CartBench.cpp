@@ -1,22 +1,43 @@
 // 1000 carts of two players on a 256 x 256 mission map, every fourth in a
 // group, with group and single orders, 2,000 ticks of CGameRun::Run: the
 // mean and the worst tick against the 1.25 ms tick of game speed 40 (the
-// mean should stay below it, the worst below 50 ms).
+// mean should stay below it, the worst below 50 ms), in CPU time. Run with
+// the local searches of a walk call reused (reuse:1) and, as the baseline
+// beside it, every search run anew (reuse:0, the code before the reuse,
+// run first); the reuse must end in the baseline's state hash and random
+// state.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "Pathing/AStar64.h"
+#include "Pathing/WalkingBase.h"
 #include "headlessgame/CartScenario.h"
 #include "headlessgame/HeadlessGame.h"
+#include "main/GameData.h"
+#include "main/GameRun.h"
 #include "mapwriter/MissionMapWriter.h"
 
 namespace {
 
 constexpr int kTicks = 2000;
+// The baseline's state at tick 2,000.
+uint64_t s_uBaselineHash = 0;
+uint32_t s_uBaselineRandom = 0;
+
+// The thread's CPU time: on a loaded machine the wall clock counts the
+// other programs' turns as well.
+double CpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
 
 std::string Map256()
 {
@@ -36,9 +57,12 @@ std::string Map256()
 
 void BM_Carts1000(benchmark::State& state)
 {
+    CWalkingBase::s_bReuseSearches = state.range(0) != 0;
     double worst = 0.0;
     double total = 0.0;
     int carts = 0;
+    uint64_t hash = 0;
+    uint32_t random = 0;
     for (auto _ : state) {
         state.PauseTiming();
         CHeadlessGame game(Map256());
@@ -48,20 +72,35 @@ void BM_Carts1000(benchmark::State& state)
         }
         CCartScenario scenario(1000, 12345);
         carts = scenario.Carts();
+        AStar64::s_sTally = {};
         state.ResumeTiming();
         for (uint32_t t = 0; t < kTicks; ++t) {
-            const auto a = std::chrono::steady_clock::now();
+            const double a = CpuMs();
             scenario.Orders(t);
             game.Tick();
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
+            const double ms = CpuMs() - a;
             worst = std::max(worst, ms);
             total += ms;
         }
+        state.PauseTiming();
+        hash = CGameRun::StateHash();
+        random = g_pGameData->m_uRandomState;
+        state.ResumeTiming();
     }
+    CWalkingBase::s_bReuseSearches = true;
+    if (state.range(0) == 0) {
+        s_uBaselineHash = hash;
+        s_uBaselineRandom = random;
+    } else if (hash != s_uBaselineHash || random != s_uBaselineRandom) {
+        std::fprintf(stderr, "carts: hash 0x%016llx random 0x%08x\n", static_cast<unsigned long long>(hash), random);
+        state.SkipWithError("the final state is not the baseline's");
+        return;
+    }
+    state.counters["local_searches"] = static_cast<double>(AStar64::s_sTally.searches);
     state.counters["carts"] = carts;
     state.counters["mean_tick_ms"] = total / (static_cast<double>(state.iterations()) * kTicks);
     state.counters["worst_tick_ms"] = worst;
 }
-BENCHMARK(BM_Carts1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Carts1000)->ArgName("reuse")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -16,6 +16,7 @@ int32_t s_iStartPackedIdx = 0;
 int32_t s_iEndPackedIdx = 0;
 int32_t s_iStartWorldIdx = 0;
 const int32_t s_iY6R1X6NeighborRelPackedIndices[12] = {1, 129, 128, -1, -129, -128, 1, 129, 128, -1, -129, -128};
+STally s_sTally;
 
 } // namespace AStar64
 
@@ -93,6 +94,30 @@ int Origin(int a, int b)
     return o < 0 ? 0 : o;
 }
 
+// The searches of the current walk call, for the repeat count.
+struct SAsked {
+    const CAStar64* searcher;
+    int start, target;
+};
+SAsked s_sAsked[64];
+int s_iAsked = 0;
+uint32_t s_uAskedCall = 0;
+
+void CountRepeat(const CAStar64* searcher, int start, int target)
+{
+    if (s_uAskedCall != s_sTally.walkCall) {
+        s_uAskedCall = s_sTally.walkCall;
+        s_iAsked = 0;
+    }
+    for (int i = 0; i < s_iAsked; ++i)
+        if (s_sAsked[i].searcher == searcher && s_sAsked[i].start == start && s_sAsked[i].target == target) {
+            ++s_sTally.repeats;
+            return;
+        }
+    if (s_iAsked < 64)
+        s_sAsked[s_iAsked++] = {searcher, start, target};
+}
+
 // Writes the route into the cache from the target back to the start.
 int TraceBack(CDirCache& cache)
 {
@@ -113,6 +138,9 @@ int TraceBack(CDirCache& cache)
 int CAStar64::FindPath(int start, int target, CDirCache& cache)
 {
     cache.Reset();
+    ++s_sTally.searches;
+    if (s_sTally.countRepeats)
+        CountRepeat(this, start, target);
     const int sx = Y16X16::X(start), sy = Y16X16::Y(start);
     const int tx = Y16X16::X(target), ty = Y16X16::Y(target);
     const int dx = tx - sx, dy = ty - sy;

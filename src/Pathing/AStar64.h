@@ -29,6 +29,18 @@ extern int32_t s_iEndPackedIdx;
 extern int32_t s_iStartWorldIdx;
 extern const int32_t s_iY6R1X6NeighborRelPackedIndices[12];
 
+// What the searches cost, for the benchmarks and the tests that prove no
+// walk call repeats a search: every search counted, and with countRepeats
+// set those with the same searcher and ends as an earlier one of the same
+// walk call (a walk call starts a new walkCall).
+struct STally {
+    uint64_t searches = 0;
+    uint64_t repeats = 0;
+    uint32_t walkCall = 0;
+    bool countRepeats = false;
+};
+extern STally s_sTally;
+
 } // namespace AStar64
 
 class CAStar64 {

@@ -87,6 +87,7 @@ void CWalkingBase::Init(int destination, int flags)
 
 int CWalkingBase::Walk(int position)
 {
+    ++AStar64::s_sTally.walkCall;
     if (!m_pLeader && m_iRequestedDestination != m_iDestination)
         Init(m_iRequestedDestination, static_cast<int>(m_uWalkFlags & WalkFlag::kInitMask));
     if (m_iState > STATE_EX_ARRIVED_IDLE) {
@@ -279,6 +280,20 @@ void CWalkingBase::TilePathState(int position)
     m_iState = STATE_EX_NEXT_WAYPOINT;
 }
 
+int CWalkingBase::LocalSearch(int from, int to, SSearchMemo& memo)
+{
+    if (s_bReuseSearches && memo.valid && memo.from == from && memo.to == to) {
+        m_cDirCache = memo.route;
+        return memo.found;
+    }
+    memo.found = FindPathAStar64(from, to, m_cDirCache);
+    memo.from = from;
+    memo.to = to;
+    memo.route = m_cDirCache;
+    memo.valid = true;
+    return memo.found;
+}
+
 bool CWalkingBase::NextWaypointState(int position, SMarkers& markers, int& result)
 {
     if (m_iGroupLookAhead != 0) {
@@ -332,7 +347,7 @@ bool CWalkingBase::NextWaypointState(int position, SMarkers& markers, int& resul
         m_iState = STATE_EX_TILE_PATH;
         return false;
     }
-    if (FindPathAStar64(position, target, m_cDirCache)) {
+    if (LocalSearch(position, target, markers.search)) {
         int d = 0;
         m_cDirCache.Next(d);
         m_iNextStep = position + g_iNeighborY16X16Modifiers[d];

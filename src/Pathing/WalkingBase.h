@@ -35,6 +35,12 @@ public:
 
     ~CWalkingBase() override;
 
+    // A walk call asks the same local search again when the stall rule
+    // sends it back to the next waypoint; nothing the search reads changes
+    // within the call, so the first answer is reused. Off only to measure
+    // and test against the search run every time.
+    static inline bool s_bReuseSearches = true;
+
     void Store(IJ6Chunk& chunk) override;
     void Init(int destination, int flags) override;
     int Walk(int position) override;
@@ -97,10 +103,17 @@ protected:
     void Unlink();
 
 private:
+    // The last local search of the call and its answer.
+    struct SSearchMemo {
+        bool valid = false;
+        int from = 0, to = 0, found = 0;
+        CDirCache route;
+    };
     struct SMarkers {
         bool stepBlockedOnce = false;
         bool reEntry = false;
         bool localFailedOnce = false;
+        SSearchMemo search;
     };
     // One state handler: true with the result when the call ends.
     bool RunState(int position, SMarkers& markers, int& result);
@@ -108,6 +121,8 @@ private:
     void TilePathState(int position);
     bool NextWaypointState(int position, SMarkers& markers, int& result);
     bool HeadOn(int position) const;
+    // The local search into m_cDirCache, reusing the call's memo.
+    int LocalSearch(int from, int to, SSearchMemo& memo);
     void TakeWaypoint();
     void SetDestination(int32_t destination);
 };

@@ -5,6 +5,9 @@
 // A stream carries the raw bytes of the values in the order the object writes
 // them: no tags, no alignment, multi-byte values little-endian. Every fault of
 // loaded data raises CJ6InvalidMapException (baselib/QWException.h).
+#include <cstdint>
+
+#include "Utils/ByteOrder.h"
 
 class IJ6Chunk {
 public:
@@ -19,7 +22,21 @@ public:
 
     // Appends n bytes; a failed write to the target raises.
     virtual void Save(const void* src, unsigned int n) = 0;
-    virtual void SaveUnsigned32(unsigned int v) = 0;
+    // Objects save mostly single words: a stream with a save buffer lends
+    // its free room through the window below, and a word that fits goes in
+    // without a call. Else SaveWord takes it.
+    void SaveUnsigned32(unsigned int v)
+    {
+        // The cursor is read once: the build lets any store alias it, so the
+        // value's store would make the compiler read it back.
+        uint8_t* cur = m_pSaveCur;
+        if (m_pSaveEnd - cur >= 4) [[likely]] {
+            ByteOrder::PutLE32(cur, v);
+            m_pSaveCur = cur + 4;
+            return;
+        }
+        SaveWord(v);
+    }
     virtual void SaveSignature(unsigned int v) = 0;
 
     // Loading: bytes consumed so far. Saving: bytes saved so far.
@@ -33,6 +50,16 @@ public:
     virtual unsigned int BytesLeft() const = 0;
 
     virtual ~IJ6Chunk() = default;
+
+protected:
+    // A word that the window has no room for (every word of a stream
+    // without a buffer).
+    virtual void SaveWord(unsigned int v) = 0;
+
+    // Saving: next free byte and end of the buffer's free room; both null
+    // unless the stream saves into a buffer.
+    uint8_t* m_pSaveCur = nullptr;
+    uint8_t* m_pSaveEnd = nullptr;
 };
 
 class IJ6ChunkObject {

@@ -155,7 +155,7 @@ void CJ6MemChunk::SaveSlow(const void* src, unsigned int n)
     WriteToTarget(bytes, n);
 }
 
-void CJ6MemChunk::SaveWordSlow(unsigned int v)
+void CJ6MemChunk::SaveWord(unsigned int v)
 {
     uint8_t b[4];
     ByteOrder::PutLE32(b, v);

@@ -48,18 +48,6 @@ public:
         }
         SaveSlow(src, n);
     }
-    void SaveUnsigned32(unsigned int v) override
-    {
-        // The cursor is read once: the build lets any store alias it, so the
-        // value's store would make the compiler read it back.
-        uint8_t* cur = m_pSaveCur;
-        if (m_pSaveEnd - cur >= 4) [[likely]] {
-            ByteOrder::PutLE32(cur, v);
-            m_pSaveCur = cur + 4;
-            return;
-        }
-        SaveWordSlow(v);
-    }
     void SaveSignature(unsigned int v) override { SaveUnsigned32(v); }
     // Loading: bytes consumed. Saving: every byte saved through the stream,
     // written or still buffered.
@@ -75,7 +63,7 @@ public:
 
 private:
     [[gnu::noinline]] void SaveSlow(const void* src, unsigned int n);
-    [[gnu::noinline]] void SaveWordSlow(unsigned int v);
+    [[gnu::noinline]] void SaveWord(unsigned int v) override;
     void WriteToTarget(const void* src, unsigned int n);
     void Complete(bool raise);
 
@@ -88,9 +76,7 @@ private:
     int64_t m_iCursor = 0;
     CFileEx* m_pTarget = nullptr;
     uint8_t* m_pBuffer = nullptr;    // owned save buffer
-    // Saving: next free byte and end of the save buffer; both null unless
-    // saving, so that the short path of every save tests only the room.
-    uint8_t* m_pSaveCur = nullptr;
-    uint8_t* m_pSaveEnd = nullptr;
+    // Saving: the base's window is the whole save buffer's free room, null
+    // unless saving, so that the short path of every save tests only the room.
     uint64_t m_uWritten = 0;         // bytes already handed to the target
 };

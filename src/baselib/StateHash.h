@@ -50,7 +50,7 @@ public:
         m_rHash.Add(src, n);
         m_uSaved += n;
     }
-    void SaveUnsigned32(unsigned int v) override
+    void SaveWord(unsigned int v) override
     {
         m_rHash.Add32(v);
         m_uSaved += 4;

@@ -1,0 +1,123 @@
+// The scenarios' final state hash and random state, pinned from the code
+// before the repeated work was taken out of the simulation: a change that
+// moves one changes what the game computes. Each runs once with the local
+// searches reused within a walk call and once with every search run anew.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Pathing/AStar64.h"
+#include "Pathing/WalkingBase.h"
+#include "headlessgame/CartScenario.h"
+#include "headlessgame/CatapultScenario.h"
+#include "headlessgame/FightingScenario.h"
+#include "headlessgame/FleetScenario.h"
+#include "headlessgame/HeadlessGame.h"
+#include "main/GameData.h"
+#include "main/GameRun.h"
+#include "mapwriter/MissionMapWriter.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct SEnd {
+    uint64_t hash;
+    uint32_t random;
+};
+
+struct SPinned {
+    const char* name;
+    bool fightingMap;
+    uint32_t ticks;
+    // The scenario's orders of one tick, set up on the running game.
+    std::function<std::function<void(uint32_t)>()> start;
+    SEnd end;
+};
+
+template <class Scenario, class... Args>
+std::function<std::function<void(uint32_t)>()> Start(Args... args)
+{
+    return [=] {
+        auto s = std::make_shared<Scenario>(args...);
+        return std::function<void(uint32_t)>([s](uint32_t t) { s->Orders(t); });
+    };
+}
+
+const SPinned kPinned[] = {
+    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0x1a7a402a213693dbull, 0x7865ce67u}},
+    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0xaafb66396de01fc5ull, 0xc71ab091u}},
+    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0x8009455ddd755323ull, 0x553f4dafu}},
+    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0x693a98168ab78d71ull, 0xa2196eb4u}},
+};
+
+class PinnedResultsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(CHeadlessGame::UseDataFolder(dir.Path())); }
+    void TearDown() override
+    {
+        CWalkingBase::s_bReuseSearches = true;
+        AStar64::s_sTally = {};
+    }
+    std::string Map(bool fighting)
+    {
+        const std::string path = dir.Path() + (fighting ? "/fighting256.map" : "/carts128.map");
+        if (fighting) {
+            CFightingScenario::WriteMap(path);
+        } else {
+            mapwriter::SMissionMap m;
+            m.side = 128;
+            mapwriter::MissionMapWriter(m).Write(path, nullptr);
+        }
+        return path;
+    }
+    SEnd Run(const SPinned& p)
+    {
+        CHeadlessGame game(Map(p.fightingMap));
+        EXPECT_TRUE(game.Ok());
+        const auto orders = p.start();
+        for (uint32_t t = 0; t < p.ticks; ++t) {
+            orders(t);
+            game.Tick();
+        }
+        return {CGameRun::StateHash(), g_pGameData->m_uRandomState};
+    }
+    TempDir dir;
+};
+
+TEST_F(PinnedResultsTest, ScenariosEndWhereTheyEndedBefore)
+{
+    for (const SPinned& p : kPinned) {
+        for (bool reuse : {true, false}) {
+            CWalkingBase::s_bReuseSearches = reuse;
+            const SEnd e = Run(p);
+            EXPECT_EQ(e.hash, p.end.hash) << p.name << " reuse " << reuse;
+            EXPECT_EQ(e.random, p.end.random) << p.name << " reuse " << reuse;
+        }
+    }
+}
+
+// The stall rule asks the same search up to 14 times in one walk call.
+TEST_F(PinnedResultsTest, NoWalkCallRunsTheSameSearchTwice)
+{
+    const SPinned& fighting = kPinned[3];
+    uint64_t repeats[2] = {};
+    for (bool reuse : {true, false}) {
+        CWalkingBase::s_bReuseSearches = reuse;
+        AStar64::s_sTally = {};
+        AStar64::s_sTally.countRepeats = true;
+        Run(fighting);
+        std::printf("reuse %d: %llu searches, %llu repeated\n", reuse,
+                    static_cast<unsigned long long>(AStar64::s_sTally.searches),
+                    static_cast<unsigned long long>(AStar64::s_sTally.repeats));
+        EXPECT_GT(AStar64::s_sTally.searches, 1000u);
+        repeats[reuse] = AStar64::s_sTally.repeats;
+    }
+    EXPECT_EQ(repeats[1], 0u);
+    // Without the reuse the count sees them.
+    EXPECT_GT(repeats[0], 1000u);
+}
+
+} // namespace
