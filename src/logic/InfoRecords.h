@@ -46,7 +46,20 @@ public:
     uint8_t m_bPriority = 0;
 };
 class CResourceCollectorInfo : public TInfoRecord<CResourceCollectorInfo, CBuildingInfo> {};
-class CResourceUpgradeInfo : public TInfoRecord<CResourceUpgradeInfo, CBuildingInfo> {};
+// The dialog of a production, work-up or mine building: its input and
+// output piles, good and amount each (the menu shows slots with a good).
+class CResourceUpgradeInfo : public TInfoRecord<CResourceUpgradeInfo, CBuildingInfo> {
+public:
+    static constexpr int kInputs = 5;
+    static constexpr int kOutputs = 10;
+    struct SSlot {
+        uint8_t m_uGood;
+        uint8_t m_uAmount;
+    };
+    uint8_t m_uUnused = 0;
+    SSlot m_aInputs[kInputs] = {};
+    SSlot m_aOutputs[kOutputs] = {};
+};
 class CMilitaryBuildingInfo : public TInfoRecord<CMilitaryBuildingInfo, CBuildingInfo> {};
 class CPortInfo : public TInfoRecord<CPortInfo, CBuildingInfo> {};
 class CStorageInfo : public TInfoRecord<CStorageInfo, CBuildingInfo> {};
@@ -140,7 +153,16 @@ public:
 class CMagicSpellSideBarInfo : public TInfoRecord<CMagicSpellSideBarInfo> {};
 class CGroupSideBarInfo : public TInfoRecord<CGroupSideBarInfo> {};
 class CAddSoldierSideBarInfo : public TInfoRecord<CAddSoldierSideBarInfo> {};
-class CAddToolSideBarInfo : public TInfoRecord<CAddToolSideBarInfo> {};
+class CAddToolSideBarInfo : public TInfoRecord<CAddToolSideBarInfo> {
+public:
+    static constexpr int kSlots = 7;
+    struct SSlot {
+        uint8_t m_uGood;
+        int32_t m_iAmount;  // in the slot's output pile
+        int32_t m_iOrders;
+    };
+    SSlot m_aSlots[kSlots] = {};
+};
 class CWeaponSideBarInfo : public TInfoRecord<CWeaponSideBarInfo> {
 public:
     static constexpr int kSlots = 4;

@@ -1,6 +1,8 @@
 #include "mapobjects/BuildingRoles/BuildingRolesInstall.h"
 
 #include "mapobjects/BuildingRoles/CBuildingSiteRole.h"
+#include "mapobjects/BuildingRoles/CMineRole.h"
+#include "mapobjects/BuildingRoles/CProductionBuildingRole.h"
 #include "mapobjects/building/BuildingMgr.h"
 
 namespace {
@@ -15,6 +17,9 @@ CBuildingSiteRole* SiteOf(IBuildingRole& role)
 void InstallBuildingRoles()
 {
     CBuildingMgr::SetRoleKind(0, {&CBuildingSiteRole::Create, &CBuildingSiteRole::m_iClassID});
+    CBuildingMgr::SetRoleKind(CProductionBuildingRole::kKind,
+                              {&CProductionBuildingRole::Create, &CProductionBuildingRole::m_iClassID});
+    CBuildingMgr::SetRoleKind(CMineRole::kKind, {&CMineRole::Create, &CMineRole::m_iClassID});
     CBuildingMgr::SPlacementLinks& links = CBuildingMgr::s_sPlacementLinks;
     links.m_pSetDiggingInfos = [](IBuildingRole& role, int slot, int work) {
         if (CBuildingSiteRole* site = SiteOf(role))
