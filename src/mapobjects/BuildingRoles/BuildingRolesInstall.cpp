@@ -3,6 +3,7 @@
 #include "mapobjects/BuildingRoles/CBuildingSiteRole.h"
 #include "mapobjects/BuildingRoles/CMineRole.h"
 #include "mapobjects/BuildingRoles/CProductionBuildingRole.h"
+#include "mapobjects/BuildingRoles/CWorkUpBuildingRole.h"
 #include "mapobjects/building/BuildingMgr.h"
 
 namespace {
@@ -19,6 +20,9 @@ void InstallBuildingRoles()
     CBuildingMgr::SetRoleKind(0, {&CBuildingSiteRole::Create, &CBuildingSiteRole::m_iClassID});
     CBuildingMgr::SetRoleKind(CProductionBuildingRole::kKind,
                               {&CProductionBuildingRole::Create, &CProductionBuildingRole::m_iClassID});
+    CBuildingMgr::SetRoleKind(CWorkUpBuildingRole::kKind, {&CWorkUpBuildingRole::Create, &CWorkUpBuildingRole::m_iClassID});
+    CBuildingMgr::SetRoleKind(CAnimalRanchRole::kRanchKind,
+                              {&CAnimalRanchRole::Create, &CAnimalRanchRole::m_iRanchClassID});
     CBuildingMgr::SetRoleKind(CMineRole::kKind, {&CMineRole::Create, &CMineRole::m_iClassID});
     CBuildingMgr::SPlacementLinks& links = CBuildingMgr::s_sPlacementLinks;
     links.m_pSetDiggingInfos = [](IBuildingRole& role, int slot, int work) {

@@ -46,9 +46,11 @@ void TakeWorkerIn(IBuildingRole& role, CBuilding& b, int id, bool notify)
         u->m_uFlags = (u->m_uFlags & ~kUnitShown) | kUnitInside;
 }
 
-void SendJob(const IBuildingRole& role, const SBuildingInfos* info, int target)
+void SendJob(const IBuildingRole& role, const SBuildingInfos* info, int target, int index)
 {
-    const int jobs = info && !info->m_vProducts.empty() ? info->m_vProducts[0] : 0;
+    const int jobs = info && index >= 0 && static_cast<size_t>(index) < info->m_vProducts.size()
+                         ? info->m_vProducts[static_cast<size_t>(index)]
+                         : 0;
     IEntity* e = CMapObjectMgr::GetEntity(role.m_uInhabitantId);
     if (e && e->m_uKind == 1)
         static_cast<IAnimatedEntity*>(e)->SetEvent(CEntityEvent(EntityEventType::kDoJobList, 0, 0, jobs, target));

@@ -29,8 +29,8 @@ void Pause(IBuildingRole& role, CBuilding& building, int limit);
 // building works and notify is set, the observers hear event 8); he is
 // hidden inside.
 void TakeWorkerIn(IBuildingRole& role, CBuilding& building, int id, bool notify);
-// Event 3 with the record's first job list to the worker.
-void SendJob(const IBuildingRole& role, const SBuildingInfos* info, int target = 0);
+// Event 3 with the record's job list of the index (none: 0) to the worker.
+void SendJob(const IBuildingRole& role, const SBuildingInfos* info, int target = 0, int index = 0);
 void LockPiles(const std::vector<uint16_t>& piles, bool lock);
 // The standard picture (variant 1), colour, job effect, flag and worker.
 void StandardImage(IBuildingRole& role, CBuilding& building, SGfxObjectInfo& info);

@@ -34,6 +34,13 @@ public:
         ForEachUnit([&](CScriptedHomling& u) { n += u.OwnerPlayer() == player && u.m_uType == type; });
         return n;
     }
+    // Counts the units asked for (a donkey of a ranch); makes none.
+    int AddHomling(int, int, int, int type, int) override
+    {
+        ++m_iAdded;
+        m_iAddedType = type;
+        return 0;
+    }
     void Save(IJ6Chunk& c) override
     {
         std::vector<CScriptedHomling*> units;
@@ -51,5 +58,7 @@ public:
         for (uint32_t i = 0; i < n; ++i)
             CPersistence::NewAs<CScriptedHomling>(c);
     }
+    int m_iAdded = 0;
+    int m_iAddedType = 0;
     static inline CScriptedHomlingMgr* s_pInstalled = nullptr;
 };

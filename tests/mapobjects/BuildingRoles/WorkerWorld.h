@@ -12,6 +12,7 @@
 #include "logic/Logic.h"
 #include "mapobjects/BuildingRoles/CMineRole.h"
 #include "mapobjects/BuildingRoles/CProductionBuildingRole.h"
+#include "mapobjects/BuildingRoles/CWorkUpBuildingRole.h"
 #include "mapobjects/EntityEventTypes.h"
 
 class WorkerWorld : public EconomyWorld {
@@ -82,8 +83,10 @@ protected:
     // The tick a job is sent at.
     static void OnEvent(CScriptedHomling&, const CEntityEvent& e)
     {
-        if (e.m_iType == EntityEventType::kDoJobList)
+        if (e.m_iType == EntityEventType::kDoJobList) {
             s_pWorld->m_vJobTicks.push_back(static_cast<int>(s_pWorld->m_uTick));
+            s_pWorld->m_vJobLists.push_back(e.m_iParam3);
+        }
         else if (e.m_iType == EntityEventType::kGoToWork)
             s_pWorld->m_vCallTicks.push_back(static_cast<int>(s_pWorld->m_uTick));
     }
@@ -125,6 +128,11 @@ protected:
         } else if (auto* m = dynamic_cast<CMineRole*>(&role)) {
             if (CPile* out = CPileMgr::PileAt(m->m_uOutputPile))
                 out->IncreaseUnforeseen(1);
+        } else if (auto* w = dynamic_cast<CWorkUpBuildingRole*>(&role)) {
+            for (uint16_t id : w->m_vInputPiles)
+                CPileMgr::PileAt(id)->DecreaseUnforeseen(1);
+            if (CPile* out = CPileMgr::PileAt(w->m_uOutputPile))
+                out->IncreaseUnforeseen(1);
         }
     }
     CBuilding* Finished(int x, int y, int type, int player = 1)
@@ -136,6 +144,7 @@ protected:
     int m_iJobTicks = 5;
     std::vector<int> m_vJobTicks;
     std::vector<int> m_vCallTicks;
+    std::vector<int> m_vJobLists;
     std::vector<int> m_vReturnTicks;
     static inline WorkerWorld* s_pWorld = nullptr;
 };
