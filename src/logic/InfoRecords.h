@@ -45,7 +45,13 @@ public:
     SCount m_aCosts[kMaterials] = {};
     uint8_t m_bPriority = 0;
 };
-class CResourceCollectorInfo : public TInfoRecord<CResourceCollectorInfo, CBuildingInfo> {};
+// The dialog of a gatherer hut or farm: its one pile's good and amount.
+class CResourceCollectorInfo : public TInfoRecord<CResourceCollectorInfo, CBuildingInfo> {
+public:
+    uint8_t m_uUnused = 0;
+    uint8_t m_uGood = 0;
+    uint8_t m_uAmount = 0;
+};
 // The dialog of a production, work-up or mine building: its input and
 // output piles, good and amount each (the menu shows slots with a good).
 class CResourceUpgradeInfo : public TInfoRecord<CResourceUpgradeInfo, CBuildingInfo> {

@@ -1,6 +1,7 @@
 #include "mapobjects/BuildingRoles/BuildingRolesInstall.h"
 
 #include "mapobjects/BuildingRoles/CBuildingSiteRole.h"
+#include "mapobjects/BuildingRoles/CGatherBuildingRole.h"
 #include "mapobjects/BuildingRoles/CMineRole.h"
 #include "mapobjects/BuildingRoles/CProductionBuildingRole.h"
 #include "mapobjects/BuildingRoles/CWorkUpBuildingRole.h"
@@ -23,7 +24,10 @@ void InstallBuildingRoles()
     CBuildingMgr::SetRoleKind(CWorkUpBuildingRole::kKind, {&CWorkUpBuildingRole::Create, &CWorkUpBuildingRole::m_iClassID});
     CBuildingMgr::SetRoleKind(CAnimalRanchRole::kRanchKind,
                               {&CAnimalRanchRole::Create, &CAnimalRanchRole::m_iRanchClassID});
+    CBuildingMgr::SetRoleKind(CGatherBuildingRole::kKind, {&CGatherBuildingRole::Create, &CGatherBuildingRole::m_iClassID});
     CBuildingMgr::SetRoleKind(CMineRole::kKind, {&CMineRole::Create, &CMineRole::m_iClassID});
+    CBuildingMgr::SetRoleKind(CFarmBuildingRole::kFarmKind,
+                              {&CFarmBuildingRole::Create, &CFarmBuildingRole::m_iFarmClassID});
     CBuildingMgr::SPlacementLinks& links = CBuildingMgr::s_sPlacementLinks;
     links.m_pSetDiggingInfos = [](IBuildingRole& role, int slot, int work) {
         if (CBuildingSiteRole* site = SiteOf(role))

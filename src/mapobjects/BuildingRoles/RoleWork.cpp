@@ -95,10 +95,8 @@ void PilePatches(SGfxObjectInfo& info, std::initializer_list<const std::vector<u
         }
 }
 
-CResourceUpgradeInfo& BeginUpgradeDialog(IBuildingRole& role, CBuilding& b, int kind)
+void FillCommon(CBuildingInfo& r, const IBuildingRole& role, const CBuilding& b, int kind)
 {
-    CResourceUpgradeInfo& r = g_cResourceUpgradeInfo;
-    r.Clear();
     r.m_iInfoKind = kind;
     r.m_uBuildingType = b.m_uBuildingType;
     r.m_uRace = static_cast<uint8_t>(b.Race());
@@ -111,6 +109,13 @@ CResourceUpgradeInfo& BeginUpgradeDialog(IBuildingRole& role, CBuilding& b, int 
         static_cast<uint8_t>(g_cBuildingMgr.GetNumberOfBuildings(b.Player(), b.m_uType, CBuildingMgr::FINISHED));
     if (role.m_bWorkerInside && role.m_pInfo)
         r.m_iWorkerType = role.m_pInfo->m_iWorkerType;
+}
+
+CResourceUpgradeInfo& BeginUpgradeDialog(IBuildingRole& role, CBuilding& b, int kind)
+{
+    CResourceUpgradeInfo& r = g_cResourceUpgradeInfo;
+    r.Clear();
+    FillCommon(r, role, b, kind);
     return r;
 }
 

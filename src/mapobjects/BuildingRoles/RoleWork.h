@@ -37,6 +37,8 @@ void StandardImage(IBuildingRole& role, CBuilding& building, SGfxObjectInfo& inf
 // One patch per pile drawn with the building, lists in order.
 void PilePatches(SGfxObjectInfo& info, std::initializer_list<const std::vector<uint16_t>*> lists);
 
+// What every working building's dialog shows (working area 0).
+void FillCommon(CBuildingInfo& record, const IBuildingRole& role, const CBuilding& building, int kind);
 // Clears the dialog record and fills what every working building shows.
 CResourceUpgradeInfo& BeginUpgradeDialog(IBuildingRole& role, CBuilding& building, int kind);
 // Good and amount (less the goods leaving when free is set) per pile.
