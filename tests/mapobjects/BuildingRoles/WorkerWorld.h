@@ -3,13 +3,15 @@
 // double: called with event 1 it comes in on its next update (the role's
 // HomlingEnter); sent a job (event 3) it takes one good from each input
 // pile of the building, puts one good of the job's product onto the output
-// pile that takes it, and comes back k ticks later. The logic's ticks run
+// pile that takes it, and comes back k ticks later; sent to a target
+// (events 5 and 6) it brings one good to the pile and frees the target. The logic's ticks run
 // the booked updates; the test reads the ticks at which jobs are sent.
 #include <vector>
 
 #include "EconomyWorld.h"
 #include "WarningScope.h"
 #include "logic/Logic.h"
+#include "mapobjects/BuildingRoles/CGatherBuildingRole.h"
 #include "mapobjects/BuildingRoles/CMineRole.h"
 #include "mapobjects/BuildingRoles/CProductionBuildingRole.h"
 #include "mapobjects/BuildingRoles/CWorkUpBuildingRole.h"
@@ -81,11 +83,17 @@ protected:
     virtual int ProductOf(IBuildingRole&) { return 0; }
 
     // The tick a job is sent at.
+    static bool IsJob(const CEntityEvent& e)
+    {
+        return e.m_iType == EntityEventType::kDoJobList || e.m_iType == EntityEventType::kWorkOnObject ||
+               e.m_iType == EntityEventType::kWorkAtPlace;
+    }
     static void OnEvent(CScriptedHomling&, const CEntityEvent& e)
     {
-        if (e.m_iType == EntityEventType::kDoJobList) {
+        if (IsJob(e)) {
             s_pWorld->m_vJobTicks.push_back(static_cast<int>(s_pWorld->m_uTick));
             s_pWorld->m_vJobLists.push_back(e.m_iParam3);
+            s_pWorld->m_vJobs.push_back(e);
         }
         else if (e.m_iType == EntityEventType::kGoToWork)
             s_pWorld->m_vCallTicks.push_back(static_cast<int>(s_pWorld->m_uTick));
@@ -96,8 +104,9 @@ protected:
             u.m_iJob = COMING;
             u.m_iBuilding = e.m_iParam2;
             u.RegisterForLogicUpdate(1);
-        } else if (e.m_iType == EntityEventType::kDoJobList) {
+        } else if (IsJob(e)) {
             u.m_iJob = WORKING;
+            u.m_aJob[1] = e.m_iType == EntityEventType::kDoJobList ? -1 : e.m_iParam4;
             u.m_aJob[0] = static_cast<int32_t>(s_pWorld->m_uTick) + s_pWorld->m_iJobTicks;
             u.RegisterForLogicUpdate(1);
         }
@@ -112,13 +121,16 @@ protected:
             return;
         }
         if (u.m_iJob == WORKING)
-            s_pWorld->DoJob(*b);
+            s_pWorld->DoJob(*b, u.m_aJob[1]);
         u.m_iJob = IDLE;
         s_pWorld->m_vReturnTicks.push_back(static_cast<int>(s_pWorld->m_uTick));
         b->Role()->HomlingEnter(b, u.m_uId);
     }
-    void DoJob(CBuilding& b)
+    void DoJob(CBuilding& b, int target)
     {
+        // A job at a target frees it.
+        if (target >= 0 && g_cWorld.IsOnMap(target & 0xFFFF, target >> 16))
+            g_cWorld.m_pFlags->m_pData[Idx(target & 0xFFFF, target >> 16)] &= static_cast<uint8_t>(~0x20);
         IBuildingRole& role = *b.Role();
         if (auto* p = dynamic_cast<CProductionBuildingRole*>(&role)) {
             for (uint16_t id : p->m_vInputPiles)
@@ -127,6 +139,9 @@ protected:
                 CPileMgr::PileAt(out)->IncreaseUnforeseen(1);
         } else if (auto* m = dynamic_cast<CMineRole*>(&role)) {
             if (CPile* out = CPileMgr::PileAt(m->m_uOutputPile))
+                out->IncreaseUnforeseen(1);
+        } else if (auto* g = dynamic_cast<CGatherBuildingRole*>(&role)) {
+            if (CPile* out = CPileMgr::PileAt(g->m_uPileId))
                 out->IncreaseUnforeseen(1);
         } else if (auto* w = dynamic_cast<CWorkUpBuildingRole*>(&role)) {
             for (uint16_t id : w->m_vInputPiles)
@@ -145,6 +160,7 @@ protected:
     std::vector<int> m_vJobTicks;
     std::vector<int> m_vCallTicks;
     std::vector<int> m_vJobLists;
+    std::vector<CEntityEvent> m_vJobs;
     std::vector<int> m_vReturnTicks;
     static inline WorkerWorld* s_pWorld = nullptr;
 };
