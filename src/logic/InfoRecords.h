@@ -72,7 +72,11 @@ class CStorageInfo : public TInfoRecord<CStorageInfo, CBuildingInfo> {};
 class CSmallTempleInfo : public TInfoRecord<CSmallTempleInfo, CBuildingInfo> {};
 class CBarracksInfo : public TInfoRecord<CBarracksInfo, CBuildingInfo> {};
 class CVehicleProductionInfo : public TInfoRecord<CVehicleProductionInfo, CBuildingInfo> {};
-class CResidenceInfo : public TInfoRecord<CResidenceInfo, CBuildingInfo> {};
+class CResidenceInfo : public TInfoRecord<CResidenceInfo, CBuildingInfo> {
+public:
+    int32_t m_iRemaining = 0;  // residents still to come
+    int32_t m_iMaximum = 0;
+};
 class CSoldierInfo : public TInfoRecord<CSoldierInfo> {};
 class CSpecialistsInfo : public TInfoRecord<CSpecialistsInfo> {};
 class CVehicleInfo : public TInfoRecord<CVehicleInfo> {};

@@ -83,8 +83,9 @@ protected:
         InstallPileEntityServices();
         InstallPileSubsystem();
         InstallBuildingRoles();
-        // The requester takes the place of an installed kind.
+        // The requester takes a kind no role fills; kind 1 stays the test role.
         CBuildingMgr::SetRoleKind(kRequesterKind, {&CRequesterRole::Create, &CRequesterRole::s_uClassID});
+        CBuildingMgr::SetRoleKind(1, m_aKinds[1]);
         // The test's records stand in for the data files.
         g_pBuildingInfoTable = &m_cTable;
         m_cHomlings.Install();

@@ -34,13 +34,15 @@ public:
         ForEachUnit([&](CScriptedHomling& u) { n += u.OwnerPlayer() == player && u.m_uType == type; });
         return n;
     }
-    // Counts the units asked for (a donkey of a ranch); makes none.
-    int AddHomling(int, int, int, int type, int) override
+    // A scripted unit for each one asked for (a ranch's donkey, a
+    // residence's Homling), counted; every element is free for it.
+    int AddHomling(int x, int y, int player, int type, int) override
     {
         ++m_iAdded;
         m_iAddedType = type;
-        return 0;
+        return (new CScriptedHomling(type, player, x, y))->m_uId;
     }
+    bool SearchFreePositionInEcoSector(int&, int&, int) override { return true; }
     void Save(IJ6Chunk& c) override
     {
         std::vector<CScriptedHomling*> units;
