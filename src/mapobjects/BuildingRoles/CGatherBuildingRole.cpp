@@ -76,16 +76,7 @@ void CGatherBuildingRole::MakePile(CBuilding& b, bool extras)
     m_uPileId = 0;
     if (!m_pInfo || m_pInfo->m_iPileCount < 1)
         return;
-    const SPileInfo& d = m_pInfo->m_aPiles[0];
-    const int id = extras ? g_cPileMgr.AddPile(b.X() + d.m_iDX, b.Y() + d.m_iDY, d.m_uGood, 0, d.m_uRoleKind,
-                                               d.m_uGfxVariant, d.m_uPatchMode, d.m_iPatchX, d.m_iPatchY)
-                          : g_cPileMgr.AddPile(b.X() + d.m_iDX, b.Y() + d.m_iDY, d.m_uGood, 0, d.m_uRoleKind);
-    m_uPileId = static_cast<uint16_t>(id);
-    if (CPile* p = CPileMgr::PileAt(id)) {
-        p->SetBuildingId(b.m_uId);
-        if (extras && d.m_uPatchMode == 1)
-            p->m_uFlags &= ~static_cast<uint32_t>(ENTITY_FLAG_VISIBLE);
-    }
+    m_uPileId = static_cast<uint16_t>(RoleWork::AddBuildingPile(b, m_pInfo->m_aPiles[0], extras));
 }
 
 void CGatherBuildingRole::Init(CBuilding* b)

@@ -98,13 +98,7 @@ void CMineRole::Init(CBuilding* b)
     if (m_pInfo)
         for (int i = 0; i < m_pInfo->m_iPileCount && i < SBuildingInfosFixed::kMaxPiles; ++i) {
             const SPileInfo& d = m_pInfo->m_aPiles[i];
-            const int id = g_cPileMgr.AddPile(b->X() + d.m_iDX, b->Y() + d.m_iDY, d.m_uGood, 0, d.m_uRoleKind,
-                                              d.m_uGfxVariant, d.m_uPatchMode, d.m_iPatchX, d.m_iPatchY);
-            if (CPile* p = CPileMgr::PileAt(id)) {
-                p->SetBuildingId(b->m_uId);
-                if (d.m_uPatchMode == 1)
-                    p->m_uFlags &= ~static_cast<uint32_t>(ENTITY_FLAG_VISIBLE);
-            }
+            const int id = RoleWork::AddBuildingPile(*b, d, true);
             if (d.m_uRoleKind == 0)
                 m_uOutputPile = static_cast<uint16_t>(id);
             else if (d.m_uRoleKind == 1)

@@ -63,6 +63,19 @@ void LockPiles(const std::vector<uint16_t>& piles, bool lock)
             p->m_uFlags = lock ? p->m_uFlags | kPileLocked : p->m_uFlags & ~kPileLocked;
 }
 
+int AddBuildingPile(CBuilding& b, const SPileInfo& d, bool extras)
+{
+    const int id = extras ? g_cPileMgr.AddPile(b.X() + d.m_iDX, b.Y() + d.m_iDY, d.m_uGood, 0, d.m_uRoleKind,
+                                               d.m_uGfxVariant, d.m_uPatchMode, d.m_iPatchX, d.m_iPatchY)
+                          : g_cPileMgr.AddPile(b.X() + d.m_iDX, b.Y() + d.m_iDY, d.m_uGood, 0, d.m_uRoleKind);
+    if (CPile* p = CPileMgr::PileAt(id)) {
+        p->SetBuildingId(b.m_uId);
+        if (extras && d.m_uPatchMode == 1)
+            p->m_uFlags &= ~kUnitShown;
+    }
+    return id;
+}
+
 void StandardImage(IBuildingRole& role, CBuilding& b, SGfxObjectInfo& info)
 {
     if (g_pGfxManager) {

@@ -14,6 +14,7 @@ class IBuildingRole;
 class IJ6Chunk;
 struct SBuildingInfos;
 struct SGfxObjectInfo;
+struct SPileInfo;
 
 namespace RoleWork {
 
@@ -32,6 +33,10 @@ void TakeWorkerIn(IBuildingRole& role, CBuilding& building, int id, bool notify)
 // Event 3 with the record's job list of the index (none: 0) to the worker.
 void SendJob(const IBuildingRole& role, const SBuildingInfos* info, int target = 0, int index = 0);
 void LockPiles(const std::vector<uint16_t>& piles, bool lock);
+// The pile of a definition beside the building, bound to it, with the
+// definition's draw values (extras) or none; a pile drawn with the
+// building is not shown on its own. Its id, 0 when none was made.
+int AddBuildingPile(CBuilding& building, const SPileInfo& definition, bool extras);
 // The standard picture (variant 1), colour, job effect, flag and worker.
 void StandardImage(IBuildingRole& role, CBuilding& building, SGfxObjectInfo& info);
 // One patch per pile drawn with the building, lists in order.
