@@ -222,7 +222,8 @@ bool CProductionBuildingRole::AutomaticWeapon(CEcoSector& s)
     }
     if (n == 4)
         m_uCurrentProduct = m_vProducts[3];
-    return true;
+    // No slot and no product left from before: a job would make nothing.
+    return m_uCurrentProduct != 0;
 }
 
 int CProductionBuildingRole::GetBuildingNeed(int good) const

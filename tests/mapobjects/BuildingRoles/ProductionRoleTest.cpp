@@ -193,6 +193,10 @@ TEST_F(ProductionRoleTest, AutomaticWeaponsFollowTheShares)
     g_pGameData->m_uRandomState = StateFor(75);
     EXPECT_TRUE(r->HaveProductionOrder());
     EXPECT_EQ(r->m_uCurrentProduct, 77);
+    // No slot chosen and no product yet: no job.
+    r->m_uCurrentProduct = 0;
+    g_pGameData->m_uRandomState = StateFor(75);
+    EXPECT_FALSE(r->HaveProductionOrder());
 }
 
 TEST_F(ProductionRoleTest, SideBarsShowProductsAmountsOrdersAndShares)
