@@ -36,6 +36,37 @@ public:
     virtual int GetNextBuildingId(int building) const { return 0; }
     // The priority claims of a construction site; false for other buildings.
     virtual bool GetSitePriority(int building, SSitePriority& out) const { return false; }
+
+    // The command side: what the executor of the logic commands calls once
+    // its guards passed. Each answers false, changing nothing, when the
+    // building has no role of the kind the command needs.
+    virtual bool SetWorkingArea(int building, int position) { return false; }
+    // Switch, then the dialog refreshed.
+    virtual bool SwitchBuilding(int building) { return false; }
+    // A construction site's priority, then the dialog refreshed.
+    virtual bool SwitchSitePriority(int building) { return false; }
+    virtual bool FillDialog(int building, bool refresh) { return false; }
+    // The role's kind (GetBuildingRole), 0 without a role.
+    virtual int GetBuildingRoleKind(int building) const { return 0; }
+    // The world index of the building's ensign element, -1 for no building.
+    virtual int EnsignWorldIdx(int building) const { return -1; }
+    // Trading buildings (5005 to 5008, 5050).
+    virtual bool IsTradingBuilding(int building) const { return false; }
+    virtual bool IsPossibleTradeTarget(int building, int target) const { return false; }
+    virtual bool SetTradeTarget(int building, int target) { return false; }
+    virtual bool TransportGood(int building, int good, int amount) { return false; }
+    virtual bool TradeWith(int building, int player) { return false; }
+    virtual bool TradeGood(int building, int good) { return false; }
+    virtual bool ChangeTradeStatus(int building, int player, bool on) { return false; }
+    // Storage buildings (5044).
+    virtual bool SwitchGood(int building, int good, int on) { return false; }
+    // Workshops (5030, 5040).
+    virtual bool TakeVehicleOrder(int building, int vehicleType, int value) { return false; }
+    virtual bool CancelCurrentProduction(int building) { return false; }
+    // Dark temples (5047 for the dark race).
+    virtual bool TakeDarkTempleOrder(int building, int homlingType, int delta) { return false; }
+    // The placement check: mode 0 tests, mode 1 also founds the site.
+    virtual int CheckForBuild(int x, int y, int player, int type, int mode) { return 0; }
 };
 
 extern IBuildingMgr* g_pBuildingMgr;

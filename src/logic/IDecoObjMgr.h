@@ -25,6 +25,13 @@ public:
     // The decoration (not a shadow herb) whose footprint lies within the
     // ring around (x, y): its id and position; 0 when none.
     virtual int GetThisDecoObj(int x, int y, int ring, int& ox, int& oy) { return 0; }
+    // True while the decoration object is still static (its marker set).
+    virtual bool IsStaticDecoObj(int id) { return false; }
+    // The working plant, tree or stone entity copied from the static
+    // decoration object under the free id at (x, y); false when none was made.
+    virtual bool NewPlant(int id, int newId, int x, int y) { return false; }
+    virtual bool NewTree(int id, int newId, int x, int y) { return false; }
+    virtual bool NewStone(int id, int newId, int x, int y) { return false; }
 };
 
 extern IDecoObjMgr* g_pDecoObjMgr;

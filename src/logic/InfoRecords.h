@@ -45,15 +45,38 @@ public:
     SCount m_aCosts[kMaterials] = {};
     uint8_t m_bPriority = 0;
 };
-class CResourceCollectorInfo : public TInfoRecord<CResourceCollectorInfo, CBuildingInfo> {};
-class CResourceUpgradeInfo : public TInfoRecord<CResourceUpgradeInfo, CBuildingInfo> {};
+// The dialog of a gatherer hut or farm: its one pile's good and amount.
+class CResourceCollectorInfo : public TInfoRecord<CResourceCollectorInfo, CBuildingInfo> {
+public:
+    uint8_t m_uUnused = 0;
+    uint8_t m_uGood = 0;
+    uint8_t m_uAmount = 0;
+};
+// The dialog of a production, work-up or mine building: its input and
+// output piles, good and amount each (the menu shows slots with a good).
+class CResourceUpgradeInfo : public TInfoRecord<CResourceUpgradeInfo, CBuildingInfo> {
+public:
+    static constexpr int kInputs = 5;
+    static constexpr int kOutputs = 10;
+    struct SSlot {
+        uint8_t m_uGood;
+        uint8_t m_uAmount;
+    };
+    uint8_t m_uUnused = 0;
+    SSlot m_aInputs[kInputs] = {};
+    SSlot m_aOutputs[kOutputs] = {};
+};
 class CMilitaryBuildingInfo : public TInfoRecord<CMilitaryBuildingInfo, CBuildingInfo> {};
 class CPortInfo : public TInfoRecord<CPortInfo, CBuildingInfo> {};
 class CStorageInfo : public TInfoRecord<CStorageInfo, CBuildingInfo> {};
 class CSmallTempleInfo : public TInfoRecord<CSmallTempleInfo, CBuildingInfo> {};
 class CBarracksInfo : public TInfoRecord<CBarracksInfo, CBuildingInfo> {};
 class CVehicleProductionInfo : public TInfoRecord<CVehicleProductionInfo, CBuildingInfo> {};
-class CResidenceInfo : public TInfoRecord<CResidenceInfo, CBuildingInfo> {};
+class CResidenceInfo : public TInfoRecord<CResidenceInfo, CBuildingInfo> {
+public:
+    int32_t m_iRemaining = 0;  // residents still to come
+    int32_t m_iMaximum = 0;
+};
 class CSoldierInfo : public TInfoRecord<CSoldierInfo> {};
 class CSpecialistsInfo : public TInfoRecord<CSpecialistsInfo> {};
 class CVehicleInfo : public TInfoRecord<CVehicleInfo> {};
@@ -140,7 +163,16 @@ public:
 class CMagicSpellSideBarInfo : public TInfoRecord<CMagicSpellSideBarInfo> {};
 class CGroupSideBarInfo : public TInfoRecord<CGroupSideBarInfo> {};
 class CAddSoldierSideBarInfo : public TInfoRecord<CAddSoldierSideBarInfo> {};
-class CAddToolSideBarInfo : public TInfoRecord<CAddToolSideBarInfo> {};
+class CAddToolSideBarInfo : public TInfoRecord<CAddToolSideBarInfo> {
+public:
+    static constexpr int kSlots = 7;
+    struct SSlot {
+        uint8_t m_uGood;
+        int32_t m_iAmount;  // in the slot's output pile
+        int32_t m_iOrders;
+    };
+    SSlot m_aSlots[kSlots] = {};
+};
 class CWeaponSideBarInfo : public TInfoRecord<CWeaponSideBarInfo> {
 public:
     static constexpr int kSlots = 4;

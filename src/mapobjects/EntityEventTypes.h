@@ -8,6 +8,14 @@ namespace EntityEventType {
 // Go to work in the building in the second parameter, to which the unit
 // was attached.
 inline constexpr int kGoToWork = 1;
+// Do the job list in the third parameter (fourth: an entity or 0); a
+// building's worker makes its product with it.
+inline constexpr int kDoJobList = 3;
+// Work on the entity in the third parameter at the packed position in the
+// fourth; 6: work at (or plant the object type in the third at) the packed
+// position in the fourth.
+inline constexpr int kWorkOnObject = 5;
+inline constexpr int kWorkAtPlace = 6;
 
 // The sender (second parameter) stops or releases the receiver: stop where
 // it stands. Buildings send it when they stop working.

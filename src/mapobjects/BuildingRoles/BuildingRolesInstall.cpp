@@ -1,6 +1,12 @@
 #include "mapobjects/BuildingRoles/BuildingRolesInstall.h"
 
 #include "mapobjects/BuildingRoles/CBuildingSiteRole.h"
+#include "mapobjects/BuildingRoles/CGatherBuildingRole.h"
+#include "mapobjects/BuildingRoles/CMineRole.h"
+#include "mapobjects/BuildingRoles/CProductionBuildingRole.h"
+#include "mapobjects/BuildingRoles/CResidenceBuildingRole.h"
+#include "mapobjects/BuildingRoles/CSimpleBuildingRole.h"
+#include "mapobjects/BuildingRoles/CWorkUpBuildingRole.h"
 #include "mapobjects/building/BuildingMgr.h"
 
 namespace {
@@ -15,6 +21,19 @@ CBuildingSiteRole* SiteOf(IBuildingRole& role)
 void InstallBuildingRoles()
 {
     CBuildingMgr::SetRoleKind(0, {&CBuildingSiteRole::Create, &CBuildingSiteRole::m_iClassID});
+    CBuildingMgr::SetRoleKind(CProductionBuildingRole::kKind,
+                              {&CProductionBuildingRole::Create, &CProductionBuildingRole::m_iClassID});
+    CBuildingMgr::SetRoleKind(CSimpleBuildingRole::kKind, {&CSimpleBuildingRole::Create, &CSimpleBuildingRole::m_iClassID});
+    CBuildingMgr::SetRoleKind(CWorkUpBuildingRole::kKind, {&CWorkUpBuildingRole::Create, &CWorkUpBuildingRole::m_iClassID});
+    CBuildingMgr::SetRoleKind(CAnimalRanchRole::kRanchKind,
+                              {&CAnimalRanchRole::Create, &CAnimalRanchRole::m_iRanchClassID});
+    CBuildingMgr::SetRoleKind(CGatherBuildingRole::kKind, {&CGatherBuildingRole::Create, &CGatherBuildingRole::m_iClassID});
+    CBuildingMgr::SetRoleKind(CMineRole::kKind, {&CMineRole::Create, &CMineRole::m_iClassID});
+    CBuildingMgr::SetRoleKind(CFarmBuildingRole::kFarmKind,
+                              {&CFarmBuildingRole::Create, &CFarmBuildingRole::m_iFarmClassID});
+    CBuildingMgr::SetRoleKind(CResidenceBuildingRole::kKind,
+                              {&CResidenceBuildingRole::Create, &CResidenceBuildingRole::m_iClassID});
+    CBuildingMgr::SetRoleKind(CEyeCatcherRole::kKind, {&CEyeCatcherRole::Create, &CEyeCatcherRole::m_iClassID});
     CBuildingMgr::SPlacementLinks& links = CBuildingMgr::s_sPlacementLinks;
     links.m_pSetDiggingInfos = [](IBuildingRole& role, int slot, int work) {
         if (CBuildingSiteRole* site = SiteOf(role))

@@ -1,5 +1,8 @@
 #pragma once
 // Puts the building roles of this library into the building manager: the
-// construction site as role kind 0, and its side of the placement (the
-// digging plan and its height sum). The game's assembly calls it once at start.
+// construction site as role kind 0 with its side of the placement (the
+// digging plan and its height sum), and the working roles: simple 1,
+// work-up 2, ranch 3, smiths 4, gatherer huts 6, mines 7, farms 8,
+// residences 14 and eye-catchers 19. The game's assembly calls it once at
+// start.
 void InstallBuildingRoles();

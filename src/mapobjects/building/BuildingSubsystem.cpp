@@ -10,7 +10,10 @@
 #include "mapobjects/building/CBuilding.h"
 #include "mapobjects/building/IBuildingRole.h"
 #include "mapobjects/building/ISiteRole.h"
+#include "mapobjects/building/IDarkTempleRole.h"
 #include "mapobjects/building/IStorageBuildingRole.h"
+#include "mapobjects/building/ITradingBuildingRole.h"
+#include "mapobjects/building/IWorkshopBuildingRole.h"
 #include "world/WorldServices.h"
 
 namespace {
@@ -50,6 +53,12 @@ IBuildingRole* RoleOf(int building)
 {
     const CBuilding* b = CBuildingMgr::GetBuilding(building);
     return b ? b->Role() : nullptr;
+}
+
+template <class Role>
+Role* RoleAs(int building)
+{
+    return dynamic_cast<Role*>(RoleOf(building));
 }
 
 // The logic's view of the manager: demolition by a future event, the
@@ -98,6 +107,109 @@ public:
         if (!s)
             return false;
         s->GetSitePriority(out);
+        return true;
+    }
+
+    bool SetWorkingArea(int building, int position) override
+    {
+        CBuilding* b = CBuildingMgr::GetBuilding(building);
+        if (!b || !b->Role())
+            return false;
+        b->m_iWorkingAreaPos = position;
+        b->Role()->WorkingAreaChanged();
+        return true;
+    }
+    bool SwitchBuilding(int building) override
+    {
+        CBuilding* b = CBuildingMgr::GetBuilding(building);
+        if (!b || !b->Role())
+            return false;
+        b->Role()->Switch();
+        b->Role()->FillDialog(b, true);
+        return true;
+    }
+    bool SwitchSitePriority(int building) override
+    {
+        CBuilding* b = CBuildingMgr::GetBuilding(building);
+        if (!b || !dynamic_cast<ISiteRole*>(b->Role()))
+            return false;
+        b->Role()->SwitchPriority();
+        b->Role()->FillDialog(b, true);
+        return true;
+    }
+    bool FillDialog(int building, bool refresh) override
+    {
+        CBuilding* b = CBuildingMgr::GetBuilding(building);
+        if (!b || !b->Role())
+            return false;
+        b->Role()->FillDialog(b, refresh);
+        return true;
+    }
+    int GetBuildingRoleKind(int building) const override
+    {
+        IBuildingRole* r = RoleOf(building);
+        return r ? r->GetBuildingRole() : 0;
+    }
+    int EnsignWorldIdx(int building) const override
+    {
+        const CBuilding* b = CBuildingMgr::GetBuilding(building);
+        return b ? b->EnsignWorldIdx() : -1;
+    }
+    bool IsTradingBuilding(int building) const override { return RoleAs<ITradingBuildingRole>(building) != nullptr; }
+    bool IsPossibleTradeTarget(int building, int target) const override
+    {
+        const auto* t = RoleAs<ITradingBuildingRole>(building);
+        return t && t->IsPossibleTradeTarget(target);
+    }
+    bool SetTradeTarget(int building, int target) override
+    {
+        return Forward<ITradingBuildingRole>(building, [&](auto& t) { t.SetTradeTarget(target); });
+    }
+    bool TransportGood(int building, int good, int amount) override
+    {
+        return Forward<ITradingBuildingRole>(building, [&](auto& t) { t.TransportGood(good, amount); });
+    }
+    bool TradeWith(int building, int player) override
+    {
+        return Forward<ITradingBuildingRole>(building, [&](auto& t) { t.TradeWith(player); });
+    }
+    bool TradeGood(int building, int good) override
+    {
+        return Forward<ITradingBuildingRole>(building, [&](auto& t) { t.TradeGood(good); });
+    }
+    bool ChangeTradeStatus(int building, int player, bool on) override
+    {
+        return Forward<ITradingBuildingRole>(building, [&](auto& t) { t.ChangeTradeStatus(player, on); });
+    }
+    bool SwitchGood(int building, int good, int on) override
+    {
+        return Forward<IStorageBuildingRole>(building, [&](auto& s) { s.SwitchGood(good, on); });
+    }
+    bool TakeVehicleOrder(int building, int vehicleType, int value) override
+    {
+        return Forward<IWorkshopBuildingRole>(building, [&](auto& w) { w.TakeOrder(vehicleType, value); });
+    }
+    bool CancelCurrentProduction(int building) override
+    {
+        return Forward<IWorkshopBuildingRole>(building, [&](auto& w) { w.CancelCurrentProduction(); });
+    }
+    bool TakeDarkTempleOrder(int building, int homlingType, int delta) override
+    {
+        return Forward<IDarkTempleRole>(building, [&](auto& d) { d.TakeOrder(homlingType, delta); });
+    }
+    int CheckForBuild(int x, int y, int player, int type, int mode) override
+    {
+        return g_cBuildingMgr.CheckForBuild(x, y, player, type, mode);
+    }
+
+private:
+    template <class Role, class Call>
+    static bool Forward(int building, Call call)
+    {
+        Role* r = RoleAs<Role>(building);
+        if (!r)
+            return false;
+        call(*r);
         return true;
     }
 };

@@ -6,6 +6,8 @@
 // their install functions, per-player data records, scripted people units
 // and a Homling manager double that answers counts and tool goods. Every
 // table the installation fills is restored afterwards.
+#include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -59,7 +61,7 @@ public:
 
 class EconomyWorld : public BuildingTest {
 protected:
-    static constexpr int kRequesterKind = 2;
+    static constexpr int kRequesterKind = 9;  // a kind no role of this library fills yet
     static constexpr int kHeight = 50;
 
     void SetUp() override
@@ -75,13 +77,15 @@ protected:
         m_cWorldServices = WorldServices();
         m_cFactories = SubsystemFactories();
         m_cLinks = CBuildingMgr::s_sPlacementLinks;
-        m_cSiteKind = CBuildingMgr::SetRoleKind(0, {});
-        m_cRequesterKind = CBuildingMgr::SetRoleKind(kRequesterKind, {&CRequesterRole::Create, &CRequesterRole::s_uClassID});
+        std::copy(std::begin(CBuildingMgr::s_aRoleKinds), std::end(CBuildingMgr::s_aRoleKinds), m_aKinds.begin());
         InstallLogic();
         InstallBuildingSubsystem();
         InstallPileEntityServices();
         InstallPileSubsystem();
         InstallBuildingRoles();
+        // The requester takes a kind no role fills; kind 1 stays the test role.
+        CBuildingMgr::SetRoleKind(kRequesterKind, {&CRequesterRole::Create, &CRequesterRole::s_uClassID});
+        CBuildingMgr::SetRoleKind(1, m_aKinds[1]);
         // The test's records stand in for the data files.
         g_pBuildingInfoTable = &m_cTable;
         m_cHomlings.Install();
@@ -108,8 +112,7 @@ protected:
         WorldServices() = m_cWorldServices;
         SubsystemFactories() = m_cFactories;
         CBuildingMgr::s_sPlacementLinks = m_cLinks;
-        CBuildingMgr::SetRoleKind(0, m_cSiteKind);
-        CBuildingMgr::SetRoleKind(kRequesterKind, m_cRequesterKind);
+        std::copy(m_aKinds.begin(), m_aKinds.end(), std::begin(CBuildingMgr::s_aRoleKinds));
         CScriptedHomling::s_pOnEvent = nullptr;
         CScriptedHomling::s_pTakeEvent = nullptr;
         CScriptedHomling::s_pBehaviour = nullptr;
@@ -169,5 +172,5 @@ protected:
     SWorldServices m_cWorldServices;
     SSubsystemFactories m_cFactories;
     CBuildingMgr::SPlacementLinks m_cLinks;
-    CBuildingMgr::SRoleKind m_cSiteKind, m_cRequesterKind;
+    std::array<CBuildingMgr::SRoleKind, CBuildingMgr::kRoleKinds> m_aKinds;
 };

@@ -34,6 +34,15 @@ public:
         ForEachUnit([&](CScriptedHomling& u) { n += u.OwnerPlayer() == player && u.m_uType == type; });
         return n;
     }
+    // A scripted unit for each one asked for (a ranch's donkey, a
+    // residence's Homling), counted; every element is free for it.
+    int AddHomling(int x, int y, int player, int type, int) override
+    {
+        ++m_iAdded;
+        m_iAddedType = type;
+        return (new CScriptedHomling(type, player, x, y))->m_uId;
+    }
+    bool SearchFreePositionInEcoSector(int&, int&, int) override { return true; }
     void Save(IJ6Chunk& c) override
     {
         std::vector<CScriptedHomling*> units;
@@ -51,5 +60,7 @@ public:
         for (uint32_t i = 0; i < n; ++i)
             CPersistence::NewAs<CScriptedHomling>(c);
     }
+    int m_iAdded = 0;
+    int m_iAddedType = 0;
     static inline CScriptedHomlingMgr* s_pInstalled = nullptr;
 };

@@ -265,3 +265,82 @@ TEST_F(BuildingMgrTest, TheSubsystemPutsTheManagerIntoTheGame)
 }
 
 } // namespace
+
+#include <string>
+#include <vector>
+
+#include "mapobjects/building/IDarkTempleRole.h"
+#include "mapobjects/building/IStorageBuildingRole.h"
+#include "mapobjects/building/ITradingBuildingRole.h"
+#include "mapobjects/building/IWorkshopBuildingRole.h"
+
+namespace {
+
+// A role of every command-taking kind, recording what reaches it.
+class CCommandRole : public CTestRole,
+                     public ITradingBuildingRole,
+                     public IWorkshopBuildingRole,
+                     public IStorageBuildingRole {
+public:
+    void SetTradeTarget(int t) override { m_vCalls.push_back("target " + std::to_string(t)); }
+    void TransportGood(int g, int a) override { m_vCalls.push_back("transport " + std::to_string(g) + " " + std::to_string(a)); }
+    void TradeWith(int p) override { m_vCalls.push_back("with " + std::to_string(p)); }
+    void TradeGood(int g) override { m_vCalls.push_back("good " + std::to_string(g)); }
+    void ChangeTradeStatus(int p, bool on) override { m_vCalls.push_back("status " + std::to_string(p) + (on ? " on" : " off")); }
+    void TakeOrder(int t, int v) override { m_vCalls.push_back("vehicle " + std::to_string(t) + " " + std::to_string(v)); }
+    int CancelCurrentProduction() override
+    {
+        m_vCalls.push_back("cancel");
+        return 0;
+    }
+    int GetNextFreePile() override { return 0; }
+    void ReserveFreePile(int, int) override {}
+    void SwitchGood(int g, int on) override { m_vCalls.push_back("store " + std::to_string(g) + " " + std::to_string(on)); }
+    std::vector<std::string> m_vCalls;
+};
+
+TEST_F(BuildingMgrTest, CommandsReachOnlyRolesOfTheirKind)
+{
+    InstallBuildingSubsystem();
+    g_pBuildingInfoTable = &m_cTable;
+    CBuilding* plain = Add(30, 30);
+    CBuilding* taker = Add(40, 40);
+    auto* role = new CCommandRole();
+    taker->SetRole(role);
+    IBuildingMgr& m = *g_pBuildingMgr;
+    const int p = plain->m_uId;
+    const int t = taker->m_uId;
+    EXPECT_FALSE(m.IsTradingBuilding(p));
+    EXPECT_FALSE(m.SetTradeTarget(p, t));
+    EXPECT_FALSE(m.TakeVehicleOrder(p, 4, 1));
+    EXPECT_FALSE(m.CancelCurrentProduction(p));
+    EXPECT_FALSE(m.SwitchGood(p, 3, 1));
+    EXPECT_FALSE(m.TakeDarkTempleOrder(p, 5, 1));
+    EXPECT_FALSE(m.SwitchSitePriority(p));
+    EXPECT_FALSE(m.TradeGood(0, 1));  // no building
+    EXPECT_TRUE(m.IsTradingBuilding(t));
+    EXPECT_TRUE(m.IsPossibleTradeTarget(t, p));
+    EXPECT_TRUE(m.SetTradeTarget(t, p));
+    EXPECT_TRUE(m.TransportGood(t, 7, 100));
+    EXPECT_TRUE(m.TradeWith(t, 2));
+    EXPECT_TRUE(m.TradeGood(t, 9));
+    EXPECT_TRUE(m.ChangeTradeStatus(t, 3, true));
+    EXPECT_TRUE(m.TakeVehicleOrder(t, 4, -1));
+    EXPECT_TRUE(m.CancelCurrentProduction(t));
+    EXPECT_TRUE(m.SwitchGood(t, 12, 0));
+    EXPECT_FALSE(m.TakeDarkTempleOrder(t, 5, 1));
+    const std::vector<std::string> expected = {"target " + std::to_string(p), "transport 7 100", "with 2", "good 9",
+                                               "status 3 on", "vehicle 4 -1", "cancel", "store 12 0"};
+    EXPECT_EQ(role->m_vCalls, expected);
+    // The working area moves for any role and restarts its search.
+    EXPECT_TRUE(m.SetWorkingArea(p, 33 | (34 << 16)));
+    EXPECT_EQ(plain->m_iWorkingAreaPos, 33 | (34 << 16));
+    EXPECT_EQ(m.GetBuildingRoleKind(p), 1);
+    EXPECT_EQ(m.EnsignWorldIdx(p), plain->EnsignWorldIdx());
+    EXPECT_EQ(m.EnsignWorldIdx(0), -1);
+    g_pBuildingMgr->Clear();
+    WorldServices().DestroyBuilding = nullptr;
+    g_pBuildingMgr = nullptr;
+}
+
+} // namespace

@@ -51,11 +51,13 @@ public:
 class CRecordingAI : public IAIMain {
 public:
     bool IsInitialised() const override { return true; }
-    int GetDifficultyLevel(int) const override { return 0; }
+    int GetDifficultyLevel(int player) const override { return player == m_iComputer ? m_iLevel : 0; }
     void PostAIEvent(int type, int a, int b, int c) override { m_vEvents.push_back({type, a, b, c}); }
     CStaticConfigVarInt* DarkTribeGetProductionCostConfigVar(int) override { return nullptr; }
     void DarkTribeIncreaseManaForNewManaSphere(int) override {}
     std::vector<std::array<int, 4>> m_vEvents;
+    int m_iComputer = 0;  // the computer player of level m_iLevel, 0 none
+    int m_iLevel = 0;
 };
 
 // An observer that keeps what it is told.

@@ -1,0 +1,143 @@
+// Gatherer huts and farms: the cycle, the full pile, the work target,
+// harvesting or planting, the dialogs and the stored form.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "WorkerWorld.h"
+#include "baselib/QWException.h"
+#include "logic/InfoRecords.h"
+#include "mapobjects/BuildingRoles/CSearchRoutines.h"
+#include "mapobjects/BuildingRoles/RoleWork.h"
+#include "mapobjects/BuildingTypes.h"
+#include "support/SavedBytes.h"
+
+namespace {
+
+class GatherRoleTest : public WorkerWorld {
+protected:
+    static constexpr int kX = 30, kY = 30;
+
+    // A hut or farm of the type whose worker searches the kinds given.
+    CBuilding* Hut(int type, int kind, int delay, int entry0, int entry1 = SEARCH_NO_SEARCH)
+    {
+        Record(type, kind, delay, {{GOOD_LOG, 0, 2, 0}});
+        for (int race = 0; race < IBuildingInfoTable::kRaces; ++race)
+            m_cTable.m_aInfos[race][type].m_iWorkingRadius = 4;
+        SHomlingInfo& h = m_cHomlings.m_mInfos[{0, kWorker}];
+        h.m_sSearch[0] = {0, entry0, 0, 0};
+        h.m_sSearch[1] = {0, entry1, 0, 0};
+        CBuilding* b = Finished(kX, kY, type);
+        b->m_iWorkingAreaPos = (kX + 8) | (kY + 8) << 16;
+        return b;
+    }
+    static CGatherBuildingRole* Role(CBuilding* b) { return dynamic_cast<CGatherBuildingRole*>(b->Role()); }
+    static CPile* PileOf(CBuilding* b) { return CPileMgr::PileAt(Role(b)->m_uPileId); }
+    // The worker inside and the building ready.
+    CScriptedHomling* Inside(CBuilding* b)
+    {
+        CScriptedHomling* u = Idle(kWorker, kX + 3, kY + 3);
+        Role(b)->m_uInhabitantId = static_cast<uint16_t>(u->m_uId);
+        Role(b)->m_bWorkerInside = 1;
+        Role(b)->m_uState = 3;
+        return u;
+    }
+    static std::vector<CEntityEvent> JobsOf(CScriptedHomling* u)
+    {
+        std::vector<CEntityEvent> jobs;
+        for (const CEntityEvent& e : u->m_vEvents)
+            if (IsJob(e))
+                jobs.push_back(e);
+        return jobs;
+    }
+};
+
+TEST_F(GatherRoleTest, AGatherHutWorksEvery81TicksWithDelayTwo)
+{
+    CBuilding* b = Hut(BUILDING_WOODCUTTERHUT, CGatherBuildingRole::kKind, 2, SEARCH_GREEN_LAND);
+    Idle(kWorker, kX + 3, kY + 3);
+    Run(400);
+    ASSERT_GE(m_vReturnTicks.size(), 3u);
+    ASSERT_GE(m_vJobTicks.size(), 3u);
+    for (size_t i = 1; i < 3; ++i)
+        EXPECT_EQ(m_vJobTicks[i] - m_vReturnTicks[i], 81) << i;
+    EXPECT_GE(PileOf(b)->Amount(), 2);
+}
+
+TEST_F(GatherRoleTest, AGatherHutSendsItsWorkerToAMarkedTargetAndNotWithAFullPile)
+{
+    CBuilding* b = Hut(BUILDING_WOODCUTTERHUT, CGatherBuildingRole::kKind, 0, SEARCH_GREEN_LAND);
+    CScriptedHomling* u = Inside(b);
+    PileOf(b)->IncreaseUnforeseen(8);
+    Role(b)->LogicUpdate(b);
+    EXPECT_TRUE(JobsOf(u).empty());
+    PileOf(b)->DecreaseUnforeseen(1);
+    Role(b)->LogicUpdate(b);
+    const std::vector<CEntityEvent> jobs = JobsOf(u);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].m_iType, EntityEventType::kWorkAtPlace);
+    const int pos = jobs[0].m_iParam4;
+    EXPECT_EQ(pos, Role(b)->m_iFoundPosition);
+    EXPECT_TRUE(g_cWorld.m_pFlags->m_pData[Idx(pos & 0xFFFF, pos >> 16)] & CGatherBuildingRole::kWorkTarget);
+    EXPECT_FALSE(u->m_uFlags & ENTITY_FLAG_VISIBLE);
+}
+
+TEST_F(GatherRoleTest, AFarmWithAFullPileOrNothingRipePlants)
+{
+    for (int fill : {0, 8}) {
+        SCOPED_TRACE(fill);
+        CBuilding* b = Hut(BUILDING_GRAINFARM, CFarmBuildingRole::kFarmKind, 2, SEARCH_GRAIN, SEARCH_GRAIN_SEED_POS);
+        CScriptedHomling* u = Inside(b);
+        PileOf(b)->IncreaseUnforeseen(fill);
+        Role(b)->LogicUpdate(b);
+        const std::vector<CEntityEvent> jobs = JobsOf(u);
+        ASSERT_EQ(jobs.size(), 1u);
+        EXPECT_EQ(jobs[0].m_iType, EntityEventType::kWorkAtPlace);
+        EXPECT_TRUE(u->m_uFlags & ENTITY_FLAG_VISIBLE);
+        EXPECT_TRUE(PileOf(b)->m_uFlags & RoleWork::kPileLocked);
+        g_cBuildingMgr.Clear();
+    }
+}
+
+TEST_F(GatherRoleTest, DialogsShowTheFullAmountOrTheFreeGoods)
+{
+    CBuilding* hut = Hut(BUILDING_WOODCUTTERHUT, CGatherBuildingRole::kKind, 0, SEARCH_GREEN_LAND);
+    PileOf(hut)->IncreaseUnforeseen(5);
+    PileOf(hut)->m_uAmountLeaving = 2;
+    Role(hut)->FillDialog(hut, false);
+    EXPECT_EQ(g_cResourceCollectorInfo.m_iInfoKind, 2);
+    EXPECT_EQ(g_cResourceCollectorInfo.m_uWorkingArea, 1);
+    EXPECT_EQ(g_cResourceCollectorInfo.m_uGood, GOOD_LOG);
+    EXPECT_EQ(g_cResourceCollectorInfo.m_uAmount, 5);
+    Record(BUILDING_GRAINFARM, CFarmBuildingRole::kFarmKind, 2, {{GOOD_GRAIN, 0, -2, 0}});
+    CBuilding* farm = Finished(kX, kY + 10, BUILDING_GRAINFARM);
+    PileOf(farm)->IncreaseUnforeseen(5);
+    PileOf(farm)->m_uAmountLeaving = 2;
+    Role(farm)->FillDialog(farm, false);
+    EXPECT_EQ(g_cResourceCollectorInfo.m_uGood, GOOD_GRAIN);
+    EXPECT_EQ(g_cResourceCollectorInfo.m_uAmount, 3);
+}
+
+TEST_F(GatherRoleTest, StoredFormsRoundTripAndRefuseOtherVersions)
+{
+    CBuilding* hut = Hut(BUILDING_WOODCUTTERHUT, CGatherBuildingRole::kKind, 0, SEARCH_GREEN_LAND);
+    Record(BUILDING_GRAINFARM, CFarmBuildingRole::kFarmKind, 2, {{GOOD_GRAIN, 0, -2, 0}});
+    CBuilding* farm = Finished(kX, kY + 10, BUILDING_GRAINFARM);
+    for (CBuilding* b : {hut, farm}) {
+        const int kind = b->Role()->GetBuildingRole();
+        const std::vector<uint8_t> bytes = Stored(*b->Role());
+        CJ6MemChunk in;
+        in.InitLoadData(bytes.data(), static_cast<unsigned int>(bytes.size()));
+        std::unique_ptr<IBuildingRole> loaded(CBuildingMgr::LoadBuildingRole(in, kind));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->GetBuildingRole(), kind);
+        EXPECT_EQ(Stored(*loaded), bytes);
+        std::vector<uint8_t> bad = bytes;
+        bad[bad.size() - 6] = 2;
+        CJ6MemChunk c;
+        c.InitLoadData(bad.data(), static_cast<unsigned int>(bad.size()));
+        EXPECT_THROW(delete CBuildingMgr::LoadBuildingRole(c, kind), CJ6InvalidMapException) << kind;
+    }
+}
+
+} // namespace
