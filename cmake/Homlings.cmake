@@ -65,6 +65,11 @@ function(homlings_library name)
   target_link_libraries(${name} PUBLIC homlings_options ${name}_include ${ARG_DEPS} ${ARG_SYSTEM})
 endfunction()
 
+# What nearly every test source includes, compiled once per test binary.
+set(HOMLINGS_TEST_PCH
+  <gtest/gtest.h> <gmock/gmock.h>
+  <algorithm> <cstdint> <cstring> <functional> <map> <memory> <set> <string> <vector>)
+
 # homlings_test(<lib> [DEPS <lib>...] [EXCLUDE <regex>])
 # One GoogleTest binary per library from every .cpp below tests/<lib>
 # (EXCLUDE leaves out the folders of nested libraries).
@@ -80,6 +85,11 @@ function(homlings_test lib)
   set(target test_${lib})
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${lib} ${ARG_DEPS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  target_precompile_headers(${target} PRIVATE ${HOMLINGS_TEST_PCH})
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Without the time stamp a compiler cache can reuse the header.
+    target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "HOMLINGS_BUILD_DIR=${PROJECT_BINARY_DIR}")
@@ -102,7 +112,8 @@ endfunction()
 
 # homlings_fuzz(<name> LIBS <lib>...)
 # fuzz/<name>.cpp holds LLVMFuzzerTestOneInput; fuzz/<name>.seeds.cpp writes the
-# seed corpus into the folder given as its argument. With HOMLINGS_FUZZ the
+# seed corpus into the folder given as its argument, with the files of
+# fuzz/regressions/<name>/ beside the generated seeds. With HOMLINGS_FUZZ the
 # target links libFuzzer; otherwise it links a replay driver, and CTest replays
 # the generated corpus through it.
 function(homlings_fuzz name)
@@ -117,6 +128,9 @@ function(homlings_fuzz name)
   endif()
   add_executable(${target}_seeds ${CMAKE_CURRENT_SOURCE_DIR}/${name}.seeds.cpp)
   target_link_libraries(${target}_seeds PRIVATE homlings_options fuzz_seedlib ${ARG_LIBS})
+  # Inputs a fuzzer found, kept as seeds once fixed (SeedWriter::Finish).
+  target_compile_definitions(${target}_seeds PRIVATE
+    HOMLINGS_FUZZ_REGRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/regressions/${name}")
   set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
   add_test(NAME fuzz.${name}.seeds COMMAND ${target}_seeds ${corpus})
   set_tests_properties(fuzz.${name}.seeds PROPERTIES FIXTURES_SETUP corpus_${name})

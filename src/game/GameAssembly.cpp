@@ -5,6 +5,7 @@
 #include "Menus/GUIManager.h"
 #include "Pathing/PathingInstall.h"
 #include "game/AssemblyCheck.h"
+#include "gfx/GfxSubsystem.h"
 #include "gfx/TextureFactories.h"
 #include "logic/LogicInstall.h"
 #include "main/GameRunHooks.h"
@@ -36,6 +37,10 @@ void InstallSimulation()
     InstallBuildingSubsystem();
     InstallPileEntityServices();
     InstallPileSubsystem();
+    // The renderer's entries and its gfx manager: frame counts and first jobs
+    // time the units and building animations, drawing or not.
+    InstallGfxServices();
+    InstallGfxManagerFactory();
     // The check names the entries still empty when a game starts.
     GameRunHooks().GameStarted = &TraceAssemblyAtGameStart;
 }
@@ -43,6 +48,7 @@ void InstallSimulation()
 void InstallDrawing()
 {
     InstallTextureFactories();
+    InstallGfxEngineFactory();
 }
 
 void InstallSound()
@@ -114,6 +120,8 @@ const std::vector<std::string>& EntriesOfPart(const char* part)
         "SubsystemFactories.LoadTexture",
         "SubsystemFactories.CreateRenderTargetTexture",
         "SubsystemFactories.CreateImageTexture",
+        "SubsystemFactories.GfxInterfaceVersion",
+        "SubsystemFactories.CreateGfxEngine",
     };
     static const std::vector<std::string> s_sound = {
         "SubsystemFactories.CreateSoundSystem",        "SubsystemFactories.CreateSoundManager",

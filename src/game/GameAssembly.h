@@ -4,7 +4,8 @@
 // factories, save-chunk owners, the logic's interfaces) through
 // InstallGameSubsystems, in one order. What the headless game leaves out on
 // purpose is what only a person at the screen needs:
-//   drawing  the texture loader and creators of the 2D driver;
+//   drawing  the texture loader and creators of the 2D driver and the gfx
+//            engine;
 //   sound    the sound system, the sound manager and their class operations;
 //   menus    the GUI manager, its save chunk 138 and the movie runtime's
 //            file and font hooks.

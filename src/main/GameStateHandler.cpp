@@ -35,6 +35,7 @@
 #include "main/States/StateLogos.h"
 #include "platform/DataFolder.h"
 #include "platform/DeviceFunctions.h"
+#include "platform/GLWindow.h"
 #include "platform/Ticks.h"
 #include "platform/TouchScreenPalmPre.h"
 
@@ -348,7 +349,7 @@ int CGameStateHandler::InitGfxManager()
         return 0;
     }
     if (g_pGame)
-        g_pGfxManager->EnableGfxFile(1, 8, true, -1);
+        g_pGfxManager->EnableGfxFile(1, 8, true, 0xFFFFFFFFu);
     return 1;
 }
 
@@ -386,6 +387,9 @@ void CGameStateHandler::CloseSoundManager()
 void CGameStateHandler::ApplyScreenOrientation()
 {
     SetStatusBarOrientation(CGameSettings::m_iScreenOrientation);
+    // The desktop window shows the surface as a player holding the phone
+    // this way sees it.
+    platform::CGLWindow::SetOrientation(CGameSettings::m_iScreenOrientation);
     if (g_pDriver)
         g_pDriver->SetScreenOrientation(CGameSettings::m_iScreenOrientation);
 }

@@ -12,6 +12,8 @@
 #include "main/GameType.h"
 #include "platform/DataFolder.h"
 #include "game/GameAssembly.h"
+#include "gfx/GfxSubsystem.h"
+#include "main/IGfxManager.h"
 
 namespace {
 
@@ -73,6 +75,10 @@ CHeadlessGame::CHeadlessGame(const std::string& save, const CGameChunkGeneral& g
 CHeadlessGame::~CHeadlessGame()
 {
     CGameRun::Exit();
+    if (m_bOwnsGfxManager) {
+        delete g_pGfxManager;
+        g_pGfxManager = nullptr;
+    }
     g_pGameData = nullptr;
     delete m_pData;
     delete g_pGameType;
@@ -81,6 +87,9 @@ CHeadlessGame::~CHeadlessGame()
 
 void CHeadlessGame::Start(bool setUp)
 {
+    // No shell start-up made the gfx manager: its files and getters, no
+    // textures, so frame counts and first jobs are the program's.
+    m_bOwnsGfxManager = StartGfxManagerWithoutTextures();
     m_pData = new CGameData(*g_pGameType);
     g_pGameData = m_pData;
     m_bOk = setUp && CGameRun::Init() == 1;

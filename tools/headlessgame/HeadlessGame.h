@@ -1,7 +1,8 @@
 #pragma once
 // A game of CGameRun with no in-game state, no drawing and no network: every
 // subsystem of the program but drawing, sound and the menus installed
-// through the game's assembly (once per process),
+// through the game's assembly (once per process), the gfx manager with its
+// files and without textures,
 // the set-up record made from a map file or from a save's general
 // information as the main menu makes it, and ticks run by hand. The game
 // ends with the object.
@@ -45,4 +46,5 @@ private:
 
     CGameData* m_pData = nullptr;
     bool m_bOk = false;
+    bool m_bOwnsGfxManager = false;
 };
