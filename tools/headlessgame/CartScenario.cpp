@@ -19,13 +19,9 @@ CCartScenario::CCartScenario(int count, uint32_t seed) : m_uSeed(seed)
     for (int y = 4; y < side - 4 && placed < count; y += 3)
         for (int x = 4; x < side - 4 && placed < count; x += 3) {
             const int player = 1 + placed % 2;
-            if (!g_cVehicleMgr.IsPositionFreeForVehicle(x, y, VEHICLE_CART))
-                continue;
-            const int id = g_cVehicleMgr.AddVehicle(x, y, player, VEHICLE_CART, -1, false);
+            const int id = Place(x, y, player);
             if (id <= 0)
                 continue;
-            m_vIds.push_back(static_cast<uint16_t>(id));
-            m_vStarts.push_back(CMapObjectMgr::GetEntity(id)->m_iPosition);
             if (placed % 4 == 0)
                 s_cGroupMgr.AttachEntity(player, 1 + (placed / 4) % 10, id);
             ++placed;
@@ -34,20 +30,26 @@ CCartScenario::CCartScenario(int count, uint32_t seed) : m_uSeed(seed)
         PlaceOnOwnLand(player, 3);
 }
 
+int CCartScenario::Place(int x, int y, int player)
+{
+    if (!g_cVehicleMgr.IsPositionFreeForVehicle(x, y, VEHICLE_CART))
+        return 0;
+    const int id = g_cVehicleMgr.AddVehicle(x, y, player, VEHICLE_CART, -1, false);
+    if (id > 0) {
+        m_vIds.push_back(static_cast<uint16_t>(id));
+        m_vStarts.push_back(CMapObjectMgr::GetEntity(id)->m_iPosition);
+    }
+    return id;
+}
+
 void CCartScenario::PlaceOnOwnLand(int player, int count)
 {
     const int side = static_cast<int>(g_cWorld.Width());
     // Far enough apart that neither stands on the other's founding land.
     for (int y = 4; y < side - 4 && count > 0; y += 8)
         for (int x = 4; x < side - 4 && count > 0; x += 8) {
-            if (g_cWorld.OwnerId(g_cWorld.WorldIdx(x, y)) != player ||
-                !g_cVehicleMgr.IsPositionFreeForVehicle(x, y, VEHICLE_CART))
+            if (g_cWorld.OwnerId(g_cWorld.WorldIdx(x, y)) != player || Place(x, y, player) <= 0)
                 continue;
-            const int id = g_cVehicleMgr.AddVehicle(x, y, player, VEHICLE_CART, -1, false);
-            if (id <= 0)
-                continue;
-            m_vIds.push_back(static_cast<uint16_t>(id));
-            m_vStarts.push_back(CMapObjectMgr::GetEntity(id)->m_iPosition);
             --count;
             const int sector = CTiles::EcoSectorIdAtPosition(Y16X16::Pack(x, y));
             if (sector == 0 || g_cESMgr.GetEcoSector(sector))

@@ -47,6 +47,8 @@ public:
     int Settlements() const { return m_iSettlements; }
 
 private:
+    // A cart of the player at (x, y) when the place is free; its id or 0.
+    int Place(int x, int y, int player);
     void PlaceOnOwnLand(int player, int count);
     void DropSectors();
 
