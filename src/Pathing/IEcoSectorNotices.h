@@ -6,6 +6,13 @@ class IEcoSectorNotices {
 public:
     // One map element passes from eco-sector oldId to newId (either may be 0).
     virtual void NotifyChangeEcoSector(int index, int oldId, int newId) = 0;
+    // The elements cells[0] to cells[count - 1] pass, in that order, from
+    // oldId to newId: one call for a tile's run instead of one per element.
+    virtual void NotifyChangeEcoSectors(const int* cells, int count, int oldId, int newId)
+    {
+        for (int i = 0; i < count; ++i)
+            NotifyChangeEcoSector(cells[i], oldId, newId);
+    }
     // A new eco-sector of the owner (1 to 8): its id 1 to 16383, or anything
     // else when none is free.
     virtual int NotifyCreateEcoSector(int owner) = 0;

@@ -20,7 +20,7 @@ public:
     bool Visited(int v) const { return m_uMarks[v] == m_uStamp; }
     void Mark(int v) { m_uMarks[v] = m_uStamp; }
     // Whether the position lies in the 18 by 18 window.
-    static bool Inside(int v) { return v >= 0 && v < 18 * kRow && (v % kRow) < 18; }
+    static bool Inside(int v) { return static_cast<unsigned>(v) < 18u * kRow && (v & (kRow - 1)) < 18; }
     int WorldIndex(int v) const { return m_iOriginIndex + (v % kRow) + m_iWidth * (v / kRow); }
     // The window position of element (x, y); outside the window when Inside
     // says so. The origin may lie at -1, so this is not done on packed values.

@@ -9,6 +9,7 @@
 // TilingSplitMerge.cpp, TilingUpkeep.cpp (sector and eco-sector checks),
 // TilingWalks.cpp, TilingQueries.cpp, TilingBorderStones.cpp, TilingOwner.cpp
 // (owner changes).
+#include <algorithm>
 #include <cstdint>
 
 #include "Pathing/IntLinkList.h"
@@ -105,6 +106,27 @@ public:
     // Sector and eco-sector upkeep.
     static void NRemoveElementFromTile();
     static void NotifyChangeEcoSector(int index, int oldId, int newId, bool notify);
+    // The sizes' part of it: one element from oldId to newId (either may be 0).
+    static void CountEcoSectorMove(int oldId, int newId)
+    {
+        if (oldId != 0 && m_iEcoSectorSizes[oldId] > 0)
+            --m_iEcoSectorSizes[oldId];
+        if (newId != 0)
+            ++m_iEcoSectorSizes[newId];
+    }
+    // As count such moves.
+    static void CountEcoSectorMoves(int oldId, int newId, int count)
+    {
+        if (oldId == newId) {
+            for (int i = 0; i < count; ++i)
+                CountEcoSectorMove(oldId, newId);
+            return;
+        }
+        if (oldId != 0 && m_iEcoSectorSizes[oldId] > 0)
+            m_iEcoSectorSizes[oldId] = std::max(m_iEcoSectorSizes[oldId] - count, 0);
+        if (newId != 0)
+            m_iEcoSectorSizes[newId] += count;
+    }
     static void NCheckSectorAndEcoSectorDelete();
     static void NCheckEcoSectorDelete();
     static void NCheckSectorSplit();

@@ -79,10 +79,7 @@ void CTiling::NRemoveElementFromTile()
 
 void CTiling::NotifyChangeEcoSector(int index, int oldId, int newId, bool notify)
 {
-    if (oldId != 0 && m_iEcoSectorSizes[oldId] > 0)
-        --m_iEcoSectorSizes[oldId];
-    if (newId != 0)
-        ++m_iEcoSectorSizes[newId];
+    CountEcoSectorMove(oldId, newId);
     if (notify)
         EcoSectorNotices().NotifyChangeEcoSector(index, oldId, newId);
 }

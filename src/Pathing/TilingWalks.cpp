@@ -131,22 +131,40 @@ void CTiling::WalkTileNotifyEcoSectorChange(int tile, int oldEcoSector, int ecoS
     const int first = s_cSquareVisited.Init(Y16X16::X(pos), Y16X16::Y(pos), m_uWorldWidthHeight);
     if (layer0[s_cSquareVisited.WorldIndex(first)] != tile)
         return;
-    s_cStack.Clear();
-    s_cSquareVisited.Mark(first);
-    s_cStack.Push(first);
-    while (!s_cStack.Empty()) {
-        const int v = s_cStack.Pop();
-        const int index = s_cSquareVisited.WorldIndex(v);
-        NotifyChangeEcoSector(index, oldEcoSector, ecoSector, true);
+    // The world index steps of the window's six neighbours: inside the
+    // window a neighbour's index is the element's plus its step.
+    const int w = static_cast<int>(m_uWorldWidthHeight);
+    const int step[6] = {1, w + 1, w, -1, -w - 1, -w};
+    // Local copies: the marks' stores could alias members, forcing reloads.
+    uint8_t* const marks = s_cSquareVisited.m_uMarks;
+    const uint8_t stamp = s_cSquareVisited.m_uStamp;
+    const int origin = s_cSquareVisited.m_iOriginIndex;
+    // Each element is pushed once, so the window bounds stack and run.
+    int stack[CElementStack::kCapacity];
+    int top = 0;
+    // The tile's elements in walk order, sent as one run.
+    int cells[CElementStack::kCapacity];
+    int count = 0;
+    marks[first] = stamp;
+    stack[top++] = first;
+    while (top > 0) {
+        const int v = stack[--top];
+        const int col = v & (CSquareVisited::kRow - 1), row = v / CSquareVisited::kRow;
+        const int index = origin + col + w * row;
+        cells[count++] = index;
+        // Away from the window's border every neighbour lies inside it.
+        const bool inner = col >= 1 && col <= 16 && row >= 1 && row <= 16;
         for (int d = 0; d < 6; ++d) {
             const int n = v + CSquareVisited::kNeighbor[d];
-            if (!CSquareVisited::Inside(n) || s_cSquareVisited.Visited(n) ||
-                layer0[s_cSquareVisited.WorldIndex(n)] != tile)
+            if ((!inner && !CSquareVisited::Inside(n)) || marks[n] == stamp || layer0[index + step[d]] != tile)
                 continue;
-            s_cSquareVisited.Mark(n);
-            s_cStack.Push(n);
+            marks[n] = stamp;
+            if (top < CElementStack::kCapacity)
+                stack[top++] = n;
         }
     }
+    CountEcoSectorMoves(oldEcoSector, ecoSector, count);
+    EcoSectorNotices().NotifyChangeEcoSectors(cells, count, oldEcoSector, ecoSector);
 }
 
 void CTiling::WalkTileChangeTileId(int from, int to)

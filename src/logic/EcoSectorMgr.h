@@ -63,6 +63,7 @@ public:
 
     // The tiling's notices.
     void NotifyChangeEcoSector(int cell, int from, int to) override;
+    void NotifyChangeEcoSectors(const int* cells, int count, int from, int to) override;
     // The new sector's id; 0 with a debug report when every slot is taken.
     int NotifyCreateEcoSector(int player) override;
     void NotifyDeleteEcoSector(int id) override;
@@ -125,6 +126,8 @@ public:
     std::vector<SStriker> m_aStrikers[kPlayerSlots];
 
 private:
+    // One element's move between the sectors of from and to (either null).
+    void ChangeCell(int cell, int from, int to, CEcoSector* oldS, CEcoSector* newS);
     // The element index each sector saves (its first tile in square order).
     void SetWorldIndicesForStore();
     // The list heads of sectors dropped on loading, unlinked once their

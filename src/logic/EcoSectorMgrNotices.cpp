@@ -43,21 +43,37 @@ bool Selectable(const IEntity& unit)
 // The entity on the element's layer, or null.
 IAnimatedEntity* HomlingOn(int cell)
 {
-    return g_cWorld.HasLayers() ? EconomyEntities::OfKind(g_cWorld.HomlingId(cell), EconomyEntities::kHomling) : nullptr;
+    // Most elements hold nothing: no lookup for them.
+    return g_cWorld.HasLayers() && g_cWorld.MapObjectId(cell) != 0
+               ? EconomyEntities::OfKind(g_cWorld.HomlingId(cell), EconomyEntities::kHomling)
+               : nullptr;
 }
 
 int PileOn(int cell)
 {
-    return g_cWorld.HasLayers() ? g_cWorld.PileId(cell) : 0;
+    return g_cWorld.HasLayers() && g_cWorld.RawPileId(cell) != 0 ? g_cWorld.PileId(cell) : 0;
 }
 
 } // namespace
 
 void CEcoSectorMgr::NotifyChangeEcoSector(int cell, int from, int to)
 {
-    AIMain::PostAIEvent(IAIMain::AI_EVENT_SECTOR_CELL_CHANGED, cell, from, to);
+    ChangeCell(cell, from, to, GetEcoSector(from), GetEcoSector(to));
+}
+
+void CEcoSectorMgr::NotifyChangeEcoSectors(const int* cells, int count, int from, int to)
+{
+    // An element's move creates and deletes no sector: both are looked up
+    // once for the run.
     CEcoSector* oldS = GetEcoSector(from);
     CEcoSector* newS = GetEcoSector(to);
+    for (int i = 0; i < count; ++i)
+        ChangeCell(cells[i], from, to, oldS, newS);
+}
+
+void CEcoSectorMgr::ChangeCell(int cell, int from, int to, CEcoSector* oldS, CEcoSector* newS)
+{
+    AIMain::PostAIEvent(IAIMain::AI_EVENT_SECTOR_CELL_CHANGED, cell, from, to);
     if (!oldS && !newS)
         return;
     const int pile = PileOn(cell);
