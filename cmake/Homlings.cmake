@@ -104,7 +104,8 @@ endfunction()
 # fuzz/<name>.cpp holds LLVMFuzzerTestOneInput; fuzz/<name>.seeds.cpp writes the
 # seed corpus into the folder given as its argument. With HOMLINGS_FUZZ the
 # target links libFuzzer; otherwise it links a replay driver, and CTest replays
-# the generated corpus through it.
+# the generated corpus through it, and with it the inputs of
+# fuzz/regressions/<name>/ (what fuzzing found once, kept as found).
 function(homlings_fuzz name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   set(target fuzz_${name})
@@ -120,10 +121,14 @@ function(homlings_fuzz name)
   set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
   add_test(NAME fuzz.${name}.seeds COMMAND ${target}_seeds ${corpus})
   set_tests_properties(fuzz.${name}.seeds PROPERTIES FIXTURES_SETUP corpus_${name})
+  set(inputs ${corpus})
+  if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/regressions/${name})
+    list(APPEND inputs ${CMAKE_CURRENT_SOURCE_DIR}/regressions/${name})
+  endif()
   if(HOMLINGS_FUZZ)
-    add_test(NAME fuzz.${name}.replay COMMAND ${target} -runs=0 ${corpus})
+    add_test(NAME fuzz.${name}.replay COMMAND ${target} -runs=0 ${inputs})
   else()
-    add_test(NAME fuzz.${name}.replay COMMAND ${target} ${corpus})
+    add_test(NAME fuzz.${name}.replay COMMAND ${target} ${inputs})
   endif()
   set_tests_properties(fuzz.${name}.replay PROPERTIES FIXTURES_REQUIRED corpus_${name})
 endfunction()

@@ -241,9 +241,11 @@ void CMapObjectMgr::LogicUpdate()
         __builtin_prefetch(&m_vEntities[due.FromFrontOrBack(kTableAhead)]);
         // The fields read here and by a booking lie in the entity's first 64
         // bytes, which mostly span two cache lines.
-        const char* next = static_cast<const char*>(due.HintFromFrontOrBack(kEntityAhead));
-        __builtin_prefetch(next, 1);
-        __builtin_prefetch(next + 63, 1);
+        // Ids read from a save carry no hint.
+        if (const char* next = static_cast<const char*>(due.HintFromFrontOrBack(kEntityAhead))) {
+            __builtin_prefetch(next, 1);
+            __builtin_prefetch(next + 63, 1);
+        }
         const int id = due.pop_front();
         IEntity* e = m_vEntities[id];
         if (!e || !e->IsAnimated())
