@@ -102,10 +102,10 @@ endfunction()
 
 # homlings_fuzz(<name> LIBS <lib>...)
 # fuzz/<name>.cpp holds LLVMFuzzerTestOneInput; fuzz/<name>.seeds.cpp writes the
-# seed corpus into the folder given as its argument. With HOMLINGS_FUZZ the
+# seed corpus into the folder given as its argument, with the files of
+# fuzz/regressions/<name>/ beside the generated seeds. With HOMLINGS_FUZZ the
 # target links libFuzzer; otherwise it links a replay driver, and CTest replays
-# the generated corpus through it, and with it the inputs of
-# fuzz/regressions/<name>/ (what fuzzing found once, kept as found).
+# the generated corpus through it.
 function(homlings_fuzz name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   set(target fuzz_${name})
@@ -118,17 +118,16 @@ function(homlings_fuzz name)
   endif()
   add_executable(${target}_seeds ${CMAKE_CURRENT_SOURCE_DIR}/${name}.seeds.cpp)
   target_link_libraries(${target}_seeds PRIVATE homlings_options fuzz_seedlib ${ARG_LIBS})
+  # Inputs a fuzzer found, kept as seeds once fixed (SeedWriter::Finish).
+  target_compile_definitions(${target}_seeds PRIVATE
+    HOMLINGS_FUZZ_REGRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/regressions/${name}")
   set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
   add_test(NAME fuzz.${name}.seeds COMMAND ${target}_seeds ${corpus})
   set_tests_properties(fuzz.${name}.seeds PROPERTIES FIXTURES_SETUP corpus_${name})
-  set(inputs ${corpus})
-  if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/regressions/${name})
-    list(APPEND inputs ${CMAKE_CURRENT_SOURCE_DIR}/regressions/${name})
-  endif()
   if(HOMLINGS_FUZZ)
-    add_test(NAME fuzz.${name}.replay COMMAND ${target} -runs=0 ${inputs})
+    add_test(NAME fuzz.${name}.replay COMMAND ${target} -runs=0 ${corpus})
   else()
-    add_test(NAME fuzz.${name}.replay COMMAND ${target} ${inputs})
+    add_test(NAME fuzz.${name}.replay COMMAND ${target} ${corpus})
   endif()
   set_tests_properties(fuzz.${name}.replay PROPERTIES FIXTURES_REQUIRED corpus_${name})
 endfunction()

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 SeedWriter::SeedWriter(int argc, char** argv)
 {
@@ -36,4 +38,27 @@ void SeedWriter::Add(const std::string& name, const std::vector<uint8_t>& bytes)
 void SeedWriter::Add(const std::string& name, const std::string& bytes)
 {
     Add(name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+void SeedWriter::AddFolder(const std::string& dir)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        return;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "cannot read %s\n", entry.path().c_str());
+            ++m_iFailures;
+            continue;
+        }
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Add("regression-" + entry.path().filename().string(), bytes);
+    }
+    if (ec) {
+        std::fprintf(stderr, "cannot list %s: %s\n", dir.c_str(), ec.message().c_str());
+        ++m_iFailures;
+    }
 }
