@@ -20,6 +20,7 @@
 #include "mapobjects/building/BuildingMgr.h"
 #include "mapobjects/building/CBuilding.h"
 #include "mapobjects/building/IBuildingRole.h"
+#include "support/KeptTiling.h"
 #include "world/WorldManager.h"
 
 using CFuzzBuildingTable = CBuildingTableFixture;
@@ -89,8 +90,9 @@ inline void EnsureBuildingFuzzWorld()
     }
 }
 
-// A fresh game on the fuzz world: empty layers on grass, the tiling built,
-// an empty entity table and manager. The tiling and the table go with it.
+// A fresh game on the fuzz world: empty layers on grass, the tiling as a
+// new build makes it, an empty entity table and manager. The table goes
+// with it.
 class CBuildingFuzzGame {
 public:
     CBuildingFuzzGame()
@@ -104,9 +106,7 @@ public:
             g_cWorld.m_pMapObjectIds->m_pData[i] = 0;
             g_cWorld.m_pPileIds->m_pData[i] = 0;
         }
-        s_cTiling.Init(static_cast<int>(g_cWorld.Width()), g_cWorld.m_pLandscape->Data(), g_cWorld.m_pFlags->Data(),
-                       g_cWorld.m_pTileIds->Data(), g_cWorld.m_pCatapultTileIds->Data(), g_cWorld.m_pFog->Data(), false);
-        g_pTiling = &s_cTiling;
+        Tiling().Ready(false);
         m_pMapObjects = std::make_unique<CMapObjectMgr>();
         g_cBuildingMgr.Clear();
     }
@@ -114,13 +114,20 @@ public:
     {
         m_pMapObjects.reset();
         g_cBuildingMgr.Clear();
-        s_cTiling.Done();
         g_pTiling = nullptr;
     }
     CBuildingFuzzGame(const CBuildingFuzzGame&) = delete;
     CBuildingFuzzGame& operator=(const CBuildingFuzzGame&) = delete;
 
 private:
+    // The tiling of the grass world, built again only after an input that
+    // changed it.
+    static CKeptTiling& Tiling()
+    {
+        static CKeptTiling s_cKept;
+        return s_cKept;
+    }
+
     std::unique_ptr<CMapObjectMgr> m_pMapObjects;
 };
 
