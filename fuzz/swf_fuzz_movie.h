@@ -1,9 +1,9 @@
 #pragma once
 // Shared frame of the SWF tag fuzz targets: plays a generated movie in a
-// fresh player (movies without scripts: in the process's shared player)
-// under the test host and the recording render handler, hands its
-// definition and root to a check, and aborts when the runtime keeps any of
-// its memory afterwards.
+// fresh player (one that cannot change the built-ins: in the process's
+// shared player), with the runtime's tables made once, under the test host
+// and the recording render handler, hands its definition and root to a
+// check, and aborts when the runtime keeps any of its memory afterwards.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +32,7 @@ template <typename Check>
 void play_movie(const SwfBytes& file, Check check)
 {
     swfrt::vx_timer::set_systime_source(fixed_time);
-    clear_tables();
+    fill_tables_once();
     const int bytes_before = GetSWFMemoryUsage();
     {
         CRecordingRenderHandler handler;
@@ -40,7 +40,6 @@ void play_movie(const SwfBytes& file, Check check)
         swfrt::set_render_handler(&handler);
         CSwfTestHost host;
         host.AddFile("fuzz.swf", file);
-        swfrt::standard_method_map_init();
         {
             swfrt::smart_ptr<swfrt::player> owner(new (swf::MEMHINT_DEFAULT) swfrt::player());
             swfrt::smart_ptr<swfrt::root> r = owner->load_file("fuzz.swf");
@@ -48,7 +47,7 @@ void play_movie(const SwfBytes& file, Check check)
             check(r.get_ptr(), def ? static_cast<swfrt::movie_def_impl*>(def) : nullptr);
         }
         swfrt::set_render_handler(nullptr);
-        clear_tables();
+        swfrt::clear_shared_libs();
     }
     swfrt::vx_timer::set_systime_source(nullptr);
     if (GetSWFMemoryUsage() != bytes_before) {
@@ -57,7 +56,8 @@ void play_movie(const SwfBytes& file, Check check)
     }
 }
 
-// play_movie for movies without scripts, on the shared player. The
+// play_movie for movies whose scripts (if any) cannot reach the player's
+// built-ins, on the shared player. The
 // definition is read as the player's create_movie reads it, without the
 // library (which would keep it), and gets its own root; both go before the
 // collection.

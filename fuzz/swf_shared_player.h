@@ -1,7 +1,7 @@
 #pragma once
 // What the SWF fuzz targets share below the movie writer: the fixed clock,
 // the runtime's tables cleared as the host clears them, and one player for
-// the process for inputs that run no script.
+// the process for inputs that cannot change its built-ins.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,24 +32,36 @@ inline void clear_tables()
     swfrt::clear_shared_libs();
 }
 
-// For inputs that run no script (their tags only define and place
-// characters, or a target that makes characters itself): one player for the
-// whole process, as the game keeps one, instead of the thousands of objects
-// of its built-ins made and freed per input. A script could change the
-// built-ins and carry that into later inputs: no target with scripts uses it.
+// For inputs that cannot change the player's built-ins (their tags only
+// define and place characters, the target makes characters itself, or the
+// only script is the target's own): one player for the whole process, as
+// the game keeps one, instead of the thousands of objects of its built-ins
+// made and freed per input. A script of the input could change the
+// built-ins and carry that into later inputs: no such target uses it.
 inline constexpr int kHeapRoom = 8192;
+
+// The runtime's tables, made once for the process: no script changes them
+// (the plug-in table, which scripts fill, is cleared after every input). The
+// ones the runtime fills on first use are filled now: the first input to use
+// them would leave them behind.
+inline void fill_tables_once()
+{
+    static const bool s_filled = [] {
+        clear_tables();
+        swfrt::standard_method_map_init();
+        swfrt::get_standard_member(swfrt::vx_stringi("_x"));
+        swfrt::event_id().get_function_name();
+        swfrt::ensure_loaders_registered();
+        return true;
+    }();
+    (void)s_filled;
+}
 
 inline swfrt::player& shared_player()
 {
     static swfrt::player* s_owner = [] {
         swfrt::vx_timer::set_systime_source(fixed_time);
-        clear_tables();
-        // The tables the runtime fills on first use are filled now: the first
-        // input to use them would leave them behind.
-        swfrt::standard_method_map_init();
-        swfrt::get_standard_member(swfrt::vx_stringi("_x"));
-        swfrt::event_id().get_function_name();
-        swfrt::ensure_loaders_registered();
+        fill_tables_once();
         swfrt::player* p = new (swf::MEMHINT_DEFAULT) swfrt::player();
         p->add_ref();
         // The heap's array keeps the room it once had: room for many more
@@ -77,6 +89,7 @@ void on_shared_player(Input input)
     input(owner);
     owner.set_as_garbage();
     owner.clear_garbage();
+    swfrt::clear_shared_libs();
     if (owner.get_heap_size() != heap_before || owner.get_library_size() != 0 || owner.get_character_count() != 0 ||
         owner.get_root()) {
         std::fprintf(stderr, "the shared player keeps what an input made\n");
