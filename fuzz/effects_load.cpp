@@ -37,14 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         pool.AddEffect(EFFECT_SMOKE01, 3, static_cast<int>(t), static_cast<int>(t), 0, 0, false);
         pool.Execute();
-        // A draw of every row, at ages a few ticks apart (each walk reads
-        // every square's list).
-        if (t % 4 == 0 || t == 39) {
-            pool.SetEffectsViewport(0, 0, 0, 0, 1023);
-            for (int row = 0; row < 1056; row += 1)
-                for (SGfxObjectInfo* e = pool.FirstEffect(row); e; e = pool.NextEffect()) {
-                }
-        }
+        pool.SetEffectsViewport(0, 0, 0, 0, 1023);
+        for (int row = 0; row < 1056; row += 1)
+            for (SGfxObjectInfo* e = pool.FirstEffect(row); e; e = pool.NextEffect()) {
+            }
     }
     SavedBytes([&](IJ6Chunk& c) { pool.Save(c); });
     try {
