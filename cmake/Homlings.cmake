@@ -65,6 +65,11 @@ function(homlings_library name)
   target_link_libraries(${name} PUBLIC homlings_options ${name}_include ${ARG_DEPS} ${ARG_SYSTEM})
 endfunction()
 
+# What nearly every test source includes, compiled once per test binary.
+set(HOMLINGS_TEST_PCH
+  <gtest/gtest.h> <gmock/gmock.h>
+  <algorithm> <cstdint> <cstring> <functional> <map> <memory> <set> <string> <vector>)
+
 # homlings_test(<lib> [DEPS <lib>...] [EXCLUDE <regex>])
 # One GoogleTest binary per library from every .cpp below tests/<lib>
 # (EXCLUDE leaves out the folders of nested libraries).
@@ -80,6 +85,11 @@ function(homlings_test lib)
   set(target test_${lib})
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${lib} ${ARG_DEPS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  target_precompile_headers(${target} PRIVATE ${HOMLINGS_TEST_PCH})
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Without the time stamp a compiler cache can reuse the header.
+    target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "HOMLINGS_BUILD_DIR=${PROJECT_BINARY_DIR}")

@@ -4,8 +4,13 @@
 // world layers, the map objects, the player table) in the load order, then
 // ticks of what was loaded. Every refusal must end in a failed load, never
 // in a crash, an escaped exception or a leak.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "baselib/GameChunkGeneral.h"
 #include "headlessgame/HeadlessGame.h"
@@ -13,8 +18,35 @@
 #include "main/States/StateMainMenu.h"
 #include "support/FuzzInputFile.h"
 
+namespace {
+
+// The building data a game needs, in a folder of the process removed at exit.
+struct SDataFolder {
+    SDataFolder()
+    {
+        const char* t = std::getenv("TMPDIR");
+        std::string tmpl = std::string(t && *t ? t : "/tmp") + "/save_fuzz.XXXXXX";
+        if (mkdtemp(tmpl.data()))
+            path = tmpl;
+        ok = !path.empty() && CHeadlessGame::UseDataFolder(path);
+    }
+    ~SDataFolder()
+    {
+        std::error_code ec;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+    bool ok = false;
+};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const SDataFolder s_data;
+    if (!s_data.ok)
+        return 0;
     const char* input = WriteFuzzInputFile(data, size);
     if (!input)
         return 0;

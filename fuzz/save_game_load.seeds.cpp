@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -33,8 +34,10 @@ int main(int argc, char** argv)
     std::string tmpl = std::string(t && *t ? t : "/tmp") + "/save_seeds.XXXXXX";
     if (!mkdtemp(tmpl.data()))
         return 1;
+    if (!CHeadlessGame::UseDataFolder(tmpl))
+        return 1;
     const std::string map = tmpl + "/mission.map";
-    const std::string save = tmpl + "/0.sav";
+    const std::string save = tmpl + "/Save/0.sav";
     mapwriter::SMissionMap m;
     m.side = 32;
     if (!mapwriter::MissionMapWriter(m).Write(map, nullptr))
@@ -57,9 +60,8 @@ int main(int argc, char** argv)
         if (!loaded.Ok())
             return 1;
     }
-    std::remove(save.c_str());
-    std::remove(map.c_str());
-    rmdir(tmpl.c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(tmpl, ec);
     w.Add("save", bytes);
     for (size_t cut : {size_t{16}, bytes.size() / 3, bytes.size() / 2, bytes.size() - 5}) {
         std::vector<uint8_t> b(bytes.begin(), bytes.begin() + static_cast<long>(cut));

@@ -13,6 +13,7 @@
 #include "swf/player.h"
 #include "swf/render_handler.h"
 #include "swf/root.h"
+#include "swf/runtime_hooks.h"
 #include "swf/swfrt_event_id.h"
 #include "swf/swfrt_standard_tables.h"
 #include "swf/tag_loader_table.h"
@@ -43,12 +44,15 @@ std::vector<uint8_t> wrap(const uint8_t* body, size_t size, bool compressed)
     return file;
 }
 
+// What the host clears at shut-down, the plug-in table (which scripts fill
+// when they construct a class the movie does not know) included.
 void clear_tables()
 {
     swfrt::clears_tag_loaders();
     swfrt::clear_standard_fnames();
     swfrt::clear_standard_method_map();
     swfrt::clear_standard_property_map();
+    swfrt::clear_shared_libs();
 }
 
 } // namespace

@@ -24,6 +24,7 @@ std::string Map256()
         const char* t = std::getenv("TMPDIR");
         std::string tmpl = std::string(t && *t ? t : "/tmp") + "/cart_bench.XXXXXX";
         const std::string dir = mkdtemp(tmpl.data());
+        CHeadlessGame::UseDataFolder(dir);
         mapwriter::SMissionMap m;
         m.side = 256;
         const std::string p = dir + "/carts256.map";

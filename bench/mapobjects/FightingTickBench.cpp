@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "Pathing/Walking.h"
-#include "headlessgame/CatapultScenario.h"
 #include "headlessgame/HeadlessGame.h"
 #include "main/GameData.h"
 #include "mapobjects/Catapult.h"
@@ -54,6 +53,7 @@ std::string Map256()
         const char* t = std::getenv("TMPDIR");
         std::string tmpl = std::string(t && *t ? t : "/tmp") + "/fighting_bench.XXXXXX";
         const std::string dir = mkdtemp(tmpl.data());
+        CHeadlessGame::UseDataFolder(dir);
         mapwriter::SMissionMap m;
         m.side = kSide;
         m.waterFrom = kWaterFrom;
@@ -255,7 +255,6 @@ void BM_Fighting2000(benchmark::State& state)
             state.SkipWithError("the game did not start");
             return;
         }
-        CCatapultScenario::StartFighting();
         SArmy army = Deploy();
         counts.catapults.assign(army.catapults.size(), 0);
         counts.ships.assign(army.ships.size(), 0);
@@ -271,9 +270,6 @@ void BM_Fighting2000(benchmark::State& state)
             worst = std::max(worst, ms);
             total += ms;
         }
-        state.PauseTiming();
-        CCatapultScenario::StopFighting();
-        state.ResumeTiming();
     }
     state.counters["catapults"] = static_cast<double>(counts.catapults.size());
     state.counters["war_ships"] = static_cast<double>(counts.ships.size());

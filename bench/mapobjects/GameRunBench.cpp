@@ -27,7 +27,9 @@ std::string Folder()
     static const std::string dir = [] {
         const char* t = std::getenv("TMPDIR");
         std::string tmpl = std::string(t && *t ? t : "/tmp") + "/gamerun_bench.XXXXXX";
-        return std::string(mkdtemp(tmpl.data()));
+        const std::string folder(mkdtemp(tmpl.data()));
+        CHeadlessGame::UseDataFolder(folder);
+        return folder;
     }();
     return dir;
 }
@@ -62,7 +64,7 @@ void BM_SaveGame256(benchmark::State& state)
     }
     for (int i = 0; i < 100; ++i)
         game.Tick();
-    const std::string path = Folder() + "/save256.sav";
+    const std::string path = Folder() + "/Save/save256.sav";
     for (auto _ : state) {
         if (!CGameRun::SaveGame(path.c_str())) {
             state.SkipWithError("the save failed");
@@ -81,7 +83,7 @@ void BM_LoadGame256(benchmark::State& state)
         state.SkipWithError("the game did not start");
         return;
     }
-    const std::string path = Folder() + "/load256.sav";
+    const std::string path = Folder() + "/Save/load256.sav";
     if (!CGameRun::SaveGame(path.c_str())) {
         state.SkipWithError("the save failed");
         return;
@@ -102,7 +104,7 @@ std::vector<char> SaveSizedBytes()
 {
     static const long s_size = [] {
         CHeadlessGame game(MissionMap(256, false));
-        const std::string path = Folder() + "/size256.sav";
+        const std::string path = Folder() + "/Save/size256.sav";
         return game.Ok() && CGameRun::SaveGame(path.c_str()) ? FileSize(path) : 0L;
     }();
     return std::vector<char>(static_cast<size_t>(s_size), 'x');

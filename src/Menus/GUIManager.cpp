@@ -152,6 +152,7 @@ bool CGUIManager::LoadSWF(const char* path)
         m_bInitializedRuntime = true;
     }
     m_pMovie.reset();
+    m_vMissingMenus.clear();
     m_vTextureLUT.clear();
     m_iTextureCounter = kFirstPlaceholder;
     m_pMovie = std::make_unique<ZoreDA>();
@@ -215,6 +216,7 @@ void CGUIManager::UnLoadSWF()
         menu->m_pSavedFocus = nullptr;
     }
     m_vMenus.clear();
+    m_vMissingMenus.clear();
     m_pMovie.reset();
     FinalizeRuntime();
 }
@@ -257,7 +259,8 @@ void CGUIManager::LoadTextures(int group)
 
 void CGUIManager::RegisterMenu(GUI_Base* menu)
 {
-    if (!menu || std::find(m_vMenus.begin(), m_vMenus.end(), menu) != m_vMenus.end())
+    if (!menu || std::find(m_vMenus.begin(), m_vMenus.end(), menu) != m_vMenus.end() ||
+        std::find(m_vMissingMenus.begin(), m_vMissingMenus.end(), menu) != m_vMissingMenus.end())
         return;
     if (m_pMovie && m_pMovie->Find(menu->GetName())) {
         m_vMenus.push_back(menu);
@@ -265,6 +268,8 @@ void CGUIManager::RegisterMenu(GUI_Base* menu)
         menu->SetRegistered(true);
     } else {
         menu->SetRegistered(false);
+        if (m_pMovie)
+            m_vMissingMenus.push_back(menu);
         std::printf(" Error : Menu named %s not found in flash file ", menu->GetName());
     }
 }
@@ -272,6 +277,7 @@ void CGUIManager::RegisterMenu(GUI_Base* menu)
 void CGUIManager::ForgetMenu(GUI_Base* menu)
 {
     std::erase(m_vMenus, menu);
+    std::erase(m_vMissingMenus, menu);
     if (m_pMovie)
         m_pMovie->UnregisterState(menu);
 }

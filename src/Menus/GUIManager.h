@@ -72,7 +72,7 @@ public:
     void UnLoadSWF();
     void RegisterMenu(GUI_Base* menu);
     void ForgetMenu(GUI_Base* menu);
-    void TutorialChangeControlsState(const char* pattern);
+    void TutorialChangeControlsState(const char* pattern) override;
     void SetInputEnabled(bool on) { m_bInputEnabled = on; }
     bool IsInputEnabled() const { return m_bInputEnabled; }
     // The nine-digit code of 1s, 2s and 3s tapped on the help menu that
@@ -103,6 +103,8 @@ private:
     int m_iCheatCode = 0;
     int m_iCheatAccessCode = 0;
     std::vector<GUI_Base*> m_vMenus;
+    // Menus whose root clip the loaded movie lacks, reported once.
+    std::vector<GUI_Base*> m_vMissingMenus;
     std::unique_ptr<ZoreDA> m_pMovie;
     bool m_bDrawingEnabled = true;
     CGuiTutorialMarks m_cMarks;

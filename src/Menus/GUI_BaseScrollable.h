@@ -10,6 +10,7 @@ public:
 
     void Create() override;
     void Show() override;
+    using GUI_Base::Update;
     void Update(int ms) override;
     void OnEvent(VazeziRU::Event& event) override;
     // The page fills its text field.

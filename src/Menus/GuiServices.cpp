@@ -128,23 +128,3 @@ void ResetGuiServices()
 {
     s_services = DefaultServices();
 }
-
-const char* IPod_GetCurrentTrackName()
-{
-    return "track 01";
-}
-
-bool IPod_IsPaused()
-{
-    return true;
-}
-
-int IPod_GetCollectionCount()
-{
-    return 3;
-}
-
-int IPod_GetItemCount()
-{
-    return 70;
-}

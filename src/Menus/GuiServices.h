@@ -48,9 +48,3 @@ struct SGuiServices {
 SGuiServices& GuiServices();
 // Puts the default set back.
 void ResetGuiServices();
-
-// Media-library stubs of the sound layer on this platform.
-const char* IPod_GetCurrentTrackName();
-bool IPod_IsPaused();
-int IPod_GetCollectionCount();
-int IPod_GetItemCount();

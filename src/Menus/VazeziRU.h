@@ -13,7 +13,7 @@
 namespace swfrt {
 class as_value;
 class character;
-class filter;
+struct filter;
 class player;
 class player_context;
 class root;

@@ -23,6 +23,17 @@ IJ6ChunkObject* FogObject()
     return g_pFogging;
 }
 
+void FogDone()
+{
+    if (g_pFogging)
+        g_pFogging->Done();
+}
+
+void TilingDone()
+{
+    s_cTiling.Done();
+}
+
 void TilingUpdate()
 {
     s_cTiling.Update();
@@ -47,6 +58,8 @@ void InstallPathing()
     GameStateHooks().StartFogOfWar = &StartFogOfWar;
     SGameRunHooks& hooks = GameRunHooks();
     hooks.TilingUpdate = &TilingUpdate;
+    hooks.FogDone = &FogDone;
+    hooks.TilingDone = &TilingDone;
     // Trading and the units ask the fog what is visible, so what its chunk
     // keeps is logic state: the state hash takes those bytes.
     SaveGameParticipants()[ChunkType::kFogMap].Object = &FogObject;

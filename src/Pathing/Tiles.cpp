@@ -1,5 +1,6 @@
 #include "Pathing/Tiles.h"
 
+#include "Pathing/TilingTypes.h"
 #include "world/ITiling.h"
 #include "world/WorldManager.h"
 #include "world/Y16X16.h"
@@ -15,6 +16,16 @@ int CTiles::EcoSectorIdAt(int worldIdx)
         return 0;
     const unsigned tile = ids[worldIdx];
     return InUse(tile) ? m_cTiles[tile].m_uEcoSector : 0;
+}
+
+int CTiles::LandSectorIdAt(int worldIdx)
+{
+    const unsigned short* ids = ITiling::m_pTileIds[0];
+    const int elements = static_cast<int>(g_cWorld.m_uWidth * g_cWorld.m_uHeight);
+    if (!ids || worldIdx < 0 || worldIdx >= elements)
+        return 0;
+    const unsigned tile = ids[worldIdx];
+    return InUse(tile) && !(m_cTiles[tile].m_uType & TileType::kWater) ? m_cTiles[tile].m_uSector : 0;
 }
 
 int CTiles::EcoSectorIdAtPosition(int position)

@@ -29,4 +29,7 @@ public:
     // tile or before the tiling has its layers.
     static int EcoSectorIdAt(int worldIdx);
     static int EcoSectorIdAtPosition(int position);
+    // The sector (connected walkable land) of the land tile holding a map
+    // element; 0 as above and for a water tile.
+    static int LandSectorIdAt(int worldIdx);
 };

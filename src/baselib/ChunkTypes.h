@@ -41,6 +41,9 @@ inline constexpr uint16_t kGui = 138;
 inline constexpr uint16_t kPlayerGameData = 140;
 inline constexpr uint16_t kFutureEvents = 142;
 inline constexpr uint16_t kEffects = 143;
+// The logic's random state and world-sweep cursor, so that a loaded game
+// goes on as the saved one (optional: without it both start afresh).
+inline constexpr uint16_t kLogicState = 144;
 inline constexpr uint16_t kAI = 150;
 inline constexpr uint16_t kHomlings = 161;
 inline constexpr uint16_t kBuildings = 162;

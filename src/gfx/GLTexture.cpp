@@ -89,15 +89,21 @@ CGLTexture::CGLTexture(const dimension2d<int>& size, const char* name, ECOLOR_FO
     m_sSize = m_pImage->getDimension();
     g_GL.GenTextures(1, &m_uGLName);
     if (m_uGLName)
-        copyTexture(true);
+        copyTexture(true);  // a failed upload leaves no name
+}
+
+void CGLTexture::ReleaseName()
+{
+    if (!m_uGLName)
+        return;
+    UnregisterTexture(static_cast<int>(m_uGLName));
+    g_GL.DeleteTextures(1, &m_uGLName);
+    m_uGLName = 0;
 }
 
 CGLTexture::~CGLTexture()
 {
-    if (m_uGLName) {
-        UnregisterTexture(static_cast<int>(m_uGLName));
-        g_GL.DeleteTextures(1, &m_uGLName);
-    }
+    ReleaseName();
     if (m_pImage)
         m_pImage->drop();
 }
@@ -161,6 +167,7 @@ int CGLTexture::copyTexture(bool newTexture)
     }
     const dimension2d<int> d = m_pImage->getDimension();
     CTightUnpack tight;
+    CLib3DGL::drainGLErrors();
     if (newTexture) {
         m_uMinFilter = m_uMagFilter = GL_LINEAR;
         g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -173,6 +180,11 @@ int CGLTexture::copyTexture(bool newTexture)
         RegisterTexture(static_cast<int>(m_uGLName), static_cast<int>(m_uInternalFormat), static_cast<int>(m_uType),
                         d.width, d.height);
         g_GL.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, d.width, d.height, m_uFormat, m_uType, m_pImage->lock());
+    }
+    if (CLib3DGL::checkGLError() != GL_NO_ERROR) {
+        sys::println("ERROR: texture upload failed");
+        ReleaseName();
+        return -1;
     }
     return 0;
 }

@@ -32,7 +32,8 @@ public:
     void* lock(bool readOnly);
     void unlock();
     int getPitch() const;
-    // Uploads the whole image: newly defined, or replacing level 0.
+    // Uploads the whole image: newly defined, or replacing level 0. 0 on
+    // success; a GL error releases the texture's name and gives -1.
     int copyTexture(bool newTexture);
 
     void bindRTT() override;
@@ -47,6 +48,8 @@ public:
 
 private:
     void SetParameters();
+    // Unregisters and deletes the GL texture.
+    void ReleaseName();
 
     CImage* m_pImage = nullptr;
     dimension2d<int> m_sSize;

@@ -6,6 +6,7 @@
 #include "Utils/ByteOrder.h"
 #include "Utils/GameAlloc.h"
 #include "baselib/FileEx.h"
+#include "baselib/Lib.h"
 #include "baselib/Trace.h"
 #include "platform/DataFolder.h"
 
@@ -49,13 +50,17 @@ CGfxManager::CGfxManager() : m_strFolder(GetFileNameWrite("Gfx"))
 CGfxManager::~CGfxManager()
 {
     RemoveAllGFX(-1);
+    UnloadAllSprites();
+    if (m_pArchive)
+        m_pArchive->Close();
+    delete m_pArchive;
 }
 
 bool CGfxManager::LoadSpriteInfo()
 {
     const game_string path(GetFileNameWrite("spriteinfo.dat"));
     CFileEx file;
-    if (!file.Open(path.c_str(), 6, false)) {
+    if (!file.Open(path.c_str(), CFile::kReadBinary, false)) {
         QWSupportTracePrintF(3, "CGfxManager::LoadSpriteInfo : can't open %s file", path.c_str());
         return false;
     }
@@ -74,7 +79,7 @@ bool CGfxManager::LoadSpriteInfo()
 uint8_t* CGfxManager::LoadFile(const game_string& path, unsigned int* size, unsigned int version)
 {
     CFileEx file;
-    if (!file.Open(path.c_str(), 6, false)) {
+    if (!file.Open(path.c_str(), CFile::kReadBinary, false)) {
         QWSupportTracePrintF(2, "File %s could not be opened!", path.c_str());
         return nullptr;
     }

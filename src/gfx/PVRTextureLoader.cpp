@@ -58,13 +58,6 @@ bool UploadOf(int pixelType, bool alpha, SUpload& u)
     }
 }
 
-// Clears errors left by earlier calls, so that only the load's own count.
-void DrainGLErrors()
-{
-    for (int i = 0; i < 16 && g_GL.GetError() != GL_NO_ERROR; ++i) {
-    }
-}
-
 } // namespace
 
 unsigned int loadPVRTexture(CFileEx* file, dimension2d<int>& size, unsigned int& internalFormat,
@@ -127,7 +120,7 @@ unsigned int loadPVRTexture(CFileEx* file, dimension2d<int>& size, unsigned int&
     format = up.compressed ? up.internalFormat : up.format;
     type = up.type;
 
-    DrainGLErrors();
+    CLib3DGL::drainGLErrors();
     g_GL.Enable(GL_TEXTURE_2D);
     GLuint name = 0;
     g_GL.GenTextures(1, &name);

@@ -6,6 +6,7 @@
 #include "logic/EcoSectorMgr.h"
 #include "logic/Statistic.h"
 #include "main/GameRunHooks.h"
+#include "main/GameStateHooks.h"
 #include "main/SaveGameParticipants.h"
 #include "mapobjects/MapObjectServices.h"
 #include "mapobjects/VehicleServices.h"
@@ -47,6 +48,7 @@ void InstallEconomy()
     h.UpdateStartStatistic = [] { g_cStatistic.UpdateStartStatistic(); };
     h.StatisticUpdate = [] { g_cStatistic.Update(); };
     h.CheckLoadedGame = [] { g_cESMgr.CheckLoadedSectors(); };
+    GameStateHooks().FreezeEcoStatistic = [] { g_cStatistic.FreezeEcoStatistic(); };
     SSaveGameParticipant& statistic = SaveGameParticipants()[ChunkType::kStatistic];
     statistic.Object = &StatisticObject;
     statistic.StateHash = &StatisticHash;

@@ -10,10 +10,13 @@
 #include "logic/FutureEvents.h"
 #include "logic/GoodTransportPriority.h"
 #include "logic/Logic.h"
+#include "baselib/QWException.h"
+#include "main/GameData.h"
 #include "main/GameRunHooks.h"
 #include "main/GameType.h"
 #include "main/SaveGameParticipants.h"
 #include "mapobjects/VehicleServices.h"
+#include "world/WorldManager.h"
 
 namespace {
 
@@ -58,6 +61,41 @@ CFutureEventsChunk s_cFutureEventsChunk;
 IJ6ChunkObject* FutureEventsObject()
 {
     return g_pLogic ? &s_cFutureEventsChunk : nullptr;
+}
+
+// Chunk 144: the random state every draw of the game advances and the world
+// sweep's cursor. Without them a loaded game drew other numbers and wore
+// other paths than the game it was saved from.
+class CLogicStateChunk final : public IJ6ChunkObject {
+public:
+    static constexpr uint32_t kVersion = 1;
+    void Load(IJ6Chunk& chunk) override
+    {
+        if (chunk.LoadUnsigned32() != kVersion)
+            throw CJ6InvalidMapException("logic state version", ChunkType::kLogicState);
+        const uint32_t random = chunk.LoadUnsigned32();
+        const unsigned int side = g_cWorld.Width() > 0 ? g_cWorld.Width() - 1 : 0;
+        const int x = static_cast<int>(chunk.LoadUnsigned32(0, side));
+        const int y = static_cast<int>(chunk.LoadUnsigned32(0, side));
+        if (g_pGameData)
+            g_pGameData->m_uRandomState = random;
+        g_pLogic->m_iSweepX = x;
+        g_pLogic->m_iSweepY = y;
+    }
+    void Save(IJ6Chunk& chunk) override
+    {
+        chunk.SaveUnsigned32(kVersion);
+        chunk.SaveUnsigned32(g_pGameData ? g_pGameData->m_uRandomState : CGameData::kRandomSeed);
+        chunk.SaveUnsigned32(static_cast<uint32_t>(g_pLogic->m_iSweepX));
+        chunk.SaveUnsigned32(static_cast<uint32_t>(g_pLogic->m_iSweepY));
+    }
+};
+
+CLogicStateChunk s_cLogicStateChunk;
+
+IJ6ChunkObject* LogicStateObject()
+{
+    return g_pLogic ? &s_cLogicStateChunk : nullptr;
 }
 
 uint64_t FutureEventsHash()
@@ -133,6 +171,7 @@ void InstallLogic()
     SSaveGameParticipant& events = SaveGameParticipants()[ChunkType::kFutureEvents];
     events.Object = &FutureEventsObject;
     events.StateHash = &FutureEventsHash;
+    SaveGameParticipants()[ChunkType::kLogicState].Object = &LogicStateObject;
     SSaveGameParticipant& effects = SaveGameParticipants()[ChunkType::kEffects];
     effects.Object = &EffectsObject;
     effects.StateHash = &EffectsHash;

@@ -109,6 +109,7 @@ int CGameRun::Init()
     Call(h.StartScript);
     Call(h.AnimalInit);
     m_bInitialized = 1;
+    Call(h.GameStarted);
     return 1;
 }
 

@@ -41,6 +41,8 @@ struct SGameRunHooks {
     void (*ActivatePlayerAI)(int player, int difficulty) = nullptr;
     void (*StartScript)() = nullptr;
     void (*AnimalInit)() = nullptr;
+    // Last, once the game is set up: the assembly's check of its entries.
+    void (*GameStarted)() = nullptr;
 
     // A new game's map (CGameRun::LoadEditorMap), in this order. The world
     // raises CJ6InvalidMapException on layers it refuses.

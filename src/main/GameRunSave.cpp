@@ -17,6 +17,7 @@
 #include "main/GameRun.h"
 #include "main/GameRunHooks.h"
 #include "main/GameType.h"
+#include "main/InstalledEntries.h"
 #include "main/LogicRingBuffer.h"
 #include "main/PlayerManager.h"
 #include "main/SaveGameParticipants.h"
@@ -30,7 +31,8 @@ constexpr size_t kSavePathSize = 264;
 
 // After 130 and 132, which the shell writes first.
 constexpr uint16_t kSaveOrder[] = {
-    ChunkType::kWorldFirst,     ChunkType::kFutureEvents, ChunkType::kEffects,      ChunkType::kAI,
+    ChunkType::kWorldFirst,     ChunkType::kFutureEvents, ChunkType::kEffects,      ChunkType::kLogicState,
+    ChunkType::kAI,
     ChunkType::kEcoSectors,     ChunkType::kMapObjectMgr, ChunkType::kDecorations,  ChunkType::kPiles,
     ChunkType::kAnimals,        ChunkType::kBuildings,    ChunkType::kHomlings,     ChunkType::kVehicles,
     ChunkType::kScript,         ChunkType::kPlayerGameData, ChunkType::kStatistic, ChunkType::kStatisticArchive,
@@ -59,6 +61,7 @@ const SLoadStep kLoadOrder[] = {
     {ChunkType::kVehicles, kRequired, nullptr},
     {ChunkType::kFutureEvents, kOptional, nullptr},
     {ChunkType::kEffects, kOptional, nullptr},
+    {ChunkType::kLogicState, kOptional, nullptr},
     {ChunkType::kDecorations, kRequired, nullptr},
     {ChunkType::kScript, kRequired, nullptr},
     {ChunkType::kPlayerGameData, kRequired, nullptr},
@@ -125,10 +128,14 @@ uint64_t ObjectHash(IJ6ChunkObject& object)
     return hash.Value();
 }
 
+// A game without a lockstep host (the headless game) is at its logic tick:
+// its load must go on from there, not from tick 0.
 uint32_t VirtualTick()
 {
     CGameHost* host = g_pNetworkEngine ? g_pNetworkEngine->GetGameHost() : nullptr;
-    return host ? static_cast<uint32_t>(host->GetVirtualTick()) : 0;
+    if (host)
+        return static_cast<uint32_t>(host->GetVirtualTick());
+    return g_pGameData ? g_pGameData->m_uLogicTick : 0;
 }
 
 } // namespace
@@ -317,6 +324,14 @@ uint64_t CGameRun::StateHash()
         hash.Add32(static_cast<uint32_t>(part >> 32));
     }
     return hash.Value();
+}
+
+void ListSaveChunkOwners(InstalledEntryList& out)
+{
+    CInstalledEntries list(out, "SaveGameChunks");
+    for (uint16_t chunk : kSaveOrder)
+        if (!ShellChunkObject(chunk))
+            list.Add(std::to_string(chunk).c_str(), FindSaveGameParticipant(chunk) != nullptr);
 }
 
 game_string CGameRun::GetFullSaveGameName(const char* name)

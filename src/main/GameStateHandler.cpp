@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "MapAccess/MapAccess.h"
 #include "baselib/ConfigManager.h"
@@ -23,6 +24,9 @@
 #include "main/ISoundSystem.h"
 #include "main/Lib3DGL.h"
 #include "main/SaveGameContext.h"
+#include "main/ShellNetGameInfo.h"
+#include "main/States/StateGame.h"
+#include "baselib/GameChunkGeneral.h"
 #include "main/StringEngine.h"
 #include "main/SubsystemFactories.h"
 #include "main/States/GameState.h"
@@ -31,6 +35,7 @@
 #include "main/States/StateLogos.h"
 #include "platform/DataFolder.h"
 #include "platform/DeviceFunctions.h"
+#include "platform/GLWindow.h"
 #include "platform/Ticks.h"
 #include "platform/TouchScreenPalmPre.h"
 
@@ -344,7 +349,7 @@ int CGameStateHandler::InitGfxManager()
         return 0;
     }
     if (g_pGame)
-        g_pGfxManager->EnableGfxFile(1, 8, true, -1);
+        g_pGfxManager->EnableGfxFile(1, 8, true, 0xFFFFFFFFu);
     return 1;
 }
 
@@ -382,6 +387,9 @@ void CGameStateHandler::CloseSoundManager()
 void CGameStateHandler::ApplyScreenOrientation()
 {
     SetStatusBarOrientation(CGameSettings::m_iScreenOrientation);
+    // The desktop window shows the surface as a player holding the phone
+    // this way sees it.
+    platform::CGLWindow::SetOrientation(CGameSettings::m_iScreenOrientation);
     if (g_pDriver)
         g_pDriver->SetScreenOrientation(CGameSettings::m_iScreenOrientation);
 }
@@ -451,10 +459,18 @@ bool CGameStateHandler::StartDummyGame(const char* mapName)
     game_string map = mapName ? mapName : "";
     if (g_pCfgMgr)
         map = g_pCfgMgr->GetStringValue("COMMANDLINE", "map", map);
+    // Saves name the map relative to the data folder, the only names their
+    // load accepts; a path into the data folder is stored so too.
+    const std::string folder = platform::GetDataFolder();
+    if (!folder.empty() && std::string(map.c_str()).rfind(folder, 0) == 0 &&
+        CGameChunkGeneral::IsAcceptableMapPath(map.c_str() + folder.size()))
+        map = game_string(map.c_str() + folder.size());
     type.m_strMapName = map;
+    const game_string path =
+        CGameChunkGeneral::IsAcceptableMapPath(map.c_str()) ? game_string(GetFileNameWrite(map.c_str())) : map;
 
     int error = 0;
-    MA_OpenMapFile(map.c_str(), &type.m_iMapCRC, &error, 0);
+    MA_OpenMapFile(path.c_str(), &type.m_iMapCRC, &error, 0);
     if (error != 0) {
         CTrace::Print("GameStateHandler: Unable to open Map via Mapreader. Reported error %d", error);
         return false;
@@ -475,7 +491,7 @@ bool CGameStateHandler::StartDummyGame(const char* mapName)
     const char* why = "";
     int value = 0;
     if (!CGameType::ReadMapPlayers(players, 0, read, &why, &value)) {
-        CTrace::Print("GameStateHandler: the map '%s' %s (%d)", map.c_str(), why, value);
+        CTrace::Print("GameStateHandler: the map '%s' %s (%d)", path.c_str(), why, value);
         MA_CloseMapFile();
         return false;
     }
@@ -502,4 +518,24 @@ bool CGameStateHandler::StartDummyGame(const char* mapName)
     type.m_iGameMode = map.find("tutorial") >= 0 ? 4 : 1;
     MA_CloseMapFile();
     return true;
+}
+
+void CGameStateHandler::LaunchGame(int players)
+{
+    delete g_pNetworkEngine;
+    g_pNetworkEngine = new INetworkEngine(false, g_cShellNetGameInfo);
+    g_pNetworkEngine->Start(true, 1, static_cast<unsigned int>(players), nullptr);
+    Queue(&CStateGame::DynamicCreateFunc, StateParamOf(0));
+    m_bWantSwitch = 1;
+}
+
+int CGameStateHandler::StartGame(const char* mapName)
+{
+    delete g_pGameType;
+    g_pGameType = new CGameType();
+    if (!StartDummyGame(mapName))
+        return 0;
+    LaunchGame(g_pGameType->m_iNumberOfPlayers);
+    CTrace::Print(" MAIN INIT COMPLETE (CGameStateHandler::Init) ");
+    return 1;
 }

@@ -52,9 +52,17 @@ public:
     static void Pause();
     static void Resume();
     static void OnReceiveMemoryWarning();
-    // Fills a fresh game set-up record from a map as a quick start does; no
-    // caller in the program.
+    // A game of the map: a fresh set-up record filled by StartDummyGame, the
+    // lockstep engine started for its players and the in-game state queued
+    // (LaunchGame); 0 when the map cannot be read.
+    static int StartGame(const char* mapName);
+    // Fills the set-up record (made when there is none) from a map as a
+    // quick start does. The map is a "Map/..." name of the data folder or
+    // any path; one into the data folder is stored as its "Map/..." name.
     static bool StartDummyGame(const char* mapName);
+    // The end of every start of a new game: a new lockstep engine started
+    // for the players, and the in-game state queued with the switch set.
+    static void LaunchGame(int players);
 
     static CGameState* m_s_pCurrentState;
     static std::list<SStateCommand> m_listQueuedStates;

@@ -262,6 +262,11 @@ void CLib3DGL::draw2DRectangle(const rect<float>& position, const rect<float>&, 
 
 void CLib3DGL::draw2DRectangle(const rect<float>& position, uint32_t colour, const rect<float>* clip)
 {
+    // Pending sprite quads go out textured before texturing goes off.
+    if (m_pBatchTexture) {
+        flushQuadBuffer();
+        m_pBatchTexture = nullptr;
+    }
     g_GL.Disable(GL_TEXTURE_2D);
     const uint32_t colours[4] = {colour, colour, colour, colour};
     draw2DRectangle(position, rect<float>(), colours, clip);
@@ -460,6 +465,12 @@ void CLib3DGL::SetDepthTest(bool enable)
     else
         g_GL.Disable(GL_DEPTH_TEST);
     m_aiDepthState[0] = want;
+}
+
+void CLib3DGL::drainGLErrors()
+{
+    for (int i = 0; i < 16 && g_GL.GetError() != GL_NO_ERROR; ++i) {
+    }
 }
 
 unsigned int CLib3DGL::checkGLError()

@@ -92,6 +92,8 @@ public:
 
     // The GL error since the last query, 0 for none (traced when not 0).
     static unsigned int checkGLError();
+    // Clears errors earlier calls left, so that a check sees only its own.
+    static void drainGLErrors();
 
     void addTexture(ITexture* texture);
     void removeTexture(ITexture* texture);

@@ -37,11 +37,6 @@ CPersistentClassInstaller s_cInstall("CCart", &CCart::New, &CCart::m_iClassID);
 using W = SVehicleProperties;
 
 constexpr int kDialogId = 21;
-constexpr int kMsgCart = 1485;          // GUI_MSG_CART
-constexpr int kWarnPlanks = 1644;       // GUI_WARN_CART_PLANKS
-constexpr int kWarnStone = 1645;        // GUI_WARN_CART_STONE
-constexpr int kWarnHammer = 1642;       // GUI_WARN_CART_HAMMER
-constexpr int kPileLooseGoods = 3;
 
 bool IsBuilding(int id)
 {

@@ -7,6 +7,7 @@
 #include "mapobjects/GroupMgr.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/VehicleMgr.h"
+#include "mapobjects/WarMap.h"
 
 namespace {
 
@@ -86,6 +87,8 @@ void InstallMapObjectSubsystem()
     manager.StateHash = &ManagerHash;
     h.LoadVehicleInfo = &LoadVehicleInfo;
     h.ClearGroups = &ClearGroups;
+    // Emptied before a new map's objects and before a save's world layers.
+    h.WarMapInit = &CWarMap::Init;
     SSaveGameParticipant& vehicles = SaveGameParticipants()[ChunkType::kVehicles];
     vehicles.Object = &VehicleObject;
     vehicles.StateHash = &VehicleHash;

@@ -275,12 +275,13 @@ void CVehicle::MoveTo(int x, int y, int)
     SetEvent(CEntityEvent(EntityEventType::kMoveOrder, EntityEventType::kOrderMove, 0, Y16X16::Pack(x, y)));
 }
 
+// The vehicle joins the building's observers.
 void CVehicle::AttachToBuilding(int building)
 {
     if (CVehicle* v = dynamic_cast<CVehicle*>(CMapObjectMgr::GetEntity(building)))
         v->Attach(m_uId);
-    else if (IEntity* b = CMapObjectMgr::GetEntity(building))
-        b->SetObserverTarget(static_cast<T_OBSERVER_TARGET>(0), m_uId);
+    else if (VehicleServices().BuildingAttach && CMapObjectMgr::GetEntity(building))
+        VehicleServices().BuildingAttach(building, m_uId);
 }
 
 void CVehicle::Detach(int id)
@@ -554,7 +555,7 @@ void CVehicle::GetTurnGfxInfo()
     const int player = OwnerPlayer();
     const int color = player < CPlayerManager::kSlots ? CPlayerManager::m_cPlayerInfos[player].m_iColor : 0;
     if (VehicleServices().GetVehicleGfxInfo)
-        VehicleServices().GetVehicleGfxInfo(*this, color, Race(), job, r.m_iSpriteDirection, r.m_iFrame);
+        VehicleServices().GetVehicleGfxInfo(s_sGfxInfo, color, Race(), job, r.m_iSpriteDirection, r.m_iFrame);
     s_sGfxInfo.m_uJob = static_cast<uint32_t>(job);
     s_sGfxInfo.m_uFrame = static_cast<uint32_t>(r.m_iFrame);
     s_sGfxInfo.m_uDirection = static_cast<uint8_t>(r.m_iSpriteDirection);
@@ -706,7 +707,7 @@ void CVehicle::FillCommonGfxInfo(int job, int objectClass)
         g.m_uFrame = m_uFrame;
         g.m_uSecondJob = 0;
         if (VehicleServices().GetVehicleGfxInfo)
-            VehicleServices().GetVehicleGfxInfo(*this, color, Race(), job, m_uDirection, m_uFrame);
+            VehicleServices().GetVehicleGfxInfo(s_sGfxInfo, color, Race(), job, m_uDirection, m_uFrame);
     }
     g.m_uColor = static_cast<uint32_t>(color);
     g.m_uRace = Race();

@@ -9,6 +9,7 @@
 #include <vector>
 
 class IEntity;
+struct SGfxObjectInfo;
 
 // The trading role of a trading building, reached by the building's id.
 struct STradingRoleCalls {
@@ -58,6 +59,8 @@ struct SVehicleServices {
 
     // Buildings and piles.
     STradingRoleCalls Trading;
+    // The entity joins the building's observers. Empty: nothing.
+    void (*BuildingAttach)(int building, int observer) = nullptr;
     // The ensign's packed position of a building. Empty: the building's.
     int (*BuildingEnsign)(int building) = nullptr;
     // A harbour's ship place (where ships wait) and ship approach position
@@ -102,7 +105,7 @@ struct SVehicleServices {
     // frame, an untouched record.
     int (*GetVehicleFirstJob)(int race, int type) = nullptr;
     int (*GetVehicleFrameCount)(int race, int job) = nullptr;
-    void (*GetVehicleGfxInfo)(IEntity& entity, int color, int race, int job, int dir, int frame) = nullptr;
+    void (*GetVehicleGfxInfo)(SGfxObjectInfo& info, int color, int race, int job, int dir, int frame) = nullptr;
 };
 
 // The one set of entries of the process.

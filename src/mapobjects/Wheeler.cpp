@@ -129,12 +129,15 @@ void CWheeler::WalkDir(int walkResult)
                 CWarMap::NotifyMove(*this, old);
         }
     }
+    // A ferry gone meanwhile leaves the booking in place: event 7 or the
+    // vehicle's deletion ends it.
     if ((walkResult & 0x20) && m_iFerry && m_iFerryPosition == m_iPosition) {
-        if (CVehicle* ferry = FerryOf(m_iFerry))
+        if (CVehicle* ferry = FerryOf(m_iFerry)) {
             ferry->EntityEnter(m_uId);
-        m_uLastWalkResult = static_cast<uint8_t>(walkResult);
-        m_iFerry = 0;
-        return;
+            m_uLastWalkResult = static_cast<uint8_t>(walkResult);
+            m_iFerry = 0;
+            return;
+        }
     }
     m_uLastWalkResult = static_cast<uint8_t>(walkResult);
 }

@@ -2,15 +2,18 @@
 
 #include "platform/EglContext.h"
 #include "platform/PngWriter.h"
+#include "Utils/AsanPoison.h"
 
+#include <GLES/gl.h>
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdlib>
+#include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HOMLINGS_ASAN)
 // SDL 1.2 makes an X input context at video start whose strings Xlib never
 // frees; any program that opens this window would fail the leak check for it.
 // Xlib has no frame pointers, so the short stacks of the leak check end in
@@ -30,10 +33,22 @@ struct SWindowState {
     Display* display = nullptr;
     Window child = 0;
     Colormap colormap = 0;   // ours to free, 0 when the parent's is used
-    int width = 0;
+    int width = 0;           // the window
     int height = 0;
     bool open = false;
     bool atExitRegistered = false;
+
+    // Turned presentation: GL draws the surface off screen, and each
+    // frame is read back and put into the window turned.
+    bool turned = false;
+    int orientation = 1;
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
+    GC gc = nullptr;
+    XImage* image = nullptr;          // the window's picture; its data is frame below
+    std::vector<uint8_t> frame;       // the image's pixels
+    std::vector<uint8_t> surface;     // the surface read back, bottom row first
+    int redShift = 0, redBits = 0, greenShift = 0, greenBits = 0, blueShift = 0, blueBits = 0;
 };
 
 SWindowState& State()
@@ -88,6 +103,141 @@ uint8_t Channel(unsigned long pixel, int shift, int bits)
     return static_cast<uint8_t>(bits >= 8 ? value >> (bits - 8) : value * 255 / ((1UL << bits) - 1));
 }
 
+// The window shows the raw portrait surface only on request.
+bool WantsPortrait()
+{
+    const char* v = std::getenv("HOMLINGS_PORTRAIT");
+    return v && v[0] == '1';
+}
+
+// The surface pixel the window pixel (x, y) shows: the landscape picture
+// upright, the way the driver turned it onto the surface. False where the
+// window shows no part of the surface.
+bool SurfacePixelOf(const SWindowState& st, int x, int y, int& sx, int& sy)
+{
+    switch (st.orientation) {
+    case 1:  // landscape (x, y) lies at surface (W - y, x)
+        sx = st.surfaceWidth - 1 - y;
+        sy = x;
+        break;
+    case 3:  // at surface (y, H - x)
+        sx = y;
+        sy = st.surfaceHeight - 1 - x;
+        break;
+    default:
+        sx = x;
+        sy = y;
+        break;
+    }
+    return sx >= 0 && sy >= 0 && sx < st.surfaceWidth && sy < st.surfaceHeight;
+}
+
+// The window's picture: an XImage of the parent's visual over our buffer.
+bool MakePresentationImage(SWindowState& st, Visual* visual, int depth)
+{
+    MaskShape(visual->red_mask, st.redShift, st.redBits);
+    MaskShape(visual->green_mask, st.greenShift, st.greenBits);
+    MaskShape(visual->blue_mask, st.blueShift, st.blueBits);
+    if (!st.redBits || !st.greenBits || !st.blueBits)
+        return false;
+    st.image = XCreateImage(st.display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
+                            static_cast<unsigned>(st.width), static_cast<unsigned>(st.height), 32, 0);
+    if (!st.image)
+        return false;
+    st.frame.assign(static_cast<size_t>(st.image->bytes_per_line) * static_cast<size_t>(st.height), 0);
+    st.image->data = reinterpret_cast<char*>(st.frame.data());
+    st.gc = XCreateGC(st.display, st.child, 0, nullptr);
+    return st.gc != nullptr;
+}
+
+unsigned long PackPixel(const SWindowState& st, const uint8_t* rgba)
+{
+    auto part = [](uint8_t v, int shift, int bits) {
+        return static_cast<unsigned long>(bits >= 8 ? v << (bits - 8) : v >> (8 - bits)) << shift;
+    };
+    return part(rgba[0], st.redShift, st.redBits) | part(rgba[1], st.greenShift, st.greenBits) |
+           part(rgba[2], st.blueShift, st.blueBits);
+}
+
+// Reads the frame back and shows it turned in the window.
+bool PresentTurned(SWindowState& st)
+{
+    const size_t row = static_cast<size_t>(st.surfaceWidth) * 4;
+    st.surface.resize(row * static_cast<size_t>(st.surfaceHeight));
+    GLint packAlignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, st.surfaceWidth, st.surfaceHeight, GL_RGBA, GL_UNSIGNED_BYTE, st.surface.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    if (!st.context.SwapBuffers())
+        return false;
+    static const uint8_t kBlack[4] = {0, 0, 0, 255};
+    // Whole 32-bit pixels in the order this machine stores them, else
+    // Xlib's packing.
+    const bool fast = st.image->bits_per_pixel == 32 && st.image->byte_order == LSBFirst &&
+                      __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+    for (int y = 0; y < st.height; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(st.frame.data() + static_cast<size_t>(y) * st.image->bytes_per_line);
+        for (int x = 0; x < st.width; ++x) {
+            int sx = 0;
+            int sy = 0;
+            const uint8_t* in = SurfacePixelOf(st, x, y, sx, sy)
+                                    ? &st.surface[static_cast<size_t>(st.surfaceHeight - 1 - sy) * row +
+                                                  static_cast<size_t>(sx) * 4]
+                                    : kBlack;
+            if (fast)
+                out[x] = static_cast<uint32_t>(PackPixel(st, in));
+            else
+                XPutPixel(st.image, x, y, PackPixel(st, in));
+        }
+    }
+    XPutImage(st.display, st.child, st.gc, st.image, 0, 0, 0, 0, static_cast<unsigned>(st.width),
+              static_cast<unsigned>(st.height));
+    XFlush(st.display);
+    return true;
+}
+
+void FinishOpen()
+{
+    SWindowState& st = State();
+    st.open = true;
+    if (!st.atExitRegistered) {
+        // Registered after main's atexit(SDL_Quit), so it runs before it.
+        std::atexit(CloseAtExit);
+        st.atExitRegistered = true;
+    }
+}
+
+
+bool OpenTurned(int width, int height, Window parent, const XWindowAttributes& parentAttrs)
+{
+    SWindowState& st = State();
+    XSetWindowAttributes attrs;
+    attrs.border_pixel = 0;
+    attrs.background_pixmap = None;
+    attrs.event_mask = 0;
+    attrs.colormap = parentAttrs.colormap;
+    st.child = XCreateWindow(st.display, parent, 0, 0, static_cast<unsigned>(st.width),
+                             static_cast<unsigned>(st.height), 0, parentAttrs.depth, InputOutput, parentAttrs.visual,
+                             CWBorderPixel | CWBackPixmap | CWEventMask | CWColormap, &attrs);
+    if (!st.child) {
+        FailOpen("cannot create the X11 window for the picture");
+        return false;
+    }
+    if (!MakePresentationImage(st, parentAttrs.visual, parentAttrs.depth)) {
+        FailOpen("the X11 window's visual has no colour masks to show the picture in");
+        return false;
+    }
+    XMapWindow(st.display, st.child);
+    XSync(st.display, False);
+    if (!st.context.CreateOffscreen(width, height)) {
+        FailOpen("OpenGL ES: " + st.context.Error());
+        return false;
+    }
+    FinishOpen();
+    return true;
+}
+
 } // namespace
 
 SDL_Surface* CGLWindow::Open(int width, int height, const char* caption)
@@ -100,9 +250,16 @@ SDL_Surface* CGLWindow::Open(int width, int height, const char* caption)
     if (width <= 0 || height <= 0)
         return FailOpen("window size must be positive");
 
+    // Turned, the window is the surface on its side.
+    st.turned = !WantsPortrait();
+    st.surfaceWidth = width;
+    st.surfaceHeight = height;
+    const int windowWidth = st.turned ? height : width;
+    const int windowHeight = st.turned ? width : height;
+
     // A plain window: SDL_OPENGL would make a desktop GL context, and
     // SDL_FULLSCREEN would change the desktop's video mode.
-    SDL_Surface* surface = SDL_SetVideoMode(width, height, 0, SDL_SWSURFACE);
+    SDL_Surface* surface = SDL_SetVideoMode(windowWidth, windowHeight, 0, SDL_SWSURFACE);
     if (!surface)
         return nullptr; // SDL's own reason stays in SDL_GetError()
     if (caption)
@@ -125,8 +282,10 @@ SDL_Surface* CGLWindow::Open(int width, int height, const char* caption)
     const VisualID parentVisual = XVisualIDFromVisual(parentAttrs.visual);
 
     st.display = display;
-    st.width = width;
-    st.height = height;
+    st.width = windowWidth;
+    st.height = windowHeight;
+    if (st.turned)
+        return OpenTurned(width, height, parent, parentAttrs) ? surface : nullptr;
     if (!st.context.OpenX11Display(display, parentVisual))
         return FailOpen("OpenGL ES: " + st.context.Error());
 
@@ -163,13 +322,40 @@ SDL_Surface* CGLWindow::Open(int width, int height, const char* caption)
 
     if (!st.context.AttachX11Window(st.child, width, height))
         return FailOpen("OpenGL ES: " + st.context.Error());
-    st.open = true;
-    if (!st.atExitRegistered) {
-        // Registered after main's atexit(SDL_Quit), so it runs before it.
-        std::atexit(CloseAtExit);
-        st.atExitRegistered = true;
-    }
+    FinishOpen();
     return surface;
+}
+
+void CGLWindow::SetOrientation(int orientation)
+{
+    State().orientation = orientation;
+}
+
+bool CGLWindow::IsTurned()
+{
+    const SWindowState& st = State();
+    return st.open && st.turned;
+}
+
+void CGLWindow::WindowToSurface(int& x, int& y)
+{
+    const SWindowState& st = State();
+    if (!st.open || !st.turned)
+        return;
+    const int wx = x;
+    const int wy = y;
+    switch (st.orientation) {
+    case 1:  // the device turns (x, y) into (y, W - x)
+        x = st.surfaceWidth - wy;
+        y = wx;
+        break;
+    case 3:  // and into (H - y, x)
+        x = wy;
+        y = st.surfaceHeight - wx;
+        break;
+    default:
+        break;
+    }
 }
 
 bool CGLWindow::IsOpen()
@@ -184,7 +370,7 @@ bool CGLWindow::SwapBuffers()
         SDL_SetError("the GL window is not open");
         return false;
     }
-    if (!st.context.SwapBuffers()) {
+    if (st.turned ? !PresentTurned(st) : !st.context.SwapBuffers()) {
         SDL_SetError("%s", st.context.Error().c_str());
         return false;
     }
@@ -199,6 +385,12 @@ void CGLWindow::Close()
         st.context.Abandon();
     } else if (st.display) {
         st.context.Destroy();
+        if (st.gc)
+            XFreeGC(st.display, st.gc);
+        if (st.image) {
+            st.image->data = nullptr;  // the buffer is ours
+            XDestroyImage(st.image);
+        }
         if (st.child)
             XDestroyWindow(st.display, st.child);
         if (st.colormap)
@@ -210,6 +402,10 @@ void CGLWindow::Close()
     st.display = nullptr;
     st.child = 0;
     st.colormap = 0;
+    st.gc = nullptr;
+    st.image = nullptr;
+    st.frame.clear();
+    st.surface.clear();
     st.width = 0;
     st.height = 0;
     st.open = false;

@@ -11,10 +11,16 @@
 //   ... frames: platform::CGLWindow::SwapBuffers();
 //   platform::CGLWindow::Close();  SDL_Quit();
 //
-// SDL keeps the window and its events (mouse, activation, quit); GL draws on
-// a child window of the same size, so SDL's own repaints of its software
-// surface never cover the picture. Pointer events pass through the child to
-// SDL's window unchanged.
+// SDL keeps the window and its events (mouse, activation, quit); the picture
+// lies in a child window, so SDL's own repaints of its software surface never
+// cover it. Pointer events pass through the child to SDL's window.
+//
+// A player holds the phone turned: the window shows the portrait surface
+// turned by the screen orientation (1 or 3), 480 x 320 for a 320 x 480
+// surface, with GL drawing off screen and each frame put into the window;
+// mouse positions are turned back into the surface's coordinates, which the
+// touch input turns again as on the device. HOMLINGS_PORTRAIT=1 shows the
+// raw surface instead, GL drawing on the window itself.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +49,14 @@ public:
     static bool Capture(std::vector<uint8_t>& rgba, int& width, int& height);
     // Capture as a PNG file.
     static bool Screenshot(const std::string& pngPath);
+
+    // The screen orientation the turned window presents (1 by default).
+    static void SetOrientation(int orientation);
+    // Whether the window shows the surface turned.
+    static bool IsTurned();
+    // A window position in the surface's coordinates, where the device
+    // would have reported it (unchanged unless turned).
+    static void WindowToSurface(int& x, int& y);
 };
 
 } // namespace platform

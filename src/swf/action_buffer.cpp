@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Utils/ByteOrder.h"
 #include "swf/runtime_hooks.h"
 #include "swf/swfrt_environment.h"
 #include "swf/swfrt_log.h"
@@ -115,7 +116,7 @@ void action_buffer::process_decl_dict(int pc, int next_pc) const
     if (pc < 0 || pc + 5 > end)
         return;
     block.m_decl_dict_pc = pc;
-    const int count = code[pc + 3] | (code[pc + 4] << 8);
+    const int count = ByteOrder::GetLE16(code + pc + 3);
     block.m_dictionary.resize(count);
     int i = pc + 5;
     for (int k = 0; k < count; ++k) {

@@ -26,6 +26,13 @@ bool as_s_function::get_member(const vx_stringi& name, as_value* out)
     return as_object::get_member(name, out);
 }
 
+void as_s_function::visit_refs(ref_visitor& visitor)
+{
+    as_function::visit_refs(visitor);
+    for (int i = 0; i < m_with_stack.size(); ++i)
+        visitor(m_with_stack[i].m_object);
+}
+
 void as_s_function::add_arg(int register_number, const vx_string& name)
 {
     arg_spec entry;

@@ -38,6 +38,8 @@ public:
     // The function methods ("call") first, then the members.
     bool get_member(const vx_stringi& name, as_value* out) override;
     void operator()(const fn_call& call) override;
+    // The With objects captured at definition besides the members.
+    void visit_refs(ref_visitor& visitor) override;
 
     // Filled by the defining action.
     void set_length(int length) { m_length = length; }

@@ -16,9 +16,14 @@ public:
 
     bool is(int class_id) const override { return class_id == AS_TIMER || class_id == AS_OBJECT; }
     void advance(float delta) override;
-    // The function, then the arguments.
-    int held_value_count() const override { return 1 + m_arguments.size(); }
-    as_value& held_value(int index) override { return index == 0 ? m_function : m_arguments[index - 1]; }
+    // The function and the arguments besides the members.
+    void visit_refs(ref_visitor& visitor) override
+    {
+        as_object::visit_refs(visitor);
+        visitor(m_function);
+        for (int i = 0; i < m_arguments.size(); ++i)
+            visitor(m_arguments[i]);
+    }
     void clear();
 
     float get_interval() const { return m_interval; }

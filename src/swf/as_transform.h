@@ -19,8 +19,12 @@ public:
     bool is(int class_id) const override { return class_id == AS_TRANSFORM || class_id == AS_OBJECT; }
     void set_member(const vx_stringi& name, const as_value& value) override;
     bool get_member(const vx_stringi& name, as_value* out) override;
-    int held_value_count() const override { return 2; }
-    as_value& held_value(int index) override { return index == 0 ? m_color_transform : m_target; }
+    void visit_refs(ref_visitor& visitor) override
+    {
+        as_object::visit_refs(visitor);
+        visitor(m_color_transform);
+        visitor(m_target);
+    }
 
 private:
     as_value m_color_transform;  // the last ColorTransform assigned, or null

@@ -2,6 +2,7 @@
 // values between the code, the stack and the registers or change the flow.
 #include <cstring>
 
+#include "Utils/ByteOrder.h"
 #include "swf/action_buffer.h"
 #include "swf/avm1_limits.h"
 #include "swf/avm1_run.h"
@@ -46,7 +47,9 @@ int avm1_run::payload_u8(int offset) const
 
 int avm1_run::payload_u16(int offset) const
 {
-    return payload_u8(offset) | (payload_u8(offset + 1) << 8);
+    if (offset >= 0 && offset + 2 <= payload_length)
+        return ByteOrder::GetLE16(code + payload + offset);
+    return payload_u8(offset);  // a high byte past the payload reads 0
 }
 
 int avm1_run::payload_s16(int offset) const
@@ -181,12 +184,6 @@ void push_dictionary(avm1_run& run, int index)
     run.push(as_value(0));
 }
 
-uint32_t le32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
 void op_push_data(avm1_run& run)
 {
     const int length = run.payload_length;
@@ -205,7 +202,7 @@ void op_push_data(avm1_run& run)
         case 1: {
             if (left < 4)
                 return;
-            const uint32_t bits = le32(data + i);
+            const uint32_t bits = ByteOrder::GetLE32(data + i);
             float value = 0;
             std::memcpy(&value, &bits, sizeof value);
             run.push(as_value(value));
@@ -232,7 +229,7 @@ void op_push_data(avm1_run& run)
             if (left < 8)
                 return;
             // The high word comes first, each word little-endian.
-            const uint64_t bits = (static_cast<uint64_t>(le32(data + i)) << 32) | le32(data + i + 4);
+            const uint64_t bits = (static_cast<uint64_t>(ByteOrder::GetLE32(data + i)) << 32) | ByteOrder::GetLE32(data + i + 4);
             double value = 0;
             std::memcpy(&value, &bits, sizeof value);
             run.push(as_value(value));
@@ -242,7 +239,7 @@ void op_push_data(avm1_run& run)
         case 7:
             if (left < 4)
                 return;
-            run.push(as_value(static_cast<int>(static_cast<int32_t>(le32(data + i)))));
+            run.push(as_value(static_cast<int>(static_cast<int32_t>(ByteOrder::GetLE32(data + i)))));
             i += 4;
             break;
         case 8:
@@ -253,7 +250,7 @@ void op_push_data(avm1_run& run)
         case 9:
             if (left < 2)
                 return;
-            push_dictionary(run, data[i] | (data[i + 1] << 8));
+            push_dictionary(run, ByteOrder::GetLE16(data + i));
             i += 2;
             break;
         default:
@@ -332,7 +329,7 @@ void run_loop(avm1_run& run)
         if (action >= 0x80) {
             int next = run.pc + 3;
             if (next <= run.end) {
-                run.payload_length = code[run.pc + 1] | (code[run.pc + 2] << 8);
+                run.payload_length = ByteOrder::GetLE16(code + run.pc + 1);
                 next += run.payload_length;
             }
             if (next > run.end) {

@@ -28,11 +28,14 @@ struct button_record {
     bool m_over = false;
     bool m_up = false;
     int m_character_id = 0;
-    smart_ptr<character_def> m_character_def;  // resolved on first instantiation
+    // Resolved on first instantiation. The movie definition owns it: a
+    // counted reference would keep a button whose records place it (or a
+    // button placing it) alive for ever.
+    weak_ptr<character_def> m_character_def;
     int m_depth = 0;
     matrix m_matrix;
     cxform m_cxform;
-    effect m_effect;  // DefineButton2: the filters and blend mode its character gets
+    effect m_effect;  // DefineButton2: the filters and blend mode read, not applied
 };
 
 struct button_action {

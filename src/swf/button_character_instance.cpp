@@ -5,6 +5,7 @@
 #include "swf/player.h"
 #include "swf/sprite_instance.h"
 #include "swf/swfrt_event_id.h"
+#include "swf/swfrt_log.h"
 
 namespace swfrt {
 
@@ -31,6 +32,7 @@ button_character_instance::button_character_instance(button_character_definition
         return;
     array<button_record>& records = def->get_records();
     m_record_characters.resize(records.size());
+    player* owner = def->get_player();
     // Every movie definition is a movie_definition_sub.
     movie_definition* found = parent ? parent->get_movie_definition() : nullptr;
     movie_definition_sub* movie =
@@ -43,18 +45,45 @@ button_character_instance::button_character_instance(button_character_definition
         // operation skips it.
         if (!record.m_character_def)
             continue;
+        if (is_own_ancestor(record.m_character_def)) {
+            log_error("button: character %d places itself again; the nested instance is not made\n",
+                      record.m_character_id);
+            continue;
+        }
+        if (owner && owner->get_character_count() >= player::k_max_characters) {
+            log_error("button: character %d refused, the display tree is too large\n", record.m_character_id);
+            continue;
+        }
         smart_ptr<character> child(record.m_character_def->create_character_instance(this, id));
         if (!child)
             continue;
+        // The record's filters and blend mode are kept, not applied.
         child->set_matrix(record.m_matrix);
         child->set_cxform(record.m_cxform);
-        if (!record.m_effect.m_filters.is_empty() || record.m_effect.m_blend_mode != 0)
-            child->set_effect(record.m_effect);
         m_record_characters[i] = child;
     }
 }
 
 button_character_instance::~button_character_instance() = default;
+
+bool button_character_instance::is_own_ancestor(const character_def* def)
+{
+    for (character* c = this; c; c = c->get_parent()) {
+        if (c->get_character_def() == def)
+            return true;
+    }
+    return false;
+}
+
+void button_character_instance::visit_refs(ref_visitor& visitor)
+{
+    character::visit_refs(visitor);
+    // The children belong to their records: reached, never cut.
+    for (const smart_ptr<character>& child : m_record_characters) {
+        if (child)
+            visitor.reach(child.get_ptr());
+    }
+}
 
 character* button_character_instance::get_record_character(int index) const
 {

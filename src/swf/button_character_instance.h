@@ -30,6 +30,7 @@ public:
     bool has_keypress_event() override;
     bool can_handle_mouse_event() override { return true; }
     void alive() override;
+    void visit_refs(ref_visitor& visitor) override;
 
     int get_button_state() const { return m_mouse_state; }
     // The child of a record, or null.
@@ -40,6 +41,9 @@ public:
 
 private:
     bool is_shown(const button_record& record) const;
+    // Whether this button or a parent is an instance of the definition: a
+    // record placing it would nest without end.
+    bool is_own_ancestor(const character_def* def);
     // Runs every condition action with one of the bits; true when one ran.
     bool run_actions(character* parent, int bits, const event_id* key);
 

@@ -327,12 +327,6 @@ void display_list::display()
         render::disable_mask();
 }
 
-void display_list::clear_refs(as_object_set* visited, as_object* target)
-{
-    for (const smart_ptr<character>& ch : m_display_object_array)
-        ch->clear_refs(visited, target);
-}
-
 void display_list::alive()
 {
     for (const smart_ptr<character>& ch : m_display_object_array)

@@ -49,7 +49,6 @@ public:
 
     void advance(float delta);
     void display();
-    void clear_refs(as_object_set* visited, as_object* target);
     // Marks every child for the collector.
     void alive();
     void dump(vx_string& indent) const;

@@ -199,6 +199,10 @@ void font::read_font_info(stream* in, int tag_code)
             return;
         in->read_u8();  // language
     }
+    // The info names the codes of the glyphs the font has: it replaces the
+    // codes a DefineFont2 or 3 read, else a glyph would answer old and new
+    // codes both.
+    m_code_table.clear();
     read_code_table(in);
 }
 

@@ -309,41 +309,200 @@ bool player::is_garbage(const as_object* object) const
     return object && object->get_gc_stamp() != m_current_generation;
 }
 
+namespace {
+
+// The unmarked objects and the references between them, for one sweep.
+// Cycles among them are the strongly connected components of this graph
+// (found without recursion); every reference inside one is cut, which
+// breaks every cycle in one pass over the objects and their references.
+// References from unmarked objects to objects outside a cycle of theirs
+// stay, so an object held from outside the heap keeps what it holds.
+class garbage_graph final : public ref_visitor {
+public:
+    explicit garbage_graph(const player* owner) : m_owner(owner) {}
+
+    // Finds the components of everything the unmarked start reaches.
+    void add_start(as_object* start)
+    {
+        if (m_ids.find_index(start) >= 0)
+            return;
+        const int root = node_of(start);
+        if (root < 0)
+            return;
+        strong_connect(root);
+    }
+
+    // Cuts every reference from one node to another of its component.
+    void cut_cycles()
+    {
+        m_cutting = true;
+        for (int i = 0; i < m_nodes.size(); ++i) {
+            if (!m_nodes[i].cyclic)
+                continue;
+            m_from = i;
+            m_nodes[i].object->visit_refs(*this);
+        }
+        m_cutting = false;
+    }
+
+    bool reach(as_object* object) override
+    {
+        if (m_cutting) {
+            int to = -1;
+            return object && m_ids.get(object, &to) && m_nodes[to].component == m_nodes[m_from].component;
+        }
+        const int to = node_of(object);
+        if (to >= 0)
+            m_edges.push_back(to);
+        return false;
+    }
+
+private:
+    struct node {
+        smart_ptr<as_object> object;  // held until the cuts are done
+        int index = -1;
+        int low = 0;
+        int component = -1;
+        int first_edge = 0;
+        int end_edge = 0;
+        bool on_stack = false;
+        bool cyclic = false;
+    };
+    struct frame {
+        int node;
+        int next_edge;
+    };
+
+    // The node of an unmarked object of this player, made on first sight;
+    // -1 for every other object.
+    int node_of(as_object* object)
+    {
+        if (!object || !m_owner->is_garbage(object) || object->get_player() != m_owner)
+            return -1;
+        int id = -1;
+        if (m_ids.get(object, &id))
+            return id;
+        id = m_nodes.size();
+        m_nodes.push_back(node());
+        m_nodes[id].object = object;
+        m_ids.add(object, id);
+        return id;
+    }
+
+    void open(int v)
+    {
+        m_nodes[v].index = m_nodes[v].low = m_counter++;
+        m_nodes[v].on_stack = true;
+        m_stack.push_back(v);
+        m_nodes[v].first_edge = m_edges.size();
+        as_object* object = m_nodes[v].object.get_ptr();
+        object->visit_refs(*this);  // appends the node's edges
+        m_nodes[v].end_edge = m_edges.size();
+        m_calls.push_back(frame{v, m_nodes[v].first_edge});
+    }
+
+    void strong_connect(int root)
+    {
+        open(root);
+        while (!m_calls.is_empty()) {
+            const int v = m_calls.back().node;
+            const int e = m_calls.back().next_edge;
+            if (e < m_nodes[v].end_edge) {
+                ++m_calls.back().next_edge;
+                const int w = m_edges[e];
+                if (w == v)
+                    m_nodes[v].cyclic = true;
+                if (m_nodes[w].index < 0)
+                    open(w);
+                else if (m_nodes[w].on_stack && m_nodes[w].index < m_nodes[v].low)
+                    m_nodes[v].low = m_nodes[w].index;
+                continue;
+            }
+            m_calls.pop_back();
+            if (!m_calls.is_empty()) {
+                const int u = m_calls.back().node;
+                if (m_nodes[v].low < m_nodes[u].low)
+                    m_nodes[u].low = m_nodes[v].low;
+            }
+            if (m_nodes[v].low != m_nodes[v].index)
+                continue;
+            // v roots a component: everything above it on the stack.
+            const int first = m_stack.size() - 1;
+            int at = first;
+            while (m_stack[at] != v)
+                --at;
+            const bool cyclic = at != first || m_nodes[v].cyclic;
+            for (int i = at; i <= first; ++i) {
+                node& n = m_nodes[m_stack[i]];
+                n.on_stack = false;
+                n.component = v;
+                n.cyclic = cyclic;
+            }
+            m_stack.resize(at);
+        }
+    }
+
+    const player* m_owner;
+    array<node> m_nodes;
+    hash<as_object*, int> m_ids;
+    array<int> m_edges;
+    array<int> m_stack;
+    array<frame> m_calls;
+    int m_counter = 0;
+    int m_from = 0;
+    bool m_cutting = false;
+};
+
+} // namespace
+
 void player::clear_garbage()
 {
     if (as_object* global = m_global.get_ptr())
         global->this_alive();
+    sweep();
+}
 
+void player::sweep()
+{
+    int unmarked = 0;
+    for (int i = 0; i < m_heap.size(); ++i) {
+        const as_object* object = m_heap[i].get_ptr();
+        unmarked += object && object->get_gc_stamp() != m_current_generation;
+    }
+    if (unmarked == 0)
+        return;
+    {
+        garbage_graph graph(this);
+        for (int i = 0; i < m_heap.size(); ++i) {
+            as_object* object = m_heap[i].get_ptr();
+            if (object && is_garbage(object))
+                graph.add_start(object);
+        }
+        graph.cut_cycles();
+        // The graph lets go of its references here; the heap still holds
+        // every unmarked object.
+    }
+    array<smart_ptr<as_object>> doomed;
     for (int i = m_heap.size() - 1; i >= 0; --i) {
-        if (i >= m_heap.size())
-            continue;  // destructors below may have shrunk the heap
         as_object* object = m_heap[i].get_ptr();
         if (!object || !is_garbage(object))
             continue;
-        smart_ptr<as_object> doomed(object);
-        if (object->get_ref_count() > 2) {
-            // Held from outside the heap (besides doomed): cut the cycles
-            // that lead back to it.
-            as_object_set visited;
-            object->clear_refs(&visited, object);
-        }
+        doomed.push_back(m_heap[i]);
         const int last = m_heap.size() - 1;
         if (i != last)
             m_heap[i] = m_heap[last];
         m_heap.resize(last);
-        doomed = nullptr;  // destroys the object when that was the last reference
     }
+    // Destroyed here, with the heap already whole: a dying object may
+    // still make or drop others.
+    doomed.release_buffer();
 }
 
 void player::clear_heap()
 {
-    for (int i = 0; i < m_heap.size(); ++i) {
-        as_object* object = m_heap[i].get_ptr();
-        if (object && object->get_ref_count() > 1) {
-            as_object_set visited;
-            object->clear_refs(&visited, object);
-        }
-    }
+    // Nothing counts as marked: every cycle is broken.
+    set_as_garbage();
+    sweep();
     // Objects dying below may still touch the heap: let go of a copy.
     array<smart_ptr<as_object>> heap(m_heap);
     m_heap.release_buffer();

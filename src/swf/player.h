@@ -61,7 +61,9 @@ public:
     void register_object(as_object* object);
 
     // Collector: set_as_garbage, the display tree marking itself (alive),
-    // then clear_garbage, which marks from the global object and sweeps.
+    // then clear_garbage, which marks from the global object and sweeps:
+    // every reference inside a cycle of unmarked objects is cut, and the
+    // heap lets go of them.
     void set_alive(as_object* object) const;
     bool is_garbage(const as_object* object) const;
     void set_as_garbage() { ++m_current_generation; }
@@ -80,6 +82,9 @@ public:
 private:
     void action_init();
     void clear_heap();
+    // Breaks the cycles among the unmarked objects and drops them from the
+    // heap.
+    void sweep();
     void clear_library();
 
     array<smart_ptr<as_object>> m_heap;

@@ -417,14 +417,19 @@ void sprite_instance::enumerate(as_environment* env)
     }
 }
 
-void sprite_instance::clear_refs(as_object_set* visited, as_object* target)
+void sprite_instance::visit_refs(ref_visitor& visitor)
 {
-    if (visited->find_index(this) >= 0)
-        return;
-    as_object::clear_refs(visited, target);
-    m_display_list.clear_refs(visited, target);
+    character::visit_refs(visitor);
+    // The children stay on the display list: they are reached, never cut.
+    for (int i = 0; i < m_display_list.size(); ++i)
+        visitor.reach(m_display_list.get_character(i));
     if (m_environment)
-        m_environment->clear_refs(visited, target);
+        m_environment->visit_refs(visitor);
+    if (m_frame_scripts) {
+        for (auto& entry : *m_frame_scripts)
+            visitor(entry.second);
+    }
+    visitor(m_frame_script);
 }
 
 void sprite_instance::alive()

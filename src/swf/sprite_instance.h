@@ -31,7 +31,7 @@ public:
     bool get_member(const vx_stringi& name, as_value* out) override;
     bool on_event(const event_id& id) override;
     void enumerate(as_environment* env) override;
-    void clear_refs(as_object_set* visited, as_object* target) override;
+    void visit_refs(ref_visitor& visitor) override;
     void alive() override;
     void dump(vx_string& indent) override;
     root* get_root() override { return m_root.get_ptr(); }
@@ -110,13 +110,13 @@ public:
     void clear_canvas();
     bool has_canvas() const { return m_canvas.get_ptr() != nullptr; }
     // duplicateMovieClip: a copy beside this clip in its parent.
-    sprite_instance* clone_display_object(const vx_string& name, int depth);
+    sprite_instance* clone_display_object(const vx_string& name, int depth) override;
     // A character of the definition in this clip's place; null for the
     // root movie's clip.
     character* replace_me(character_def* def);
     // A loaded movie in this clip's place; for the root movie's clip a new
     // root of the player.
-    character* replace_me(movie_definition* def);
+    character* replace_me(movie_definition* def) override;
     movie_definition_sub* get_sprite_definition() const { return m_def.get_ptr(); }
 
     // A frame number (1-based) as text, or a label.

@@ -386,26 +386,24 @@ void as_environment::set_local_frame_count(int count)
         m_local_frames.resize(count);
 }
 
+void as_environment::visit_refs(ref_visitor& visitor)
+{
+    visitor(m_target);
+    for (int i = 0; i < m_local_frames.size(); ++i)
+        visitor(m_local_frames[i].m_value);
+    for (int i = 0; i < m_stack.size(); ++i)
+        visitor(m_stack[i]);
+    for (as_value& value : m_global_register)
+        visitor(value);
+    for (int i = 0; i < m_local_register.size(); ++i)
+        visitor(m_local_register[i]);
+}
+
 void as_environment::clear_refs(as_object_set* visited, as_object* target)
 {
-    if (m_target.get_ptr() == target)
-        m_target = nullptr;
-    auto visit = [&](as_value& value) {
-        if (as_object* object = value.to_object()) {
-            if (object == target)
-                value.set_undefined();
-            else
-                object->clear_refs(visited, target);
-        }
-    };
-    for (int i = 0; i < m_local_frames.size(); ++i)
-        visit(m_local_frames[i].m_value);
-    for (int i = 0; i < m_stack.size(); ++i)
-        visit(m_stack[i]);
-    for (as_value& value : m_global_register)
-        visit(value);
-    for (int i = 0; i < m_local_register.size(); ++i)
-        visit(m_local_register[i]);
+    ref_cutter cut(get_player(), visited, target);
+    visit_refs(cut);
+    cut.drain();
 }
 
 const as_value& fn_call::arg(int n) const

@@ -104,7 +104,9 @@ public:
     // Splits target:var or target.var; false for a plain name.
     static bool parse_path(const vx_string& path, vx_string* target_path, vx_string* variable);
 
-    // Collector: breaks the references this environment holds to target.
+    // Collector: the target, the stack, the registers and the locals.
+    void visit_refs(ref_visitor& visitor);
+    // Breaks the references this environment holds to target.
     void clear_refs(as_object_set* visited, as_object* target);
 
     array<as_value> m_stack;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "swf/as_property.h"
 #include "swf/character.h"
 #include "swf/character_def.h"
 #include "swf/swfrt_environment.h"
@@ -219,39 +220,96 @@ bool as_object::unwatch(const vx_stringi& name)
     return true;
 }
 
-namespace {
-
-// A value holding target is cut; any other object is searched further.
-void clear_ref(as_value& value, as_object_set* visited, as_object* target)
+void ref_visitor::operator()(as_value& value)
 {
     if (as_object* object = value.to_object()) {
-        if (object == target)
+        if (reach(object))
             value.set_undefined();
-        else
-            object->clear_refs(visited, target);
-    } else if (value.is_property() && value.get_property_target() == target) {
-        value.set_property_target(nullptr);
+        return;
+    }
+    if (!value.is_property())
+        return;
+    if (as_object* bound = value.get_property_target()) {
+        if (reach(bound))
+            value.set_property_target(nullptr);
+    }
+    if (const as_property* property = value.to_property()) {
+        as_function* getter = property->get_getter();
+        as_function* setter = property->get_setter();
+        const bool cut_getter = getter && reach(getter);
+        const bool cut_setter = setter && reach(setter);
+        if (cut_getter || cut_setter)
+            value.set_undefined();
     }
 }
 
-} // namespace
+void as_object::visit_refs(ref_visitor& visitor)
+{
+    for (auto& member : m_members)
+        visitor(member.second);
+    visitor(m_proto_value);
+    visitor(m_ctor);
+    visitor(m_proto);
+    if (m_watch) {
+        for (auto& entry : *m_watch) {
+            visitor(entry.second.m_func);
+            visitor(entry.second.m_user_data);
+        }
+    }
+}
+
+bool ref_marker::reach(as_object* object)
+{
+    // The stamp first: most references lead to objects marked already.
+    const int generation = m_owner->get_current_generation();
+    if (object && object->get_gc_stamp() != generation && object->get_player() == m_owner) {
+        object->set_gc_stamp(generation);
+        m_pending.push_back(object);
+    }
+    return false;
+}
+
+void ref_marker::drain()
+{
+    // Marking destroys nothing, so plain pointers stay valid.
+    while (!m_pending.is_empty()) {
+        as_object* object = m_pending.back();
+        m_pending.pop_back();
+        object->visit_refs(*this);
+    }
+}
+
+bool ref_cutter::reach(as_object* object)
+{
+    if (object == m_target)
+        return true;
+    if (object && m_visited->find_index(object) < 0 && (!m_owner || m_owner->is_garbage(object))) {
+        m_visited->add(object, true);
+        m_pending.push_back(smart_ptr<as_object>(object));
+    }
+    return false;
+}
+
+void ref_cutter::drain()
+{
+    // A cut property may drop the last reference to an object still
+    // waiting here: the list holds references.
+    while (!m_pending.is_empty()) {
+        smart_ptr<as_object> object = m_pending.back();
+        m_pending.pop_back();
+        object->visit_refs(*this);
+    }
+}
 
 void as_object::clear_refs(as_object_set* visited, as_object* target)
 {
-    if (visited->find_index(this) >= 0)
+    if (!visited || visited->find_index(this) >= 0)
         return;
     visited->add(this, true);
-    for (auto& member : m_members)
-        clear_ref(member.second, visited, target);
-    for (int i = 0; i < held_value_count(); ++i)
-        clear_ref(held_value(i), visited, target);
-}
-
-as_value& as_object::held_value(int)
-{
-    static as_value s_none;
-    s_none.set_undefined();
-    return s_none;
+    smart_ptr<as_object> keep(this);
+    ref_cutter cut(get_player(), visited, target);
+    visit_refs(cut);
+    cut.drain();
 }
 
 void as_object::this_alive()
@@ -260,14 +318,9 @@ void as_object::this_alive()
     if (!owner || !owner->is_garbage(this))
         return;
     owner->set_alive(this);
-    for (const auto& member : m_members) {
-        if (as_object* object = member.second.to_object())
-            object->this_alive();
-    }
-    for (int i = 0; i < held_value_count(); ++i) {
-        if (as_object* object = held_value(i).to_object())
-            object->this_alive();
-    }
+    ref_marker mark(owner);
+    visit_refs(mark);
+    mark.drain();
 }
 
 void as_object::alive()

@@ -56,6 +56,26 @@ public:
 // The objects a collector pass has already visited.
 using as_object_set = hash<as_object*, bool>;
 
+// Walks the references an object holds: the collector marks through them
+// and cuts those that lead back to a swept object.
+class ref_visitor {
+public:
+    // True cuts the reference.
+    virtual bool reach(as_object* object) = 0;
+    // An object value, or a property's target and functions (a cut
+    // function drops the whole property).
+    void operator()(as_value& value);
+    template <typename T>
+    void operator()(smart_ptr<T>& ref)
+    {
+        if (ref && reach(ref.get_ptr()))
+            ref = nullptr;
+    }
+
+protected:
+    ~ref_visitor() = default;
+};
+
 class as_object : public as_object_interface {
 public:
     // With a player, the object registers itself in the player's heap and
@@ -85,6 +105,10 @@ public:
     virtual as_environment* get_environment();
     virtual void advance(float delta);
     virtual void notify_set_member(const vx_stringi& name, const as_value& value);
+    // Every reference the object holds: members, the prototype and
+    // constructor values, the prototype parent, the watchers; a class adds
+    // what it keeps besides.
+    virtual void visit_refs(ref_visitor& visitor);
 
     // Stores the value hidden from enumeration (flags 1).
     void builtin_member(const vx_stringi& name, const as_value& value);
@@ -114,11 +138,6 @@ protected:
     // A setter found by the lookup takes the value; own_lookup skips the
     // class's own get_member (its method tables).
     void store_member(const vx_stringi& name, const as_value& value, bool own_lookup);
-    // Values a class holds outside its members: the collector keeps them
-    // alive and cuts their cycles as it does for members.
-    virtual int held_value_count() const { return 0; }
-    virtual as_value& held_value(int index);
-
     as_value m_ctor;
     as_value m_proto_value;                   // the member "prototype", never in m_members
     stringi_hash<as_watch>* m_watch = nullptr;  // made by the first watch
@@ -126,6 +145,39 @@ protected:
     smart_ptr<as_object> m_proto;             // the prototype parent
     weak_ptr<player> m_player;
     int m_gc_stamp = 0;
+};
+
+// Marks what it reaches for the player's running collection, with a work
+// list instead of recursion so that long chains cannot exhaust the stack.
+class ref_marker final : public ref_visitor {
+public:
+    explicit ref_marker(player* owner) : m_owner(owner) {}
+    bool reach(as_object* object) override;
+    // Visits what the marked objects hold until nothing new is found.
+    void drain();
+
+private:
+    player* m_owner;
+    array<as_object*> m_pending;
+};
+
+// Cuts every reference to target in what it reaches. Objects marked in the
+// owner's running collection are not entered: a live object holds no
+// unmarked one. Without an owner every object is entered.
+class ref_cutter final : public ref_visitor {
+public:
+    ref_cutter(player* owner, as_object_set* visited, as_object* target)
+        : m_owner(owner), m_visited(visited), m_target(target)
+    {
+    }
+    bool reach(as_object* object) override;
+    void drain();
+
+private:
+    player* m_owner;
+    as_object_set* m_visited;
+    as_object* m_target;
+    array<smart_ptr<as_object>> m_pending;
 };
 
 // The natives of the built-in Object methods and the Object constructor.

@@ -2,7 +2,9 @@
 
 #include "baselib/ChunkTypes.h"
 #include "main/GameRunHooks.h"
+#include "main/GameStateHooks.h"
 #include "main/SaveGameParticipants.h"
+#include "world/Alliances.h"
 #include "world/WorldManager.h"
 
 namespace {
@@ -28,6 +30,16 @@ void LoadLayers(J6::CMapFile& file, T_J6_MAP_CHUNK_STATUS, unsigned int side)
     g_cWorld.LoadMap(file, side);
 }
 
+// Teams counted from 1; a player not in the game has team 0.
+void SetupAlliances(const int team[9])
+{
+    CAlliances::Init();
+    for (int p = 1; p <= 8; ++p)
+        if (team[p] > 0)
+            CAlliances::AddPlayer(p, team[p]);
+    CAlliances::Lock();
+}
+
 uint64_t LayersHash()
 {
     return g_cWorld.StateHash();
@@ -40,6 +52,8 @@ void InstallWorldSubsystem()
     SGameRunHooks& h = GameRunHooks();
     h.LoadEditorWorld = &LoadEditorWorld;
     h.DestroyWorld = &DestroyWorld;
+    h.SetupAlliances = &SetupAlliances;
+    GameStateHooks().GetPlayerTeam = &CAlliances::TeamOf;
     SSaveGameParticipant& layers = SaveGameParticipants()[ChunkType::kWorldFirst];
     layers.Save = &SaveLayers;
     layers.Load = &LoadLayers;

@@ -1,9 +1,12 @@
 // The built program in its check mode under a virtual X server (xvfb-run),
 // as the run command starts it, on a frame clock (100 ms a pass): the
 // logos, the splash screen, a scripted tap on it, and the window then shows
-// the main menu's named points in their colours.
+// the main menu upright with its named points in their colours; a further
+// tap on a button opens its page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,41 +18,95 @@
 
 namespace {
 
-TEST(GuiCheckRun, TheScriptedTapOnTheSplashOpensTheMainMenu)
+const uint8_t* PixelAt(const SPpmPicture& picture, int x, int y)
 {
-    const std::string program = ProgramPath();
-    if (program.empty())
-        GTEST_SKIP() << "the program is not built (HOMLINGS_BUILD_DIR)";
-    const std::string xvfbRun = FindOnPath("xvfb-run");
-    if (xvfbRun.empty())
-        GTEST_SKIP() << "xvfb-run is not installed";
+    return &picture.rgb[(static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)) * 3];
+}
+
+// Runs the program in its check mode with the taps given (pass,x,y;...)
+// and reads the window's picture after the pass.
+bool RunWithTaps(const std::string& taps, int pass, SPpmPicture& picture, std::string& why)
+{
     CDataFolderScope data;
-    std::filesystem::create_symlink(program, data.Executable());
+    std::filesystem::create_symlink(ProgramPath(), data.Executable());
     const std::string shot = data.Path("menu.ppm");
-    // Splash from about 8.1 s, that is pass 82; the tap at pass 100, the
-    // picture 30 passes later.
     SChildResult r;
-    ASSERT_TRUE(RunUnderXvfb(xvfbRun, data.Executable(),
-                             {{"HOMLINGS_SCREENSHOT", shot}, {"HOMLINGS_SCREENSHOT_PASS", "130"},
-                              {"HOMLINGS_STEP_MS", "100"}, {"HOMLINGS_TAP", "100,160,240"},
-                              {"SDL_AUDIODRIVER", "dummy"}},
-                             r, 300));
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    if (!RunUnderXvfb(FindOnPath("xvfb-run"), data.Executable(),
+                      {{"HOMLINGS_SCREENSHOT", shot}, {"HOMLINGS_SCREENSHOT_PASS", std::to_string(pass)},
+                       {"HOMLINGS_STEP_MS", "100"}, {"HOMLINGS_TAP", taps}, {"SDL_AUDIODRIVER", "dummy"}},
+                      r, 300)) {
+        why = "the program did not end";
+        return false;
+    }
+    if (r.exitCode != 0 || !ReadPpm(shot, picture)) {
+        why = "exit code " + std::to_string(r.exitCode) + ": " + r.err;
+        return false;
+    }
+    return true;
+}
+
+class GuiCheckRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (ProgramPath().empty())
+            GTEST_SKIP() << "the program is not built (HOMLINGS_BUILD_DIR)";
+        if (FindOnPath("xvfb-run").empty())
+            GTEST_SKIP() << "xvfb-run is not installed";
+    }
+};
+
+// Splash from about 8.1 s, that is pass 82; the tap at pass 100 (anywhere
+// on the splash, here in window coordinates), the picture 30 passes later.
+TEST_F(GuiCheckRun, TheScriptedTapOnTheSplashOpensTheMainMenuUpright)
+{
     SPpmPicture picture;
-    ASSERT_TRUE(ReadPpm(shot, picture)) << "no screenshot: " << r.err;
-    ASSERT_EQ(picture.width, 320);
-    ASSERT_EQ(picture.height, 480);
+    std::string why;
+    ASSERT_TRUE(RunWithTaps("100,240,160", 130, picture, why)) << why;
+    // The player holds the phone turned: the window is the landscape view.
+    ASSERT_EQ(picture.width, 480);
+    ASSERT_EQ(picture.height, 320);
     const GuiSwf::Movie movie = GuiSwf::BuildOrThrow(GuiSwf::GameManifest());
     ASSERT_FALSE(movie.points.empty());
     for (const GuiSwf::Point& p : movie.points) {
-        // The landscape movie lies turned in the portrait window.
-        const int x = 319 - p.y;
-        const int y = p.x;
-        const uint8_t* c = &picture.rgb[(static_cast<size_t>(y) * 320 + static_cast<size_t>(x)) * 3];
+        const uint8_t* c = PixelAt(picture, p.x, p.y);
         EXPECT_NEAR(c[0], (p.rgb >> 16) & 0xFF, 2) << p.name;
         EXPECT_NEAR(c[1], (p.rgb >> 8) & 0xFF, 2) << p.name;
         EXPECT_NEAR(c[2], p.rgb & 0xFF, 2) << p.name;
     }
+    // The label "Play" inside the play button (140, 80, 200 x 36, the text
+    // from x 150): its pixels form a line of text, wide and low, at the
+    // left of the button, as upright text does.
+    int left = 480, right = -1, top = 320, bottom = -1;
+    for (int y = 82; y < 114; ++y) {
+        for (int x = 142; x < 338; ++x) {
+            const uint8_t* c = PixelAt(picture, x, y);
+            if (std::abs(c[0] - 0xC0) + std::abs(c[1] - 0x30) + std::abs(c[2] - 0x30) < 12)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    ASSERT_GE(right, left) << "no label pixels on the play button";
+    EXPECT_GE(left, 148);
+    EXPECT_LT(left, 170) << "the label starts at the button's left";
+    EXPECT_GT(right - left, 2 * (bottom - top)) << "the text runs left to right";
+    EXPECT_LE(bottom - top, 22);
+}
+
+TEST_F(GuiCheckRun, AClickOnAMainMenuButtonOpensItsPage)
+{
+    SPpmPicture picture;
+    std::string why;
+    // The splash tap, then the options button (140, 168, 200 x 36).
+    ASSERT_TRUE(RunWithTaps("100,240,160;130,240,186", 160, picture, why)) << why;
+    ASSERT_EQ(picture.width, 480);
+    const uint8_t* c = PixelAt(picture, 240, 60);
+    EXPECT_NEAR(c[0], 0x50, 2) << "the options page's background";
+    EXPECT_NEAR(c[1], 0x40, 2);
+    EXPECT_NEAR(c[2], 0x30, 2);
 }
 
 } // namespace

@@ -1,11 +1,20 @@
 // The game's menu movie: written from its manifest, every menu root clip and
-// every control path of the control table is found in it.
+// every control path of the control table is found in it, and the front
+// end's buttons and pages carry labels of the generated texts table.
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
 
 #include "MenuMovieFixture.h"
 #include "Menus/ControlTable.h"
+#include "datagen/DataFolderGenerator.h"
+#include "defines/J6DefineNames.h"
 #include "guiswf/GuiManifest.h"
+#include "guiswf/GuiSwfWriter.h"
 #include "swf/character.h"
+#include "textsbar/TextsBarWriter.h"
 
 namespace {
 
@@ -42,6 +51,65 @@ TEST(GuiMovie, DoubledHudSegmentResolvesToTheSameClip)
     swfrt::character* root = f.menus->GetFlashRoot();
     EXPECT_EQ(f.menus->Find("HUD.HUD.ResourceBar.Panel.hitzone", root),
               f.menus->Find("HUD.ResourceBar.Panel.hitzone", root));
+}
+
+int StringIdOf(const std::string& define)
+{
+    for (int id = textsbar::kFirstId; id <= textsbar::kLastId; ++id) {
+        const char* name = CJ6DefineNames::GetStringIDName(id);
+        if (name && define == name)
+            return id;
+    }
+    return -1;
+}
+
+// The define of the text field directly below the clip path, "" for none.
+std::string LabelOf(const GuiSwf::Movie& movie, const std::string& clip)
+{
+    const std::string prefix = clip + ".STR_";
+    for (const std::string& path : movie.paths) {
+        if (path.compare(0, prefix.size(), prefix) == 0 && path.find('.', prefix.size()) == std::string::npos)
+            return path.substr(prefix.size());
+    }
+    return std::string();
+}
+
+// The English text of a label; "" when the table has only its placeholder.
+std::string EnglishText(const std::string& define)
+{
+    const int id = StringIdOf(define);
+    if (id < 0)
+        return std::string();
+    const std::string text = datagen::GeneratedText(0, id);
+    return text == textsbar::SyntheticText(0, id) ? std::string() : text;
+}
+
+TEST(GuiMovie, EveryFrontEndButtonAndPageHasALabelOfTheTextsTable)
+{
+    const GuiSwf::Movie movie = GuiSwf::BuildOrThrow(GuiSwf::GameManifest());
+    // The in-game panels show icons, not words.
+    const std::set<std::string> iconRoots = {"HUD", "Sidebar", "BuildInfo"};
+    std::map<std::string, std::set<std::string>> labelsOfPage;
+    int buttons = 0;
+    for (const std::string& path : movie.paths) {
+        const size_t dot = path.rfind('.');
+        const std::string root = path.substr(0, path.find('.'));
+        if (dot == std::string::npos || path.compare(dot + 1, 3, "btn") != 0 || iconRoots.count(root))
+            continue;
+        ++buttons;
+        const std::string define = LabelOf(movie, path);
+        EXPECT_FALSE(define.empty()) << path << " has no label";
+        EXPECT_FALSE(EnglishText(define).empty()) << path << ": " << define;
+        EXPECT_TRUE(labelsOfPage[root].insert(define).second) << path << " repeats a neighbour's label " << define;
+    }
+    EXPECT_GE(buttons, 20);
+    for (const char* page : {"MenuOptions", "MenuOptionsAutosave", "MenuOptionsSound", "MenuSelectLanguage",
+                             "MenuCampaign", "MenuLoad", "MenuHelp"})
+        EXPECT_FALSE(EnglishText(LabelOf(movie, page)).empty()) << page << " has no heading";
+    EXPECT_EQ(EnglishText(LabelOf(movie, "MenuMain.Title")), "Homlings");
+    EXPECT_EQ(EnglishText(LabelOf(movie, "MenuMain.btnOptions")), "Options");
+    EXPECT_EQ(EnglishText(LabelOf(movie, "MenuOptions")), "Options");
+    EXPECT_EQ(EnglishText(LabelOf(movie, "MenuOptions.btnBack")), "Back");
 }
 
 TEST(GuiMovie, ManifestMistakesNameTheirLine)

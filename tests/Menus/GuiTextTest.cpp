@@ -51,6 +51,11 @@ void CollectFields(swfrt::character* ch, std::vector<swfrt::edit_text_character*
     }
 }
 
+bool IsPlayText(const char* define)
+{
+    return std::strcmp(define, "MM_PLAY") == 0 || std::strcmp(define, "MM_GAME_NAME") == 0;
+}
+
 class GuiText : public ::testing::Test {
 protected:
     void SetUp() override
@@ -65,7 +70,8 @@ protected:
         f = std::make_unique<CGuiManagerFixture>();
         ASSERT_TRUE(f->loaded);
         GuiServices().GetString = [](int id) { return id == 818 ? "Play 818" : "Other text"; };
-        GuiServices().GetDefineValue = [](const char* define) { return std::strcmp(define, "MM_PLAY") == 0 ? 818 : 5; };
+        // The play button (Doris) and the title (Justus) read "Play 818".
+        GuiServices().GetDefineValue = [](const char* define) { return IsPlayText(define) ? 818 : 5; };
     }
     void TearDown() override
     {
@@ -117,7 +123,7 @@ TEST_F(GuiText, LocalisationFillsEveryStringFieldFromTheStringTable)
     ASSERT_GE(fields.size(), 7u);
     f->gui->ProcessLocalization();
     for (swfrt::edit_text_character* t : fields) {
-        const bool play = std::strcmp(t->get_name().c_str(), "STR_MM_PLAY") == 0;
+        const bool play = IsPlayText(t->get_name().c_str() + 4);
         EXPECT_EQ(std::string(t->get_text().c_str()), play ? "Play 818" : "Other text") << t->get_name().c_str();
     }
 }

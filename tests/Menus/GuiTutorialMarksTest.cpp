@@ -19,7 +19,7 @@ std::vector<uint8_t> Saved(CGuiTutorialMarks& marks)
     const std::string path = dir.File("gui.bin");
     {
         CFileEx file;
-        EXPECT_TRUE(file.Open(path.c_str(), 10, false));
+        EXPECT_TRUE(file.Open(path.c_str(), CFile::kWriteBinary, false));
         CJ6MemChunk chunk;
         chunk.InitSaveData(&file);
         marks.Save(chunk);

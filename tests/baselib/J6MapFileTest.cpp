@@ -259,7 +259,7 @@ TEST_F(J6MapFileTest, UnpackedSizesBeyondWhatTheBodyCanGiveAreRefusedBeforeAlloc
     const Bytes zeros(2u << 20, 0);
     const std::string map = dir.Write("z.map", BuildFile({{7, 0, zeros, true}, {8, 0, Bytes(40, 0), true, 0, 10u << 20}}));
     J6::CMapFile f;
-    ASSERT_EQ(f.Open(map.c_str(), 6, false), 1);
+    ASSERT_EQ(f.Open(map.c_str(), CFile::kReadBinary, false), 1);
     int param = 0, size = 0;
     testing::internal::CaptureStdout();
     EXPECT_THROW(f.LoadChunk(8, 0, param, &size), CJ6InvalidMapException);

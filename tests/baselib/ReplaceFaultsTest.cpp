@@ -26,7 +26,7 @@ public:
 bool SaveContainer(const std::string& target)
 {
     J6::CMapFile file;
-    if (!file.Open(target.c_str(), 10, true))
+    if (!file.Open(target.c_str(), CFile::kWriteBinary, true))
         return false;
     try {
         CBytes body;

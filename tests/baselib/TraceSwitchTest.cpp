@@ -64,7 +64,7 @@ std::string RefuseMap(const std::string& path)
 {
     CaptureStderr();
     J6::CMapFile file;
-    EXPECT_EQ(file.Open(path.c_str(), 6, false), 1);
+    EXPECT_EQ(file.Open(path.c_str(), CFile::kReadBinary, false), 1);
     int param = 0;
     EXPECT_THROW(file.LoadChunk(7, 0, param, nullptr), CJ6InvalidMapException);
     file.Close();
@@ -72,7 +72,7 @@ std::string RefuseMap(const std::string& path)
     QWSupportDbgReport(DBG_ERROR, "a/b/c.src", 3, "report");
     J6::CMapFile shortFile;
     TempDir dir;
-    EXPECT_EQ(shortFile.Open(dir.Write("short.sav", std::string("abcd")).c_str(), 6, false), 0);
+    EXPECT_EQ(shortFile.Open(dir.Write("short.sav", std::string("abcd")).c_str(), CFile::kReadBinary, false), 0);
     return GetCapturedStderr();
 }
 
@@ -141,7 +141,7 @@ TEST(TraceSwitch, StreamRefusalsNameTheirChunkThroughTheContainer)
     const std::string path = dir.File("short.sav");
     {
         J6::CMapFile f;
-        ASSERT_EQ(f.Open(path.c_str(), 10, true), 1);
+        ASSERT_EQ(f.Open(path.c_str(), CFile::kWriteBinary, true), 1);
         f.SaveChunk(130, 0, 3, "abc");
         ASSERT_EQ(f.Close(), 1);
     }
@@ -150,7 +150,7 @@ TEST(TraceSwitch, StreamRefusalsNameTheirChunkThroughTheContainer)
         void Save(IJ6Chunk&) override {}
     } word;
     J6::CMapFile f;
-    ASSERT_EQ(f.Open(path.c_str(), 6, true), 1);
+    ASSERT_EQ(f.Open(path.c_str(), CFile::kReadBinary, true), 1);
     TraceCapture trace;
     try {
         f.LoadChunkObject(130, 0, word, J6_CHUNK_REQUIRED);
@@ -176,7 +176,7 @@ TEST(SourcePaths, PrintedLinesNameTheFileWithinTheCheckout)
     TempDir dir;
     TraceCapture trace;
     J6::CMapFile f;
-    EXPECT_EQ(f.Open(dir.Write("four.sav", std::string("abcd")).c_str(), 6, false), 0);
+    EXPECT_EQ(f.Open(dir.Write("four.sav", std::string("abcd")).c_str(), CFile::kReadBinary, false), 0);
     EXPECT_TRUE(trace.Contains("FILE 'src/baselib/J6MapFile.cpp'")) << (trace.Lines().empty() ? "" : trace.Lines()[0]);
     // Reports show the last two components, as before.
     EXPECT_STREQ(QWSupportShortPath("src/baselib/J6MapFile.cpp"), "baselib/J6MapFile.cpp");
@@ -187,12 +187,12 @@ TEST(J6MapFileEmpty, EmptyFileIsAnInvalidFileType)
     TempDir dir;
     TraceCapture trace;
     J6::CMapFile f;
-    EXPECT_EQ(f.Open(dir.Write("empty.sav", std::string()).c_str(), 6, true), 0);
+    EXPECT_EQ(f.Open(dir.Write("empty.sav", std::string()).c_str(), CFile::kReadBinary, true), 0);
     EXPECT_TRUE(f.HasFailed());
     EXPECT_TRUE(trace.Contains("LOAD: Invalid filetype 0 31"));
     // A missing file is no file of the wrong type.
     trace.Clear();
-    EXPECT_EQ(f.Open(dir.File("missing.sav").c_str(), 6, true), 0);
+    EXPECT_EQ(f.Open(dir.File("missing.sav").c_str(), CFile::kReadBinary, true), 0);
     EXPECT_FALSE(trace.Contains("LOAD: Invalid filetype"));
 }
 

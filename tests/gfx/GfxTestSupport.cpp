@@ -50,7 +50,7 @@ void GfxTest::EndFrame()
 bool GfxTest::OpenBytes(CFileEx& file, const std::vector<uint8_t>& bytes, bool mapped)
 {
     const std::string path = m_cDir.Write("t" + std::to_string(m_iFiles++) + ".pvr", bytes);
-    return file.Open(path.c_str(), 6, mapped);
+    return file.Open(path.c_str(), CFile::kReadBinary, mapped);
 }
 
 CGLTexture* GfxTest::Load(const std::vector<uint8_t>& bytes, bool mapped, int commit)

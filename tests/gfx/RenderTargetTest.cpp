@@ -96,6 +96,22 @@ TEST_F(GfxTest, AnImageTextureUploadsOnUnlockUnlessLockedReadOnly)
     EXPECT_EQ(GetTextureMemoryUsage(), before);
 }
 
+TEST_F(GfxTest, AFailedImageUploadReleasesItsName)
+{
+    GLint maxSide = 0;
+    g_GL.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    ASSERT_GT(maxSide, 0);
+    const int before = GetTextureMemoryUsage();
+    // One texel wider than GL takes: the definition fails.
+    auto* t = static_cast<CGLTexture*>(
+        m_pDriver->addTexture(dimension2d<int>(maxSide + 1, 1), "too-wide", ECF_A8));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getGLTexture(), 0u);
+    EXPECT_EQ(GetTextureMemoryUsage(), before) << "nothing stays accounted";
+    EXPECT_EQ(g_GL.GetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the check took the error";
+    m_pDriver->removeTexture(t);
+}
+
 TEST(Image, BuffersOfEachFormatAreZeroedAndPitchedByTheirPixels)
 {
     struct SCase {

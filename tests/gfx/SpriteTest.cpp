@@ -250,7 +250,7 @@ TEST_F(SpriteLoad, TheGeneratedSetLoadsThroughTheArchive)
         EXPECT_NE(s.GetPage(0)->getGLTexture(), 0u);
     }
     Sprite empty;
-    EXPECT_EQ(empty.Load(bar.GetDataStream(1), 0), Sprite::kNoModules);
+    EXPECT_EQ(empty.Load(bar.GetDataStream(600), 0), Sprite::kNoModules) << "no object of the maps shows sprite 600";
 }
 
 } // namespace

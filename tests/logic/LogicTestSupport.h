@@ -56,8 +56,8 @@ public:
     // Frame counts by effect type: 4 to 10.
     static int EffectFrames(int type) { return 4 + type % 7; }
 
-    bool OpenGFXFiles() override { return true; }
-    void EnableGfxFile(int, int, bool, int) override {}
+    int OpenGFXFiles() override { return 1; }
+    int EnableGfxFile(unsigned int, int, bool, unsigned int) override { return 1; }
     void DisableGfxFile(int) override {}
     bool IsGfxFileEnabled(int) const override { return true; }
     void LoadPersistentSprites() override {}

@@ -1,8 +1,10 @@
 #include "GameTestSupport.h"
 
+#include "baselib/EventTypes.h"
 #include "baselib/IEventEngine.h"
 #include "baselib/Net/INetworkEngine.h"
 #include "main/GameSettings.h"
+#include "main/GameRun.h"
 #include "main/GameStateHandler.h"
 #include "main/GameType.h"
 #include "main/LogicRingBuffer.h"
@@ -10,6 +12,8 @@
 #include "main/SaveGameContext.h"
 #include "main/ShellNetGameInfo.h"
 #include "main/States/GameStateEventHandle.h"
+#include "main/States/StateMainMenu.h"
+#include "main/TextMsgHandler.h"
 #include "platform/TouchScreenPalmPre.h"
 
 int GameTest::s_iRuns = 0;
@@ -218,6 +222,28 @@ int GameTest::RunsDuring(uint32_t ms, uint32_t frameMs)
 int GameTest::Send(uint32_t type, uint32_t wparam, uint32_t lparam)
 {
     return g_pEvnEngine->SendAMessage(CEvn_Event(type, wparam, lparam));
+}
+
+std::string GameTest::SlotPath(const char* slot) const
+{
+    return CGameRun::GetFullSaveGameName(slot).c_str();
+}
+
+int GameTest::SaveInto(const char* slot)
+{
+    g_cSaveGameContext.m_strName = slot;
+    Send(EventType::kSaveGame);
+    return CTextMsgHandler::m_vMsgs.empty() ? 0 : CTextMsgHandler::m_vMsgs.back()->m_iStringId;
+}
+
+bool GameTest::Load(const std::string& path)
+{
+    if (!CStateMainMenu::PreLoadGame(path.c_str()))
+        return false;
+    CGameStateHandler::m_uiLastTime = m_cClock.Now();
+    CGameStateHandler::Perform();
+    m_pGame = dynamic_cast<CStateGame*>(CGameStateHandler::m_s_pCurrentState);
+    return m_pGame && m_pGame->m_bStarted;
 }
 
 int GameTest::Seen(uint32_t type) const

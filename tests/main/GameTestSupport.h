@@ -52,6 +52,12 @@ protected:
     // Frames of frameMs until ms have passed; the ticks run meanwhile.
     int RunsDuring(uint32_t ms, uint32_t frameMs);
     int Send(uint32_t type, uint32_t wparam = 0, uint32_t lparam = 0);
+    std::string SlotPath(const char* slot) const;
+    // Saves the running game into the slot; the message it gave.
+    int SaveInto(const char* slot);
+    // Loads the save at path as the main menu does, through the handler's
+    // state switch (which ends the running game first).
+    bool Load(const std::string& path);
     int Seen(uint32_t type) const;
     const SSeenEvent* LastSeen(uint32_t type) const;
     CStateGame& Game() { return *m_pGame; }

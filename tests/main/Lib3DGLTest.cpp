@@ -190,6 +190,24 @@ TEST_F(Driver, QuadBatchFlushesOnTextureChangeAndWhenFull)
     EXPECT_EQ(At(4, 14), kBlack);
 }
 
+TEST_F(Driver, PendingSpriteQuadsKeepTheirTextureWhenARectangleFollows)
+{
+    auto* red = new CSolidTexture("red", 4, 4, kRed);
+    m_pDriver->addTexture(red);
+    red->drop();
+    m_pDriver->SetScreenOrientation(0);
+    m_pDriver->BeginRendering(false);
+    m_pDriver->Begin2DRendering();
+    m_pDriver->addTexturedQuad(red, rect<float>(0, 0, 8, 8), rect<float>(0, 0, 1, 1), 0xFFFFFFFFu);
+    m_pDriver->draw2DRectangle(rect<float>(20, 0, 28, 8), 0xFF00FF00u, nullptr);
+    m_pDriver->addTexturedQuad(red, rect<float>(40, 0, 48, 8), rect<float>(0, 0, 1, 1), 0xFFFFFFFFu);
+    m_pDriver->EndRendering();
+    m_pDriver->End2DRendering();
+    EXPECT_EQ(At(4, 4), kRed) << "the sprite's colours, not white";
+    EXPECT_EQ(At(24, 4), kGreen);
+    EXPECT_EQ(At(44, 4), kRed) << "texturing is back on after the rectangle";
+}
+
 TEST_F(Driver, TextureListByNameWithTheLoader)
 {
     TempDir dir;

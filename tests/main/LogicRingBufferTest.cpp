@@ -37,7 +37,7 @@ std::vector<uint8_t> Saved(CLogicRingBuffer& ring)
     const std::string path = dir.File("ring.bin");
     {
         CFileEx file;
-        EXPECT_TRUE(file.Open(path.c_str(), 10, false));
+        EXPECT_TRUE(file.Open(path.c_str(), CFile::kWriteBinary, false));
         CJ6MemChunk chunk;
         chunk.InitSaveData(&file);
         ring.Save(chunk);

@@ -219,7 +219,7 @@ TEST_F(Players, TableWithoutPlayersHasNoLocalPlayer)
     const std::string path = m_cDir.File("none.sav");
     SavePlayersFile(path);
     J6::CMapFile file;
-    ASSERT_EQ(file.Open(path.c_str(), 6, true), 1);
+    ASSERT_EQ(file.Open(path.c_str(), CFile::kReadBinary, true), 1);
     EXPECT_EQ(Chunk140Body(file), Words({0, 0}));
     AddThree();
     ASSERT_EQ(file.LoadChunkObject(ChunkType::kPlayerGameData, 0, g_cPlayerMgr, J6_CHUNK_REQUIRED), 1);

@@ -1,6 +1,7 @@
 // The built program as the run command starts it: under a virtual X server
-// (xvfb-run), from a generated data folder, it opens its 320 x 480 window,
-// runs frames, and what the window shows is the logo state's picture: the
+// (xvfb-run), from a generated data folder, it opens its window (the 320 x
+// 480 surface turned, 480 x 320), runs frames, and what the window shows is
+// the logo state's picture: the
 // generated logo ("texture9.pvr") on white; it then ends through SDL's quit
 // event with exit code 0 and saved settings.
 #include <gtest/gtest.h>
@@ -50,22 +51,30 @@ TEST(ProgramUnderXvfb, OpensItsWindowRunsFramesAndShowsTheGeneratedLogo)
     const std::string xvfbRun = FindOnPath("xvfb-run");
     if (xvfbRun.empty())
         GTEST_SKIP() << "xvfb-run is not installed";
-    CDataFolderScope data;
-    std::filesystem::create_symlink(program, data.Executable());
-    const std::string shot = data.Path("window.ppm");
-
-    SChildResult r;
-    ASSERT_TRUE(RunUnderXvfb(xvfbRun, data.Executable(),
-                             {{"HOMLINGS_SCREENSHOT", shot}, {"HOMLINGS_SCREENSHOT_PASS", "20"},
-                              {"SDL_AUDIODRIVER", "dummy"}},
-                             r));
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    SPpmPicture picture;
-    ASSERT_TRUE(ReadPpm(shot, picture)) << "no screenshot: " << r.err;
-    EXPECT_EQ(picture.width, 320);
-    EXPECT_EQ(picture.height, 480);
-    ExpectTheLogo(picture);
-    EXPECT_TRUE(std::filesystem::exists(data.Path("Save/homlings.sav"))) << "settings saved at the end";
+    struct SCase {
+        const char* portrait;
+        int width, height;
+    };
+    // The window shows the surface turned, as a player holding the phone
+    // sees it; HOMLINGS_PORTRAIT=1 shows the raw portrait surface.
+    for (const SCase& c : {SCase{"0", 480, 320}, SCase{"1", 320, 480}}) {
+        SCOPED_TRACE(c.portrait);
+        CDataFolderScope data;
+        std::filesystem::create_symlink(program, data.Executable());
+        const std::string shot = data.Path("window.ppm");
+        SChildResult r;
+        ASSERT_TRUE(RunUnderXvfb(xvfbRun, data.Executable(),
+                                 {{"HOMLINGS_SCREENSHOT", shot}, {"HOMLINGS_SCREENSHOT_PASS", "20"},
+                                  {"HOMLINGS_PORTRAIT", c.portrait}, {"SDL_AUDIODRIVER", "dummy"}},
+                                 r));
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        SPpmPicture picture;
+        ASSERT_TRUE(ReadPpm(shot, picture)) << "no screenshot: " << r.err;
+        EXPECT_EQ(picture.width, c.width);
+        EXPECT_EQ(picture.height, c.height);
+        ExpectTheLogo(picture);
+        EXPECT_TRUE(std::filesystem::exists(data.Path("Save/homlings.sav"))) << "settings saved at the end";
+    }
 }
 
 TEST(ProgramHeadless, RunsOffScreenWithoutAnyDisplay)

@@ -124,28 +124,6 @@ protected:
     }
     ~SaveGame() override { SaveGameParticipants() = m_tSaved; }
 
-    std::string SlotPath(const char* slot) const { return CGameRun::GetFullSaveGameName(slot).c_str(); }
-
-    // Saves the running game into the slot; the message it gave.
-    int SaveInto(const char* slot)
-    {
-        g_cSaveGameContext.m_strName = slot;
-        Send(EventType::kSaveGame);
-        return CTextMsgHandler::m_vMsgs.empty() ? 0 : CTextMsgHandler::m_vMsgs.back()->m_iStringId;
-    }
-
-    // Loads the save at path as the main menu does, through the handler's
-    // state switch (which ends the running game first).
-    bool Load(const std::string& path)
-    {
-        if (!CStateMainMenu::PreLoadGame(path.c_str()))
-            return false;
-        CGameStateHandler::m_uiLastTime = m_cClock.Now();
-        CGameStateHandler::Perform();
-        m_pGame = dynamic_cast<CStateGame*>(CGameStateHandler::m_s_pCurrentState);
-        return m_pGame && m_pGame->m_bStarted;
-    }
-
     // After a load that failed: the message box 694 comes, then the menu.
     void ExpectMessageBoxThenMenu()
     {

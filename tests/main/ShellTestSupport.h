@@ -131,8 +131,12 @@ public:
 class CFakeGfxManager : public IGfxManager {
 public:
     ~CFakeGfxManager() override { LogShell("Gfx.ManagerDeleted"); }
-    bool OpenGFXFiles() override { return true; }
-    void EnableGfxFile(int f, int, bool, int) override { LogShell("Gfx.EnableFile " + std::to_string(f)); }
+    int OpenGFXFiles() override { return 1; }
+    int EnableGfxFile(unsigned int f, int, bool, unsigned int) override
+    {
+        LogShell("Gfx.EnableFile " + std::to_string(f));
+        return 1;
+    }
     void DisableGfxFile(int f) override { LogShell("Gfx.DisableFile " + std::to_string(f)); }
     bool IsGfxFileEnabled(int) const override { return false; }
     void LoadPersistentSprites() override { LogShell("Gfx.LoadPersistentSprites"); }

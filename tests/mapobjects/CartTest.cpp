@@ -99,12 +99,10 @@ TEST_F(CartTripTest, ATripRunsTheTradeJobsWithTheArrivalCalls)
 {
     CCart* c = AddCart(10, 10);
     CScriptedWalking* w = Script(*c);
-    std::vector<int> jobs;
     // The role sends the cart to its ensign.
     c->SetDepartBuildingID(source);
     c->SetTargetBuildingID(target);
     c->SetJobType(2);
-    jobs.push_back(c->GetJobType());
     c->m_iHomePosition = c->m_iPosition;
     c->SetGoToSource(true);
     c->MoveTo(20, 10, 0);
@@ -114,11 +112,9 @@ TEST_F(CartTripTest, ATripRunsTheTradeJobsWithTheArrivalCalls)
     EXPECT_EQ(w->m_vInits.back(), Y16X16::Pack(20, 10));
     // Loading, then off to the target.
     c->SetJobType(4);
-    jobs.push_back(c->GetJobType());
     EXPECT_TRUE(c->IsSpaceAvailable(9));
     c->AddGood(9, 12);
     c->SetJobType(1);
-    jobs.push_back(c->GetJobType());
     c->MoveToTarget();
     w->m_dResults = {0, 0x20 | 8};
     Tick(30);
@@ -128,15 +124,57 @@ TEST_F(CartTripTest, ATripRunsTheTradeJobsWithTheArrivalCalls)
     EXPECT_FALSE(c->m_bHeadingForTarget);
     // Unloading, then home.
     c->SetJobType(3);
-    jobs.push_back(c->GetJobType());
     c->RemoveGood(9, c->GetGoodAmount(9));
     c->ClearNeutralTraderStatus();
     c->SetJobType(0);
-    jobs.push_back(c->GetJobType());
     c->TryToGoHome();
-    EXPECT_EQ(jobs, (std::vector<int>{2, 4, 1, 3, 0}));
     EXPECT_EQ(c->GetDepartBuildingID(), 0);
     EXPECT_EQ(c->GetTargetBuildingID(), 0);
+}
+
+// The trade job the cart gives itself when a building of its trip goes.
+TEST_F(CartTripTest, ABuildingOfTheTripGoingSetsTheTradeJob)
+{
+    struct SCase {
+        const char* name;
+        bool target;       // the target goes, else the departure building
+        bool departure;    // a departure building is set
+        bool departureGone;  // it is no building any more
+        bool toDeparture;  // heading for the departure building
+        int job;           // the trade job afterwards
+        int headingForTarget;  // -1: not looked at
+    };
+    const SCase cases[] = {
+        {"target gone, no departure", true, false, false, false, 0, -1},
+        {"target gone, back to the departure", true, true, false, false, 1, 1},
+        {"target gone, departure gone too", true, true, true, false, 0, -1},
+        {"departure gone on the way there", false, true, false, true, 0, -1},
+        {"departure gone on the way to the target", false, true, false, false, 1, 1},
+    };
+    int row = 0;
+    for (const SCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        CCart* c = AddCart(10, 10 + 5 * row++);
+        ASSERT_NE(c, nullptr);
+        Script(*c);
+        c->SetTargetBuildingID(target);
+        c->SetDepartBuildingID(k.departure ? source : 0);
+        c->SetJobType(1);
+        c->SetGoToSource(k.toDeparture);
+        c->SetGoToTarget(!k.toDeparture);
+        CMapObjectMgr::GetEntity(source)->m_uKind = k.departureGone ? 0 : ENTITY_KIND_BUILDING;
+        if (k.target)
+            c->TargetBuildingDestroyed();
+        else
+            c->DepartBuildingDestroyed();
+        EXPECT_EQ(c->GetJobType(), k.job);
+        if (k.headingForTarget >= 0) {
+            EXPECT_EQ(c->m_bHeadingForTarget, k.headingForTarget);
+        }
+        CMapObjectMgr::GetEntity(source)->m_uKind = ENTITY_KIND_BUILDING;
+        c->Delete();
+        Tick(2);
+    }
 }
 
 TEST_F(CartTripTest, AnAttackedLoadedCartDropsItsGoodsAndTurnsBack)

@@ -145,6 +145,22 @@ TEST_F(FerryShipTest, AWheelersMoveOntoTheFerryBecomesARequestAndBoardsOnArrival
     EXPECT_EQ(cart->GetObserverTarget(static_cast<T_OBSERVER_TARGET>(0)), 0);
 }
 
+TEST_F(FerryShipTest, AFerryGoneBeforeTheVehicleArrivesLeavesTheBooking)
+{
+    CCart* cart = AddCart(15, 31);
+    CScriptedWalking* cw = Script(*cart);
+    cw->m_dResults = {0x20 | 8};  // it arrives where it stands
+    const int gone = 4000;
+    ASSERT_EQ(CMapObjectMgr::GetEntity(gone), nullptr);
+    cart->SetObserverTarget(static_cast<T_OBSERVER_TARGET>(0), gone);
+    cart->m_iFerryPosition = cart->m_iPosition;
+    cart->MoveTo(16, 31, 0);
+    Tick(10);
+    ASSERT_EQ(cart->m_iFerryPosition, cart->m_iPosition);
+    EXPECT_EQ(cart->GetObserverTarget(static_cast<T_OBSERVER_TARGET>(0)), gone);
+    EXPECT_TRUE(cart->m_uFlags & 0x20);
+}
+
 TEST_F(FerryShipTest, TwoVehiclesUnloadedTogetherShareNoNeighbour)
 {
     CCart* a = CartAboard(5, 5);

@@ -1,7 +1,15 @@
+// Carts, catapults, war ships and ferries of a headless game with every
+// subsystem of the program installed: two runs of the same orders agree, a
+// game saved midway and loaded holds the saving run's state (hash and
+// chunks), and two loads fed the saving run's orders agree to the end. A
+// load does not go on exactly as the saving run: walking objects keep no
+// waypoints and no group links across a save, so they plan afresh.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "baselib/ChunkTypes.h"
 #include "baselib/GameChunkGeneral.h"
@@ -12,6 +20,8 @@
 #include "headlessgame/HeadlessGame.h"
 #include "main/GameData.h"
 #include "main/GameRun.h"
+#include "mapobjects/FerryShip.h"
+#include "mapobjects/MapObjectMgr.h"
 #include "mapwriter/MissionMapWriter.h"
 #include "support/SaveChunks.h"
 #include "support/SavedBytes.h"
@@ -28,6 +38,7 @@ struct SRun {
 
 class VehicleDeterminismTest : public ::testing::Test {
 protected:
+    void SetUp() override { ASSERT_TRUE(CHeadlessGame::UseDataFolder(dir.Path())); }
     std::string Map()
     {
         const std::string path = dir.Path() + "/carts128.map";
@@ -54,6 +65,29 @@ protected:
         const auto* p = static_cast<const uint8_t*>(f.LoadChunk(type, 0, param, &size));
         return p ? std::vector<uint8_t>(p, p + size) : std::vector<uint8_t>();
     }
+    // Two saves hold the same chunks, byte for byte, but for the general
+    // information (its wall-clock save time).
+    static void ExpectSameChunks(const std::string& a, const std::string& b)
+    {
+        const std::vector<SFileChunk> first = ReadFileChunks(a);
+        const std::vector<SFileChunk> second = ReadFileChunks(b);
+        ASSERT_FALSE(first.empty());
+        ASSERT_EQ(FileChunkTypes(second), FileChunkTypes(first));
+        for (size_t i = 0; i < first.size(); ++i)
+            if (first[i].header.type != ChunkType::kGeneral) {
+                EXPECT_EQ(second[i].body, first[i].body) << "chunk " << first[i].header.type;
+            }
+    }
+    // The stored record of every live ferry, by id: the ferries keep their
+    // state across a load (only catapults and war ships go to guard).
+    static std::map<int, std::vector<uint8_t>> FerryRecords()
+    {
+        std::map<int, std::vector<uint8_t>> records;
+        for (int id = 1; id <= CMapObjectMgr::m_iLastUsedId; ++id)
+            if (auto* f = dynamic_cast<CFerryShip*>(CMapObjectMgr::GetEntity(id)))
+                records[id] = Stored(*f);
+        return records;
+    }
     TempDir dir;
 };
 
@@ -65,11 +99,11 @@ TEST_F(VehicleDeterminismTest, TwoRunsOfTheSameOrdersAgree)
         CHeadlessGame game(map);
         ASSERT_TRUE(game.Ok());
         CCartScenario s(40, 7);
-        const uint64_t start = CCartScenario::StateHash();
+        const uint64_t start = CGameRun::StateHash();
         Run(game, s, 0, 2000);
-        EXPECT_NE(CCartScenario::StateHash(), start);
+        EXPECT_NE(CGameRun::StateHash(), start);
         r.moved = s.Moved();
-        r.hash = CCartScenario::StateHash();
+        r.hash = CGameRun::StateHash();
         r.random = g_pGameData->m_uRandomState;
         r.carts = s.Carts();
     }
@@ -83,15 +117,15 @@ TEST_F(VehicleDeterminismTest, TwoRunsOfTheSameOrdersAgree)
 TEST_F(VehicleDeterminismTest, SaveLoadSaveKeepsTheChunksAndTheRun)
 {
     const std::string map = Map();
-    const std::string a = dir.Path() + "/a.sav";
-    const std::string b = dir.Path() + "/b.sav";
+    const std::string a = dir.Path() + "/Save/a.sav";
+    const std::string b = dir.Path() + "/Save/b.sav";
     uint64_t before = 0;
     {
         CHeadlessGame game(map);
         ASSERT_TRUE(game.Ok());
         CCartScenario s(40, 11);
         Run(game, s, 0, 1000);
-        before = CCartScenario::StateHash();
+        before = CGameRun::StateHash();
         ASSERT_TRUE(CGameRun::SaveGame(a.c_str()));
     }
     CGameChunkGeneral general;
@@ -101,7 +135,8 @@ TEST_F(VehicleDeterminismTest, SaveLoadSaveKeepsTheChunksAndTheRun)
     for (int i = 0; i < 2; ++i) {
         CHeadlessGame game(a, general);
         ASSERT_TRUE(game.Ok());
-        EXPECT_EQ(CCartScenario::StateHash(), before);
+        EXPECT_EQ(g_pGameData->m_uLogicTick, 1000u);
+        EXPECT_EQ(CGameRun::StateHash(), before);
         if (i == 0) {
             ASSERT_TRUE(CGameRun::SaveGame(b.c_str()));
             for (uint16_t chunk : {ChunkType::kGroups, ChunkType::kVehicles}) {
@@ -110,12 +145,15 @@ TEST_F(VehicleDeterminismTest, SaveLoadSaveKeepsTheChunksAndTheRun)
                 EXPECT_EQ(first, ChunkOf(b, chunk)) << chunk;
             }
         }
-        // Two loads fed the same orders agree to tick 2000.
-        CCartScenario again(99);
+        // The saving run's orders from tick 1000 on.
+        CCartScenario again(11);
         Run(game, again, 1000, 2000);
-        hashes[i] = CCartScenario::StateHash();
+        hashes[i] = CGameRun::StateHash();
         randoms[i] = g_pGameData->m_uRandomState;
     }
+    // The loaded game is the saving run's game: every chunk of a save right
+    // after the load is the one the saving run wrote.
+    ExpectSameChunks(a, b);
     EXPECT_EQ(hashes[0], hashes[1]);
     EXPECT_EQ(randoms[0], randoms[1]);
 }
@@ -123,35 +161,37 @@ TEST_F(VehicleDeterminismTest, SaveLoadSaveKeepsTheChunksAndTheRun)
 TEST_F(VehicleDeterminismTest, CatapultsOfTwoPlayersAgreeAcrossRunsAndLoads)
 {
     const std::string map = Map();
-    const std::string a = dir.Path() + "/k.sav";
-    const std::string b = dir.Path() + "/k2.sav";
-    const std::string c = dir.Path() + "/k3.sav";
+    const std::string a = dir.Path() + "/Save/k.sav";
+    const std::string b = dir.Path() + "/Save/k2.sav";
+    const std::string c = dir.Path() + "/Save/k3.sav";
     uint64_t ends[2];
     uint32_t randoms[2];
     uint64_t atSave = 0;
     for (int run = 0; run < 2; ++run) {
         CHeadlessGame game(map);
         ASSERT_TRUE(game.Ok());
-        CCatapultScenario::StartFighting();
         CCatapultScenario s(30, 5);
         EXPECT_GT(s.Catapults(), 10);
         for (uint32_t t = 0; t < 2000; ++t) {
             s.Orders(t);
             game.Tick();
             if (run == 0 && t == 999) {
-                atSave = CCartScenario::StateHash();
+                atSave = CGameRun::StateHash();
                 ASSERT_TRUE(CGameRun::SaveGame(a.c_str()));
             }
         }
-        ends[run] = CCartScenario::StateHash();
+        ends[run] = CGameRun::StateHash();
         randoms[run] = g_pGameData->m_uRandomState;
         EXPECT_GT(s.Moved(), 5);
+        // The shots are scheduled by the logic and land.
         EXPECT_GT(s.Fired(), 0);
-        CCatapultScenario::StopFighting();
+        EXPECT_GT(s.Damage(), 0);
+        EXPECT_GT(s.Destroyed(), 0);
     }
     EXPECT_EQ(ends[0], ends[1]);
     EXPECT_EQ(randoms[0], randoms[1]);
-    // A save at 1000 loaded twice and fed the same orders agrees to 2000.
+    // The save at 1000 loaded twice and fed the saving run's orders agrees
+    // to 2000.
     CGameChunkGeneral general;
     ASSERT_TRUE(CGameRun::LoadGeneralInfo(a.c_str(), general));
     uint64_t loaded[2];
@@ -163,14 +203,12 @@ TEST_F(VehicleDeterminismTest, CatapultsOfTwoPlayersAgreeAcrossRunsAndLoads)
             // saves stay byte for byte.
             ASSERT_TRUE(CGameRun::SaveGame(b.c_str()));
         }
-        CCatapultScenario::StartFighting();
-        CCatapultScenario again(17);
+        CCatapultScenario again(5);
         for (uint32_t t = 1000; t < 2000; ++t) {
             again.Orders(t);
             game.Tick();
         }
-        loaded[i] = CCartScenario::StateHash();
-        CCatapultScenario::StopFighting();
+        loaded[i] = CGameRun::StateHash();
     }
     EXPECT_EQ(loaded[0], loaded[1]);
     EXPECT_NE(atSave, 0u);
@@ -189,14 +227,14 @@ TEST_F(VehicleDeterminismTest, CatapultsOfTwoPlayersAgreeAcrossRunsAndLoads)
 TEST_F(VehicleDeterminismTest, CatapultsWarShipsAndFerriesAgreeAcrossRunsAndLoads)
 {
     const std::string map = Map();
-    const std::string a = dir.Path() + "/f.sav";
-    const std::string b = dir.Path() + "/f2.sav";
-    const std::string c = dir.Path() + "/f3.sav";
+    const std::string a = dir.Path() + "/Save/f.sav";
+    const std::string b = dir.Path() + "/Save/f2.sav";
+    const std::string c = dir.Path() + "/Save/f3.sav";
     SRun runs[2];
+    std::map<int, std::vector<uint8_t>> ferriesAtSave;
     for (int run = 0; run < 2; ++run) {
         CHeadlessGame game(map);
         ASSERT_TRUE(game.Ok());
-        CCatapultScenario::StartFighting();
         CFleetScenario s(30, 24, 23);
         EXPECT_GT(s.Catapults().Catapults(), 10);
         EXPECT_GT(s.WarShips(), 8);
@@ -204,20 +242,22 @@ TEST_F(VehicleDeterminismTest, CatapultsWarShipsAndFerriesAgreeAcrossRunsAndLoad
         Run(game, s, 0, 1000);
         if (run == 0) {
             ASSERT_TRUE(CGameRun::SaveGame(a.c_str()));
+            ferriesAtSave = FerryRecords();
         }
         Run(game, s, 1000, 2000);
-        runs[run].hash = CCartScenario::StateHash();
+        runs[run].hash = CGameRun::StateHash();
         runs[run].random = g_pGameData->m_uRandomState;
         runs[run].moved = s.ShipsMoved();
         EXPECT_GT(s.LoadedRounds(), 0) << "no ferry carried anyone";
         EXPECT_GT(s.ShipsMoved(), 5);
         EXPECT_GT(s.Catapults().Moved(), 5);
-        CCatapultScenario::StopFighting();
+        EXPECT_GT(s.Catapults().Damage(), 0);
     }
     EXPECT_EQ(runs[0].hash, runs[1].hash);
     EXPECT_EQ(runs[0].random, runs[1].random);
     EXPECT_EQ(runs[0].moved, runs[1].moved);
-    // A save at 1000 loaded twice and fed the same orders agrees to 2000.
+    // The save at 1000 loaded twice and fed the saving run's orders agrees
+    // to 2000.
     CGameChunkGeneral general;
     ASSERT_TRUE(CGameRun::LoadGeneralInfo(a.c_str(), general));
     SRun loaded[2];
@@ -226,14 +266,14 @@ TEST_F(VehicleDeterminismTest, CatapultsWarShipsAndFerriesAgreeAcrossRunsAndLoad
         ASSERT_TRUE(game.Ok());
         if (i == 0) {
             ASSERT_TRUE(CGameRun::SaveGame(b.c_str()));
+            // The ferries, passengers and all, as the saving run left them.
+            EXPECT_EQ(FerryRecords(), ferriesAtSave);
         }
-        CCatapultScenario::StartFighting();
-        CFleetScenario again(31);
+        CFleetScenario again(23);
         EXPECT_GT(again.WarShips(), 0);
         Run(game, again, 1000, 2000);
-        loaded[i].hash = CCartScenario::StateHash();
+        loaded[i].hash = CGameRun::StateHash();
         loaded[i].random = g_pGameData->m_uRandomState;
-        CCatapultScenario::StopFighting();
     }
     EXPECT_EQ(loaded[0].hash, loaded[1].hash);
     EXPECT_EQ(loaded[0].random, loaded[1].random);
@@ -249,15 +289,7 @@ TEST_F(VehicleDeterminismTest, CatapultsWarShipsAndFerriesAgreeAcrossRunsAndLoad
     for (uint16_t chunk : {ChunkType::kGroups, ChunkType::kVehicles})
         EXPECT_FALSE(ChunkOf(b, chunk).empty()) << chunk;
     // Byte for byte, but for the wall-clock save time.
-    const std::vector<SFileChunk> first = ReadFileChunks(b);
-    const std::vector<SFileChunk> again = ReadFileChunks(c);
-    ASSERT_FALSE(first.empty());
-    ASSERT_EQ(FileChunkTypes(again), FileChunkTypes(first));
-    for (size_t i = 0; i < first.size(); ++i) {
-        if (first[i].header.type != ChunkType::kGeneral) {
-            EXPECT_EQ(again[i].body, first[i].body) << "chunk " << first[i].header.type;
-        }
-    }
+    ExpectSameChunks(b, c);
     std::vector<uint8_t> generals[2];
     for (int i = 0; i < 2; ++i) {
         CGameChunkGeneral g;

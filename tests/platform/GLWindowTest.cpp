@@ -119,12 +119,16 @@ TEST(GLWindowOnDisplay, ClearsSwapsAndTheWindowShowsIt)
 {
     if (!HaveDisplay())
         GTEST_SKIP() << "no X display";
+    // The raw portrait surface: GL draws on the window itself.
+    setenv("HOMLINGS_PORTRAIT", "1", 1);
     SdlVideo video;
     ASSERT_TRUE(video.Ok()) << SDL_GetError();
 
     SDL_Surface* surface = CGLWindow::Open(320, 480, "Device Emulator");
+    unsetenv("HOMLINGS_PORTRAIT");
     ASSERT_NE(surface, nullptr) << SDL_GetError();
     ASSERT_TRUE(CGLWindow::IsOpen());
+    EXPECT_FALSE(CGLWindow::IsTurned());
     EXPECT_EQ(surface->w, 320);
     EXPECT_EQ(surface->h, 480);
     EXPECT_EQ(surface->flags & SDL_FULLSCREEN, 0u) << "a desktop window, never full screen";
@@ -175,6 +179,68 @@ TEST(GLWindowOnDisplay, ClearsSwapsAndTheWindowShowsIt)
     EXPECT_FALSE(CGLWindow::SwapBuffers());
 }
 
+// As a player holds the phone: the window is the surface turned by the
+// orientation, and pointer positions turn back into surface positions.
+TEST(GLWindowOnDisplay, TheTurnedWindowShowsTheSurfaceOnItsSide)
+{
+    if (!HaveDisplay())
+        GTEST_SKIP() << "no X display";
+    unsetenv("HOMLINGS_PORTRAIT");
+    SdlVideo video;
+    ASSERT_TRUE(video.Ok()) << SDL_GetError();
+    SDL_Surface* surface = CGLWindow::Open(320, 480, "Device Emulator");
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    EXPECT_TRUE(CGLWindow::IsTurned());
+    EXPECT_EQ(surface->w, 480);
+    EXPECT_EQ(surface->h, 320);
+    ASSERT_NE(CGLWindow::Context(), nullptr);
+    EXPECT_STRNE(CGLWindow::Context()->TargetName(), "window") << "GL draws off screen";
+
+    const SRgba blue{0, 0, 255, 255};
+    const SRgba red{255, 0, 0, 255};
+    struct SCase {
+        int orientation;
+        int stripX, stripY;  // a window pixel showing the surface's top rows
+        int toX, toY;        // window (100, 50) in surface coordinates
+    };
+    // 1: window (x, y) shows surface (319 - y, x); 3: surface (y, 479 - x).
+    for (const SCase& c : {SCase{1, 10, 160, 270, 100}, SCase{3, 470, 160, 50, 380}}) {
+        SCOPED_TRACE(c.orientation);
+        CGLWindow::SetOrientation(c.orientation);
+        // Blue, with the top 40 rows of the portrait surface red (GL rows
+        // count from the bottom).
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 440, 320, 40);
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        ASSERT_TRUE(CGLWindow::SwapBuffers()) << SDL_GetError();
+        std::vector<uint8_t> shown;
+        int width = 0;
+        int height = 0;
+        ASSERT_TRUE(CGLWindow::Capture(shown, width, height));
+        ASSERT_EQ(width, 480);
+        ASSERT_EQ(height, 320);
+        EXPECT_TRUE(NearlyEqual(WindowPixel(shown, width, c.stripX, c.stripY), red, 4))
+            << WindowPixel(shown, width, c.stripX, c.stripY);
+        EXPECT_TRUE(NearlyEqual(WindowPixel(shown, width, 240, 160), blue, 4)) << WindowPixel(shown, width, 240, 160);
+        int x = 100;
+        int y = 50;
+        CGLWindow::WindowToSurface(x, y);
+        EXPECT_EQ(x, c.toX);
+        EXPECT_EQ(y, c.toY);
+    }
+    CGLWindow::SetOrientation(1);
+    CGLWindow::Close();
+    int x = 100;
+    int y = 50;
+    CGLWindow::WindowToSurface(x, y);
+    EXPECT_EQ(x, 100) << "unchanged without a turned window";
+}
+
 TEST(GLWindowUnderXvfb, RunsTheWindowCheckOnAVirtualDisplay)
 {
     if (HaveDisplay())
@@ -205,7 +271,7 @@ TEST(GLWindowUnderXvfb, RunsTheWindowCheckOnAVirtualDisplay)
         output += buffer;
     const int status = pclose(child);
     EXPECT_EQ(status, 0) << output << "\non " << server.Display() << ", Xvfb said:\n" << serverLog();
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
     EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
 }
 

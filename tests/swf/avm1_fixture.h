@@ -36,6 +36,17 @@ inline std::string describe(const swfrt::as_value& v)
     }
 }
 
+// The trace lines (log lines that are not errors), in order.
+inline std::vector<std::string> traces(const CSwfTestHost& host)
+{
+    std::vector<std::string> out;
+    for (const auto& line : host.m_vLog) {
+        if (!line.error)
+            out.push_back(line.text);
+    }
+    return out;
+}
+
 // A root of six frames (label "four" on frame index 4) with the clips "a"
 // and "b" of three frames each placed on its first frame.
 inline SwfBytes stage_movie(int version = 8)

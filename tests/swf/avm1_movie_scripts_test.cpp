@@ -10,17 +10,6 @@ namespace {
 
 using swfrt::as_value;
 
-// The trace lines (log lines that are not errors), in order.
-std::vector<std::string> traces(const CSwfTestHost& host)
-{
-    std::vector<std::string> out;
-    for (const auto& line : host.m_vLog) {
-        if (!line.error)
-            out.push_back(line.text);
-    }
-    return out;
-}
-
 // A root of the given frames, each with the script of its text (none when
 // the text is empty).
 SwfBytes scripted_movie(const std::vector<std::string>& frames)

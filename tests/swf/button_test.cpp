@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Utils/GameAlloc.h"
 #include "avm1_fixture.h"
 #include "swf/button_character_def.h"
 #include "swf/button_character_instance.h"
@@ -65,7 +66,7 @@ SwfBytes button_movie(bool two = true)
     return writer.End().Build();
 }
 
-button_character_instance* button_of(avm1_fixture& f)
+button_character_instance* button_of(movie_fixture& f)
 {
     swfrt::character* ch = f.clip()->get_display_list().get_character_at_depth(1);
     if (!ch || !ch->get_character_def() || !ch->get_character_def()->is(swfrt::AS_BUTTON_DEF))
@@ -197,7 +198,7 @@ TEST(Button, SoundTagOnAButtonIsReadAndOnOtherCharactersSkipped)
     EXPECT_TRUE(f.host.LogContains("button_sound_loader: character 9 is not a button; tag skipped\n"));
 }
 
-TEST(Button, RecordsCarryTheirFilterListsToTheirCharacters)
+TEST(Button, RecordsReadTheirFilterListsAndBlendModesWithoutApplyingThem)
 {
     // Record 1 has a glow and a blur, then the blend byte; record 2 follows
     // it, so the list was read to its end.
@@ -226,7 +227,12 @@ TEST(Button, RecordsCarryTheirFilterListsToTheirCharacters)
     swfrt::character* first = button->get_record_character(0);
     swfrt::character* second = button->get_record_character(1);
     ASSERT_TRUE(first && second);
-    const swfrt::effect& e = first->get_effect();
+    // The records keep what they read; their characters are placed without it.
+    EXPECT_EQ(&first->get_effect(), &swfrt::effect::identity);
+    EXPECT_EQ(&second->get_effect(), &swfrt::effect::identity);
+    auto* def = static_cast<swfrt::button_character_definition*>(button->get_character_def());
+    ASSERT_EQ(def->get_records().size(), 2);
+    const swfrt::effect& e = def->get_records()[0].m_effect;
     ASSERT_EQ(e.m_filters.size(), 2) << "the bevel is skipped";
     EXPECT_EQ(e.m_filters[0].m_id, swfrt::filter::GLOW);
     EXPECT_EQ(e.m_filters[0].m_color[2], 10);  // stored blue, green, red, alpha
@@ -235,13 +241,68 @@ TEST(Button, RecordsCarryTheirFilterListsToTheirCharacters)
     EXPECT_EQ(e.m_filters[1].m_id, swfrt::filter::BLUR);
     EXPECT_FLOAT_EQ(e.m_filters[1].m_blur_x, 3);
     EXPECT_EQ(e.m_blend_mode, 3);
-    EXPECT_TRUE(second->get_effect().m_filters.is_empty());
-    EXPECT_EQ(&second->get_effect(), &swfrt::effect::identity);
+    EXPECT_TRUE(def->get_records()[1].m_effect.m_filters.is_empty());
 
     swfrt::character_def* damaged = f.clip()->get_sprite_definition()->get_character_def(4);
     ASSERT_TRUE(damaged && damaged->is(swfrt::AS_BUTTON_DEF));
     EXPECT_EQ(static_cast<swfrt::button_character_definition*>(damaged)->get_records().size(), 0)
         << "a cut list ends the records";
+}
+
+// A button whose records place the button itself (a cycle of length 1), or
+// a second button that places the first (length 2): the movie plays, and
+// the instance that would close the cycle is not made.
+TEST(Button, CyclesOfButtonsPlacingEachOtherAreCut)
+{
+    struct cycle_case {
+        const char* name;
+        int second;  // the id record 1 of button 3 places
+    };
+    for (const cycle_case& c : {cycle_case{"length 1", 3}, cycle_case{"length 2", 4}}) {
+        SCOPED_TRACE(c.name);
+        // The event names are made on first use and kept until the host's
+        // shut-down: none before, none after.
+        swfrt::clear_standard_fnames();
+        const int swf_bytes = GetSWFMemoryUsage();
+        {
+            CSwfMovieWriter writer;
+            writer.Add(SwfTags::DefineShapeRect(2, 1, 0, 2000, 0, 2000, {255, 0, 0, 255}));
+            SwfButton::Record shape;
+            shape.states = SwfButton::Up | SwfButton::HitTest;
+            shape.characterId = 1;
+            SwfButton::Record nested;
+            nested.states = SwfButton::Up;
+            nested.characterId = c.second;
+            nested.depth = 2;
+            SwfButton::Record back = nested;
+            back.characterId = 3;
+            writer.Add(SwfButton::DefineButton2(3, {shape, nested}, {}));
+            writer.Add(SwfButton::DefineButton2(4, {shape, back}, {}));
+            writer.Add(SwfTags::PlaceObject2(SwfTags::Place(1).Id(3).Name("btn")));
+            writer.ShowFrame();
+            writer.ShowFrame();
+            movie_fixture f(writer.End().Build());  // the log of the load is kept
+            button_character_instance* button = button_of(f);
+            ASSERT_NE(button, nullptr);
+            for (int i = 0; i < 4; ++i)
+                f.movie_root->advance(1.0f / 30.0f, true);
+            f.movie_root->display();
+            EXPECT_NE(button->get_record_character(0), nullptr) << "the shape";
+            swfrt::character* inner = button->get_record_character(1);
+            if (c.second == 3) {
+                EXPECT_EQ(inner, nullptr) << "the button is not made inside itself";
+            } else {
+                ASSERT_NE(inner, nullptr) << "button 4 is made";
+                auto* second = static_cast<button_character_instance*>(inner);
+                EXPECT_NE(second->get_record_character(0), nullptr);
+                EXPECT_EQ(second->get_record_character(1), nullptr) << "button 3 is not made inside button 4";
+            }
+            EXPECT_TRUE(f.host.LogContains("places itself again"));
+            EXPECT_TRUE(button->hit_test(500.0f, 500.0f));
+        }
+        swfrt::clear_standard_fnames();
+        EXPECT_EQ(GetSWFMemoryUsage(), swf_bytes) << "the runtime's memory returns when the player ends";
+    }
 }
 
 } // namespace

@@ -122,7 +122,7 @@ TEST(Hash, IterationFollowsSlotOrderAndCopiesKeepIt)
     for (auto it = t.begin(); it != t.end(); ++it) {
         slots.push_back(it.get_index());
         order.push_back(it->first.c_str());
-        EXPECT_EQ(it->first, it->second);
+        EXPECT_EQ(it->first, vx_stringi(it->second));
     }
     EXPECT_EQ(order.size(), 9u);
     for (size_t i = 1; i < slots.size(); ++i)

@@ -85,7 +85,8 @@ TEST(VxString, SelfReferencingEdits)
     EXPECT_EQ(std::string(s.c_str()), repeat('x', 80));
     s = s.c_str() + 60;
     EXPECT_EQ(std::string(s.c_str()), repeat('x', 20));
-    s = s;
+    const vx_string& same = s;
+    s = same;
     EXPECT_EQ(s.length(), 20);
 }
 

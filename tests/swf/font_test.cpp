@@ -131,6 +131,22 @@ TEST(Font, DefineFontWithFontInfo)
     }
 }
 
+// A DefineFontInfo after a DefineFont2 names the glyphs' codes anew: the
+// codes of the DefineFont2 go, so no glyph answers two codes.
+TEST(Font, FontInfoReplacesTheCodesOfADefineFont2)
+{
+    for (int info_tag : {13, 62}) {
+        text_world w(false, false);
+        font* f = Load(w, {SwfFonts::DefineFont2(1, SansFont()),
+                           SwfFonts::DefineFontInfo(info_tag, 1, "Info", 0x01, {'x', 'y', 'z'})});
+        ASSERT_NE(f, nullptr) << info_tag;
+        EXPECT_EQ(f->get_glyph_count(), 3);
+        EXPECT_EQ(f->get_code_count(), 3) << info_tag;
+        EXPECT_EQ(f->get_glyph_index('y'), 1);
+        EXPECT_EQ(f->get_glyph_index('A'), -1) << "the old code is gone";
+    }
+}
+
 TEST(Font, DefineFontWithFirstOffsetZeroHasNoGlyphs)
 {
     text_world w(false, false);

@@ -117,6 +117,67 @@ TEST_F(Collector, MarkedObjectsOfTheDisplayTreeStay)
     EXPECT_EQ(m_player->get_heap_size(), k_kept + 2);
 }
 
+// The edges besides members through which one object holds another.
+struct edge_row {
+    const char* edge;
+    void (*link)(player* owner, as_object* holder, as_object* held);
+};
+
+const edge_row k_edges[] = {
+    {"prototype parent", [](player*, as_object* holder, as_object* held) { holder->set_proto(held); }},
+    {"constructor value", [](player*, as_object* holder, as_object* held) { holder->set_ctor(as_value(held)); }},
+    {"prototype value",
+     [](player*, as_object* holder, as_object* held) { holder->set_member("prototype", as_value(held)); }},
+    {"watcher user data",
+     [](player* owner, as_object* holder, as_object* held) {
+         holder->watch("w", make<as_c_function>(owner, &record_call), as_value(held));
+     }},
+    {"property getter",
+     [](player* owner, as_object* holder, as_object* held) {
+         // The getter function holds the object through its member.
+         as_c_function* getter = make<as_c_function>(owner, &record_call);
+         getter->set_member("held", as_value(held));
+         holder->set_member("p", as_value(as_value(getter), as_value()));
+     }},
+};
+
+TEST_F(Collector, ObjectsHeldThroughEveryEdgeKeepTheirCycles)
+{
+    for (const edge_row& row : k_edges) {
+        SCOPED_TRACE(row.edge);
+        m_deaths = 0;
+        as_object* holder = make<as_object>(m_player);
+        as_object* held = make<counted_object>(m_player, &m_deaths);
+        held->set_member("self", as_value(held));
+        row.link(m_player, holder, held);
+        m_player->get_global()->set_member("holder", as_value(holder));
+        for (int i = 0; i < 10; ++i)
+            collect();
+        EXPECT_EQ(m_deaths, 0);
+        as_value out;
+        ASSERT_TRUE(held->get_member("self", &out));
+        EXPECT_EQ(out.to_object(), held);
+        out.set_undefined();
+        m_player->get_global()->set_member("holder", as_value());
+        collect();
+        EXPECT_EQ(m_deaths, 1) << "dropped by the global, the cycle goes";
+    }
+}
+
+TEST_F(Collector, UnreachableCyclesThroughEveryEdgeAreDestroyed)
+{
+    for (const edge_row& row : k_edges) {
+        SCOPED_TRACE(row.edge);
+        m_deaths = 0;
+        as_object* holder = make<counted_object>(m_player, &m_deaths);
+        as_object* held = make<counted_object>(m_player, &m_deaths);
+        held->set_member("back", as_value(holder));
+        row.link(m_player, holder, held);
+        collect();
+        EXPECT_EQ(m_deaths, 2);
+    }
+}
+
 TEST(CollectorMemory, PlayerWithCyclesReturnsEveryByte)
 {
     const int swf_bytes = GetSWFMemoryUsage();

@@ -87,8 +87,9 @@ TEST(Player, RootClipCarriesTheVersion)
 
 TEST(Player, CollectionFreesUnreachableObjectsAndKeepsTheStage)
 {
-    movie_fixture f(empty_movie());
+    // Outlives the player: the objects it still holds count when it goes.
     int deaths = 0;
+    movie_fixture f(empty_movie());
     as_object* loose = make<counted_object>(f.owner, &deaths);
     as_object* a = make<counted_object>(f.owner, &deaths);
     as_object* b = make<counted_object>(f.owner, &deaths);

@@ -80,12 +80,12 @@ TEST_F(SparseMapFileTest, SaveAndLoadRoundTrip)
     const std::string path = dir.File("icons.map");
     {
         J6::CMapFile f;
-        ASSERT_EQ(f.Open(path.c_str(), 10, false), 1);
+        ASSERT_EQ(f.Open(path.c_str(), CFile::kWriteBinary, false), 1);
         a.SaveMap(f, 77);
         ASSERT_EQ(f.Close(), 1);
     }
     J6::CMapFile f;
-    ASSERT_EQ(f.Open(path.c_str(), 6, false), 1);
+    ASSERT_EQ(f.Open(path.c_str(), CFile::kReadBinary, false), 1);
     int param = 0, size = 0;
     const uint8_t* body = static_cast<const uint8_t*>(f.LoadChunk(77, 0, param, &size));
     ASSERT_EQ(size, 4 * 12);
@@ -116,7 +116,7 @@ TEST_F(SparseMapFileTest, DamagedChunksAreRefused)
     };
     for (const auto& body : bodies) {
         J6::CMapFile f;
-        ASSERT_EQ(f.Open(Write(body).c_str(), 6, false), 1);
+        ASSERT_EQ(f.Open(Write(body).c_str(), CFile::kReadBinary, false), 1);
         Map m(16, 16, 0);
         EXPECT_THROW(m.LoadMap(f, 77), CJ6InvalidMapException);
         EXPECT_EQ(m.Entries(), 0u);

@@ -63,7 +63,7 @@ protected:
     void Load(const std::string& path, unsigned int side)
     {
         J6::CMapFile f;
-        ASSERT_EQ(f.Open(path.c_str(), 6, false), 1);
+        ASSERT_EQ(f.Open(path.c_str(), CFile::kReadBinary, false), 1);
         g_cWorld.LoadMap(f, side);
     }
     // Every world chunk of a file, by type.
@@ -71,7 +71,7 @@ protected:
     {
         std::map<uint16_t, Bytes> out;
         J6::CMapFile f;
-        EXPECT_EQ(f.Open(path.c_str(), 6, false), 1);
+        EXPECT_EQ(f.Open(path.c_str(), CFile::kReadBinary, false), 1);
         for (uint16_t t = ChunkType::kWorldFirst; t <= ChunkType::kWorldLast; ++t) {
             int param = 0, size = 0;
             const uint8_t* b = static_cast<const uint8_t*>(f.LoadChunk(t, 0, param, &size));
@@ -85,7 +85,7 @@ protected:
     {
         const std::string path = dir.File("s" + std::to_string(++files) + ".sav");
         J6::CMapFile f;
-        EXPECT_EQ(f.Open(path.c_str(), 10, false), 1);
+        EXPECT_EQ(f.Open(path.c_str(), CFile::kWriteBinary, false), 1);
         g_cWorld.SaveMap(f);
         EXPECT_EQ(f.Close(), 1);
         return path;
@@ -187,7 +187,7 @@ TEST_F(WorldChunksTest, DamagedSavesAreRefusedAndLeaveTheWorld)
     g_cWorld.SetMapObjectId(Idx(2, 3), 1234);
     for (const SCase& c : cases) {
         J6::CMapFile f;
-        ASSERT_EQ(f.Open(WriteChunks(c.chunks).c_str(), 6, false), 1);
+        ASSERT_EQ(f.Open(WriteChunks(c.chunks).c_str(), CFile::kReadBinary, false), 1);
         EXPECT_THROW(g_cWorld.LoadMap(f, c.side), CJ6InvalidMapException) << c.name << " " << c.side;
         ASSERT_TRUE(g_cWorld.HasLayers()) << c.name;
         EXPECT_EQ(g_cWorld.MapObjectId(Idx(2, 3)), 1234) << c.name;
@@ -217,7 +217,7 @@ TEST_F(WorldChunksTest, EditorMapStartsANewWorld)
         tiling.inits.clear();
         s_vDecorations.clear();
         J6::CMapFile f;
-        ASSERT_EQ(f.Open(WriteEditor(w, packed).c_str(), 6, false), 1);
+        ASSERT_EQ(f.Open(WriteEditor(w, packed).c_str(), CFile::kReadBinary, false), 1);
         g_cWorld.LoadGfxData(f, ChunkType::kMapLandscapeGfx, 32);
         ASSERT_TRUE(g_cWorld.HasLayers());
         struct {
@@ -279,7 +279,7 @@ TEST_F(WorldChunksTest, DamagedEditorMapsAreRefused)
     cases.push_back({"map of another size", {gfx, objects}, 32});
     for (const SCase& c : cases) {
         J6::CMapFile f;
-        ASSERT_EQ(f.Open(WriteChunks(c.chunks).c_str(), 6, false), 1);
+        ASSERT_EQ(f.Open(WriteChunks(c.chunks).c_str(), CFile::kReadBinary, false), 1);
         EXPECT_THROW(g_cWorld.LoadGfxData(f, ChunkType::kMapLandscapeGfx, c.side), CJ6InvalidMapException) << c.name;
     }
 }
@@ -289,7 +289,7 @@ TEST_F(WorldChunksTest, SampleWorldOfTheMapWriterLoads)
     const std::vector<mapwriter::SMapPlayer> players = {{0, 20, 20, "a"}, {1, 100, 100, "b"}};
     const SEditorWorld w = mapwriter::SampleEditorWorld(128, players);
     J6::CMapFile f;
-    ASSERT_EQ(f.Open(WriteEditor(w).c_str(), 6, false), 1);
+    ASSERT_EQ(f.Open(WriteEditor(w).c_str(), CFile::kReadBinary, false), 1);
     g_cWorld.LoadGfxData(f, ChunkType::kMapLandscapeGfx, 128);
     EXPECT_EQ(WorldOwnerId(Idx(20, 20)), 1);
     EXPECT_EQ(WorldOwnerId(Idx(100, 100)), 2);

@@ -1,21 +1,24 @@
 #include "datagen/DataFolderGenerator.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <utility>
 
+#include "baselib/ReplaceFile.h"
 #include "buildinginfo/BuildingInfoWriter.h"
 #include "defines/DefineArrays.h"
-#include "jobwriter/JobFilesWriter.h"
 #include "fntwriter/FntWriter.h"
+#include "guiswf/GuiManifest.h"
+#include "guiswf/GuiSwfWriter.h"
+#include "jobwriter/JobFilesWriter.h"
 #include "mapwriter/MapWriter.h"
 #include "mapwriter/MissionMapWriter.h"
 #include "soundbank/SoundBankWriter.h"
 #include "spritewriter/SpriteSetWriter.h"
-#include "guiswf/GuiManifest.h"
-#include "guiswf/GuiSwfWriter.h"
-#include "texwriter/PvrWriter.h"
 #include "textsbar/TextsBarWriter.h"
+#include "texwriter/LandAtlas.h"
+#include "texwriter/PvrWriter.h"
 #include "vehicleinfo/VehicleInfoWriter.h"
 
 namespace datagen {
@@ -104,15 +107,11 @@ std::string MapTitle(const SMapFile& m)
 
 bool WriteText(const fs::path& path, const std::string& text, std::string* error)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-        if (error)
-            *error = "cannot write '" + path.string() + "'";
-        return false;
-    }
-    return true;
+    if (ReplaceFileContents(path.string().c_str(), text.data(), text.size()))
+        return true;
+    if (error)
+        *error = "cannot write '" + path.string() + "': " + std::strerror(errno);
+    return false;
 }
 
 bool MakeFolder(const fs::path& path, std::string* error)
@@ -203,30 +202,51 @@ std::vector<mapwriter::SMapBuilding> StartBuildings(uint32_t side)
 
 } // namespace
 
+namespace {
+
+// English texts of the ids the checks and the menu movie's labels name.
+struct SEnglishText {
+    int id;
+    const char* text;
+};
+
+const SEnglishText kEnglishTexts[] = {
+    {1208, "Options"},           // GUI_CAPTION_SETUP_PLAYER
+    {1211, "Credits"},           // GUI_CAPTION_MENU_CREDITS
+    {1544, "One of your buildings has been destroyed!"},
+    {1557, "The woodcutter finds no more trees to fell."},
+    {1558, "The stonecutter finds no more stone to cut."},
+    {1723, "Resume"},            // IGM_CONTINUE
+    {1735, "Play"},              // MM_PLAY
+    {1736, "Select campaign"},   // MM_SELECT_CAMPAIGN
+    {1737, "Back"},              // MM_BACK
+    {1738, "Roman campaign"},    // MM_CMPG_ROMAN
+    {1741, "Dark campaign"},     // MM_CMPG_DARK
+    {1742, "Select mission"},    // MM_SELECT_MISSION
+    {1755, "Tap to continue"},   // MM_CONTINUE
+    {1757, "Load game"},         // MM_LOADSAVE_CAPTION
+    {1759, "Language"},          // MM_LANGUAGE
+    {1762, "Loading"},           // MM_LOADING
+    {1766, "Sound"},             // MM_SOUNDOPTIONS
+    {1768, "Yes"},               // MM_YES
+    {1769, "No"},                // MM_NO
+    {1770, "Autosave"},          // MM_AUTOSAVE
+    {1859, "Help"},              // HELP_HELP
+    {2159, "Homlings"},          // MM_GAME_NAME
+};
+
+} // namespace
+
 std::string GeneratedText(int language, int id)
 {
-    switch (id) {
-    case 1520:
+    if (id == 1520)
         return textsbar::SyntheticText(language, id) + " %s";
-    case 1544:
-        return language == 0 ? "One of your buildings has been destroyed!" : textsbar::SyntheticText(language, id);
-    case 1557:
-        return language == 0 ? "The woodcutter finds no more trees to fell." : textsbar::SyntheticText(language, id);
-    case 1558:
-        return language == 0 ? "The stonecutter finds no more stone to cut." : textsbar::SyntheticText(language, id);
-    case 1735:
-        return language == 0 ? "Play" : textsbar::SyntheticText(language, id);
-    case 1736:
-        return language == 0 ? "Select campaign" : textsbar::SyntheticText(language, id);
-    case 1755:
-        return language == 0 ? "Tap to continue" : textsbar::SyntheticText(language, id);
-    case 1757:
-        return language == 0 ? "Load game" : textsbar::SyntheticText(language, id);
-    case 1759:
-        return language == 0 ? "Language" : textsbar::SyntheticText(language, id);
-    default:
-        return textsbar::SyntheticText(language, id);
+    if (language == 0) {
+        for (const SEnglishText& t : kEnglishTexts)
+            if (t.id == id)
+                return t.text;
     }
+    return textsbar::SyntheticText(language, id);
 }
 
 texwriter::CRgbaPicture GeneratedGuiTexture(int index)
@@ -275,6 +295,7 @@ std::vector<std::string> GeneratedNames(const SDataFolderOptions& options)
             names.push_back("texture" + std::to_string(i) + ".pvr");
         for (const std::string& n : spritewriter::MinimalSpriteSetNames())
             names.push_back(n);
+        names.push_back("land.pvr");
     }
     if (options.fonts)
         for (const char* n : {"justus.ttf", "komatuna.ttf", "doris.fnt"})
@@ -313,7 +334,7 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
     if (options.texts && !Skip(root / "texts.bar", options)) {
         textsbar::CTextsBarWriter texts;
         for (int l = 0; l < textsbar::kLanguageCount; ++l)
-            for (int id : {1520, 1544, 1557, 1558, 1735, 1736, 1755, 1757, 1759})
+            for (int id = textsbar::kFirstId; id <= textsbar::kLastId; ++id)
                 texts.SetText(l, id, GeneratedText(l, id));
         if (!texts.WriteFile((root / "texts.bar").string(), error))
             return false;
@@ -356,6 +377,10 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
                 return false;
         }
         if (!Skip(root / "sprites.bar", options) && !spritewriter::WriteMinimalSpriteSet(root.string(), error))
+            return false;
+        if (!Skip(root / "land.pvr", options) &&
+            !texwriter::WriteFileBytes((root / "land.pvr").string(),
+                                       texwriter::BuildLandAtlas(texwriter::ELandAtlas::kLandscape), error))
             return false;
     }
     if (options.fonts && !WriteFonts(root, options, error))

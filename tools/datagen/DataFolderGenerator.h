@@ -13,7 +13,9 @@
 //   Config/SoundFX.cfg                                the sound bank (soundbank)
 //   texture9.pvr                                      the logo picture
 //   GUI.swf, texture0.pvr to texture4.pvr             the menu movie and its textures
-//   spriteinfo.dat, sprites.bar, Gfx/                 the minimal sprite set
+//   spriteinfo.dat, sprites.bar, Gfx/                 the game's sprite set: every
+//                                                     object the maps show
+//   land.pvr                                          the landscape atlas
 //   justus.ttf, komatuna.ttf                          DejaVu Sans and DejaVu Serif
 //   doris.fnt                                         the bitmap font (fntwriter)
 //   Save/                                             the save folder, empty

@@ -18,12 +18,13 @@ root Logos color=102040
 clip Logos.Logo rect=140,100,200,120 color=E0E0E0
 root Splash color=305070
 clip Splash.btnSplash rect=0,0,480,320 color=305070 cmd=SwitchMenu arg=MenuMain
-text Splash define=MM_CONTINUE rect=160,280,160,16
+text Splash.btnSplash define=MM_CONTINUE rect=160,280,160,16
 
-# The main menu and the front-end menus it pushes.
+# The main menu and the front-end menus it pushes. Every button carries its
+# label and every page its heading, each a text of the string table.
 root MenuMain color=1E5A32
 clip MenuMain.Title rect=90,16,300,44 color=F0C040
-text MenuMain.Title define=MM_PLAY rect=20,12,260,20
+text MenuMain.Title define=MM_GAME_NAME rect=20,12,260,20
 clip MenuMain.btnPlay rect=140,80,200,36 color=C03030 cmd=PushMenu arg=MenuCampaign
 clip MenuMain.btnLoad rect=140,124,200,36 color=3060C0 cmd=PushMenu arg=MenuLoad
 clip MenuMain.btnOptions rect=140,168,200,36 color=C0A020 cmd=PushMenu arg=MenuOptions
@@ -31,6 +32,9 @@ clip MenuMain.btnHelp rect=140,212,200,36 color=A040C0 cmd=PushMenu arg=MenuHelp
 clip MenuMain.btnCredits rect=140,256,200,36 color=20A0A0 cmd=PushMenu arg=MenuCredits
 text MenuMain.btnPlay define=MM_PLAY font=Doris rect=10,8,180,20
 text MenuMain.btnLoad define=MM_LOADSAVE_CAPTION font=Doris rect=10,8,180,20
+text MenuMain.btnOptions define=GUI_CAPTION_SETUP_PLAYER font=Doris rect=10,8,180,20
+text MenuMain.btnHelp define=HELP_HELP font=Doris rect=10,8,180,20
+text MenuMain.btnCredits define=GUI_CAPTION_MENU_CREDITS font=Doris rect=10,8,180,20
 point mainBackground 20 300 1E5A32
 point mainTitle 240 30 F0C040
 point mainPlay 240 98 C03030
@@ -41,26 +45,46 @@ clip MenuOptions.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
 clip MenuOptions.btnSound rect=140,100,200,36 color=A06040 cmd=PushMenu arg=MenuOptionsSound
 clip MenuOptions.btnAutosave rect=140,150,200,36 color=60A040 cmd=PushMenu arg=MenuOptionsAutosave
 clip MenuOptions.btnLanguage rect=140,200,200,36 color=4060A0 cmd=PushMenu arg=MenuSelectLanguage
-text MenuOptions define=MM_LANGUAGE rect=160,20,160,16
+text MenuOptions define=GUI_CAPTION_SETUP_PLAYER rect=160,20,160,16
+text MenuOptions.btnBack define=MM_BACK font=Doris rect=10,8,100,20
+text MenuOptions.btnSound define=MM_SOUNDOPTIONS font=Doris rect=10,8,180,20
+text MenuOptions.btnAutosave define=MM_AUTOSAVE font=Doris rect=10,8,180,20
+text MenuOptions.btnLanguage define=MM_LANGUAGE font=Doris rect=10,8,180,20
 root MenuOptionsAutosave color=405060
 clip MenuOptionsAutosave.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+text MenuOptionsAutosave define=MM_AUTOSAVE rect=160,20,160,16
+text MenuOptionsAutosave.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 root MenuOptionsSound labels=show,focus_out,focus_in,hide,INGAME,MENU color=604050
 clip MenuOptionsSound.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+text MenuOptionsSound define=MM_SOUNDOPTIONS rect=160,20,160,16
+text MenuOptionsSound.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 root MenuSelectLanguage color=305030
 clip MenuSelectLanguage.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+text MenuSelectLanguage define=MM_LANGUAGE rect=160,20,160,16
+text MenuSelectLanguage.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 root MenuSelectLanguageFirstRun color=305030
 clip MenuSelectLanguageFirstRun.btnOk rect=180,270,120,36 color=808080 cmd=SwitchMenu arg=MenuMain
+text MenuSelectLanguageFirstRun define=MM_LANGUAGE rect=160,20,160,16
+text MenuSelectLanguageFirstRun.btnOk define=MM_YES font=Doris rect=10,8,100,20
 root MenuCampaign color=503020
 clip MenuCampaign.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
 text MenuCampaign define=MM_SELECT_CAMPAIGN rect=160,20,160,16
+text MenuCampaign.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 root MenuCampaign3x3 color=503020
 clip MenuCampaign3x3.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+text MenuCampaign3x3 define=MM_SELECT_MISSION rect=160,20,160,16
+text MenuCampaign3x3.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 root MenuCampaignRoman color=503020
 clip MenuCampaignRoman.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+text MenuCampaignRoman define=MM_CMPG_ROMAN rect=160,20,160,16
+text MenuCampaignRoman.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 root MenuCampaignDark color=201020
 clip MenuCampaignDark.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+text MenuCampaignDark define=MM_CMPG_DARK rect=160,20,160,16
+text MenuCampaignDark.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 root MenuBriefing color=302010
 clip MenuBriefing.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+text MenuBriefing.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 root Loading color=000000
 text Loading define=MM_LOADING rect=160,150,160,16
 root Saving color=000000
@@ -177,25 +201,34 @@ clip Sidebar.Vehicles.btnNone arrow
 # In-game menus and the remaining front-end pages.
 root igm color=203040
 clip igm.btnResume rect=140,140,200,36 color=808080 cmd=PopMenu
+text igm.btnResume define=IGM_CONTINUE font=Doris rect=10,8,180,20
 root cheats color=400000
 clip cheats.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+text cheats.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 root MissionEnd color=202020
 root MenuLoad color=203050
 clip MenuLoad.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+text MenuLoad define=MM_LOADSAVE_CAPTION rect=160,20,160,16
+text MenuLoad.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 root IGMLoadAndSave color=203050
 root IGMSave color=203050
 root MenuStatistics color=202040
 root MenuConfirm color=303030
 clip MenuConfirm.btnYes rect=100,200,120,36 color=40A040
 clip MenuConfirm.btnNo rect=260,200,120,36 color=A04040
+text MenuConfirm.btnYes define=MM_YES font=Doris rect=10,8,100,20
+text MenuConfirm.btnNo define=MM_NO font=Doris rect=10,8,100,20
 root MenuMediaLibrary color=101010
 root MenuCredits color=102030
 clip MenuCredits.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+text MenuCredits.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 clip MenuCredits.Area.Text rect=40,0,400,40
 root IGMObjective color=203020
 root MenuInfo color=202030
 root MenuHelp labels=show,focus_out,focus_in,hide,INGAME,MENU color=302040
 clip MenuHelp.btnBack rect=200,270,80,36 color=808080 cmd=PopMenu
+text MenuHelp define=HELP_HELP rect=160,20,160,16
+text MenuHelp.btnBack define=MM_BACK font=Doris rect=10,8,60,20
 root MenuHistory color=302010
 clip MenuHistory.Area.Text rect=40,0,400,40
 )";

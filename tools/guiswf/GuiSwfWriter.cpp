@@ -1,12 +1,14 @@
 #include "GuiSwfWriter.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 
+#include "baselib/ReplaceFile.h"
 #include "swfwriter/Avm1Assembler.h"
 #include "swfwriter/SwfMovieWriter.h"
 #include "swfwriter/SwfTags.h"
@@ -531,14 +533,11 @@ bool WriteFile(const std::string& manifest, const std::string& path, std::string
     Movie m;
     if (!Build(manifest, m, error))
         return false;
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(m.bytes.data()), static_cast<std::streamsize>(m.bytes.size()));
-    if (!f) {
-        if (error)
-            *error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    if (ReplaceFileContents(path.c_str(), m.bytes.data(), m.bytes.size()))
+        return true;
+    if (error)
+        *error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
 }
 
 } // namespace GuiSwf

@@ -1,13 +1,13 @@
 #include "headlessgame/CartScenario.h"
 
-#include "baselib/StateHash.h"
+#include "headlessgame/ScenarioOrders.h"
 #include "mapobjects/Cart.h"
 #include "mapobjects/GroupMgr.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/VehicleMgr.h"
 #include "world/WorldManager.h"
 
-CCartScenario::CCartScenario(int count, uint32_t seed) : m_uState(seed)
+CCartScenario::CCartScenario(int count, uint32_t seed) : m_uSeed(seed)
 {
     const int side = static_cast<int>(g_cWorld.Width());
     int placed = 0;
@@ -27,11 +27,20 @@ CCartScenario::CCartScenario(int count, uint32_t seed) : m_uState(seed)
         }
 }
 
-CCartScenario::CCartScenario(uint32_t seed) : m_uState(seed)
+CCartScenario::CCartScenario(uint32_t seed) : m_uSeed(seed) {}
+
+namespace {
+
+std::vector<uint16_t> LiveCarts()
 {
-    for (int id = 1; id <= CMapObjectMgr::m_iLastUsedId; ++id)
-        if (dynamic_cast<CCart*>(CMapObjectMgr::GetEntity(id)))
-            m_vIds.push_back(static_cast<uint16_t>(id));
+    return LiveEntities([](const IEntity& e) { return dynamic_cast<const CCart*>(&e) != nullptr; });
+}
+
+} // namespace
+
+int CCartScenario::Carts() const
+{
+    return static_cast<int>(LiveCarts().size());
 }
 
 int CCartScenario::Moved() const
@@ -44,16 +53,15 @@ int CCartScenario::Moved() const
     return n;
 }
 
-uint32_t CCartScenario::Next()
-{
-    m_uState = m_uState * 1664525u + 1013904223u;
-    return m_uState >> 8;
-}
-
 void CCartScenario::Orders(uint32_t tick)
 {
-    if (m_vIds.empty() || tick % 25 != 0)
+    if (tick % 25 != 0)
         return;
+    const std::vector<uint16_t> carts = LiveCarts();
+    if (carts.empty())
+        return;
+    CScenarioDraws draws(m_uSeed, tick);
+    const auto Next = [&draws] { return draws.Next(); };
     const int side = static_cast<int>(g_cWorld.Width());
     const int x = 4 + static_cast<int>(Next() % static_cast<uint32_t>(side - 8));
     const int y = 4 + static_cast<int>(Next() % static_cast<uint32_t>(side - 8));
@@ -66,35 +74,23 @@ void CCartScenario::Orders(uint32_t tick)
                                      s_cGroupMgr.GetGroupEntityIds(player, group), x, y, 0);
         break;
     case 2: {
-        const uint16_t id = m_vIds[Next() % m_vIds.size()];
+        const uint16_t id = carts[Next() % carts.size()];
         s_cGroupMgr.SendGroupCommand(1, &id, x, y, 0);
         break;
     }
     default: {
-        const uint16_t id = m_vIds[Next() % m_vIds.size()];
+        const uint16_t id = carts[Next() % carts.size()];
         if (auto* cart = dynamic_cast<CCart*>(CMapObjectMgr::GetEntity(id))) {
-            if (cart->m_bFoundation)
-                Next() % 2 ? cart->CreateSettlement() : cart->CreateNormalCart();
-            else
-                cart->CreateFoundationCart();
+            if (cart->m_bFoundation) {
+                if (Next() % 2)
+                    cart->CreateSettlement();
+                else
+                    m_iNormalAgain += cart->CreateNormalCart();
+            } else {
+                m_iFoundationCarts += cart->CreateFoundationCart();
+            }
         }
         break;
     }
     }
-}
-
-uint64_t CCartScenario::StateHash()
-{
-    CStateHash h;
-    CStateHashChunk chunk(h);
-    g_cVehicleMgr.Save(chunk);
-    s_cGroupMgr.Save(chunk);
-    if (g_pMapObjectMgr)
-        g_pMapObjectMgr->Save(chunk);
-    const int n = static_cast<int>(g_cWorld.Width() * g_cWorld.Height());
-    for (int i = 0; i < n; ++i)
-        h.Add32(g_cWorld.MapObjectId(i));
-    for (int i = 0; i < n; ++i)
-        h.Add32(static_cast<uint32_t>(g_cWorld.RawPileId(i)));
-    return h.Value();
 }

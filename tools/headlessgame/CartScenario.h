@@ -10,23 +10,27 @@ class CCartScenario {
 public:
     // Puts up to count carts on free land, alternating players 1 and 2.
     CCartScenario(int count, uint32_t seed);
-    // Takes over the carts of the running game (after a load), in id order.
+    // Takes over the carts of the running game (after a load): with the
+    // seed of the saving run it gives the orders that run gives.
     explicit CCartScenario(uint32_t seed);
 
-    // The orders of one tick: every fourth cart is in a group of its
-    // player, and every 25 ticks a group or a single cart gets an order.
+    // The orders of one tick, drawn from the seed and the tick: every fourth
+    // cart is in a group of its player, and every 25 ticks a group or a
+    // single live cart gets an order.
     void Orders(uint32_t tick);
-    int Carts() const { return static_cast<int>(m_vIds.size()); }
+    // The live carts.
+    int Carts() const;
     // Carts that stand elsewhere than where they were put (or are gone).
     int Moved() const;
-
-    // FNV-1a of chunks 166, 134 and 170 and the object and pile layers.
-    static uint64_t StateHash();
+    // Carts made foundation carts and foundation carts made normal again by
+    // the orders of this object.
+    int FoundationCarts() const { return m_iFoundationCarts; }
+    int NormalAgain() const { return m_iNormalAgain; }
 
 private:
-    uint32_t Next();
-
-    uint32_t m_uState;
+    uint32_t m_uSeed;
     std::vector<uint16_t> m_vIds;
     std::vector<int32_t> m_vStarts;
+    int m_iFoundationCarts = 0;
+    int m_iNormalAgain = 0;
 };

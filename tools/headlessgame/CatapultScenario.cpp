@@ -1,17 +1,16 @@
 #include "headlessgame/CatapultScenario.h"
 
+#include "headlessgame/ScenarioOrders.h"
 #include "mapobjects/Catapult.h"
 #include "mapobjects/EntityEvent.h"
 #include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/VehicleMgr.h"
-#include "mapobjects/WarMap.h"
-#include "world/Alliances.h"
 #include "world/WorldManager.h"
 #include "world/Y16X16.h"
 
-CCatapultScenario::CCatapultScenario(int count, uint32_t seed) : m_uState(seed)
+CCatapultScenario::CCatapultScenario(int count, uint32_t seed) : m_uSeed(seed)
 {
     const int side = static_cast<int>(g_cWorld.Width());
     int placed = 0;
@@ -27,6 +26,7 @@ CCatapultScenario::CCatapultScenario(int count, uint32_t seed) : m_uState(seed)
                     c->m_uAmmo = 20;
                     m_vIds.push_back(static_cast<uint16_t>(id));
                     m_vStarts.push_back(c->m_iPosition);
+                    m_vHealth.push_back(c->Amount());
                     ++placed;
                 }
                 break;
@@ -34,11 +34,29 @@ CCatapultScenario::CCatapultScenario(int count, uint32_t seed) : m_uState(seed)
         }
 }
 
-CCatapultScenario::CCatapultScenario(uint32_t seed) : m_uState(seed)
+CCatapultScenario::CCatapultScenario(uint32_t seed) : m_uSeed(seed) {}
+
+std::vector<uint16_t> CCatapultScenario::Live()
 {
-    for (int id = 1; id <= CMapObjectMgr::m_iLastUsedId; ++id)
-        if (dynamic_cast<CCatapult*>(CMapObjectMgr::GetEntity(id)))
-            m_vIds.push_back(static_cast<uint16_t>(id));
+    return LiveEntities([](const IEntity& e) { return dynamic_cast<const CCatapult*>(&e) != nullptr; });
+}
+
+int CCatapultScenario::Destroyed() const
+{
+    int n = 0;
+    for (uint16_t id : m_vIds)
+        n += dynamic_cast<const CCatapult*>(CMapObjectMgr::GetEntity(id)) == nullptr;
+    return n;
+}
+
+int CCatapultScenario::Damage() const
+{
+    int lost = 0;
+    for (size_t i = 0; i < m_vIds.size(); ++i) {
+        const auto* c = dynamic_cast<const CCatapult*>(CMapObjectMgr::GetEntity(m_vIds[i]));
+        lost += c ? m_vHealth[i] - c->Amount() : m_vHealth[i];
+    }
+    return lost;
 }
 
 int CCatapultScenario::Fired() const
@@ -61,42 +79,19 @@ int CCatapultScenario::Moved() const
     return n;
 }
 
-void CCatapultScenario::StartFighting()
-{
-    if (!CAlliances::m_iLocked) {
-        CAlliances::Init();
-        CAlliances::AddPlayer(1, 1);
-        CAlliances::AddPlayer(2, 2);
-        CAlliances::Lock();
-    }
-    if (CWarMap::m_iInitialized)
-        return;
-    CWarMap::Init();
-    for (int id = 1; id <= CMapObjectMgr::m_iLastUsedId; ++id)
-        if (IEntity* e = CMapObjectMgr::GetEntity(id); e && (e->m_uFlags & ENTITY_FLAG_READY))
-            CWarMap::AddEntity(*e);
-}
-
-void CCatapultScenario::StopFighting()
-{
-    CWarMap::Done();
-    CAlliances::Done();
-}
-
-uint32_t CCatapultScenario::Next()
-{
-    m_uState = m_uState * 1664525u + 1013904223u;
-    return m_uState >> 8;
-}
-
 void CCatapultScenario::Orders(uint32_t tick)
 {
-    if (m_vIds.empty() || tick % 10 != 0)
+    if (tick % 10 != 0)
         return;
+    const std::vector<uint16_t> live = Live();
+    if (live.empty())
+        return;
+    CScenarioDraws draws(m_uSeed, tick);
+    const auto Next = [&draws] { return draws.Next(); };
     const int side = static_cast<int>(g_cWorld.Width());
     const int x = 4 + static_cast<int>(Next() % static_cast<uint32_t>(side - 8));
     const int y = 4 + static_cast<int>(Next() % static_cast<uint32_t>(side - 8));
-    const uint16_t id = m_vIds[Next() % m_vIds.size()];
+    const uint16_t id = live[Next() % live.size()];
     IEntity* e = CMapObjectMgr::GetEntity(id);
     if (!dynamic_cast<CCatapult*>(e))
         return;

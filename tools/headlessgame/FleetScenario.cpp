@@ -26,7 +26,7 @@ void MoveOrder(IEntity& e, int flags, int destination, int pointed = 0)
 } // namespace
 
 CFleetScenario::CFleetScenario(int catapults, int ships, uint32_t seed)
-    : m_cCatapults(catapults, seed), m_uState(seed ^ 0x5EA5u)
+    : m_cCatapults(catapults, seed), m_uSeed(seed ^ 0x5EA5u)
 {
     const int side = static_cast<int>(g_cWorld.Width());
     const int c = side / 2, r = LakeRadius(side);
@@ -47,29 +47,34 @@ CFleetScenario::CFleetScenario(int catapults, int ships, uint32_t seed)
                 ++placed;
             }
         }
-    TakeOverShips();
 }
 
-CFleetScenario::CFleetScenario(uint32_t seed) : m_cCatapults(seed), m_uState(seed ^ 0x5EA5u)
+CFleetScenario::CFleetScenario(uint32_t seed) : m_cCatapults(seed), m_uSeed(seed ^ 0x5EA5u) {}
+
+namespace {
+
+std::vector<uint16_t> LiveFerries()
 {
-    for (int id = 1; id <= CMapObjectMgr::m_iLastUsedId; ++id)
-        if (const auto* v = dynamic_cast<const CVehicle*>(CMapObjectMgr::GetEntity(id));
-            v && (v->m_uType == VEHICLE_WARSHIP || v->m_uType == VEHICLE_FERRY)) {
-            m_vShips.push_back(static_cast<uint16_t>(id));
-            m_vShipStarts.push_back(v->m_iPosition);
-        }
-    TakeOverShips();
+    return LiveEntities([](const IEntity& e) { return dynamic_cast<const CFerryShip*>(&e) != nullptr; });
 }
 
-void CFleetScenario::TakeOverShips()
+std::vector<uint16_t> LiveShips()
 {
-    for (uint16_t id : m_vShips) {
-        IEntity* e = CMapObjectMgr::GetEntity(id);
-        if (dynamic_cast<CFerryShip*>(e))
-            m_vFerries.push_back(id);
-        else if (dynamic_cast<CWarShip*>(e))
-            m_vWarShips.push_back(id);
-    }
+    return LiveEntities([](const IEntity& e) {
+        return dynamic_cast<const CFerryShip*>(&e) != nullptr || dynamic_cast<const CWarShip*>(&e) != nullptr;
+    });
+}
+
+} // namespace
+
+int CFleetScenario::WarShips() const
+{
+    return static_cast<int>(LiveShips().size() - LiveFerries().size());
+}
+
+int CFleetScenario::Ferries() const
+{
+    return static_cast<int>(LiveFerries().size());
 }
 
 int CFleetScenario::ShipsMoved() const
@@ -82,39 +87,36 @@ int CFleetScenario::ShipsMoved() const
     return n;
 }
 
-uint32_t CFleetScenario::Next()
-{
-    m_uState = m_uState * 1664525u + 1013904223u;
-    return m_uState >> 8;
-}
-
 void CFleetScenario::Orders(uint32_t tick)
 {
     m_cCatapults.Orders(tick);
     if (tick % 10 != 5)
         return;
-    for (uint16_t id : m_vFerries)
-        if (const auto* f = dynamic_cast<const CFerryShip*>(CMapObjectMgr::GetEntity(id)); f && f->m_iLoadedSize > 0) {
+    for (uint16_t id : LiveFerries())
+        if (static_cast<const CFerryShip*>(CMapObjectMgr::GetEntity(id))->m_iLoadedSize > 0) {
             ++m_iLoadedRounds;
             break;
         }
-    if (Next() % 3 == 0)
-        BoardingOrder();
+    CScenarioDraws draws(m_uSeed, tick);
+    if (draws.Next() % 3 == 0)
+        BoardingOrder(draws);
     else
-        ShipOrder();
+        ShipOrder(draws);
 }
 
-void CFleetScenario::ShipOrder()
+void CFleetScenario::ShipOrder(CScenarioDraws& draws)
 {
-    if (m_vShips.empty())
+    const std::vector<uint16_t> ships = LiveShips();
+    if (ships.empty())
         return;
+    const auto Next = [&draws] { return draws.Next(); };
     const int side = static_cast<int>(g_cWorld.Width());
     const int c = side / 2, r = LakeRadius(side);
     // Anywhere around the lake, shores and land beyond included: the
     // ships' route search finds the nearest water it can reach.
     const int x = c - r - 4 + static_cast<int>(Next() % static_cast<uint32_t>(2 * r + 9));
     const int y = c - r - 4 + static_cast<int>(Next() % static_cast<uint32_t>(2 * r + 9));
-    const uint16_t id = m_vShips[Next() % m_vShips.size()];
+    const uint16_t id = ships[Next() % ships.size()];
     IEntity* e = CMapObjectMgr::GetEntity(id);
     const uint32_t what = Next() % 8;
     if (auto* f = dynamic_cast<CFerryShip*>(e); f && what == 0) {
@@ -128,12 +130,14 @@ void CFleetScenario::ShipOrder()
     MoveOrder(*e, kFlags[what % 4], Y16X16::Pack(x, y));
 }
 
-void CFleetScenario::BoardingOrder()
+void CFleetScenario::BoardingOrder(CScenarioDraws& draws)
 {
-    if (m_vFerries.empty() || m_cCatapults.Ids().empty())
+    const std::vector<uint16_t> ferries = LiveFerries();
+    const std::vector<uint16_t> catapults = CCatapultScenario::Live();
+    if (ferries.empty() || catapults.empty())
         return;
-    const uint16_t ferry = m_vFerries[Next() % m_vFerries.size()];
-    const uint16_t catapult = m_cCatapults.Ids()[Next() % m_cCatapults.Ids().size()];
+    const uint16_t ferry = ferries[draws.Next() % ferries.size()];
+    const uint16_t catapult = catapults[draws.Next() % catapults.size()];
     IEntity* f = CMapObjectMgr::GetEntity(ferry);
     IEntity* k = CMapObjectMgr::GetEntity(catapult);
     if (!f || !dynamic_cast<CCatapult*>(k))

@@ -1,22 +1,26 @@
 #include "headlessgame/HeadlessGame.h"
 
-#include "Pathing/PathingInstall.h"
+#include <filesystem>
+
 #include "baselib/ClassRegistry.h"
+#include "buildinginfo/BuildingInfoWriter.h"
 #include "baselib/GameChunkGeneral.h"
 #include "main/GameData.h"
 #include "main/GameRun.h"
+#include "main/GameStateHandler.h"
+#include "baselib/Net/INetworkEngine.h"
 #include "main/GameType.h"
-#include "mapobjects/MapObjectSubsystem.h"
-#include "world/WorldSubsystem.h"
+#include "platform/DataFolder.h"
+#include "game/GameAssembly.h"
+#include "gfx/GfxSubsystem.h"
+#include "main/IGfxManager.h"
 
 namespace {
 
 void InstallOnce()
 {
     static const bool s_done = [] {
-        InstallWorldSubsystem();
-        InstallPathing();
-        InstallMapObjectSubsystem();
+        InstallGameSubsystems(CHeadlessGame::Subsystems());
         RegisterClasses();
         return true;
     }();
@@ -25,18 +29,36 @@ void InstallOnce()
 
 } // namespace
 
+bool CHeadlessGame::UseDataFolder(const std::string& folder, std::string* error)
+{
+    std::error_code ec;
+    const std::string root = folder.empty() ? std::string(".") : folder;
+    if (!std::filesystem::exists(root + "/GameData/buildingInfo.bin", ec) &&
+        !buildinginfo::WriteMinimalBuildingFiles(root, error))
+        return false;
+    // The data folder is taken from a program path: the folder's own file.
+    platform::SetDataFolderFromExecutable((root + "/headlessgame").c_str());
+    if (!CGameRun::InstallSaveFolder()) {
+        if (error)
+            *error = "no save folder in " + root;
+        return false;
+    }
+    return true;
+}
+
 CHeadlessGame::CHeadlessGame(const std::string& map)
 {
     InstallOnce();
-    delete g_pGameType;
-    g_pGameType = new CGameType();
-    CGameType& t = *g_pGameType;
-    const bool setUp = t.LoadMapData(map.c_str(), true, 0, false, true, 0, -1) != 0;
-    t.m_strMapName = map.c_str();
-    for (int i = 0; i < t.m_iNumberOfPlayers && i < CGameType::kSlots; ++i)
-        t.m_abSlotEmpty[i] = 0;
-    t.m_iNetPlayerCount = t.m_iNumberOfPlayers;
-    t.m_aiAddress[0] = CGameType::kLocalAddress;
+    // Started as the program starts a game. The in-game state's part is
+    // played here: its queue entry goes, and so does the lockstep engine,
+    // which only a frame loop drives (ticks are run by hand).
+    const bool setUp = CGameStateHandler::StartGame(map.c_str()) == 1;
+    CGameStateHandler::m_listQueuedStates.clear();
+    CGameStateHandler::m_bWantSwitch = 0;
+    delete g_pNetworkEngine;
+    g_pNetworkEngine = nullptr;
+    if (!g_pGameType)
+        g_pGameType = new CGameType();
     Start(setUp);
 }
 
@@ -53,6 +75,10 @@ CHeadlessGame::CHeadlessGame(const std::string& save, const CGameChunkGeneral& g
 CHeadlessGame::~CHeadlessGame()
 {
     CGameRun::Exit();
+    if (m_bOwnsGfxManager) {
+        delete g_pGfxManager;
+        g_pGfxManager = nullptr;
+    }
     g_pGameData = nullptr;
     delete m_pData;
     delete g_pGameType;
@@ -61,10 +87,12 @@ CHeadlessGame::~CHeadlessGame()
 
 void CHeadlessGame::Start(bool setUp)
 {
+    // No shell start-up made the gfx manager: its files and getters, no
+    // textures, so frame counts and first jobs are the program's.
+    m_bOwnsGfxManager = StartGfxManagerWithoutTextures();
     m_pData = new CGameData(*g_pGameType);
     g_pGameData = m_pData;
-    const bool started = CGameRun::Init() == 1;
-    m_bOk = setUp && started;
+    m_bOk = setUp && CGameRun::Init() == 1;
 }
 
 void CHeadlessGame::Tick()

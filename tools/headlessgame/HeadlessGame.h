@@ -1,23 +1,40 @@
 #pragma once
-// A game of CGameRun with no in-game state, no drawing and no network: the
-// world, the tiling and the map objects installed into the game run (once per process),
+// A game of CGameRun with no in-game state, no drawing and no network: every
+// subsystem of the program but drawing, sound and the menus installed
+// through the game's assembly (once per process), the gfx manager with its
+// files and without textures,
 // the set-up record made from a map file or from a save's general
 // information as the main menu makes it, and ticks run by hand. The game
 // ends with the object.
 #include <string>
+
+#include "game/GameAssembly.h"
 
 class CGameChunkGeneral;
 class CGameData;
 
 class CHeadlessGame {
 public:
-    // A new game of the map file (any path), the first player the local one.
+    // A new game of the map file through CGameStateHandler::StartGame: a
+    // "Map/..." name of the data folder or any path (one into the data folder
+    // is kept as its "Map/..." name, so its saves load); the first player is
+    // the local one.
     explicit CHeadlessGame(const std::string& map);
     // A game loaded from the save, set up from its general information.
     CHeadlessGame(const std::string& save, const CGameChunkGeneral& general);
     ~CHeadlessGame();
     CHeadlessGame(const CHeadlessGame&) = delete;
     CHeadlessGame& operator=(const CHeadlessGame&) = delete;
+
+    // What the headless game installs: the program's set without drawing,
+    // sound and menus.
+    static SSubsystemSet Subsystems() { return SSubsystemSet::Headless(); }
+
+    // Makes the folder the data folder, writing the building data a game
+    // cannot start without into its GameData when it is missing there, and
+    // makes its save folder "Save" (saves are written there only); false
+    // with a reason when either cannot be written.
+    static bool UseDataFolder(const std::string& folder, std::string* error = nullptr);
 
     // Whether the game was set up and CGameRun::Init succeeded.
     bool Ok() const { return m_bOk; }
@@ -29,4 +46,5 @@ private:
 
     CGameData* m_pData = nullptr;
     bool m_bOk = false;
+    bool m_bOwnsGfxManager = false;
 };

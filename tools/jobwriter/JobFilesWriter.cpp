@@ -1,9 +1,11 @@
 #include "jobwriter/JobFilesWriter.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "Utils/ByteOrder.h"
+#include "baselib/ReplaceFile.h"
 
 namespace jobwriter {
 
@@ -24,12 +26,10 @@ void Name(std::vector<uint8_t>& out, const std::string& s)
 
 bool WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string* error)
 {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (f)
+    if (ReplaceFileContents(path.string().c_str(), bytes.data(), bytes.size()))
         return true;
     if (error)
-        *error = "cannot write " + path.string();
+        *error = "cannot write " + path.string() + ": " + std::strerror(errno);
     return false;
 }
 

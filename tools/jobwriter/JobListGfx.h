@@ -13,8 +13,8 @@ public:
 
     CJobListGfx(FirstJob firstJob, FrameCount frameCount) : m_pFirstJob(firstJob), m_pFrameCount(frameCount) {}
 
-    bool OpenGFXFiles() override { return true; }
-    void EnableGfxFile(int, int, bool, int) override {}
+    int OpenGFXFiles() override { return 1; }
+    int EnableGfxFile(unsigned int, int, bool, unsigned int) override { return 1; }
     void DisableGfxFile(int) override {}
     bool IsGfxFileEnabled(int) const override { return false; }
     void LoadPersistentSprites() override {}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "baselib/LZHL.h"
+#include "baselib/ReplaceFile.h"
 
 namespace {
 
@@ -47,16 +48,10 @@ bool ReadAll(const char* path, std::vector<unsigned char>& out, std::string& err
 
 bool WriteAll(const char* path, const unsigned char* data, size_t n, std::string& err)
 {
-    FILE* f = std::fopen(path, "wb");
-    if (!f) {
-        err = std::string("cannot create '") + path + "': " + std::strerror(errno);
-        return false;
-    }
-    bool ok = n == 0 || std::fwrite(data, 1, n, f) == n;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok)
-        err = std::string("cannot write '") + path + "'";
-    return ok;
+    if (ReplaceFileContents(path, data, n))
+        return true;
+    err = std::string("cannot write '") + path + "': " + std::strerror(errno);
+    return false;
 }
 
 int Pack(const char* in, const char* out, size_t block)

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "barpack/BarWriter.h"
+#include "gfx/BuildingJobs.h"
+#include "gfx/SpriteIds.h"
 #include "spritewriter/SpriteEntryWriter.h"
 #include "spritewriter/SpriteInfoWriter.h"
 #include "texwriter/PvrWriter.h"
@@ -11,28 +13,59 @@ namespace spritewriter {
 
 namespace {
 
-int OneStep(int)
-{
-    return 1;
-}
+constexpr int kModules = 16;
 
-// Object jobs: waves 512-527 last 1 to 16 steps (the wave test wants up to
-// 20, so 527 has 20), the border stone 528 has 8.
+// Object jobs: waves 512-527 last 1 to 16 steps, the border stone 528 has
+// 8, the other jobs 4.
 int MapObjectSteps(int a)
 {
-    if (a >= 512 && a < 527)
+    if (a >= 512 && a < 528)
         return a - 511;
-    if (a == 527)
-        return 20;
     if (a == 528)
         return 8;
-    return 1;
+    return 4;
 }
 
+// The destination marker 95 to 98 runs four steps.
 int MarkerSteps(int a)
 {
     return a >= 95 && a <= 98 ? 4 : 1;
 }
+
+// A pile kind shows amounts 1 to 8.
+int PileSteps(int)
+{
+    return 8;
+}
+
+std::vector<int> Steps(int animations, int (*steps)(int))
+{
+    std::vector<int> out;
+    for (int a = 0; a < animations; ++a)
+        out.push_back(steps(a));
+    return out;
+}
+
+SSpriteSpec Spec(std::vector<int> steps, int16_t left, int16_t top, int16_t right, int16_t bottom)
+{
+    SSpriteSpec s;
+    s.steps = std::move(steps);
+    s.left = left;
+    s.top = top;
+    s.right = right;
+    s.bottom = bottom;
+    return s;
+}
+
+// The buildings the generated maps place (a castle and a storage area), for
+// every race; the people-unit, vehicle and animal types whose first jobs the
+// system's index sets name (0 to 3) and the jobs of the generated job lists
+// (walking 1, walking with an axe 5); the first effects.
+constexpr int kMapBuildings[] = {34, 48};
+constexpr int kUnitJobs[] = {0, 1, 2, 3, 5};
+constexpr int kVehicleJobs[] = {0, 1, 2, 3};
+constexpr int kAnimals = 4;
+constexpr int kEffects = 16;
 
 } // namespace
 
@@ -49,34 +82,52 @@ std::vector<uint8_t> BuildSpritesBar(const std::map<int, std::vector<uint8_t>>& 
     return out;
 }
 
-std::vector<uint8_t> BuildDemoSprite(int seed, int animations, int (*steps)(int animation))
+uint32_t SpriteModuleColour(int seed, int module)
 {
-    texwriter::CRgbaPicture page(64, 64);
-    CSpriteEntryWriter w;
-    for (int m = 0; m < 16; ++m) {
-        const int x = 16 * (m % 4);
-        const int y = 16 * (m / 4);
-        const auto v = static_cast<uint8_t>(seed * 37 + m * 53);
+    const unsigned v = static_cast<unsigned>(seed * 37 + module * 53);
+    // Each channel a multiple of 17, so 4 bits hold it exactly.
+    const uint32_t r = 17u * ((v >> 2) % 16 | 4), g = 17u * ((15 - v % 16) % 16), b = 17u * (static_cast<unsigned>(module) % 16);
+    return r | g << 8 | b << 16 | 0xFF000000u;
+}
+
+std::vector<uint8_t> BuildSprite(int seed, const SSpriteSpec& spec)
+{
+    const int w = spec.pageWidth, h = spec.pageHeight;
+    const int mw = w / 4, mh = h / 4;
+    texwriter::CRgbaPicture page(w, h);
+    CSpriteEntryWriter e;
+    const int16_t fw = static_cast<int16_t>(spec.right - spec.left);
+    const int16_t fh = static_cast<int16_t>(spec.bottom - spec.top);
+    for (int m = 0; m < kModules; ++m) {
+        const int x = mw * (m % 4);
+        const int y = mh * (m / 4);
+        const uint32_t c = SpriteModuleColour(seed, m);
         // Texel rows are stored bottom row first: the module's top row is
-        // row 63 - y of the data.
-        page.Fill(x, 64 - y - 16, x + 16, 64 - y,
-                  {static_cast<uint8_t>(v | 0x40), static_cast<uint8_t>(255 - v), static_cast<uint8_t>(m * 16), 255});
-        w.AddModule(0, 0, static_cast<uint16_t>(x), static_cast<uint16_t>(y), 16, 16);
-        w.AddFrameModule(static_cast<uint16_t>(m), -8, -16);
-        w.AddFrame(1, static_cast<uint16_t>(m), -8, -16, 16, 16, 1);
+        // row h - 1 - y of the data.
+        page.Fill(x, h - y - mh, x + mw, h - y,
+                  {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16), 255});
+        e.AddModule(0, 0, static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(mw),
+                    static_cast<uint16_t>(mh));
+        e.AddFrameModule(static_cast<uint16_t>(m), spec.left, spec.top);
+        e.AddFrame(1, static_cast<uint16_t>(m), spec.left, spec.top, fw, fh, 1);
     }
-    for (int a = 0; a < animations; ++a) {
-        const int n = steps(a);
+    for (size_t a = 0; a < spec.steps.size(); ++a) {
+        const int n = spec.steps[a];
         int first = -1;
         for (int s = 0; s < n; ++s) {
-            const int index = w.AddAnimFrame(static_cast<uint16_t>((a + s) % 16), 1);
+            const int index = e.AddAnimFrame(static_cast<uint16_t>((static_cast<int>(a) + s) % kModules), 1);
             if (first < 0)
                 first = index;
         }
-        w.AddAnimation(static_cast<uint16_t>(n), static_cast<uint16_t>(first < 0 ? 0 : first));
+        e.AddAnimation(static_cast<uint16_t>(n), static_cast<uint16_t>(first < 0 ? 0 : first));
     }
-    w.AddPage(texwriter::BuildPvrTexture(18, page));
-    return w.Build();
+    e.AddPage(texwriter::BuildPvrTexture(spec.pageType, page));
+    return e.Build();
+}
+
+std::vector<uint8_t> BuildDemoSprite(int seed, int animations, int (*steps)(int animation))
+{
+    return BuildSprite(seed, Spec(Steps(animations, steps), -8, -16, 8, 0));
 }
 
 std::vector<SGfxIndexSet> SystemIndexSets()
@@ -109,6 +160,35 @@ std::vector<SGfxIndexSet> SystemIndexSets()
     return out;
 }
 
+std::vector<SGameSprite> GameSprites()
+{
+    std::vector<SGameSprite> out;
+    out.push_back({SpriteIds::kPinned, Spec(Steps(99, &MarkerSteps), -8, -16, 8, 0)});
+    out.push_back({SpriteIds::kMapObjects, Spec(Steps(529, &MapObjectSteps), -8, -16, 8, 0)});
+    out.push_back({SpriteIds::kPiles, Spec(Steps(40, &PileSteps), -8, -12, 8, 0)});
+    for (int race = 0; race < 4; ++race)
+        for (int type : kMapBuildings)
+            out.push_back({SpriteIds::Building(race, type),
+                           Spec(std::vector<int>(static_cast<size_t>(BuildingJobs::JobsOfType(type)), 4), -32, -48, 32, 8)});
+    for (int job : kUnitJobs)
+        for (int colour = 0; colour < 4; ++colour)
+            for (int d = 0; d < 6; ++d)
+                out.push_back({SpriteIds::Homling(colour, 0, job, d), Spec({8}, -8, -20, 8, 0)});
+    for (int job : kVehicleJobs)
+        for (int colour = 0; colour < 4; ++colour)
+            for (int d = 0; d < 6; ++d)
+                out.push_back({SpriteIds::Vehicle(colour, 0, job, d), Spec({8}, -16, -24, 16, 0)});
+    for (int type = 0; type < kAnimals; ++type)
+        for (int d = 0; d < 6; ++d)
+            out.push_back({SpriteIds::Animal(type, d), Spec({6}, -10, -16, 10, 0)});
+    for (int e = 0; e < kEffects; ++e)
+        out.push_back({SpriteIds::Effect(e), Spec(std::vector<int>(6, 8), -12, -24, 12, 0)});
+    for (SGameSprite& s : out)
+        if (s.id != SpriteIds::kPinned && s.id != SpriteIds::kMapObjects && s.id != SpriteIds::kPiles)
+            s.spec.pageHeight = 32;  // the families are many: half pages
+    return out;
+}
+
 std::vector<std::string> MinimalSpriteSetNames()
 {
     return {"spriteinfo.dat", "sprites.bar", "Gfx/"};
@@ -117,12 +197,12 @@ std::vector<std::string> MinimalSpriteSetNames()
 bool WriteMinimalSpriteSet(const std::string& folder, std::string* error)
 {
     std::map<int, std::vector<uint8_t>> entries;
-    entries[0] = BuildDemoSprite(0, 99, &MarkerSteps);
-    entries[647] = BuildDemoSprite(1, 529, &MapObjectSteps);
-    entries[648] = BuildDemoSprite(2, 40, &OneStep);
     CSpriteInfoWriter info;
-    for (int id : {0, 647, 648})
-        info.Set(id, -8, -16, 8, 0, 16);
+    for (const SGameSprite& s : GameSprites()) {
+        entries[s.id] = BuildSprite(s.id, s.spec);
+        const int frames = s.spec.steps.empty() ? 0 : s.spec.steps[0];
+        info.Set(s.id, s.spec.left, s.spec.top, s.spec.right, s.spec.bottom, static_cast<uint8_t>(frames));
+    }
     if (!texwriter::WriteFileBytes(folder + "/spriteinfo.dat", info.Build(), error) ||
         !texwriter::WriteFileBytes(folder + "/sprites.bar", BuildSpritesBar(entries), error))
         return false;

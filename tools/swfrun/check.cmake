@@ -25,10 +25,19 @@ endfunction()
 set(all "frame 0\n42\nframe 1\nframe 2\n")
 expect_run(TRUE "${all}" "${WORK}/trace.swf")
 expect_run(TRUE "${all}" "${WORK}/trace_cws.swf")
-expect_run(TRUE "frame 0\n42\n" "${WORK}/trace.swf" --frames 1)
+# Steps of one frame's time with catch-up, as the game advances: the first
+# plays the root's first second (30 frames), each later one one frame.
+expect_run(TRUE "${all}" "${WORK}/trace.swf" --frames 1)
+expect_run(TRUE "start\n" "${WORK}/long.swf" --frames 1)
+expect_run(TRUE "start\n" "${WORK}/long.swf" --frames 6)
+expect_run(TRUE "start\nlate\n" "${WORK}/long.swf" --frames 7)
 expect_run(TRUE "" "${WORK}/trace.swf" --frames 0)
 # The last frame stops the movie: more frames trace nothing more.
 expect_run(TRUE "${all}" "${WORK}/trace.swf" --frames 9)
+# Cycles of script objects are freed when the movie ends (the sanitizer
+# build checks for leaks); the menu movie plays its frames clean too.
+expect_run(TRUE "method\nobject\n" "${WORK}/classes.swf")
+expect_run(TRUE "" "${WORK}/menu.swf" --frames 90)
 expect_run(FALSE "" "${WORK}/missing.swf")
 expect_run(FALSE "" "${WORK}/bad.swf")
 expect_run(FALSE "" "${WORK}/trace.swf" --frames x)

@@ -2,7 +2,8 @@
 // trace lines. The runtime's hooks are set as the game sets them (files
 // through the game's file functions, fscommands to the host, the log to
 // the host's log); only trace lines reach stdout, one per line, in order.
-// Everything else the runtime prints goes to stderr.
+// Everything else the runtime prints goes to stderr. A movie that leaves
+// any of the runtime's memory behind when it ends fails with a line.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,11 +13,14 @@
 #include <cstring>
 #include <string>
 
+#include "Utils/GameAlloc.h"
 #include "swf/as_global_trace.h"
+#include "swf/avm2_bytecode.h"
 #include "swf/movie_definition.h"
 #include "swf/player.h"
 #include "swf/root.h"
 #include "swf/runtime_hooks.h"
+#include "swf/swfrt_event_id.h"
 #include "swf/swfrt_log.h"
 #include "swf/swfrt_standard_tables.h"
 #include "swf/tag_loader_table.h"
@@ -63,8 +67,9 @@ void Usage(FILE* out)
 {
     std::fprintf(out,
                  "usage: swfrun MOVIE [--frames N]\n"
-                 "Plays MOVIE (plain or compressed) for N frames (default: its frame count) without\n"
-                 "drawing and prints each trace line to stdout.\n");
+                 "Plays MOVIE (plain or compressed) for N steps of one frame's time (default: its\n"
+                 "frame count) without drawing and prints each trace line to stdout. It catches up\n"
+                 "as the game does: the first step plays the movie's first second.\n");
 }
 
 int Fail(const std::string& why)
@@ -121,6 +126,7 @@ std::string FolderOf(const std::string& path)
 
 int Play(const char* movie, int frames)
 {
+    const int runtime_bytes = GetSWFMemoryUsage();
     swfrt::standard_method_map_init();
     int status = 0;
     {
@@ -140,16 +146,24 @@ int Play(const char* movie, int frames)
             swfrt::movie_definition* def = movie_root->get_root_movie()->get_movie_definition();
             const int count = frames >= 0 ? frames : (def ? def->get_frame_count() : 1);
             const float rate = def && def->get_frame_rate() > 0 ? def->get_frame_rate() : 12.0f;
+            // One frame's time per step, with catch-up on as the game advances.
             for (int frame = 0; frame < count; ++frame)
-                movie_root->advance(1.0f / rate, false);
+                movie_root->advance(1.0f / rate, true);
         }
         movie_root = nullptr;
         owner = nullptr;
     }
+    // The shut-down of the game's menu layer.
     swfrt::clear_shared_libs();
     swfrt::clear_standard_method_map();
     swfrt::clear_standard_property_map();
+    swfrt::clear_standard_fnames();
+    swfrt::clear_disasm();
     swfrt::clears_tag_loaders();
+    // What the movie made must all be freed when it ends.
+    if (status == 0 && GetSWFMemoryUsage() != runtime_bytes)
+        status = Fail("the movie runtime kept " + std::to_string(GetSWFMemoryUsage() - runtime_bytes) +
+                      " bytes after the movie ended");
     return status;
 }
 

@@ -1,8 +1,11 @@
 #include "wavwriter/WavWriter.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+
+#include "baselib/ReplaceFile.h"
 
 namespace wavwriter {
 
@@ -179,15 +182,11 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::
     const fs::path p(path);
     if (p.has_parent_path())
         fs::create_directories(p.parent_path(), ec);
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        if (error)
-            *error = "cannot write '" + path + "'";
-        return false;
-    }
-    return true;
+    if (ReplaceFileContents(path.c_str(), bytes.data(), bytes.size()))
+        return true;
+    if (error)
+        *error = "cannot write '" + path + "': " + std::strerror(errno);
+    return false;
 }
 
 } // namespace wavwriter

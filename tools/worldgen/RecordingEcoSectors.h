@@ -12,7 +12,7 @@
 
 namespace worldgen {
 
-class CRecordingEcoSectors : public IEcoSectorNotices {
+class CRecordingEcoSectors final : public IEcoSectorNotices {
 public:
     struct SNotice {
         char kind;  // 'c' change, 'n' create, 'd' delete, 'm' merge, 'j' connect, 's' separate

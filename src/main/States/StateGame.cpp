@@ -112,7 +112,7 @@ CStateGame::CStateGame() : m_cGameData(SetupOrNone()), m_cView(m_cGameData), m_c
         hooks.StartFogOfWar();
     if (g_pGfxManager) {
         g_pGfxManager->DisableGfxFile(1);
-        g_pGfxManager->EnableGfxFile(1, 8, true, -1);
+        g_pGfxManager->EnableGfxFile(1, 8, true, 0xFFFFFFFFu);
     }
 
     const CGameType& type = *g_pGameType;

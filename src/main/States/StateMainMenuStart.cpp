@@ -81,8 +81,7 @@ void StartMission(CGameType& type, int gameMode)
     for (int i = 0; i < type.m_iNumberOfPlayers && i < CGameType::kSlots; ++i)
         type.m_abSlotEmpty[i] = 0;
     type.m_aiAddress[0] = CGameType::kLocalAddress;
-    g_pNetworkEngine->Start(true, 1, static_cast<unsigned int>(type.m_iNumberOfPlayers), nullptr);
-    CGameStateHandler::Switch(&CStateGame::DynamicCreateFunc, StateParamOf(0));
+    CGameStateHandler::LaunchGame(type.m_iNumberOfPlayers);
     SwitchShellMenu(SHELL_MENU_LOADING);
 }
 
@@ -113,7 +112,6 @@ void CStateMainMenu::StartCampaignMission()
     }
     if (!LoadSetup(name, g_cLocalTypeSettings.m_iDifficulty))
         return;
-    ReplaceNetworkEngine();
     CGameType& type = *g_pGameType;
     type.m_astrPlayerName[0] = CGameSettings::m_wstrPlayerName;
     StartMission(type, CGameType::GAMEMODE_CAMPAIGN);
@@ -126,7 +124,6 @@ void CStateMainMenu::StartTutorial()
         QWSupportTracePrint(3, "Tutorial Map not found!");
         return;
     }
-    ReplaceNetworkEngine();
     StartMission(*g_pGameType, CGameType::GAMEMODE_TUTORIAL);
 }
 

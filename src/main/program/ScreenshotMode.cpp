@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "main/Main.h"
@@ -42,12 +43,11 @@ bool CScreenshotMode::Configure()
         if (n > 0)
             m_iPass = n;
     }
-    if (const char* tap = std::getenv("HOMLINGS_TAP")) {
-        int pass = 0, x = 0, y = 0;
-        if (std::sscanf(tap, "%d,%d,%d", &pass, &x, &y) == 3 && pass > 0) {
-            m_iTapPass = pass;
-            m_iTapX = x;
-            m_iTapY = y;
+    if (const char* taps = std::getenv("HOMLINGS_TAP")) {
+        for (const char* tap = taps; tap; tap = std::strchr(tap, ';') ? std::strchr(tap, ';') + 1 : nullptr) {
+            int pass = 0, x = 0, y = 0;
+            if (std::sscanf(tap, "%d,%d,%d", &pass, &x, &y) == 3 && pass > 0)
+                m_vTaps.push_back({pass, x, y});
         }
     }
     if (const char* step = std::getenv("HOMLINGS_STEP_MS")) {
@@ -71,15 +71,17 @@ void CScreenshotMode::AfterPass(int pass, void* user)
     CScreenshotMode& self = *static_cast<CScreenshotMode*>(user);
     if (self.m_pClock)
         self.m_pClock->Advance(self.m_uStepMs);
-    if (pass == self.m_iTapPass || pass == self.m_iTapPass + 1) {
+    for (const STap& tap : self.m_vTaps) {
+        if (pass != tap.pass && pass != tap.pass + 1)
+            continue;
         SDL_Event click{};
-        const bool down = pass == self.m_iTapPass;
+        const bool down = pass == tap.pass;
         click.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         click.button.type = click.type;
         click.button.button = SDL_BUTTON_LEFT;
         click.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        click.button.x = static_cast<Uint16>(self.m_iTapX);
-        click.button.y = static_cast<Uint16>(self.m_iTapY);
+        click.button.x = static_cast<Uint16>(tap.x);
+        click.button.y = static_cast<Uint16>(tap.y);
         SDL_PushEvent(&click);
     }
     if (self.m_bTaken || pass < self.m_iPass)

@@ -63,10 +63,11 @@ int GoodForElement(int good, int index)
     return CPileMgr::ConvertGoodType(good, CPlayerManager::m_cPlayerInfos[owner].m_iRace);
 }
 
+// Walkable land, owned or not: goods may lie outside every economy.
 bool FreeForDrop(int index)
 {
     return (g_cWorld.Flags(index) & CPileMgr::kDropBlockingFlags) == 0 && g_cWorld.RawPileId(index) == 0 &&
-           g_cWorld.MapObjectId(index) == 0 && CTiles::EcoSectorIdAt(index) != 0;
+           g_cWorld.MapObjectId(index) == 0 && CTiles::LandSectorIdAt(index) != 0;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "logic/IBuildingMgr.h"
 #include "main/GameRunHooks.h"
 #include "main/SaveGameParticipants.h"
+#include "mapobjects/VehicleServices.h"
 #include "mapobjects/building/BuildingInfoMgr.h"
 #include "mapobjects/building/BuildingMgr.h"
 #include "mapobjects/building/CBuilding.h"
@@ -29,6 +30,12 @@ IJ6ChunkObject* BuildingObject()
 uint64_t BuildingHash()
 {
     return g_cBuildingMgr.StateHash();
+}
+
+void AttachToBuilding(int building, int observer)
+{
+    if (CBuilding* b = CBuildingMgr::GetBuilding(building))
+        b->Attach(observer);
 }
 
 void DestroyBuildingOnElement(int x, int y, int mode)
@@ -62,5 +69,6 @@ void InstallBuildingSubsystem()
     buildings.Object = &BuildingObject;
     buildings.StateHash = &BuildingHash;
     WorldServices().DestroyBuilding = &DestroyBuildingOnElement;
+    VehicleServices().BuildingAttach = &AttachToBuilding;
     g_pBuildingMgr = &s_cLogicBuildingMgr;
 }

@@ -201,8 +201,7 @@ SGfxObjectInfo* CBuilding::GetGfxInfos()
     BoxSelection();
     info.m_uSecondJob = 0;
     info.m_uSecondFrame = 0;
-    info.m_sOwnerFlag.m_uJob = 0;
-    info.m_sOwnerFlag.m_uFrame = 0;
+    info.m_sObjectLayer = SFrameInfo();
     if (m_pRole)
         m_pRole->FillGfxInfo(this, info);
     info.m_uObjectClass = kKind;

@@ -108,6 +108,9 @@ public:
     void InitHousePatches();
     void TakeJobTrigger(int id);
     void MiniFlag(SGfxObjectInfo& info, int player);
+    // A unit shown on the building: its own patch code fills patch slot 5
+    // to 25 of the record; other slots and ids that are no unit stay.
+    static void UnitPatch(SGfxObjectInfo& info, int slot, int unitId);
     void WorkingAreaChanged();
     void PostLoadSetWaterFlags(CBuilding* building);
     void DetachWithoutNotify(CBuilding* building, int id);

@@ -3,6 +3,7 @@
 // game's deterministic sequence.
 #include <cstdlib>
 
+#include "logic/IHomlingMgr.h"
 #include "logic/LogicTick.h"
 #include "main/IGfxManager.h"
 #include "main/ISoundManager.h"
@@ -10,6 +11,7 @@
 #include "mapobjects/BuildingInfos.h"
 #include "mapobjects/GfxObjectInfo.h"
 #include "mapobjects/IBuildingInfoTable.h"
+#include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/building/BuildingMgr.h"
 #include "mapobjects/building/CBuilding.h"
 #include "mapobjects/building/IBuildingRole.h"
@@ -240,6 +242,14 @@ void IBuildingRole::TakeJobTrigger(int id)
     }
 }
 
+void IBuildingRole::UnitPatch(SGfxObjectInfo& info, int slot, int unitId)
+{
+    if (slot < SGfxObjectInfo::kFirstUnitPatch || slot > SGfxObjectInfo::kLastUnitPatch)
+        return;
+    if (IHomling* unit = HomlingOf(CMapObjectMgr::GetEntity(unitId)))
+        unit->GetPatchGfx(info.m_aPatches[slot]);
+}
+
 void IBuildingRole::MiniFlag(SGfxObjectInfo& info, int player)
 {
     if (!m_bWorkerInside)
@@ -259,11 +269,10 @@ void IBuildingRole::MiniFlag(SGfxObjectInfo& info, int player)
     if (g_pGfxManager) {
         SGfxObjectInfo flag;
         g_pGfxManager->GetObjectGfxInfo(flag, kFlagObject + colour, s_iFrame, variant);
-        info.m_sOwnerFlag.m_uJob = flag.m_uJob;
-        info.m_sOwnerFlag.m_uFrame = flag.m_uFrame;
+        info.m_sObjectLayer = flag.m_sMainFrame;
     }
     if (m_pInfo) {
-        info.m_sOwnerFlag.m_iOffsetX = m_pInfo->m_iMiniFlagX;
-        info.m_sOwnerFlag.m_iOffsetY = m_pInfo->m_iMiniFlagY;
+        info.m_iScreenDx = m_pInfo->m_iMiniFlagX;
+        info.m_iScreenDy = m_pInfo->m_iMiniFlagY;
     }
 }

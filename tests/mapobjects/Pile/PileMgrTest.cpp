@@ -199,6 +199,19 @@ TEST_F(PileMgrTest, DroppedGoodsAvoidBlockedAndSectorlessElements)
     EXPECT_EQ(g_cPileMgr.SearchSpaceForGoods(5, 5, GOOD_LOG, 0), 0);
 }
 
+TEST_F(PileMgrTest, DroppedGoodsLieOnWalkableLandOfNobodysEconomy)
+{
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            g_cWorld.m_pTileIds->m_pData[g_cWorld.WorldIdx(x, y)] = static_cast<unsigned short>(kWildTile);
+    EXPECT_EQ(g_cPileMgr.SearchSpaceForGoods(8, 8, GOOD_BOARD, 3), 3);
+    CPile* p = PileOn(8, 8);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->m_uGood, GOOD_BOARD);
+    EXPECT_EQ(p->Amount(), 3);
+    EXPECT_EQ(g_cPileMgr.NumPiles(), 1);
+}
+
 TEST_F(PileMgrTest, MoreThanEightDroppedGoodsMakeNoOverfullPile)
 {
     EXPECT_EQ(g_cPileMgr.SearchSpaceForGoods(20, 20, GOOD_STONE, 11), 11);

@@ -23,6 +23,8 @@
 class PileMgrTest : public BuildingTest {
 protected:
     static constexpr unsigned int kRomanTile = 100, kVikingTile = 101;
+    // Walkable land of nobody's economy (the tests lay it out themselves).
+    static constexpr unsigned int kWildTile = 102;
     static constexpr int kNoSectorRows = 4;
 
     void SetUp() override
@@ -35,10 +37,17 @@ protected:
         g_pTiling = &m_cTiling;
         m_aSavedTiles[0] = CTiles::m_cTiles[kRomanTile];
         m_aSavedTiles[1] = CTiles::m_cTiles[kVikingTile];
+        m_aSavedTiles[2] = CTiles::m_cTiles[kWildTile];
+        // One walkable land sector; the owners' parts are eco-sectors 1 and 2.
         CTiles::m_cTiles[kRomanTile].m_uType = 1;  // the owner
+        CTiles::m_cTiles[kRomanTile].m_uSector = 1;
         CTiles::m_cTiles[kRomanTile].m_uEcoSector = 1;
         CTiles::m_cTiles[kVikingTile].m_uType = 2;
+        CTiles::m_cTiles[kVikingTile].m_uSector = 1;
         CTiles::m_cTiles[kVikingTile].m_uEcoSector = 2;
+        CTiles::m_cTiles[kWildTile].m_uType = 0;
+        CTiles::m_cTiles[kWildTile].m_uSector = 1;
+        CTiles::m_cTiles[kWildTile].m_uEcoSector = 0;
         MakeLand();
         new CEcoSector(1, 1);
         new CEcoSector(2, 2);
@@ -51,6 +60,7 @@ protected:
         ITiling::m_pTileIds[0] = nullptr;
         CTiles::m_cTiles[kRomanTile] = m_aSavedTiles[0];
         CTiles::m_cTiles[kVikingTile] = m_aSavedTiles[1];
+        CTiles::m_cTiles[kWildTile] = m_aSavedTiles[2];
         g_pTiling = m_pSavedTiling;
         BuildingTest::TearDown();
     }
@@ -79,5 +89,5 @@ protected:
 
     CTiling m_cTiling;
     ITiling* m_pSavedTiling = nullptr;
-    STile m_aSavedTiles[2];
+    STile m_aSavedTiles[3];
 };

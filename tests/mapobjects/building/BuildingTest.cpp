@@ -7,6 +7,10 @@
 #include "baselib/J6MemChunk.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/EntityEventTypes.h"
+#include "mapobjects/Vehicle.h"
+#include "mapobjects/VehicleInfoMgr.h"
+#include "mapobjects/VehicleMgr.h"
+#include "mapobjects/building/BuildingSubsystem.h"
 #include "world/WorldFlags.h"
 
 namespace {
@@ -73,6 +77,21 @@ TEST_F(BuildingEntityTest, DeleteTellsObserversTheCauseAndTheAI)
     EXPECT_EQ(m_cAI.m_vEvents.back(), (std::array<int, 4>{4, 1, b->m_uId, 0}));
     EXPECT_EQ(g_cBuildingMgr.GetNumberOfBuildings(1, kType, CBuildingMgr::BOTH), 0);
     EXPECT_EQ(g_cBuildingMgr.BuildingCount(), 0);
+}
+
+TEST_F(BuildingEntityTest, AVehicleAttachedToABuildingJoinsItsObservers)
+{
+    InstallBuildingSubsystem();
+    g_pBuildingInfoTable = &m_cTable;
+    CVehicleInfoMgr::SetDefaults();
+    CBuilding* b = Add(20, 20);
+    ASSERT_NE(b, nullptr);
+    const int id = g_cVehicleMgr.AddVehicle(40, 40, 1, VEHICLE_CART, 0, false);
+    CVehicle* cart = dynamic_cast<CVehicle*>(CMapObjectMgr::GetEntity(id));
+    ASSERT_NE(cart, nullptr);
+    cart->AttachToBuilding(b->m_uId);
+    EXPECT_EQ(b->Observers().Ids(), (std::vector<uint16_t>{static_cast<uint16_t>(id)}));
+    g_cVehicleMgr.Clear();
 }
 
 IBuildingRole* CreateTestSite(int, int, bool)

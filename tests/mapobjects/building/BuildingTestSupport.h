@@ -34,8 +34,8 @@ using CTestBuildingTable = CBuildingTableFixture;
 // Every sprite has the frame counts the test sets (default 4).
 class CFrameCounts : public IGfxManager {
 public:
-    bool OpenGFXFiles() override { return true; }
-    void EnableGfxFile(int, int, bool, int) override {}
+    int OpenGFXFiles() override { return 1; }
+    int EnableGfxFile(unsigned int, int, bool, unsigned int) override { return 1; }
     void DisableGfxFile(int) override {}
     bool IsGfxFileEnabled(int) const override { return true; }
     void LoadPersistentSprites() override {}

@@ -1,0 +1,119 @@
+#include "game/LaterFilledEntries.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// One line per entry: delete the lines of an issue when it installs them.
+const std::vector<SLaterFilledEntry> kLaterFilled = {
+    {"GameRunHooks.LoadHomlingInfo", 35},
+    {"GameRunHooks.LoadDecoInfo", 36},
+    {"GameRunHooks.CreateScriptManager", 43},
+    {"GameRunHooks.AIInitScripting", 47},
+    {"GameRunHooks.ResetInputProcessor", 33},
+    {"GameRunHooks.ReInitInternationalTrader", 42},
+    {"GameRunHooks.InitMagicData", 40},
+    {"GameRunHooks.CalculateInitialFreeBeds", 32},
+    {"GameRunHooks.OrderDiggerAndBuilderAtStartUp", 32},
+    {"GameRunHooks.ActivatePlayerAI", 47},
+    {"GameRunHooks.StartScript", 43},
+    {"GameRunHooks.AnimalInit", 37},
+    {"GameRunHooks.LoadHomlingData", 35},
+    {"GameRunHooks.ScriptNewGame", 43},
+    {"GameRunHooks.AIInit", 37},
+    {"GameRunHooks.AIDone", 37},
+    {"GameRunHooks.DeleteScriptManager", 43},
+    {"GameRunHooks.AnimalShutDown", 37},
+    {"GameRunHooks.AIExecute", 37},
+    {"GameRunHooks.ScriptUpdate", 43},
+    {"GameRunHooks.AnimalUpdate", 37},
+    {"GameRunHooks.EcoSectorUpdate", 32},
+    {"GameRunHooks.UpdateAlliances", 39},
+    {"GameRunHooks.HasInputProcessor", 33},
+    {"GameStateHooks.GetInputState", 33},
+    {"GameStateHooks.GetChosenPosition", 33},
+    {"GameStateHooks.GetSelectionType", 33},
+    {"GameStateHooks.GetFirstSelectedUnit", 33},
+    {"GameStateHooks.EnableAllGUIControls", 42},
+    {"GameStateHooks.TutorialInit", 42},
+    {"GameStateHooks.TutorialKill", 42},
+    {"GameStateHooks.MinimapInit", 39},
+    {"GameStateHooks.MinimapFilterKeys", 39},
+    {"GameStateHooks.PreloadObjectLayer", 39},
+    {"GameStateHooks.RevealMap", 51},
+    {"GameStateHooks.InitEndStatistic", 42},
+    {"GameStateHooks.GetGameEndTime", 42},
+    {"GameStateHooks.DeactivatePlayerAI", 47},
+    {"GameStateHooks.ScriptMapRelease", 43},
+    {"GameStateHooks.FreeInternationalTrader", 42},
+    {"SubsystemFactories.CreatePlayerGameData", 32},
+    {"SaveGameChunks.150", 47},
+    {"SaveGameChunks.180", 32},
+    {"SaveGameChunks.164", 36},
+    {"SaveGameChunks.165", 37},
+    {"SaveGameChunks.161", 35},
+    {"SaveGameChunks.131", 43},
+    {"SaveGameChunks.137", 42},
+    {"SaveGameChunks.167", 42},
+    {"WorldServices.AddDecoObjWithoutFlags", 36},
+    {"WorldServices.MannedMilitaryBuilding", 40},
+    {"VehicleServices.SendGuiEvent", 33},
+    {"VehicleServices.PossibleSpells", 40},
+    {"VehicleServices.SpellCategoryCost", 40},
+    {"VehicleServices.Mana", 40},
+    {"VehicleServices.m_pSelection", 33},
+    {"VehicleServices.GetNearestEntity", 32},
+    {"VehicleServices.BuildingEnsign", 34},
+    {"VehicleServices.BuildingShipPosition", 42},
+    {"VehicleServices.BuildingShipApproach", 42},
+    {"VehicleServices.WorkshopHasShipAmmo", 34},
+    {"VehicleServices.WorkshopPileIdWithGood", 34},
+    {"VehicleServices.OrderSpecialist", 35},
+    {"VehicleServices.DeleteHomling", 35},
+    {"VehicleServices.ComeToBuildUpCart", 41},
+    {"VehicleServices.PostAIEvent", 35},
+    {"VehicleServices.VikingShotCost", 40},
+    {"VehicleServices.DecreaseManaAfterWarmachineShot", 40},
+    {"VehicleServices.GetVehicleCargoLoader", 32},
+    {"VehicleServices.GetHomlingRole", 35},
+    {"VehicleServices.UpdateCatapultPosition", 35},
+    {"VehicleServices.Trading.VehicleArrived", 42},
+    {"VehicleServices.Trading.VehicleArrivedAtTarget", 42},
+    {"VehicleServices.Trading.VehicleArriveCancel", 42},
+    {"VehicleServices.Trading.RegisterIncomingTrader", 42},
+    {"VehicleServices.Trading.UnregisterIncomingTrader", 42},
+    {"MapObjectServices.DeSelectEntity", 33},
+    {"MapObjectServices.GetEntitySelectionType", 33},
+    {"MapObjectServices.m_pBoxSelection", 33},
+    {"ScannerServices.BuildingDoorPosition", 40},
+    {"ScannerServices.TowerSoldiers", 40},
+    {"ScannerServices.IsHuntable", 37},
+    {"ScannerServices.FirstHomlingId", 35},
+    {"ScannerServices.NextHomlingId", 35},
+    {"ScannerServices.TowerOccupied", 40},
+    {"LogicInterfaces.g_pDecoObjMgr", 36},
+    {"LogicInterfaces.g_pDarkConvert", 36},
+    {"LogicInterfaces.g_pAnimalMgr", 37},
+    {"LogicInterfaces.g_pHomlingMgr", 35},
+    {"LogicInterfaces.g_pScriptMgr", 43},
+    {"LogicInterfaces.g_pMagic", 40},
+    {"LogicInterfaces.g_pAIMain", 37},
+    {"GuiServices.CursorObject", 44},
+};
+
+} // namespace
+
+const SLaterFilledEntry* LaterFilledEntries(size_t& count)
+{
+    count = kLaterFilled.size();
+    return kLaterFilled.data();
+}
+
+int LaterFilledIssue(const char* entry)
+{
+    for (const SLaterFilledEntry& e : kLaterFilled)
+        if (std::strcmp(e.entry, entry) == 0)
+            return e.issue;
+    return 0;
+}

@@ -1,0 +1,96 @@
+// The headless program on the generated mission map: two runs print the same
+// hash lines, a save at tick 500 continued by --load prints the unbroken
+// run's hash at tick 1000, and a damaged map gives one line on standard
+// error and exit status 1.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "datagen/DataFolderGenerator.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct SResult {
+    int status = -1;
+    std::vector<std::string> out;  // the "tick T hash H" lines
+    std::vector<std::string> err;
+};
+
+class HeadlessProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        datagen::SDataFolderOptions o;
+        o.texts = o.sound = o.graphics = o.fonts = false;
+        ASSERT_TRUE(datagen::GenerateDataFolder(m_cDir.Path(), o));
+        m_sMap = m_cDir.File("Map/Campaign/roman04.map");
+    }
+    SResult Run(const std::string& args) const
+    {
+        const std::string err = m_cDir.File("stderr.txt");
+        const std::string command = std::string(HEADLESSGAME_PROGRAM) + " " + args + " 2>" + err;
+        SResult r;
+        FILE* p = popen(command.c_str(), "r");
+        if (!p)
+            return r;
+        char line[512];
+        while (std::fgets(line, sizeof line, p)) {
+            std::string l(line);
+            if (l.rfind("tick ", 0) == 0)
+                r.out.push_back(l);
+        }
+        const int status = pclose(p);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(err);
+        for (std::string l; std::getline(in, l);)
+            r.err.push_back(l);
+        return r;
+    }
+    TempDir m_cDir;
+    std::string m_sMap;
+};
+
+TEST_F(HeadlessProgramTest, TwoRunsPrintTheSameHashes)
+{
+    const SResult a = Run(m_sMap + " --ticks 600 --hash-every 100");
+    const SResult b = Run(m_sMap + " --ticks 600 --hash-every 100");
+    ASSERT_EQ(0, a.status);
+    ASSERT_EQ(6u, a.out.size());
+    EXPECT_EQ(a.out.back().rfind("tick 600 hash ", 0), 0u) << a.out.back();
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out.front(), a.out.back()) << "the game does not change";
+}
+
+TEST_F(HeadlessProgramTest, ASaveContinuedByLoadEndsWithTheUnbrokenRunsHash)
+{
+    const std::string save = m_cDir.File("Save/at500.sav");
+    const SResult whole = Run(m_sMap + " --ticks 1000 --save-at 500 " + save);
+    ASSERT_EQ(0, whole.status);
+    const SResult continued = Run("--load " + save + " --ticks 1000");
+    ASSERT_EQ(0, continued.status) << (continued.err.empty() ? "" : continued.err[0]);
+    ASSERT_EQ(1u, whole.out.size());
+    ASSERT_EQ(1u, continued.out.size());
+    EXPECT_EQ(whole.out[0].rfind("tick 1000 hash ", 0), 0u) << whole.out[0];
+    EXPECT_EQ(whole.out, continued.out);
+}
+
+TEST_F(HeadlessProgramTest, ADamagedMapOrSaveGivesOneLineAndStatusOne)
+{
+    std::ifstream in(m_sMap, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string cut = m_cDir.Write("Map/cut.map", bytes.substr(0, bytes.size() / 2));
+    for (const std::string& args : {cut, "--load " + cut, m_cDir.File("Map/none.map")}) {
+        SCOPED_TRACE(args);
+        const SResult r = Run(args + " --ticks 10");
+        EXPECT_EQ(1, r.status);
+        EXPECT_EQ(1u, r.err.size());
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+} // namespace

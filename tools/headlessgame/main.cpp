@@ -1,0 +1,172 @@
+// headlessgame: a game of a map, or the continuation of a save, run headless
+// through the game's assembly to a logic tick, with its state hash printed on
+// the way. See Usage().
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "baselib/GameChunkGeneral.h"
+#include "headlessgame/HeadlessGame.h"
+#include "main/GameData.h"
+#include "main/GameRun.h"
+#include "main/States/StateMainMenu.h"
+#include "platform/DataFolder.h"
+
+namespace {
+
+void Usage(FILE* to)
+{
+    std::fputs("usage: headlessgame (MAP | --load SAVE) [--ticks N] [--save-at T FILE] [--hash-every K]\n"
+               "Runs the game of the map MAP, or continues the saved game SAVE, without drawing, sound\n"
+               "or menus until logic tick N (default 1000; an absolute tick, so a continued save stops\n"
+               "where the unbroken game does). --save-at saves the game into FILE at tick T. Prints\n"
+               "\"tick T hash H\" every K ticks (K 0: never) and at the end, H the state hash of every\n"
+               "saved chunk in hexadecimal, and last the ticks per second. The data folder is the part\n"
+               "of the path before its \"Map/\" (or \"Save/\") folder, else the working folder. A map or\n"
+               "save that cannot be read gives one line on standard error and exit status 1.\n",
+               to);
+}
+
+struct SOptions {
+    std::string map;
+    std::string save;
+    uint32_t ticks = 1000;
+    bool saveAt = false;
+    uint32_t saveTick = 0;
+    std::string saveFile;
+    uint32_t hashEvery = 0;
+};
+
+bool Number(const char* text, uint32_t& out)
+{
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(text, &end, 10);
+    if (!*text || *end || v > 0xFFFFFFFFull || text[0] == '-')
+        return false;
+    out = static_cast<uint32_t>(v);
+    return true;
+}
+
+// False with the reason written when the arguments are not understood.
+bool Parse(int argc, char** argv, SOptions& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--load" && hasValue) {
+            o.save = argv[++i];
+        } else if (a == "--ticks" && hasValue) {
+            if (!Number(argv[++i], o.ticks))
+                return false;
+        } else if (a == "--hash-every" && hasValue) {
+            if (!Number(argv[++i], o.hashEvery))
+                return false;
+        } else if (a == "--save-at" && i + 2 < argc) {
+            if (!Number(argv[++i], o.saveTick))
+                return false;
+            o.saveAt = true;
+            o.saveFile = argv[++i];
+        } else if (!a.empty() && a[0] != '-' && o.map.empty()) {
+            o.map = a;
+        } else {
+            return false;
+        }
+    }
+    return o.map.empty() != o.save.empty();
+}
+
+// The folder that holds the named folder of the path ("DIR/Map/x.map": "DIR/").
+std::string DataFolderOf(const std::string& path, const char* folder)
+{
+    const std::string name = std::string(folder) + "/";
+    if (path.rfind(name, 0) == 0)
+        return "";
+    const size_t at = path.rfind("/" + name);
+    return at == std::string::npos ? std::string() : path.substr(0, at + 1);
+}
+
+void UseDataFolder(const std::string& folder)
+{
+    // The data folder is taken from a program path: the folder's own file.
+    const std::string program = (folder.empty() ? std::string("./") : folder) + "headlessgame";
+    platform::SetDataFolderFromExecutable(program.c_str());
+}
+
+void PrintHash(uint32_t tick)
+{
+    std::printf("tick %u hash %016" PRIx64 "\n", tick, CGameRun::StateHash());
+}
+
+int Fail(const std::string& line)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "headlessgame: %s\n", line.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        Usage(stdout);
+        return 0;
+    }
+    SOptions o;
+    if (!Parse(argc, argv, o)) {
+        Usage(stderr);
+        return 2;
+    }
+    std::unique_ptr<CHeadlessGame> game;
+    if (!o.save.empty()) {
+        UseDataFolder(DataFolderOf(o.save, "Save"));
+        CGameChunkGeneral general;
+        if (!CGameRun::LoadGeneralInfo(o.save.c_str(), general) || !CStateMainMenu::IsLoadableGeneralInfo(general, nullptr))
+            return Fail("the save '" + o.save + "' cannot be read");
+        game = std::make_unique<CHeadlessGame>(o.save, general);
+        if (!game->Ok())
+            return Fail("the save '" + o.save + "' cannot be loaded");
+    } else {
+        UseDataFolder(DataFolderOf(o.map, "Map"));
+        game = std::make_unique<CHeadlessGame>(o.map);
+        if (!game->Ok())
+            return Fail("no game starts from the map '" + o.map + "'");
+    }
+
+    uint32_t tick = g_pGameData->m_uLogicTick;
+    uint32_t printed = tick;
+    bool any = false;
+    uint32_t ran = 0;
+    // The clock runs over the ticks alone: it stops for hash lines and saves.
+    using Clock = std::chrono::steady_clock;
+    Clock::duration spent{};
+    Clock::time_point begin = Clock::now();
+    while (tick < o.ticks) {
+        game->Tick();
+        ++ran;
+        tick = g_pGameData->m_uLogicTick;
+        const bool hash = o.hashEvery && tick % o.hashEvery == 0;
+        const bool save = o.saveAt && tick == o.saveTick;
+        if (!hash && !save)
+            continue;
+        spent += Clock::now() - begin;
+        if (hash) {
+            PrintHash(tick);
+            printed = tick;
+            any = true;
+        }
+        if (save && !CGameRun::SaveGame(o.saveFile.c_str()))
+            return Fail("the game cannot be saved into '" + o.saveFile + "'");
+        begin = Clock::now();
+    }
+    spent += Clock::now() - begin;
+    if (!any || printed != tick)
+        PrintHash(tick);
+    const double seconds = std::chrono::duration<double>(spent).count();
+    std::printf("ticks per second %.1f\n", seconds > 0 ? ran / seconds : 0.0);
+    return 0;
+}
