@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "baselib/ConfigManager.h"
@@ -49,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // An exact-size copy, so that a read past the end is caught.
     const size_t n = size - 1;
     std::unique_ptr<uint8_t[]> copy(new uint8_t[n ? n : 1]);
-    for (size_t i = 0; i < n; ++i)
-        copy[i] = data[i + 1];
+    std::memcpy(copy.get(), data + 1, n);
     if (data[0] % 2 == 0) {
         CBuildingInfoMgr::ReadBuildingFile(copy.get(), n);
         for (const auto& race : CBuildingInfoMgr::m_vBuildingInfos)

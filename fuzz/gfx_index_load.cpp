@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "Utils/ByteOrder.h"
-#include "baselib/ReplaceFile.h"
 #include "gfx/GfxManager.h"
 #include "platform/DataFolder.h"
+#include "support/FuzzScratchFolder.h"
 
 namespace {
 
@@ -26,14 +28,13 @@ void Check(bool ok, const char* what)
     }
 }
 
+// The data folder, with its Gfx folder, once per process.
 const std::string& Folder()
 {
     static const std::string folder = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string p = std::string(tmp && *tmp ? tmp : "/tmp") + "/homlings_gfx_XXXXXX";
-        if (!mkdtemp(p.data()))
+        const std::string& p = FuzzScratchFolder();
+        if (p.empty() || mkdir((p + "/Gfx").c_str(), 0700) != 0)
             return std::string();
-        mkdir((p + "/Gfx").c_str(), 0700);
         platform::SetDataFolderFromExecutable((p + "/homlings").c_str());
         return p;
     }();
@@ -46,7 +47,7 @@ void Write(const std::string& name, const uint8_t* data, size_t size)
     if (size == 0xFFFF)
         unlink(path.c_str());
     else
-        ReplaceFileContents(path.c_str(), data, size);
+        WriteFuzzFile(path, data, size);
 }
 
 } // namespace
@@ -74,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
     CGfxManager manager;
     Check(!manager.LoadSpriteInfo(), "a short table loaded");
-    for (int i = 0; i < CGfxManager::kSpriteInfoBytes; ++i)
-        Check(manager.GetSpriteInfoTable()[i] == 0, "table not zeroed");
+    static const std::vector<uint8_t> s_vZeros(CGfxManager::kSpriteInfoBytes, 0);
+    Check(std::memcmp(manager.GetSpriteInfoTable(), s_vZeros.data(), s_vZeros.size()) == 0, "table not zeroed");
     manager.EnableGfxFile(7, kind, true, version);
     for (int f = CGfxManager::kGil; f < CGfxManager::kIndexFiles; ++f) {
         const auto file = static_cast<CGfxManager::EIndexFile>(f);

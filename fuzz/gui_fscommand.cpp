@@ -10,6 +10,9 @@
 #include "Menus/GuiServices.h"
 #include "guiswf/GuiManifest.h"
 #include "guiswf/GuiSwfWriter.h"
+#include "swf/character.h"
+#include "swf/player.h"
+#include "swf/root.h"
 #include "support/FuzzInputFile.h"
 
 namespace {
@@ -30,6 +33,21 @@ struct SGui {
     std::string path;
     CGUIManager gui;
 };
+
+// The collection the root makes every two seconds of play, at the end of
+// every input: what the input's commands left unreachable goes within it,
+// instead of in whichever later input reaches the two seconds.
+void Collect(VazeziRU& movie)
+{
+    swfrt::root* r = movie.GetRoot();
+    swfrt::player* owner = r ? r->get_player() : nullptr;
+    if (!owner)
+        return;
+    owner->set_as_garbage();
+    if (swfrt::character* clip = r->get_root_movie())
+        clip->alive();
+    owner->clear_garbage();
+}
 
 } // namespace
 
@@ -54,5 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         s.gui.update(16);
         start = end + 1;
     }
+    Collect(*s.gui.GetMovie());
     return 0;
 }

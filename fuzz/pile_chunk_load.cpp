@@ -3,6 +3,7 @@
 // then keeps the pile invariants.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "baselib/J6MemChunk.h"
@@ -21,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const CJ6InvalidMapException&) {
     } catch (const CPersistence::Error&) {
     }
-    if (CheckPileInvariants())
+    if (const char* broken = CheckPileInvariants()) {
+        std::fprintf(stderr, "pile_chunk_load: %s\n", broken);
         std::abort();
+    }
     return 0;
 }

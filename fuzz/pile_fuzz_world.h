@@ -4,6 +4,7 @@
 // Viking), every element in eco-sector 1 of player 1 except the bottom rows,
 // which lie in no sector, and per input a fresh entity table and sector.
 // CheckPileInvariants names the first broken invariant of the loaded piles.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -31,10 +32,12 @@ public:
     {
         LogicFuzzWorld();
         EconomyFuzzPlayersOnce();
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x)
-                g_cWorld.m_pTileIds->m_pData[x + y * kSide] =
-                    static_cast<unsigned short>(y >= kSide - kNoSectorRows ? 0 : kTile);
+        static const std::vector<unsigned short> s_vTileIds = [] {
+            std::vector<unsigned short> ids(kSide * kSide, static_cast<unsigned short>(kTile));
+            std::fill(ids.end() - kSide * kNoSectorRows, ids.end(), 0);
+            return ids;
+        }();
+        std::memcpy(g_cWorld.m_pTileIds->m_pData, s_vTileIds.data(), sizeof(unsigned short) * s_vTileIds.size());
         ITiling::m_pTileIds[0] = g_cWorld.m_pTileIds->m_pData;
         m_pObjects = std::make_unique<CMapObjectMgr>();
         new CEcoSector(1, 1);
@@ -64,7 +67,8 @@ inline const char* CheckPileInvariants()
 {
     std::vector<const CPile*> piles;
     int live = 0;
-    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::kLastId; ++id)
+    // The table stores no entity above its highest used id.
+    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId; ++id)
         if (const CPile* p = CPileMgr::PileAt(id)) {
             piles.push_back(p);
             if (!(p->m_uUniqueId & UNIQUE_ID_KILLED))

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int made = g_cPileMgr.LoadPileRecords(data, count);
     if (made < 0 || static_cast<size_t>(made) > count || CheckPileInvariants())
         std::abort();
-    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::kLastId; ++id) {
+    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId; ++id) {
         const CPile* p = CPileMgr::PileAt(id);
         if (p && !(p->m_uUniqueId & UNIQUE_ID_KILLED) && g_cWorld.PileId(p->X(), p->Y()) != id)
             std::abort();

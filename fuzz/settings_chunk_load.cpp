@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "baselib/ChunkTypes.h"
@@ -16,6 +15,7 @@
 #include "main/GameRun.h"
 #include "main/GameSettings.h"
 #include "platform/DataFolder.h"
+#include "support/FuzzScratchFolder.h"
 
 namespace {
 
@@ -66,24 +66,14 @@ void CheckRanges()
         __builtin_trap();
 }
 
-// A private data folder with its save folder, removed at exit. In memory
-// where the system offers it: every input is saved as a settings file, and
-// the container's commit syncs it to the disk.
+// The scratch folder as the data folder, with its save folder: every input
+// is saved as a settings file, and the container's commit syncs it.
 bool InstallDataFolder()
 {
     static const bool s_ok = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string folder = "/dev/shm/homlings_fuzz_settings_XXXXXX";
-        if (!mkdtemp(folder.data())) {
-            folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/homlings_fuzz_settings_XXXXXX";
-            if (!mkdtemp(folder.data()))
-                return false;
-        }
-        static std::string s_folder = folder;
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(s_folder, ec);
-        });
+        const std::string& folder = FuzzScratchFolder();
+        if (folder.empty())
+            return false;
         platform::SetDataFolderFromExecutable((folder + "/homlings").c_str());
         return CGameRun::InstallSaveFolder();
     }();

@@ -1,15 +1,13 @@
 #pragma once
-// The sound layer once per fuzz process: SDL's dummy audio driver, a data
-// folder in a private temporary folder (removed at exit) and an open sound
-// system with a current manager.
+// The sound layer once per fuzz process: SDL's dummy audio driver, the
+// process's scratch folder as the data folder and an open sound system with
+// a current manager.
 #include <SDL.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "main/ISoundManager.h"
@@ -17,6 +15,7 @@
 #include "platform/DataFolder.h"
 #include "sound/SoundManager.h"
 #include "sound/SoundSystem.h"
+#include "support/FuzzScratchFolder.h"
 
 class CSoundFuzzWorld {
 public:
@@ -30,10 +29,7 @@ public:
     const std::string& Folder() const { return m_sFolder; }
     void Write(const std::string& name, const uint8_t* data, size_t size) const
     {
-        const std::filesystem::path p = std::filesystem::path(m_sFolder) / name;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream out(p, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        WriteFuzzFile(m_sFolder + "/" + name, data, size);
     }
     bool Exists(const std::string& name) const
     {
@@ -48,9 +44,7 @@ private:
     {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         SDL_InitSubSystem(SDL_INIT_AUDIO);
-        char pattern[] = "/tmp/homlings_soundfuzz_XXXXXX";
-        if (mkdtemp(pattern))
-            m_sFolder = pattern;
+        m_sFolder = FuzzScratchFolder();
         platform::SetDataFolderFromExecutable((m_sFolder + "/homlings").c_str());
         m_pSystem = new CSoundSystem();
         if (!m_pSystem->Init(22050, 1, 16, 8))
@@ -58,13 +52,6 @@ private:
         // Nothing ends by itself: every input sees the same mixer.
         SDL_PauseAudio(1);
         g_pSoundSystem = m_pSystem;
-    }
-
-    ~CSoundFuzzWorld()
-    {
-        std::error_code ec;
-        if (!m_sFolder.empty())
-            std::filesystem::remove_all(m_sFolder, ec);
     }
 
     std::string m_sFolder;

@@ -15,6 +15,7 @@
 #include "gfx/TextureFactories.h"
 #include "main/ITexture.h"
 #include "main/Lib3DGL.h"
+#include "platform/GLCalls.h"
 #include "platform/HeadlessGL.h"
 #include "support/FuzzInputFile.h"
 
@@ -92,6 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             file.Close();
         }
     }
+    // The end of a frame: the driver completes and lets go of what the
+    // uploads and draws of this input held (it grows otherwise).
+    g_GL.Finish();
     Check(s_driver->GetTextureCount() == textures, "pages left in the driver's list");
     Check(GetTextureMemoryUsage() == memory, "texture total not restored");
     return 0;

@@ -19,6 +19,7 @@
 #include "swf/swfrt_standard_tables.h"
 #include "swf/tag_loader_table.h"
 #include "swf/vx_timer.h"
+#include "swf_shared_player.h"
 #include "swfhost/SwfTestHost.h"
 #include "swfwriter/Avm1Assembler.h"
 #include "swfwriter/SwfMovieWriter.h"
@@ -26,21 +27,7 @@
 
 namespace {
 
-uint64_t fixed_time()
-{
-    return 0;
-}
-
 const bool s_quiet = std::freopen("/dev/null", "w", stdout) != nullptr;
-
-void clear_tables()
-{
-    swfrt::clears_tag_loaders();
-    swfrt::clear_standard_fnames();
-    swfrt::clear_standard_method_map();
-    swfrt::clear_standard_property_map();
-    swfrt::clear_shared_libs();
-}
 
 SwfBytes stage(const uint8_t* code, size_t size)
 {
@@ -74,13 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 16384)
         return 0;
     swfrt::avm1_limits::set_budget(20000);
-    swfrt::vx_timer::set_systime_source(fixed_time);
-    clear_tables();
+    swfrt::vx_timer::set_systime_source(swf_fuzz::fixed_time);
+    swf_fuzz::fill_tables_once();
     const int bytes_before = GetSWFMemoryUsage();
     {
         CSwfTestHost host;
         host.AddFile("stage.swf", stage(data, size));
-        swfrt::standard_method_map_init();
         {
             swfrt::smart_ptr<swfrt::player> owner(new (swf::MEMHINT_DEFAULT) swfrt::player());
             owner->set_workdir("data/");
@@ -90,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     movie->advance(1.0f / 30.0f, false);
             }
         }
-        clear_tables();
+        swfrt::clear_shared_libs();
     }
     swfrt::vx_timer::set_systime_source(nullptr);
     if (GetSWFMemoryUsage() != bytes_before) {

@@ -47,7 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     w.Version(8);
     w.Add(SwfTags::DoAction(Avm1(text)));
     const SwfBytes file = w.ShowFrame().ShowFrame().End().Build();
-    swf_fuzz::play_movie(file, [&](swfrt::root* r, swfrt::movie_def_impl*) {
+    // The script is the target's own, of drawing calls on one clip of the
+    // input's root: it cannot reach the built-ins, so the shared player
+    // serves.
+    swf_fuzz::play_movie_shared(file, [&](swfrt::root* r, swfrt::movie_def_impl*) {
         if (!r)
             return;
         for (float scale : {1.0f, 1e-3f, 1e6f}) {

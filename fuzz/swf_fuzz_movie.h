@@ -1,8 +1,9 @@
 #pragma once
 // Shared frame of the SWF tag fuzz targets: plays a generated movie in a
-// fresh player under the test host and the recording render handler, hands
-// its definition and root to a check, and aborts when the runtime keeps
-// any of its memory afterwards.
+// fresh player (one that cannot change the built-ins: in the process's
+// shared player), with the runtime's tables made once, under the test host
+// and the recording render handler, hands its definition and root to a
+// check, and aborts when the runtime keeps any of its memory afterwards.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,33 +18,21 @@
 #include "swf/swfrt_event_id.h"
 #include "swf/swfrt_standard_tables.h"
 #include "swf/tag_loader_table.h"
+#include "swf/vx_file.h"
 #include "swf/vx_timer.h"
 #include "swfhost/RecordingRenderHandler.h"
 #include "swfhost/SwfTestHost.h"
+#include "swf_shared_player.h"
 #include "swfwriter/SwfMovieWriter.h"
 
 namespace swf_fuzz {
-
-inline uint64_t fixed_time()
-{
-    return 0;
-}
-
-inline void clear_tables()
-{
-    swfrt::clears_tag_loaders();
-    swfrt::clear_standard_fnames();
-    swfrt::clear_standard_method_map();
-    swfrt::clear_standard_property_map();
-    swfrt::clear_shared_libs();
-}
 
 // check(movie root or null, definition or null).
 template <typename Check>
 void play_movie(const SwfBytes& file, Check check)
 {
     swfrt::vx_timer::set_systime_source(fixed_time);
-    clear_tables();
+    fill_tables_once();
     const int bytes_before = GetSWFMemoryUsage();
     {
         CRecordingRenderHandler handler;
@@ -51,7 +40,6 @@ void play_movie(const SwfBytes& file, Check check)
         swfrt::set_render_handler(&handler);
         CSwfTestHost host;
         host.AddFile("fuzz.swf", file);
-        swfrt::standard_method_map_init();
         {
             swfrt::smart_ptr<swfrt::player> owner(new (swf::MEMHINT_DEFAULT) swfrt::player());
             swfrt::smart_ptr<swfrt::root> r = owner->load_file("fuzz.swf");
@@ -59,13 +47,44 @@ void play_movie(const SwfBytes& file, Check check)
             check(r.get_ptr(), def ? static_cast<swfrt::movie_def_impl*>(def) : nullptr);
         }
         swfrt::set_render_handler(nullptr);
-        clear_tables();
+        swfrt::clear_shared_libs();
     }
     swfrt::vx_timer::set_systime_source(nullptr);
     if (GetSWFMemoryUsage() != bytes_before) {
         std::fprintf(stderr, "SwfRt bytes left: %d\n", GetSWFMemoryUsage() - bytes_before);
         std::abort();
     }
+}
+
+// play_movie for movies whose scripts (if any) cannot reach the player's
+// built-ins, on the shared player. The
+// definition is read as the player's create_movie reads it, without the
+// library (which would keep it), and gets its own root; both go before the
+// collection.
+template <typename Check>
+void play_movie_shared(const SwfBytes& file, Check check)
+{
+    on_shared_player([&](swfrt::player& owner) {
+        // Per input: it keeps what it made for the input's bitmaps.
+        CRecordingRenderHandler handler;
+        handler.m_bRecord = false;
+        swfrt::set_render_handler(&handler);
+        CSwfTestHost host;
+        host.AddFile("fuzz.swf", file);
+        {
+            swfrt::smart_ptr<swfrt::movie_def_impl> def(new (swf::MEMHINT_DEFAULT) swfrt::movie_def_impl(
+                &owner, swfrt::movie_def_impl::DO_LOAD_BITMAPS, swfrt::movie_def_impl::DO_LOAD_FONT_SHAPES));
+            swfrt::vx_file* in = host.Open("fuzz.swf");
+            bool loaded = false;
+            if (in && in->get_error() != swfrt::vx_file::NO_ERROR)
+                delete in;
+            else if (in)
+                loaded = def->read(in);  // the definition owns the stream
+            swfrt::smart_ptr<swfrt::root> r = loaded ? def->create_instance() : swfrt::smart_ptr<swfrt::root>();
+            check(r.get_ptr(), loaded ? def.get_ptr() : nullptr);
+        }
+        swfrt::set_render_handler(nullptr);
+    });
 }
 
 } // namespace swf_fuzz

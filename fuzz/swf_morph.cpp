@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     w.Add(SwfTag(code, body, true));
     w.Add(SwfTags::PlaceObject2(SwfTags::Place(1).Id(5).Ratio(0)));
     const SwfBytes file = w.ShowFrame().End().Build();
-    swf_fuzz::play_movie(file, [&](swfrt::root* r, swfrt::movie_def_impl* def) {
+    swf_fuzz::play_movie_shared(file, [&](swfrt::root* r, swfrt::movie_def_impl* def) {
         if (!r || !def)
             return;
         auto* clip = static_cast<swfrt::sprite_instance*>(r->get_root_movie());

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CSwfMovieWriter w;
     w.Add(SwfTag(code, body, true));
     const SwfBytes file = w.ShowFrame().End().Build();
-    swf_fuzz::play_movie(file, [](swfrt::root*, swfrt::movie_def_impl* def) {
+    swf_fuzz::play_movie_shared(file, [](swfrt::root*, swfrt::movie_def_impl* def) {
         swfrt::character_def* ch = def ? def->get_character_def(1) : nullptr;
         if (!ch)
             return;

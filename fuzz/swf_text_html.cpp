@@ -17,7 +17,7 @@
 #include "swf/render_handler.h"
 #include "swf/swfrt_event_id.h"
 #include "swf/swfrt_log.h"
-#include "swf/swfrt_standard_tables.h"
+#include "swf_shared_player.h"
 #include "swfhost/RecordingRenderHandler.h"
 
 namespace {
@@ -48,21 +48,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int flags = data[5];
     const swfrt::vx_string text(reinterpret_cast<const char*>(data + 6), static_cast<int>(size - 6));
 
-    const int bytes_before = GetSWFMemoryUsage();
-    {
+    swf_fuzz::on_shared_player([&](swfrt::player& owner) {
         CRecordingRenderHandler handler;
         handler.m_bRecord = false;
         swfrt::set_render_handler(&handler);
-        swfrt::standard_method_map_init();
         {
-            swfrt::smart_ptr<swfrt::player> owner(new (swf::MEMHINT_DEFAULT) swfrt::player());
             swfrt::smart_ptr<swfrt::edit_text_character_def> def(
-                new (swf::MEMHINT_DEFAULT) swfrt::edit_text_character_def(owner.get_ptr(), width, 20));
+                new (swf::MEMHINT_DEFAULT) swfrt::edit_text_character_def(&owner, width, 20));
             def->m_text_height = static_cast<float>(height);
             def->m_multiline = flags & 1;
             def->m_border = (flags & 4) ? 1 : 0;
             swfrt::smart_ptr<swfrt::edit_text_character> field(
-                new (swf::MEMHINT_DEFAULT) swfrt::edit_text_character(owner.get_ptr(), nullptr, def.get_ptr(), 0));
+                new (swf::MEMHINT_DEFAULT) swfrt::edit_text_character(&owner, nullptr, def.get_ptr(), 0));
             field->m_alignment = alignment;
             field->set_text(text, true);
             check_extent(*field);
@@ -76,11 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         }
         swfrt::set_render_handler(nullptr);
-        swfrt::clear_standard_method_map();
-        swfrt::clear_standard_property_map();
-        swfrt::clear_standard_fnames();
-    }
-    if (GetSWFMemoryUsage() != bytes_before)
-        std::abort();
+    });
     return 0;
 }

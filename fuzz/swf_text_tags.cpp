@@ -33,6 +33,7 @@
 #include "swf/swfrt_stream.h"
 #include "swf/vx_file.h"
 #include "swf/vx_file_hooks.h"
+#include "swf_fuzz_movie.h"
 #include "swf_mem_source.h"
 #include "swfhost/RecordingRenderHandler.h"
 #include "swfhost/SwfTestHost.h"
@@ -93,19 +94,6 @@ void fnt_file(const uint8_t* data, size_t size, bool whole)
     g_font_file = nullptr;
 }
 
-uint64_t fixed_time()
-{
-    return 0;
-}
-
-void clear_tables()
-{
-    swfrt::clears_tag_loaders();
-    swfrt::clear_standard_fnames();
-    swfrt::clear_standard_method_map();
-    swfrt::clear_standard_property_map();
-}
-
 const int k_text_tags[] = {10, 48, 75, 13, 62, 73, 11, 33, 74, 37};
 
 void text_tag(const uint8_t* data, size_t size)
@@ -135,36 +123,17 @@ void text_tag(const uint8_t* data, size_t size)
     w.Add(SwfTags::PlaceObject2(SwfTags::Place(1).Id(2)));
     w.Add(SwfTags::PlaceObject2(SwfTags::Place(2).Id(3)));
     const SwfBytes file = w.ShowFrame().End().Build();
-
-    swfrt::vx_timer::set_systime_source(fixed_time);
-    clear_tables();
-    const int bytes_before = GetSWFMemoryUsage();
-    {
-        CRecordingRenderHandler handler;
-        handler.m_bRecord = false;
-        swfrt::set_render_handler(&handler);
-        CSwfTestHost host;
-        host.AddFile("text.swf", file);
-        swfrt::standard_method_map_init();
-        {
-            swfrt::smart_ptr<swfrt::player> owner(new (swf::MEMHINT_DEFAULT) swfrt::player());
-            swfrt::smart_ptr<swfrt::root> movie = owner->load_file("text.swf");
-            if (movie) {
-                swfrt::movie_definition* def = owner->create_movie("text.swf");
-                for (int id : {1, 3}) {
-                    swfrt::font* font = def ? static_cast<swfrt::movie_def_impl*>(def)->get_font(id) : nullptr;
-                    if (font)
-                        check(font->get_code_count() <= font->get_glyph_count());
-                }
-                movie->set_display_viewport(0, 0, 480, 320);
-                movie->display();
-            }
+    swf_fuzz::play_movie_shared(file, [](swfrt::root* movie, swfrt::movie_def_impl* def) {
+        if (!movie)
+            return;
+        for (int id : {1, 3}) {
+            swfrt::font* font = def ? def->get_font(id) : nullptr;
+            if (font)
+                check(font->get_code_count() <= font->get_glyph_count());
         }
-        swfrt::set_render_handler(nullptr);
-        clear_tables();
-    }
-    swfrt::vx_timer::set_systime_source(nullptr);
-    check(GetSWFMemoryUsage() == bytes_before);
+        movie->set_display_viewport(0, 0, 480, 320);
+        movie->display();
+    });
 }
 
 } // namespace

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         swfrt::set_render_handler(&handler);
         {
             swfrt::texture_cache cache(16 * (1 + data[0] % 16), 16 * (1 + data[1] % 16), data[0] & 0x80 ? 1 : 4);
-            const std::vector<uint8_t> glyph(64 * 64 * 4, 0xAB);
+            static const std::vector<uint8_t> glyph(64 * 64 * 4, 0xAB);
             int code = 0;
             for (size_t i = 2; i + 1 < size; i += 2) {
                 const int op = data[i] >> 6;

@@ -13,6 +13,7 @@
 #include "baselib/PvrHeader.h"
 #include "gfx/GLTexture.h"
 #include "platform/GLCallRecorder.h"
+#include "platform/GLCalls.h"
 #include "platform/HeadlessGL.h"
 #include "support/FuzzInputFile.h"
 
@@ -57,6 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         t->drop();
         file.Close();
     }
+    // The end of a frame: the driver completes and lets go of what the
+    // draws and uploads of this input held (it grows otherwise).
+    g_GL.Finish();
     Check(GetTextureMemoryUsage() == before, "texture total not restored");
     return 0;
 }

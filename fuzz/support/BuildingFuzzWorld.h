@@ -7,6 +7,7 @@
 // of the manager's lists.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "Pathing/Tiling.h"
@@ -20,6 +21,7 @@
 #include "mapobjects/building/BuildingMgr.h"
 #include "mapobjects/building/CBuilding.h"
 #include "mapobjects/building/IBuildingRole.h"
+#include "support/KeptTiling.h"
 #include "world/WorldManager.h"
 
 using CFuzzBuildingTable = CBuildingTableFixture;
@@ -61,8 +63,10 @@ inline void EnsureBuildingFuzzWorld()
         CPersistence::RegisterClassWhithId(CFuzzBuildingRole::s_uClassID, &CFuzzBuildingRole::New, 0);
     CBuildingMgr::SetRoleKind(1, {&CFuzzBuildingRole::Create, &CFuzzBuildingRole::s_uClassID});
     CBuildingMgr::SetRoleKind(15, {&CFuzzBuildingRole::Create, &CFuzzBuildingRole::s_uClassID});
+    // The game only reads the table: filled once.
+    static bool s_bFilled = false;
     CFuzzBuildingTable& t = FuzzBuildingTable();
-    for (int race = 0; race < IBuildingInfoTable::kRaces; ++race)
+    for (int race = 0; race < IBuildingInfoTable::kRaces && !s_bFilled; ++race)
         for (int type = 1; type < IBuildingInfoTable::kBuildingTypes; ++type) {
             SBuildingInfos& i = t.m_aInfos[race][type];
             i.m_uRoleKind = type >= 70 ? 4 : (type >= 46 && type <= 48) ? 15 : 1;
@@ -76,6 +80,7 @@ inline void EnsureBuildingFuzzWorld()
             if (i.m_bWaterRows)
                 i.m_vWaterRows = {0, 0, 0, 0x20000000u};
         }
+    s_bFilled = true;
     g_pBuildingInfoTable = &t;
     for (CPlayerInfo& p : CPlayerManager::m_cPlayerInfos)
         p.Clear();
@@ -89,24 +94,22 @@ inline void EnsureBuildingFuzzWorld()
     }
 }
 
-// A fresh game on the fuzz world: empty layers on grass, the tiling built,
-// an empty entity table and manager. The tiling and the table go with it.
+// A fresh game on the fuzz world: empty layers on grass, the tiling as a
+// new build makes it, an empty entity table and manager. The table goes
+// with it.
 class CBuildingFuzzGame {
 public:
     CBuildingFuzzGame()
     {
         EnsureBuildingFuzzWorld();
-        const int n = static_cast<int>(g_cWorld.Width() * g_cWorld.Height());
-        for (int i = 0; i < n; ++i) {
+        const size_t n = static_cast<size_t>(g_cWorld.Width()) * g_cWorld.Height();
+        for (size_t i = 0; i < n; ++i)
             g_cWorld.m_pLandscape->m_pData[i].m_uLandscapeType = 16;
-            g_cWorld.m_pFlags->m_pData[i] = 0;
-            g_cWorld.m_pWalkWear->m_pData[i] = 0;
-            g_cWorld.m_pMapObjectIds->m_pData[i] = 0;
-            g_cWorld.m_pPileIds->m_pData[i] = 0;
-        }
-        s_cTiling.Init(static_cast<int>(g_cWorld.Width()), g_cWorld.m_pLandscape->Data(), g_cWorld.m_pFlags->Data(),
-                       g_cWorld.m_pTileIds->Data(), g_cWorld.m_pCatapultTileIds->Data(), g_cWorld.m_pFog->Data(), false);
-        g_pTiling = &s_cTiling;
+        std::memset(g_cWorld.m_pFlags->m_pData, 0, n * sizeof *g_cWorld.m_pFlags->m_pData);
+        std::memset(g_cWorld.m_pWalkWear->m_pData, 0, n * sizeof *g_cWorld.m_pWalkWear->m_pData);
+        std::memset(g_cWorld.m_pMapObjectIds->m_pData, 0, n * sizeof *g_cWorld.m_pMapObjectIds->m_pData);
+        std::memset(g_cWorld.m_pPileIds->m_pData, 0, n * sizeof *g_cWorld.m_pPileIds->m_pData);
+        Tiling().Ready(false);
         m_pMapObjects = std::make_unique<CMapObjectMgr>();
         g_cBuildingMgr.Clear();
     }
@@ -114,13 +117,20 @@ public:
     {
         m_pMapObjects.reset();
         g_cBuildingMgr.Clear();
-        s_cTiling.Done();
         g_pTiling = nullptr;
     }
     CBuildingFuzzGame(const CBuildingFuzzGame&) = delete;
     CBuildingFuzzGame& operator=(const CBuildingFuzzGame&) = delete;
 
 private:
+    // The tiling of the grass world, built again only after an input that
+    // changed it.
+    static CKeptTiling& Tiling()
+    {
+        static CKeptTiling s_cKept;
+        return s_cKept;
+    }
+
     std::unique_ptr<CMapObjectMgr> m_pMapObjects;
 };
 

@@ -404,7 +404,7 @@ void CWalkingBase::GoalCheck(int position)
         } else if (SectorId(IndexOf(m_iRouteGoal)) != s) {
             bool found = false;
             for (int d = 0; d < 6 && !found; ++d) {
-                const int32_t n = m_iDestination + g_iNeighborY16X16Modifiers[d];
+                const int32_t n = Y16X16::Neighbor(m_iDestination, d);
                 if (SectorId(IndexOf(n)) == s) {
                     m_iRouteGoal = n;
                     found = true;

@@ -5,6 +5,7 @@
 
 #include "Utils/ByteOrder.h"
 #include "baselib/FileEx.h"
+#include "baselib/PvrHeader.h"
 #include "main/ITexture.h"
 #include "main/Lib3DGL.h"
 #include "platform/DataFolder.h"
@@ -260,6 +261,11 @@ int Sprite::ReadPages(CFileEx& stream, int mode)
     const int16_t pages = in.S16();
     m_iPageCount = 0;
     if (!in.Ok())
+        return kTruncated;
+    // Every page is a texture file, its tag and header at least: a count the
+    // rest of the input cannot hold is damage, not that many textures.
+    const int remaining = stream.Size() - stream.Tell();
+    if (pages > 0 && (remaining < 0 || pages > remaining / PvrFormat::kDataOffset))
         return kTruncated;
     const int commit = (mode & 2) ? 1 : 0;
     for (int i = 0; i < pages; ++i) {

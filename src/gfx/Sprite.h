@@ -20,7 +20,8 @@ public:
     // Load results.
     static constexpr int kOk = 0;
     static constexpr int kNoModules = -13;     // null stream, or no modules
-    static constexpr int kTruncated = -14;     // the entry ends inside a record array
+    static constexpr int kTruncated = -14;     // the entry ends inside a record array,
+                                               // or before its pages could
     static constexpr int kBadIndex = -15;      // a record names one that does not exist
     // Expanded animations are cut at this many steps in all.
     static constexpr int kMaxSteps = 65535;

@@ -47,9 +47,10 @@ CEcoSector* CEcoSectorMgr::GetEcoSector(int id) const
 
 void CEcoSectorMgr::Clear()
 {
-    for (CEcoSector*& s : m_apSectors) {
-        CEcoSector* doomed = s;
-        s = nullptr;
+    // No slot above the highest id ever registered was filled.
+    for (int id = 1; id <= m_iHighestIdEver; ++id) {
+        CEcoSector* doomed = m_apSectors[id];
+        m_apSectors[id] = nullptr;
         delete doomed;
     }
     m_iMerge = 0;

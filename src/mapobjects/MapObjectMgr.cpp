@@ -23,6 +23,7 @@ int32_t CMapObjectMgr::m_iMinFreeId = 1;
 int32_t CMapObjectMgr::m_iLastUsedId = 0;
 int32_t CMapObjectMgr::m_iMaxLastUsedId = 0;
 int32_t CMapObjectMgr::m_iCurrentUniqueId = 1;
+int32_t CMapObjectMgr::s_iHighestStoredId = 0;
 CMapObjectMgr* g_pMapObjectMgr = nullptr;
 
 namespace {
@@ -65,7 +66,7 @@ CWalkingBase* EntityWalkingOf(int id)
 
 CMapObjectMgr::CMapObjectMgr() : m_vUpdateWheel(kSlots), m_vDeletionWheel(kSlots)
 {
-    std::fill(std::begin(m_vEntities), std::end(m_vEntities), nullptr);
+    EmptyTable();
     ResetCounters();
     g_pMapObjectMgr = this;
     for (int i = 0; i < kPlaceholders; ++i)
@@ -79,13 +80,13 @@ CMapObjectMgr::CMapObjectMgr() : m_vUpdateWheel(kSlots), m_vDeletionWheel(kSlots
 
 CMapObjectMgr::~CMapObjectMgr()
 {
-    for (int id = kFirstId; id <= kLastId; ++id) {
+    for (int id = kFirstId; id <= s_iHighestStoredId; ++id) {
         if (IEntity* e = m_vEntities[id]) {
             m_vEntities[id] = nullptr;
             delete e;
         }
     }
-    std::fill(std::begin(m_vEntities), std::end(m_vEntities), nullptr);
+    EmptyTable();
     for (auto& q : m_vUpdateWheel)
         q.clear();
     for (auto& q : m_vDeletionWheel)
@@ -98,6 +99,12 @@ CMapObjectMgr::~CMapObjectMgr()
         PathingServices().UnitClassByte = nullptr;
         PathingServices().EntityWalking = nullptr;
     }
+}
+
+void CMapObjectMgr::EmptyTable()
+{
+    std::fill(m_vEntities, m_vEntities + s_iHighestStoredId + 1, nullptr);
+    s_iHighestStoredId = 0;
 }
 
 void CMapObjectMgr::ResetCounters()
@@ -128,6 +135,7 @@ bool CMapObjectMgr::RegisterEntity(int id, IEntity* entity, bool newUniqueId)
         entity->m_uUniqueId = static_cast<uint32_t>(m_iCurrentUniqueId++);
     m_iLastUsedId = std::max(m_iLastUsedId, id);
     m_iMaxLastUsedId = std::max(m_iMaxLastUsedId, id);
+    s_iHighestStoredId = std::max(s_iHighestStoredId, id);
     m_vEntities[id] = entity;
     return true;
 }

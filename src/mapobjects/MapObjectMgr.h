@@ -117,11 +117,17 @@ public:
 
 private:
     static void FreeEntry(int id);
+    // Clears the entries up to the highest ever stored: emptying and
+    // deleting a table of a few entities does not walk all 65535.
+    static void EmptyTable();
     static void ResetCounters();
     void ReadWheel(IJ6Chunk& chunk, std::vector<CWheelSlot>& wheel);
     // Book with an earlier booking to remove or a slot to enlarge.
     int BookSlow(IAnimatedEntity& entity, int slot);
 
+    // No entry above it was filled since the table was last emptied (a
+    // loaded chunk 170 sets the other counters, not this one).
+    static int32_t s_iHighestStoredId;
     std::vector<CWheelSlot> m_vUpdateWheel;
     int32_t m_iCurrentSlot = 0;
     std::vector<CWheelSlot> m_vDeletionWheel;

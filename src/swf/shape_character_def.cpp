@@ -62,6 +62,12 @@ void read_styles(stream* in, int tag_type, bool wide_for_every_tag, movie_defini
     int count = in->read_u8();
     if (count == 0xFF && (wide_for_every_tag || tag_type > 2))
         count = in->read_u16();
+    // Each style record takes at least one byte: a count beyond what the
+    // enclosing tag has left comes from damaged data.
+    if (in->get_open_tag_count() > 0) {
+        const int left = in->get_tag_end_position() - in->get_position();
+        count = count < left ? count : (left > 0 ? left : 0);
+    }
     const int base = styles->size();
     styles->resize(base + count);
     for (int i = 0; i < count; ++i)

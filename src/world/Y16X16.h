@@ -19,6 +19,13 @@ inline constexpr int32_t g_iNeighborY16X16Modifiers[12] = {
     0x00001, 0x10001, 0x10000, -0x00001, -0x10001, -0x10000,
 };
 
+// The neighbour of a position in direction d (0 to 11). Wraps instead of
+// overflowing for a position far off the map (a goal read from a record).
+constexpr int32_t Neighbor(int32_t packed, int d)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(packed) + static_cast<uint32_t>(g_iNeighborY16X16Modifiers[d]));
+}
+
 // Hex distance between two packed positions (Grid::Distance of b - a).
 constexpr int DistanceFast(int32_t a, int32_t b) { return Grid::Distance(X(b) - X(a), Y(b) - Y(a)); }
 

@@ -190,10 +190,19 @@ TEST_F(SpriteLoad, AnEntryNamingMissingRecordsLeavesNoRecords)
         w.forcedModules = 40000;
         cases.push_back({"a u16 count over 32767 is not negative", w.Build(), 0, Sprite::kTruncated});
     }
+    {
+        // Each missing page would cost a texture and a search of the list.
+        CSpriteEntryWriter w = Basic();
+        w.AddPage(texwriter::BuildPvrTexture(18, texwriter::CRgbaPicture(8, 8)));
+        w.forcedPages = 30000;
+        cases.push_back({"more pages than the rest of the input holds", w.Build(), 1, Sprite::kTruncated});
+    }
+    const int textures = m_pDriver->GetTextureCount();
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
         Sprite s;
         EXPECT_EQ(LoadEntry(s, c.entry, c.mode), c.result);
+        EXPECT_LE(m_pDriver->GetTextureCount(), textures + 1) << "no more pages than the entry holds";
         EXPECT_TRUE(s.Modules().empty());
         EXPECT_TRUE(s.Frames().empty());
         EXPECT_TRUE(s.FrameModules().empty());

@@ -264,6 +264,14 @@ TEST_F(EcoSectorTest, SectorsRegisterWithSerialsAndTheManagerClears)
     EXPECT_EQ(g_cESMgr.m_iNextSerial, 0x10000000);
 }
 
+TEST_F(EcoSectorTest, ClearDeletesTheSectorOfTheLastSlot)
+{
+    new CEcoSector(1, CEcoSectorMgr::kSlots - 1);
+    g_cESMgr.Clear();
+    EXPECT_EQ(g_cESMgr.GetEcoSector(CEcoSectorMgr::kSlots - 1), nullptr);
+    EXPECT_EQ(g_cESMgr.m_iHighestIdEver, 0);
+}
+
 TEST_F(EcoSectorTest, StoredSectorRoundTripsByteForByte)
 {
     CEcoSector* s = new CEcoSector(2, 5);

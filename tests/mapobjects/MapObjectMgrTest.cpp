@@ -179,6 +179,26 @@ TEST_F(MapObjectMgrTest, DestroyLowersTheCounters)
     EXPECT_EQ(CMapObjectMgr::m_iLastUsedId, 6);
 }
 
+TEST_F(MapObjectMgrTest, TheTableEndsEveryEntityWhateverALoadedChunkSaysOfTheCounters)
+{
+    // Entities up to the last id, then chunk 170 of the empty table, whose
+    // counters name nothing above the placeholders: the entities are still
+    // the manager's, and it deletes them all.
+    const std::vector<uint8_t> empty = Saved(*mgr);
+    new CTestEntity(7, "low");
+    new CTestEntity(CMapObjectMgr::kLastId - 1, "high");
+    new CTestEntity(CMapObjectMgr::kLastId, "last");
+    LoadInto(*mgr, empty);
+    ASSERT_EQ(CMapObjectMgr::m_iMaxLastUsedId, CMapObjectMgr::kPlaceholders);
+    delete mgr;
+    mgr = new CMapObjectMgr();
+    int destroyed = 0;
+    for (const std::string& line : log)
+        destroyed += line == "destroy low" || line == "destroy high" || line == "destroy last";
+    EXPECT_EQ(destroyed, 3);
+    EXPECT_EQ(CMapObjectMgr::GetEntity(CMapObjectMgr::kLastId), nullptr);
+}
+
 TEST_F(MapObjectMgrTest, AStaleIdNeverReachesTheEntityThatReusesIt)
 {
     // Destroyed while booked: the id leaves the wheel with it.

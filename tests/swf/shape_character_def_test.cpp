@@ -115,6 +115,18 @@ TEST(ShapeReader, StyleCountsOf0xFF)
     }
 }
 
+TEST(ShapeReader, StyleCountsBeyondTheTagAreCutToItsBytes)
+{
+    // Each style record takes a byte at least: 65535 of them cannot follow
+    // in a tag of a few bytes (reading them would run far past its end).
+    CSwfShapeWriter s(22);
+    s.Bounds(0, 10, 0, 10).Fill(SwfStyles::Solid(22, k_red)).FillCountField(0xFFFF, true);
+    const SwfBytes tag = s.Build(1);
+    shape_movie m({tag});
+    ASSERT_NE(m.shape(1), nullptr);
+    EXPECT_LE(m.shape(1)->get_fill_styles().size(), static_cast<int>(tag.size()));
+}
+
 TEST(ShapeReader, LineCount0xFFIsWideInTag2)
 {
     CSwfShapeWriter s(2);

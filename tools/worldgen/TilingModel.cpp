@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <numeric>
-#include <set>
 
 #include "Pathing/Tiling.h"
 #include "world/HexPoints.h"
@@ -91,11 +89,13 @@ std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
 
     // Expected type words of both tilings.
     std::vector<int64_t> types[2] = {std::vector<int64_t>(n, kNone), std::vector<int64_t>(n, kNone)};
+    const uint8_t* flags = g_cWorld.m_pFlags->Data();
+    const T_GFX_MAP_ELEMENT* ground = g_cWorld.m_pLandscape->Data();
     for (int i = 0; i < n; ++i) {
         const int x = i % w, y = i / w;
-        const uint8_t prop = g_cLandscapeProperties[g_cWorld.LandscapeType(i)];
+        const uint8_t prop = g_cLandscapeProperties[ground[i].m_uLandscapeType];
         const uint32_t t = TileType::Normal(m_vOwners[i], x, y, prop);
-        const bool blocked = g_cWorld.Flags(i) & 1;
+        const bool blocked = flags[i] & 1;
         if (prop & LANDSCAPE_PROP_LAND) {
             if (!blocked)
                 types[0][i] = t;
@@ -108,14 +108,16 @@ std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
         }
         bool free = x >= 2 && y >= 2 && x < w - 2 && y < w - 2;
         for (int k = 0; free && k < 19; ++k)
-            free = !(g_cWorld.Flags(i + CTilingWorld::m_iWorldSurroundingRelIndices[k]) & 1);
+            free = !(flags[i + CTilingWorld::m_iWorldSurroundingRelIndices[k]] & 1);
         if (free)
             types[1][i] = TileType::Catapult(x, y);
     }
 
     // Tiles: one per component, with its type, size and reference element.
-    std::map<int, int> tileOfComponent[2];
-    std::set<int> allTiles;
+    // Tile ids index flat tables (no tree look-ups: the check runs after
+    // every operation of a fuzz input).
+    std::vector<uint8_t> isTile(TileId::kCount, 0);
+    std::vector<int> ids;  // every tile of a component, ascending at the end
     for (int layer = 0; layer < 2; ++layer) {
         int count = 0;
         const std::vector<int> label = Components(types[layer], w, count);
@@ -142,9 +144,10 @@ std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
         }
         for (int c = 0; c < count; ++c) {
             const int t = id[c];
-            if (!allTiles.insert(t).second)
+            if (isTile[t])
                 return Say("tile %ld stands for two components", t);
-            tileOfComponent[layer][c] = t;
+            isTile[t] = 1;
+            ids.push_back(t);
             if (TileType::Size(tiles[t].m_uType) != std::min(size[c], 256))
                 return Say("tile %ld has size %ld, model %ld", t, TileType::Size(tiles[t].m_uType), size[c]);
             const int ref = CTilingWorld::IndexOfPacked(static_cast<int32_t>(tiles[t].m_uPosition));
@@ -152,40 +155,46 @@ std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
                 return Say("tile %ld reference element does not hold it", t);
         }
     }
+    std::sort(ids.begin(), ids.end());
     int used = 0;
     for (int t = TileId::kFirst; t <= TileId::kLast; ++t)
         if (CTiles::InUse(static_cast<unsigned>(t))) {
             ++used;
-            if (!allTiles.count(t))
+            if (!isTile[t])
                 return Say("tile %ld (type %lx at %lx, size %ld) is in use but has no elements", t, tiles[t].m_uType,
                            tiles[t].m_uPosition, TileType::Size(tiles[t].m_uType));
         }
     if (used != CTilesEx::m_iNumberOfUsedTiles)
         return Say("%ld tiles in use, count says %ld", used, CTilesEx::m_iNumberOfUsedTiles);
     // Square lists: every tile once, normal tiles before catapult tiles.
-    std::set<int> listed;
+    std::vector<uint8_t> listed(TileId::kCount, 0);
+    size_t listedCount = 0;
     for (int sy = 0; sy < w / 16; ++sy)
         for (int sx = 0; sx < w / 16; ++sx) {
             bool catapults = false;
             for (unsigned t = CTiles::SquareList(sx, sy).first; t != 0; t = tiles[t].m_uSquareNext) {
-                const int32_t p = static_cast<int32_t>(tiles[t].m_uPosition);
-                if ((Y16X16::X(p) >> 4) != sx || (Y16X16::Y(p) >> 4) != sy || !listed.insert(static_cast<int>(t)).second)
+                if (t >= TileId::kCount || listed[t])
                     return Say("tile %ld is listed wrongly in square %ld,%ld", t, sx, sy);
+                const int32_t p = static_cast<int32_t>(tiles[t].m_uPosition);
+                if ((Y16X16::X(p) >> 4) != sx || (Y16X16::Y(p) >> 4) != sy)
+                    return Say("tile %ld is listed wrongly in square %ld,%ld", t, sx, sy);
+                listed[t] = 1;
+                ++listedCount;
                 const bool c = tiles[t].m_uType & TileType::kCatapult;
                 if (catapults && !c)
                     return Say("normal tile %ld after a catapult tile in square %ld,%ld", t, sx, sy);
                 catapults = catapults || c;
             }
         }
-    if (listed.size() != allTiles.size())
-        return Say("%ld tiles in square lists, %ld tiles", static_cast<long>(listed.size()), static_cast<long>(allTiles.size()));
+    if (listedCount != ids.size())
+        return Say("%ld tiles in square lists, %ld tiles", static_cast<long>(listedCount), static_cast<long>(ids.size()));
 
-    // Links: exactly the tiles whose elements touch.
-    std::map<int, std::set<int>> adjacent;
+    // Links: exactly the tiles whose elements touch, as sorted pairs.
+    std::vector<std::pair<int, int>> touching;
     for (int layer = 0; layer < 2; ++layer)
         for (int i = 0; i < n; ++i) {
             const unsigned int t = layers[layer][i];
-            if (!allTiles.count(static_cast<int>(t)) || (layer == 1) != ((tiles[t].m_uType & TileType::kCatapult) != 0))
+            if (t >= TileId::kCount || !isTile[t] || (layer == 1) != ((tiles[t].m_uType & TileType::kCatapult) != 0))
                 continue;
             const int x = i % w, y = i / w;
             for (const SNeighborPoint& d : g_sNeighborPoints) {
@@ -193,39 +202,63 @@ std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
                 if (nx < 0 || ny < 0 || nx >= w || ny >= w)
                     continue;
                 const unsigned int u = layers[layer][nx + ny * w];
-                if (u != t && allTiles.count(static_cast<int>(u)))
-                    adjacent[static_cast<int>(t)].insert(static_cast<int>(u));
+                if (u != t && u < TileId::kCount && isTile[u])
+                    touching.emplace_back(static_cast<int>(t), static_cast<int>(u));
             }
         }
-    for (int t : allTiles) {
+    std::sort(touching.begin(), touching.end());
+    touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
+    // adjacent[k, k + 1) of ids[k] in touching.
+    std::vector<size_t> adjacentFrom(ids.size() + 1, 0);
+    for (size_t k = 0, e = 0; k < ids.size(); ++k) {
+        while (e < touching.size() && touching[e].first < ids[k])
+            ++e;
+        adjacentFrom[k] = e;
+        while (e < touching.size() && touching[e].first == ids[k])
+            ++e;
+        adjacentFrom[k + 1] = e;
+    }
+    std::vector<int> stored;
+    for (size_t k = 0; k < ids.size(); ++k) {
+        const int t = ids[k];
         const int list = static_cast<int>(tiles[t].m_uLinks);
         const int count = CLinks::Count(list);
-        std::set<int> stored;
         if (count > 0 && (CLinks::m_cLinks[list] >> 8 != 0xFD || CLinks::Owner(list) != t))
             return Say("tile %ld link list at %ld has a bad header", t, list);
-        for (int k = 0; k < count; ++k)
-            if (!stored.insert(CLinks::Links(list)[k]).second)
-                return Say("tile %ld links %ld twice", t, CLinks::Links(list)[k]);
-        if (stored != adjacent[t])
-            return Say("tile %ld has %ld links, model %ld", t, count, static_cast<long>(adjacent[t].size()));
+        stored.assign(CLinks::Links(list), CLinks::Links(list) + count);
+        std::sort(stored.begin(), stored.end());
+        for (size_t j = 1; j < stored.size(); ++j)
+            if (stored[j] == stored[j - 1])
+                return Say("tile %ld links %ld twice", t, stored[j]);
+        const size_t from = adjacentFrom[k], to = adjacentFrom[k + 1];
+        bool same = stored.size() == to - from;
+        for (size_t j = 0; same && j < stored.size(); ++j)
+            same = stored[j] == touching[from + j].second;
+        if (!same)
+            return Say("tile %ld has %ld links, model %ld", t, count, static_cast<long>(to - from));
     }
 
     // Sectors and eco-sectors: the connected groups.
-    std::vector<int> ids(allTiles.begin(), allTiles.end());
-    std::map<int, int> pos;
+    std::vector<int> pos(TileId::kCount, -1);
     for (size_t k = 0; k < ids.size(); ++k)
         pos[ids[k]] = static_cast<int>(k);
     SUnion sectors(ids.size()), ecos(ids.size());
-    for (int t : ids)
-        for (int u : adjacent[t]) {
-            const uint32_t a = tiles[t].m_uType, b = tiles[u].m_uType;
-            if (!(a & TileType::kShore) && !(b & TileType::kShore) && (a & b & TileType::kKindMask))
-                sectors.Join(pos[t], pos[u]);
-            if (TileType::Owner(a) != 0 && TileType::Owner(a) == TileType::Owner(b))
-                ecos.Join(pos[t], pos[u]);
-        }
-    std::map<int, int> sectorOfGroup, groupOfSector, ecoOfGroup, groupOfEco;
-    std::map<int, long> ecoSize;
+    for (const auto& [t, u] : touching) {
+        const uint32_t a = tiles[t].m_uType, b = tiles[u].m_uType;
+        if (!(a & TileType::kShore) && !(b & TileType::kShore) && (a & b & TileType::kKindMask))
+            sectors.Join(pos[t], pos[u]);
+        if (TileType::Owner(a) != 0 && TileType::Owner(a) == TileType::Owner(b))
+            ecos.Join(pos[t], pos[u]);
+    }
+    // Per group its sector or eco-sector id (0: none yet); per id the
+    // groups and tiles that carry it, sorted to find an id on two groups.
+    std::vector<int> sectorOfGroup(ids.size(), 0), ecoOfGroup(ids.size(), 0);
+    struct SCarrier {
+        int id, group, tile;
+        long size;
+        bool operator<(const SCarrier& o) const { return id != o.id ? id < o.id : tile < o.tile; }
+    };
+    std::vector<SCarrier> sectorCarriers, ecoCarriers;
     for (int t : ids) {
         const STile& r = tiles[t];
         if (r.m_uType & TileType::kShore) {
@@ -235,13 +268,11 @@ std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
             const int g = sectors.Find(pos[t]);
             if (r.m_uSector == 0)
                 return Say("tile %ld has no sector", t);
-            if (!sectorOfGroup.count(g))
+            if (!sectorOfGroup[g])
                 sectorOfGroup[g] = r.m_uSector;
             if (sectorOfGroup[g] != r.m_uSector)
                 return Say("tile %ld has sector %ld, its group %ld", t, r.m_uSector, sectorOfGroup[g]);
-            if (groupOfSector.count(r.m_uSector) && groupOfSector[r.m_uSector] != g)
-                return Say("sector %ld spans two groups (tile %ld)", r.m_uSector, t);
-            groupOfSector[r.m_uSector] = g;
+            sectorCarriers.push_back({r.m_uSector, g, t, 0});
         }
         const int owner = TileType::Owner(r.m_uType);
         if (owner == 0) {
@@ -255,21 +286,29 @@ std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
             return Say("owned tile %ld has no eco-sector", t);
         }
         const int g = ecos.Find(pos[t]);
-        if (!ecoOfGroup.count(g))
+        if (!ecoOfGroup[g])
             ecoOfGroup[g] = r.m_uEcoSector;
         if (ecoOfGroup[g] != r.m_uEcoSector && !allowEmptyEcoSectors)
             return Say("tile %ld has eco-sector %ld, its group %ld", t, r.m_uEcoSector, ecoOfGroup[g]);
-        if (groupOfEco.count(r.m_uEcoSector) && groupOfEco[r.m_uEcoSector] != g)
-            return Say("eco-sector %ld spans two groups (tile %ld)", r.m_uEcoSector, t);
-        groupOfEco[r.m_uEcoSector] = g;
-        if (r.m_uSector != 0)
-            ecoSize[r.m_uEcoSector] += TileType::Size(r.m_uType);
+        ecoCarriers.push_back({r.m_uEcoSector, g, t, r.m_uSector != 0 ? TileType::Size(r.m_uType) : 0});
     }
+    std::sort(sectorCarriers.begin(), sectorCarriers.end());
+    for (size_t k = 1; k < sectorCarriers.size(); ++k)
+        if (sectorCarriers[k].id == sectorCarriers[k - 1].id && sectorCarriers[k].group != sectorCarriers[k - 1].group)
+            return Say("sector %ld spans two groups (tile %ld)", sectorCarriers[k].id, sectorCarriers[k].tile);
+    std::sort(ecoCarriers.begin(), ecoCarriers.end());
+    for (size_t k = 1; k < ecoCarriers.size(); ++k)
+        if (ecoCarriers[k].id == ecoCarriers[k - 1].id && ecoCarriers[k].group != ecoCarriers[k - 1].group)
+            return Say("eco-sector %ld spans two groups (tile %ld)", ecoCarriers[k].id, ecoCarriers[k].tile);
+    size_t next = 0;
     for (int e = 1; e < CTiling::kEcoSectors; ++e) {
         const int size = CTiling::m_iEcoSectorSizes[e];
-        if (groupOfEco.count(e)) {
-            if (size != ecoSize[e])
-                return Say("eco-sector %ld has size %ld, model %ld", e, size, ecoSize[e]);
+        if (next < ecoCarriers.size() && ecoCarriers[next].id == e) {
+            long total = 0;
+            for (; next < ecoCarriers.size() && ecoCarriers[next].id == e; ++next)
+                total += ecoCarriers[next].size;
+            if (size != total)
+                return Say("eco-sector %ld has size %ld, model %ld", e, size, total);
         } else if (size != -1) {
             return Say("unused eco-sector %ld has size %ld", e, size);
         }

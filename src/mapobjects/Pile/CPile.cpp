@@ -102,6 +102,10 @@ CPile::CPile(IJ6Chunk& c) : IAnimatedEntity(c)
     if (m_uGood > kLastGood || m_uAmount > kMaxAmount || m_uAmountLeaving > kMaxAmount ||
         m_uAmountComing > kMaxAmount)
         throw CJ6InvalidMapException("pile good or counts");
+    // Every look-up of a pile by id goes by the kind: another would leave
+    // the pile uncounted, or let it pass for an entity of another class.
+    if (m_uKind != kKind)
+        throw CJ6InvalidMapException("pile entity kind");
     m_pRole = CPileMgr::LoadPileRole(c, m_uRoleId);
 }
 

@@ -11,6 +11,7 @@
 #include "mapwriter/MapWriter.h"
 #include "support/SavedBytes.h"
 #include "support/TempDir.h"
+#include "world/WorldFlags.h"
 
 namespace {
 
@@ -205,5 +206,25 @@ TEST_F(PileChunkTest, DamagedPileChunksAreInvalidMapData)
         MakeLand();
         new CEcoSector(1, 1);
         new CEcoSector(2, 2);
+    }
+}
+
+TEST_F(PileChunkTest, APileOfAnotherEntityKindIsInvalidMapData)
+{
+    // The only pile's entity kind: behind the chunk head (8) and its class
+    // id, version, id, type, position and amount (16).
+    constexpr size_t kKindAt = 8 + 16;
+    // Uncounted by every look-up of a pile by id, or taken for a building.
+    const uint8_t kinds[] = {ENTITY_KIND_WHEELER, ENTITY_KIND_BUILDING};
+    for (uint8_t kind : kinds) {
+        // Empty, so in no offer list that would fail the load anyway.
+        const int id = g_cPileMgr.AddPile(12 + kind, 10, GOOD_STONE, 0, 1);
+        ASSERT_FALSE(Pile(id)->m_uFlags & CPile::kFlagOffered);
+        std::vector<uint8_t> bytes = SaveChunk();
+        ASSERT_EQ(bytes[kKindAt], CPile::kKind);
+        bytes[kKindAt] = kind;
+        EXPECT_THROW(LoadFresh(bytes), CJ6InvalidMapException) << int{kind};
+        EXPECT_EQ(g_cPileMgr.NumPiles(), 0) << int{kind};
+        EXPECT_EQ(CMapObjectMgr::GetEntity(id), nullptr) << int{kind};
     }
 }

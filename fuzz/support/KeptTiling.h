@@ -1,0 +1,117 @@
+#pragma once
+// The tiling of a fuzz world that every input starts from anew, built once
+// and kept while no input changes it: installed as g_pTiling, it passes
+// every call on to s_cTiling and notes the ones that change the tiling.
+// Before each input, Ready() builds it again when the last input made such
+// a call, or when the tile layers differ from what the build left (a change
+// past the interface). Equal layers and no changing call: the tiling is the
+// one a new build would make, so nothing of an input stays in the next.
+#include <cstring>
+#include <vector>
+
+#include "Pathing/TilesEx.h"
+#include "Pathing/Tiling.h"
+#include "world/ITiling.h"
+#include "world/WorldManager.h"
+
+class CKeptTiling : public ITiling {
+public:
+    // The world's layers must hold the fresh world (as the build reads them).
+    void Ready(bool notify)
+    {
+        const size_t n = static_cast<size_t>(g_cWorld.Width()) * g_cWorld.Height();
+        if (!m_bBuilt || m_bChanged || !SameLayers(n)) {
+            if (m_bBuilt)
+                s_cTiling.Done();
+            s_cTiling.Init(static_cast<int>(g_cWorld.Width()), g_cWorld.m_pLandscape->Data(), g_cWorld.m_pFlags->Data(),
+                           g_cWorld.m_pTileIds->Data(), g_cWorld.m_pCatapultTileIds->Data(), g_cWorld.m_pFog->Data(),
+                           notify);
+            m_vLayers.assign(g_cWorld.m_pTileIds->Data(), g_cWorld.m_pTileIds->Data() + n);
+            m_vLayers.insert(m_vLayers.end(), g_cWorld.m_pCatapultTileIds->Data(),
+                             g_cWorld.m_pCatapultTileIds->Data() + n);
+            m_iUsedTiles = CTilesEx::m_iNumberOfUsedTiles;
+            m_bBuilt = true;
+            m_bChanged = false;
+        }
+        g_pTiling = this;
+    }
+
+    void Init(int width, T_GFX_MAP_ELEMENT* gfx, unsigned char* flags, unsigned short* layer0,
+              unsigned short* layer1, unsigned char* fog, bool notify) override
+    {
+        m_bChanged = true;
+        s_cTiling.Init(width, gfx, flags, layer0, layer1, fog, notify);
+    }
+    void Done() override
+    {
+        m_bChanged = true;
+        s_cTiling.Done();
+    }
+    void Update() override
+    {
+        m_bChanged = true;
+        s_cTiling.Update();
+    }
+    void SetBlockedLand(int x, int y) override
+    {
+        m_bChanged = true;
+        s_cTiling.SetBlockedLand(x, y);
+    }
+    void SetBlockedWater(int x, int y) override
+    {
+        m_bChanged = true;
+        s_cTiling.SetBlockedWater(x, y);
+    }
+    void ClearBlockedLand(int x, int y) override
+    {
+        m_bChanged = true;
+        s_cTiling.ClearBlockedLand(x, y);
+    }
+    void ClearBlockedWater(int x, int y) override
+    {
+        m_bChanged = true;
+        s_cTiling.ClearBlockedWater(x, y);
+    }
+    void ChangeOwner(int x, int y, int owner) override
+    {
+        m_bChanged = true;
+        s_cTiling.ChangeOwner(x, y, owner);
+    }
+    void DbgReCalculate(int level) override
+    {
+        m_bChanged = true;
+        s_cTiling.DbgReCalculate(level);
+    }
+    int AreNeighborSquaresConnectedViaLand(int sx, int sy, int sx2, int sy2) override
+    {
+        return s_cTiling.AreNeighborSquaresConnectedViaLand(sx, sy, sx2, sy2);
+    }
+    int SectorSize(int sector) const override { return s_cTiling.SectorSize(sector); }
+    int EcoSectorSize(int ecoSector) const override { return s_cTiling.EcoSectorSize(ecoSector); }
+    int EcoSectorPackedPosition(int ecoSector) const override { return s_cTiling.EcoSectorPackedPosition(ecoSector); }
+    int NumberOfWorldElements() const override { return s_cTiling.NumberOfWorldElements(); }
+    int NumberOfLandElements() const override { return s_cTiling.NumberOfLandElements(); }
+    int NumberOfWaterElements() const override { return s_cTiling.NumberOfWaterElements(); }
+    int NumberOfOwnedLandElements(int owner) const override { return s_cTiling.NumberOfOwnedLandElements(owner); }
+    int CheckFlagBits(int x, int y, unsigned int rows, unsigned int const* masks, unsigned int bits) override
+    {
+        return s_cTiling.CheckFlagBits(x, y, rows, masks, bits);
+    }
+    void DbgPrintTilingInfo(int level) override { s_cTiling.DbgPrintTilingInfo(level); }
+    int DbgCheckTiling(int level) override { return s_cTiling.DbgCheckTiling(level); }
+    void DbgCheckBlocking(int level) override { s_cTiling.DbgCheckBlocking(level); }
+    int TileOwner(unsigned int tileId) const override { return s_cTiling.TileOwner(tileId); }
+
+private:
+    bool SameLayers(size_t n) const
+    {
+        return m_vLayers.size() == 2 * n && CTilesEx::m_iNumberOfUsedTiles == m_iUsedTiles &&
+               std::memcmp(m_vLayers.data(), g_cWorld.m_pTileIds->Data(), n * sizeof(unsigned short)) == 0 &&
+               std::memcmp(m_vLayers.data() + n, g_cWorld.m_pCatapultTileIds->Data(), n * sizeof(unsigned short)) == 0;
+    }
+
+    std::vector<unsigned short> m_vLayers;
+    int m_iUsedTiles = 0;
+    bool m_bBuilt = false;
+    bool m_bChanged = false;
+};
