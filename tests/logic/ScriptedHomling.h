@@ -17,6 +17,7 @@
 #include "mapobjects/EntityEvent.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/GfxObjectInfo.h"
+#include "mapobjects/MapObjectServices.h"
 #include "mapobjects/IMovingEntity.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "world/HexPoints.h"
@@ -59,6 +60,10 @@ public:
         for (int32_t& v : m_aJob)
             v = LOAD_INT32(c);
         m_bUnemployed = LOAD_UINT8(c);
+        // A unit on the map is on the war map again, as the game's units are.
+        if (!(m_uFlags & ENTITY_FLAG_NOT_IN_LAYER) && !(m_uUniqueId & UNIQUE_ID_KILLED))
+            if (auto add = MapObjectServices().WarMapAddEntity)
+                add(*this);
     }
     static CPersistence* New(IJ6Chunk& c) { return new CScriptedHomling(c); }
     // Registers the class once per process.

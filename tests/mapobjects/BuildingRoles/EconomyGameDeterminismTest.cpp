@@ -16,6 +16,7 @@
 #include "logic/Statistic.h"
 #include "main/GameRun.h"
 #include "mapobjects/MapObjectSubsystem.h"
+#include "mapobjects/WarMap.h"
 #include "world/WorldSubsystem.h"
 
 namespace {
@@ -37,6 +38,7 @@ protected:
     }
     void TearDown() override
     {
+        CWarMap::Done();
         delete g_pLogic;
         g_pLogic = nullptr;
         g_pGameType = nullptr;
@@ -68,6 +70,8 @@ protected:
         g_cWorld.Destruct();
         g_cWorld.m_uWidth = g_cWorld.m_uHeight = 64;
         g_cWorld.Construct();
+        // As a map load does: the war map of a game starts empty.
+        CWarMap::Init();
         for (int i = 0; i < 64 * 64; ++i) {
             g_cWorld.m_pLandscape->m_pData[i].m_uLandscapeType = 16;
             g_cWorld.m_pLandscape->m_pData[i].m_uGfx0 = kHeight;
@@ -118,6 +122,7 @@ protected:
     {
         Fresh();
         g_pTiling = &s_cTiling;
+        CWarMap::Init();
         ASSERT_EQ(CGameRun::LoadGame(path.c_str()), 1);
         const std::vector<uint8_t> b = ReadFileBytes(path + ".random");
         ASSERT_EQ(b.size(), 8u);
