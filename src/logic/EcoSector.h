@@ -239,6 +239,9 @@ public:
     static uint32_t m_iClassID;
 
 private:
+    // The observer kind a carrier taking goods off a pile is bound as.
+    static constexpr int kLeavingTarget = 2;
+
     void Link(uint16_t& head, int id);
     void Unlink(uint16_t& head, IAnimatedEntity& e);
     int TakeHead(uint16_t& head);
@@ -246,6 +249,9 @@ private:
     // the recruit's tool reserved at the nearest offering pile (`pile` 0 when
     // the type needs no tool): 0 for no carrier, -1 when the tool is refused.
     int ReserveRecruit(int type, int& pile);
+    // The idle carrier nearest the pile with one good reserved to leave
+    // with it; 0 without a carrier or when the pile refuses it.
+    int ReserveCarrierAt(const IAnimatedEntity& pile);
     void StorePriorities(IJ6Chunk& chunk) const;
     void LoadPriorities(IJ6Chunk& chunk);
     void CreatePriorities(int race);

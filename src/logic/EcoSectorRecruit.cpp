@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kTextNoHomling = 1547;
 constexpr int kScriptEventChangeType = 18;
-constexpr int kLeavingTarget = 2;
 constexpr int kThief = 48;
 constexpr int kStartUpWorkers = 5;
 constexpr int kMaxWish = 99;
@@ -133,8 +132,8 @@ int CEcoSector::OrderWorker(int building, int type)
                 MissingToolWarning(tool, type, b->X(), b->Y(), b->m_uOwner >> 4);
             return 0;
         }
-        const int carrier = GetNearestHomling(EconomyTypes::kHomlingCarrier, pile->X(), pile->Y());
-        if (carrier == 0 || !g_pPileMgr->AttachAndIncAmountLeaving(source, carrier, 1, kLeavingTarget))
+        const int carrier = ReserveCarrierAt(*pile);
+        if (carrier == 0)
             return 0;
         GetCarrierOutOfOfferAndSetNextHomlingType(carrier, type);
         AttachToBuilding(carrier, building);

@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kMaxCandidates = 100;
 constexpr uint32_t kSiteScore = 0x10000;
-constexpr int kLeavingTarget = 2;
 // More consumers than any good has; the supply priority writes at most this many.
 constexpr int kMaxConsumers = 80;
 
@@ -173,11 +172,8 @@ int CEcoSector::TransportGood(int fromPile, int toPile)
     const IAnimatedEntity* source = Animated(fromPile);
     if (!source || !Animated(toPile))
         return 0;
-    const int carrier = GetNearestHomling(EconomyTypes::kHomlingCarrier, source->X(), source->Y());
+    const int carrier = ReserveCarrierAt(*source);
     if (carrier == 0)
-        return 0;
-    // A pile that refuses another bound entity gets no carrier.
-    if (!g_pPileMgr->AttachAndIncAmountLeaving(fromPile, carrier, 1, kLeavingTarget))
         return 0;
     if (!g_pPileMgr->AttachAndIncAmountComing(toPile, carrier)) {
         g_pPileMgr->DetachEntity(fromPile, carrier);
@@ -186,6 +182,15 @@ int CEcoSector::TransportGood(int fromPile, int toPile)
     GetHomlingOutOfOffer(carrier);
     Animated(carrier)->SetEvent(CEntityEvent(EntityEventType::kCarryGood, 0, 0, fromPile, toPile));
     return 1;
+}
+
+int CEcoSector::ReserveCarrierAt(const IAnimatedEntity& pile)
+{
+    const int carrier = GetNearestHomling(EconomyTypes::kHomlingCarrier, pile.X(), pile.Y());
+    // A pile that refuses another bound entity gets no carrier.
+    if (carrier == 0 || !g_pPileMgr->AttachAndIncAmountLeaving(pile.m_uId, carrier, 1, kLeavingTarget))
+        return 0;
+    return carrier;
 }
 
 int CEcoSector::GetNearestStoragePile(int pileId)
@@ -237,8 +242,8 @@ int CEcoSector::RequestGoodToVehicle(int vehicle, int good)
     const IAnimatedEntity* pile = source > 0 ? Animated(source) : nullptr;
     if (!pile)
         return -1;
-    const int carrier = GetNearestHomling(EconomyTypes::kHomlingCarrier, pile->X(), pile->Y());
-    if (carrier == 0 || !g_pPileMgr->AttachAndIncAmountLeaving(source, carrier, 1, kLeavingTarget))
+    const int carrier = ReserveCarrierAt(*pile);
+    if (carrier == 0)
         return -1;
     GetHomlingOutOfOffer(carrier);
     cart->Attach(carrier);
