@@ -97,6 +97,7 @@ public:
     int CancelChooseSecondPatrolPos(void* data);
     int CrushBuilding(void* data);
     int DefineGroup(void* data);
+    int GoodDeliveringChanged(void* data);
     // The slots of selection, placement and dialogs not built yet: nothing.
     int Pending(void* data);
 

@@ -6,7 +6,10 @@
 #include "baselib/EventTypes.h"
 #include "baselib/Evn_Logic.h"
 #include "baselib/Fsm.h"
+#include "logic/EcoSector.h"
+#include "logic/EcoSectorMgr.h"
 #include "logic/IHomlingMgr.h"
+#include "logic/InfoRecords.h"
 #include "logic/InputProcessor.h"
 #include "logic/Logic.h"
 #include "main/IGfxEngine.h"
@@ -259,5 +262,51 @@ int CInputProcessor::CancelChooseSecondPatrolPos(void*)
     m_uInputMode = 1;
     if (g_pLogic)
         g_pLogic->m_bRefreshPending = 1;
+    return 0;
+}
+
+// The menu wrote the new shares of a good's consumers into the record; each
+// consumer's change goes as a command, so every player's copy applies it at
+// the same tick. Shares not adding up to 100 are evened out one unit at a
+// time over the consumers that keep a share; with none, nothing changes.
+int CInputProcessor::GoodDeliveringChanged(void*)
+{
+    const int sector = CentreSector();
+    CEcoSector* s = g_cESMgr.GetEcoSector(sector);
+    const CGoodDistributionInfo& wanted = g_cGoodDistributionInfo;
+    const int n = wanted.m_iCount;
+    if (!s || wanted.m_iGood < 1 || wanted.m_iGood > 37 || n < 1 || n > CGoodDistributionInfo::kConsumers)
+        return 0;
+    CGoodDistributionInfo current;
+    current.m_iGood = wanted.m_iGood;
+    s->FillGoodDistribution(&current);
+    int change[CGoodDistributionInfo::kConsumers] = {};
+    int sum = 0;
+    bool anyShare = false;
+    for (int i = 0; i < n; ++i) {
+        const CGoodDistributionInfo::SConsumer& w = wanted.m_aConsumers[i];
+        if (w.m_iShare < 0 || w.m_iShare > 100)
+            return 0;
+        int now = 0;
+        for (int j = 0; j < current.m_iCount && j < CGoodDistributionInfo::kConsumers; ++j)
+            if (current.m_aConsumers[j].m_iBuildingType == w.m_iBuildingType)
+                now = current.m_aConsumers[j].m_iShare;
+        change[i] = w.m_iShare - now;
+        sum += w.m_iShare;
+        anyShare |= w.m_iShare != 0;
+    }
+    if (!anyShare)
+        return 0;
+    for (int i = 0; sum != 100; i = (i + 1) % n) {
+        if (wanted.m_aConsumers[i].m_iShare == 0)
+            continue;
+        const int step = sum < 100 ? 1 : -1;
+        change[i] += step;
+        sum += step;
+    }
+    for (int i = 0; i < n; ++i)
+        SendCommand(EventType::kCmdSupplyShareChange,
+                    static_cast<uint32_t>(wanted.m_iGood) << 16 | (wanted.m_aConsumers[i].m_iBuildingType & 0xFFFF),
+                    static_cast<uint32_t>(sector) << 16 | static_cast<uint8_t>(static_cast<int8_t>(change[i])));
     return 0;
 }

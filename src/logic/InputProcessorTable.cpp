@@ -165,7 +165,7 @@ const SSlot kSlots[] = {
     {54, &CInputProcessor::Pending},
     {55, &CInputProcessor::Pending},
     {56, &CInputProcessor::TransportPrioChanged},
-    {57, &CInputProcessor::Pending},
+    {57, &CInputProcessor::GoodDeliveringChanged},
     {59, &CInputProcessor::Pending},
     {60, &CInputProcessor::Pending},
     {61, &CInputProcessor::Pending},

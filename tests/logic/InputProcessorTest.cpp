@@ -12,7 +12,9 @@
 #include "LogicTestSupport.h"
 #include "baselib/EventTypes.h"
 #include "baselib/Fsm.h"
+#include "logic/InfoRecords.h"
 #include "logic/InputProcessor.h"
+#include "mapobjects/PileTypes.h"
 #include "logic/LogicInstall.h"
 #include "main/GameRunHooks.h"
 #include "main/GameStateHooks.h"
@@ -268,6 +270,60 @@ TEST_F(InputProcessorTest, SendToFoldsTheModeAndStandGroundHidesTheMarker)
         sent.ReleasePayload();
     }
     g_pGfxEngine = nullptr;
+}
+
+class CCentreSectorHomlings : public CFakeHomlingMgr {
+public:
+    int GetUserESInMiddleOfTheScreen() override { return m_iSector; }
+    int m_iSector = 0;
+};
+
+TEST_F(InputProcessorTest, ANewGoodDistributionIsSentAsShareChanges)
+{
+    CCentreSectorHomlings homlings;
+    homlings.m_iSector = m_iSector1;
+    g_pHomlingMgr = &homlings;
+    CGoodDistributionInfo& r = g_cGoodDistributionInfo;
+    r.Clear();
+    r.m_iGood = GOOD_BREAD;
+    CEcoSector* s = Sector(m_iSector1);
+    s->FillGoodDistribution(&r);
+    ASSERT_EQ(r.m_iCount, 5);
+    for (int i = 0; i < 5; ++i)
+        r.m_aConsumers[i].m_iShare = i == 2 ? 20 : i < 2 ? 40 : 0;
+    s->ChangeGoodDistribution(&r);
+    CGoodDistributionInfo check;
+    check.m_iGood = GOOD_BREAD;
+    s->FillGoodDistribution(&check);
+    ASSERT_EQ(check.m_aConsumers[0].m_iShare, 40);
+    ASSERT_EQ(check.m_aConsumers[2].m_iShare, 20);
+    ASSERT_EQ(check.m_aConsumers[4].m_iShare, 0);
+    // The menu's new shares add up to 90: the 10 missing go to the two kept.
+    r.m_aConsumers[0].m_iShare = 50;
+    r.m_aConsumers[2].m_iShare = 0;
+    Enter(0);
+    Gui(449);
+    const std::vector<uint8_t> unchanged = Sectors();
+    for (int step = 0; step < 4; ++step)
+        m_cDriver.Step();
+    EXPECT_EQ(Sectors(), unchanged);  // nothing changes at input time
+    std::vector<int> changes;
+    while (m_cRing.Check()) {
+        const CEvn_Logic c = m_cRing.Read();
+        EXPECT_EQ(c.m_uiType, EventType::kCmdSupplyShareChange);
+        EXPECT_EQ(static_cast<int>(c.m_uiWParam >> 16), GOOD_BREAD);
+        EXPECT_EQ(static_cast<int>(c.m_uiLParam >> 16), m_iSector1);
+        changes.push_back(static_cast<int8_t>(c.m_uiLParam & 0xFF));
+    }
+    EXPECT_EQ(changes, (std::vector<int>{15, 5, -20, 0, 0}));
+    // No consumer keeps a share: nothing to spread on, nothing sent.
+    for (auto& c : r.m_aConsumers)
+        c.m_iShare = 0;
+    Gui(449);
+    for (int step = 0; step < 4; ++step)
+        m_cDriver.Step();
+    EXPECT_FALSE(m_cRing.Check());
+    g_pHomlingMgr = &m_cHomlings;
 }
 
 TEST_F(InputProcessorTest, WithoutANetworkEngineNothingIsSent)
