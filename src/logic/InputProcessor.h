@@ -100,6 +100,7 @@ public:
     int GoodDeliveringChanged(void* data);
     // The slots of selection, placement and dialogs not built yet: nothing.
     int Pending(void* data);
+    int FocusGroup(void* data);
 
     static std::vector<uint16_t> m_vSelection;
 

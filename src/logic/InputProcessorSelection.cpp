@@ -4,6 +4,7 @@
 #include "baselib/EventTypes.h"
 #include "baselib/Evn_Logic.h"
 #include "logic/InputProcessor.h"
+#include "main/PlayerManager.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "world/WorldFlags.h"
@@ -75,5 +76,25 @@ int CInputProcessor::DefineGroup(void* data)
     const uint32_t group = data ? static_cast<const CEvn_Logic*>(data)->m_uiWParam : 0;
     if (group >= 1 && group <= 10)
         SendWithSelection(EventType::kCmdDefineGroup, group, 0);
+    return 0;
+}
+
+// Centres the view on the local player's selected units; buildings and
+// other players' entities do not pull the view.
+int CInputProcessor::FocusGroup(void*)
+{
+    int64_t sumX = 0;
+    int64_t sumY = 0;
+    int n = 0;
+    for (uint16_t id : m_vSelection) {
+        const IEntity* e = CMapObjectMgr::GetEntity(id);
+        if (!e || (e->m_uKind & ENTITY_KIND_BUILDING) || e->OwnerPlayer() != CPlayerManager::m_iLocalPlayer)
+            continue;
+        sumX += e->X();
+        sumY += e->Y();
+        ++n;
+    }
+    if (n > 0)
+        SendGui(EventType::kSetViewPos, static_cast<uint32_t>(sumY / n), static_cast<uint32_t>(sumX / n));
     return 0;
 }

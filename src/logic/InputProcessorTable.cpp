@@ -142,7 +142,7 @@ const SSlot kSlots[] = {
     {31, &CInputProcessor::Pending},
     {32, &CInputProcessor::EmptyFunct},
     {33, &CInputProcessor::DefineGroup},
-    {34, &CInputProcessor::Pending},
+    {34, &CInputProcessor::FocusGroup},
     {35, &CInputProcessor::SendTo},
     {36, &CInputProcessor::EmptyFunct},
     {37, &CInputProcessor::StandGround},

@@ -36,6 +36,10 @@ public:
             m_pRing->Write(c);
             return true;
         }
+        if (event.m_uiType == EventType::kSetViewPos) {
+            m_vViews.push_back({event.m_uiWParam, event.m_uiLParam});
+            return true;
+        }
         if (event.m_uiType >= 600 && event.m_uiType < 700) {
             m_vGui.push_back({event.m_uiType, event.m_uiLParam});
             return true;
@@ -44,6 +48,7 @@ public:
     }
     CLogicRingBuffer* m_pRing = nullptr;
     std::vector<std::pair<uint32_t, uint32_t>> m_vGui;
+    std::vector<std::pair<uint32_t, uint32_t>> m_vViews;  // (y, x)
 };
 
 // Records the input processor's spell choice when a switch command runs.
@@ -382,6 +387,38 @@ TEST_F(InputProcessorTest, DeselectionRemovesEveryOccurrenceAndTheLastClosesTheP
     for (const auto& [type, l] : m_cDriver.m_vGui)
         sent.push_back(type);
     EXPECT_EQ(sent, (std::vector<uint32_t>{612, 601, 603}));
+}
+
+TEST_F(InputProcessorTest, FocusGroupCentresOnTheLocalPlayersUnitsOnly)
+{
+    const uint16_t a = (new CScriptedHomling(29, 1, 5, 5))->m_uId;
+    const uint16_t b = (new CScriptedHomling(29, 1, 8, 6))->m_uId;
+    const uint16_t foreign = (new CScriptedHomling(29, 2, 40, 40))->m_uId;
+    const uint16_t smith = static_cast<uint16_t>(Smith());
+    using View = std::vector<std::pair<uint32_t, uint32_t>>;
+    struct SCase {
+        int state, next;
+        std::vector<uint16_t> selection;
+        View expected;
+    };
+    const SCase cases[] = {
+        {1, 1, {a, b}, {{5, 6}}},              // averages truncate
+        {1, 1, {a, smith, foreign}, {{5, 5}}}, // buildings and other players do not count
+        {0, 1, {b}, {{6, 8}}},
+        {8, 8, {a, a, b}, {{5, 6}}},           // a twice: (5+5+8)/3, (5+5+6)/3
+        {1, 1, {smith, foreign}, {}},
+        {0, 1, {}, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " selected " << c.selection.size());
+        CInputProcessor::m_vSelection.clear();
+        Enter(c.state);
+        CInputProcessor::m_vSelection = c.selection;
+        m_cDriver.m_vViews.clear();
+        Gui(478);
+        EXPECT_EQ(m_cDriver.m_vViews, c.expected);
+        EXPECT_EQ(State(), c.next);
+    }
 }
 
 TEST_F(InputProcessorTest, TheLogicInstallsTheInputEntries)
