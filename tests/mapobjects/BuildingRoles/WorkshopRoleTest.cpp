@@ -117,6 +117,22 @@ TEST_F(WorkshopRoleTest, AFinishedHallKeepsItsPilesAndAnswersTheWarShipEntries)
     EXPECT_EQ(r->m_uVehicle, 0);
 }
 
+TEST_F(WorkshopRoleTest, AnOccupiedExitGetsNoVehicleAndKeepsTheOrder)
+{
+    // The exit lies on the hall itself.
+    CBuilding* b = Hall();
+    CWorkshopBuildingRole* r = WorkshopOf(b);
+    r->m_bWorkerInside = 1;
+    r->m_uState = 3;
+    b->m_uFlags |= CBuilding::kFlagWorking;
+    r->TakeOrder(4, 100);
+    EXPECT_FALSE(r->IsSpaceForVehicleAvailable(b, 4));
+    EXPECT_FALSE(r->IsSpaceForVehicleAvailable(b, 6));
+    r->LogicUpdate(b);
+    EXPECT_EQ(r->m_uVehicle, 0);
+    EXPECT_EQ(r->m_aOrders[3], 100);
+}
+
 TEST_F(WorkshopRoleTest, TheSideBarOffersTheHallsTypesWithTheirOrders)
 {
     CBuilding* b = Hall();
