@@ -9,6 +9,7 @@
 #include "logic/Logic.h"
 #include "logic/EffectTypes.h"
 #include "logic/IEffects.h"
+#include "main/PlayerManager.h"
 #include "main/SoundIds.h"
 #include "mapobjects/BuildingInfos.h"
 #include "mapobjects/BuildingRoles/RoleWork.h"
@@ -23,7 +24,6 @@
 #include "mapobjects/building/BuildingMgr.h"
 #include "mapobjects/building/CBuilding.h"
 #include "world/WaterFlags.h"
-#include "world/WorldFlags.h"
 #include "world/WorldManager.h"
 
 uint32_t CWorkshopBuildingRole::m_iClassID = 0xFFFFFFFFu;
@@ -118,15 +118,7 @@ void CWorkshopBuildingRole::Init(CBuilding* b)
     GetPositionForNewVehicle(b, x, y);
     b->m_iWorkingAreaPos = (x & 0xFFFF) | (y << 16);
     WorkingAreaChanged();
-    if (m_pInfo && g_cWorld.HasLayers()) {
-        const int ex = b->X() + m_pInfo->m_iEnsignDX, ey = b->Y() + m_pInfo->m_iEnsignDY;
-        if (g_cWorld.IsOnMap(ex, ey)) {
-            const int i = g_cWorld.WorldIdx(ex, ey);
-            uint8_t& wear = g_cWorld.m_pWalkWear->m_pData[i];
-            wear = WalkWear(WalkCounter(wear), MOVE_COST_PILE_OR_BUILDING);
-            g_cWorld.m_pFlags->m_pData[i] |= WORLD_FLAG_PILE_OR_BUILDING;
-        }
-    }
+    RoleWork::MarkEnsign(*b, m_pInfo);
 }
 
 void CWorkshopBuildingRole::PostLoadInit(CBuilding* b)
@@ -392,7 +384,9 @@ void CWorkshopBuildingRole::FillAddVehicleSideBar(CAddVehicleBarInfo* r, bool re
     r->Clear();
     r->m_iInfoKind = 17;
     const int* types = b && b->m_uBuildingType == BUILDING_VEHICLEHALL ? g_vProductVehicleHall : g_vProductShipyard;
-    const int race = b ? b->Race() : 0;
+    // The costs are those of the player who looks at the bar.
+    const int local = CPlayerManager::m_iLocalPlayer;
+    const int race = local >= 0 && local < CPlayerManager::kSlots ? CPlayerManager::m_cPlayerInfos[local].m_iRace : -1;
     for (int i = 0; i < CAddVehicleBarInfo::kEntries; ++i) {
         CAddVehicleBarInfo::SEntry& e = r->m_aEntries[i];
         e = {};
