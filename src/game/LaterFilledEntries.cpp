@@ -49,8 +49,6 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"VehicleServices.BuildingEnsign", 34},
     {"VehicleServices.BuildingShipPosition", 42},
     {"VehicleServices.BuildingShipApproach", 42},
-    {"VehicleServices.WorkshopHasShipAmmo", 34},
-    {"VehicleServices.WorkshopPileIdWithGood", 34},
     {"VehicleServices.OrderSpecialist", 35},
     {"VehicleServices.DeleteHomling", 35},
     {"VehicleServices.ComeToBuildUpCart", 41},
