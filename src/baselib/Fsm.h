@@ -5,7 +5,7 @@
 // Handlers may queue follow-up events, which the same Control call works off
 // in order after the event that caused them.
 #include <cstdint>
-#include <list>
+#include <deque>
 #include <memory>
 
 class IEventHandler;
@@ -53,7 +53,7 @@ private:
     int32_t m_iSize;
     std::unique_ptr<STransition[]> m_pTable;
     int32_t m_iState;
-    std::list<SEvent> m_lQueue;
+    std::deque<SEvent> m_lQueue;  // blocks, not a node per event
     IEventHandler* m_pHandler;  // not owned
     bool m_bWorking = false;    // inside Control's loop
 };

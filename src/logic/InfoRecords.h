@@ -71,7 +71,16 @@ class CPortInfo : public TInfoRecord<CPortInfo, CBuildingInfo> {};
 class CStorageInfo : public TInfoRecord<CStorageInfo, CBuildingInfo> {};
 class CSmallTempleInfo : public TInfoRecord<CSmallTempleInfo, CBuildingInfo> {};
 class CBarracksInfo : public TInfoRecord<CBarracksInfo, CBuildingInfo> {};
-class CVehicleProductionInfo : public TInfoRecord<CVehicleProductionInfo, CBuildingInfo> {};
+// The workshop dialog: its piles (good and free amount) and the vehicle
+// under construction (progress 0..100 and type).
+class CVehicleProductionInfo : public TInfoRecord<CVehicleProductionInfo, CBuildingInfo> {
+public:
+    static constexpr int kPiles = 6;
+    uint8_t m_uUnused = 0;
+    CResourceUpgradeInfo::SSlot m_aPiles[kPiles] = {};
+    int32_t m_iProgress = 0;
+    int32_t m_iVehicleType = 0;
+};
 class CResidenceInfo : public TInfoRecord<CResidenceInfo, CBuildingInfo> {
 public:
     int32_t m_iRemaining = 0;  // residents still to come
@@ -193,7 +202,19 @@ public:
     SBuildingAmountEntry m_aEntries[kEntries] = {};
 };
 class CStorageSideBarInfo : public TInfoRecord<CStorageSideBarInfo> {};
-class CAddVehicleBarInfo : public TInfoRecord<CAddVehicleBarInfo> {};
+// The workshop side bar: three vehicle types with their order counts and
+// costs (boards, iron bars); type 0 is an empty entry.
+class CAddVehicleBarInfo : public TInfoRecord<CAddVehicleBarInfo> {
+public:
+    static constexpr int kEntries = 3;
+    struct SEntry {
+        uint8_t m_uType;
+        uint8_t m_uOrders;
+        uint8_t m_uBoards;
+        uint8_t m_uIronBars;
+    };
+    SEntry m_aEntries[kEntries] = {};
+};
 
 extern CInfoExchangeEx g_cInfoExchange;
 extern CInfoExchangeInt g_cInfoExchangeInt;

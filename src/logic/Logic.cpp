@@ -1,5 +1,7 @@
 #include "logic/Logic.h"
 
+#include <iterator>
+
 #include "logic/IAnimalMgr.h"
 #include "logic/IBuildingMgr.h"
 #include "logic/IDecoObjMgr.h"
@@ -9,10 +11,12 @@
 #include "logic/IGameScriptManager.h"
 #include "logic/IHomlingMgr.h"
 #include "logic/IPileMgr.h"
+#include "logic/InputProcessor.h"
 #include "logic/Statistic.h"
 #include "logic/LogicTick.h"
 #include "main/GameSettings.h"
 #include "main/GameType.h"
+#include "main/PlayerManager.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/VehicleMgr.h"
 #include "platform/Ticks.h"
@@ -60,6 +64,12 @@ void CLogic::Refresh()
 void CLogic::LogicUpdate()
 {
     const uint32_t phase = LogicTick::Now() & 15;
+    const int local = CPlayerManager::m_iLocalPlayer;
+    const bool inGame = local >= 0 && local < static_cast<int>(std::size(CPlayerManager::m_cPlayerInfos)) &&
+                        CPlayerManager::m_cPlayerInfos[local].m_bInGame;
+    if (!inGame && !CInputProcessor::m_vSelection.empty())
+        g_cInputProcessor.DeSelectAllEx();
+    g_cInputProcessor.Process();
     if (g_pMapObjectMgr)
         g_pMapObjectMgr->LogicUpdate();
     if (phase == 14 || m_bRefreshPending) {

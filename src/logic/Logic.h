@@ -1,5 +1,6 @@
 #pragma once
 // The logic tick: one call of LogicUpdate per tick runs, in a fixed order,
+// the input processor (GUI input and commands waiting in the ring),
 // the map objects, the refresh of the open dialog and side bar (every 16th
 // tick, phase 14, or on the tick after a request), on phase 15 the sectors'
 // transport matching, specialist and worker recruitment, one step of the

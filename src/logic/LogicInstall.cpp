@@ -9,6 +9,7 @@
 #include "logic/IFutureEvents.h"
 #include "logic/FutureEvents.h"
 #include "logic/GoodTransportPriority.h"
+#include "logic/InputProcessorInstall.h"
 #include "logic/Logic.h"
 #include "baselib/QWException.h"
 #include "main/GameData.h"
@@ -176,4 +177,5 @@ void InstallLogic()
     effects.Object = &EffectsObject;
     effects.StateHash = &EffectsHash;
     InstallEconomy();
+    InstallInputProcessor();
 }

@@ -10,6 +10,7 @@
 #include "gfx/GfxManager.h"
 #include "gfx/GfxSubsystem.h"
 #include "gfx/MinimapHandler.h"
+#include "gfx/ObjectPass.h"
 #include "gfx/SpriteIds.h"
 #include "main/PlayerManager.h"
 #include "world/MiniMapTables.h"
@@ -17,6 +18,10 @@
 #include "main/GameRunHooks.h"
 #include "main/GameStateHandler.h"
 #include "main/GameStateHooks.h"
+#include "main/GameRun.h"
+#include "main/Lib3DGL.h"
+#include "gfx/TextureFactories.h"
+#include "platform/HeadlessGL.h"
 #include "main/SubsystemFactories.h"
 #include "mapobjects/MapObjectServices.h"
 #include "mapobjects/VehicleServices.h"
@@ -30,8 +35,10 @@ namespace {
 
 class Seams : public ::testing::Test {
 protected:
+    // The game's own installation comes first: a headless game installs it
+    // once per process, and the entries restored after a test keep it.
     Seams()
-        : m_sWorld(WorldServices()), m_sObjects(MapObjectServices()), m_sVehicles(VehicleServices()),
+        : m_sWorld((InstallGameSubsystems(CHeadlessGame::Subsystems()), WorldServices())), m_sObjects(MapObjectServices()), m_sVehicles(VehicleServices()),
           m_sState(GameStateHooks()), m_sRun(GameRunHooks()), m_sFactories(SubsystemFactories())
     {
         // As the game's assembly installs them for the program.
@@ -191,6 +198,63 @@ TEST_F(Seams, AGameWithoutDrawingCountsFramesAsTheProgram)
     }
     EXPECT_EQ(g_pGfxManager, nullptr);
     g_pGfxManager = program;
+}
+
+// The generated tutorial run for the same ticks, once drawing a world frame
+// every fourth tick and once without an engine: drawing changes no state.
+TEST_F(Seams, AScriptedGameHasOneStateHashWithTheEngineAndWithout)
+{
+    platform::CHeadlessGL gl;
+    if (!gl.IsValid())
+        GTEST_SKIP() << "no off-screen OpenGL ES: " << gl.Error();
+    Generate();
+    ASSERT_TRUE(CHeadlessGame::UseDataFolder(m_cDir.Path()));
+    InstallTextureFactories();
+    CLib3DGL driver;
+    g_pDriver = &driver;
+    driver.initOpenGL();
+    g_pGfxManager = SubsystemFactories().CreateGfxManager();
+    testing::internal::CaptureStdout();
+    g_pGfxManager->OpenGFXFiles();
+    testing::internal::GetCapturedStdout();
+    constexpr uint32_t kTicks = 400;
+    uint64_t hashes[2] = {};
+    int frames = 0;
+    for (int drawing = 0; drawing < 2; ++drawing) {
+        CHeadlessGame game(m_cDir.File("Map/Tutorial/tutorial01.edm"));
+        ASSERT_TRUE(game.Ok());
+        const uint64_t start = CGameRun::StateHash();
+        if (drawing) {
+            MakeEngine();
+            g_pGfxEngine->SetTriangleSize(0x100000);
+            g_pGfxEngine->SetScrollOffsets(0, 0);
+            ASSERT_EQ(g_pGfxEngine->InitEngine(), 1);
+        }
+        for (uint32_t t = 0; t < kTicks; ++t) {
+            game.Tick();
+            if (drawing && t % 4 == 0) {
+                driver.BeginRendering(false);
+                driver.Begin2DRendering();
+                g_pGfxEngine->RenderFrame(true, true);
+                driver.EndRendering();
+                driver.End2DRendering();
+                ++frames;
+            }
+        }
+        hashes[drawing] = CGameRun::StateHash();
+        EXPECT_NE(hashes[drawing], start) << "the tutorial's logic runs";
+        if (drawing) {
+            GameRunHooks().ClearObjectLayerAccess();
+            delete g_pGfxEngine;
+            g_pGfxEngine = nullptr;
+        }
+    }
+    EXPECT_EQ(frames, static_cast<int>(kTicks / 4));
+    EXPECT_GT(g_sObjectPassStats.callbacks, 0) << "the frames asked the tutorial's objects for their records";
+    EXPECT_EQ(hashes[1], hashes[0]);
+    delete g_pGfxManager;
+    g_pGfxManager = nullptr;
+    g_pDriver = nullptr;
 }
 
 TEST_F(Seams, TheMinimapSchemeColoursEveryPlayerAndFollowsTheFilterKeys)

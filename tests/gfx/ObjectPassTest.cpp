@@ -15,6 +15,7 @@
 #include "gfx/ObjectPass.h"
 #include "gfx/SpriteIds.h"
 #include "platform/DataFolder.h"
+#include "platform/Ticks.h"
 
 using platform::SRgba;
 
@@ -171,6 +172,24 @@ TEST_F(ObjectPassTest, BuildProgressShowsTheLowerPart)
     ASSERT_GT(whole, 0);
     EXPECT_GT(part, 0);
     EXPECT_LT(part, whole);
+}
+
+// The destination marker on its cell for five seconds of the injected
+// clock: still drawn at 4999 ms, gone at 5000.
+TEST_F(ObjectPassTest, TheDestinationMarkerShowsUntilFiveSeconds)
+{
+    const std::vector<uint8_t> ground = Frame();
+    platform::CManualClock clock(1000);
+    m_pEngine->SetDestinationMarkerPosition(20 + 16 * kSide);
+    const struct {
+        uint32_t after;
+        bool shown;
+    } kCases[] = {{0, true}, {4999, true}, {5000, false}, {7000, false}};
+    for (const auto& c : kCases) {
+        clock.Set(1000 + c.after);
+        EXPECT_EQ(Differing(ground, Frame()) > 0, c.shown) << c.after << " ms";
+    }
+    m_pEngine->SetDestinationMarkerPosition(-1);
 }
 
 } // namespace

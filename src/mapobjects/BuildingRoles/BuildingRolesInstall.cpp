@@ -7,6 +7,9 @@
 #include "mapobjects/BuildingRoles/CResidenceBuildingRole.h"
 #include "mapobjects/BuildingRoles/CSimpleBuildingRole.h"
 #include "mapobjects/BuildingRoles/CWorkUpBuildingRole.h"
+#include "mapobjects/BuildingRoles/CWorkshopBuildingRole.h"
+#include "mapobjects/VehicleServices.h"
+#include "mapobjects/building/CBuilding.h"
 #include "mapobjects/building/BuildingMgr.h"
 
 namespace {
@@ -14,6 +17,13 @@ namespace {
 CBuildingSiteRole* SiteOf(IBuildingRole& role)
 {
     return dynamic_cast<CBuildingSiteRole*>(&role);
+}
+
+// The role of a building, or null.
+IBuildingRole* RoleOf(int building)
+{
+    CBuilding* b = CBuildingMgr::GetBuilding(building);
+    return b ? b->Role() : nullptr;
 }
 
 } // namespace
@@ -34,6 +44,17 @@ void InstallBuildingRoles()
     CBuildingMgr::SetRoleKind(CResidenceBuildingRole::kKind,
                               {&CResidenceBuildingRole::Create, &CResidenceBuildingRole::m_iClassID});
     CBuildingMgr::SetRoleKind(CEyeCatcherRole::kKind, {&CEyeCatcherRole::Create, &CEyeCatcherRole::m_iClassID});
+    CBuildingMgr::SetRoleKind(CWorkshopBuildingRole::kKind,
+                              {&CWorkshopBuildingRole::Create, &CWorkshopBuildingRole::m_iClassID});
+    SVehicleServices& vehicles = VehicleServices();
+    vehicles.WorkshopHasShipAmmo = [](int building, int good) {
+        IBuildingRole* r = RoleOf(building);
+        return r != nullptr && r->HasShipAmmo(good);
+    };
+    vehicles.WorkshopPileIdWithGood = [](int building, int good) {
+        IBuildingRole* r = RoleOf(building);
+        return r ? r->GetPileIdWithGood(good) : 0;
+    };
     CBuildingMgr::SPlacementLinks& links = CBuildingMgr::s_sPlacementLinks;
     links.m_pSetDiggingInfos = [](IBuildingRole& role, int slot, int work) {
         if (CBuildingSiteRole* site = SiteOf(role))

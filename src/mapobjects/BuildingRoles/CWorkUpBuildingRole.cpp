@@ -245,15 +245,7 @@ void CAnimalRanchRole::Init(CBuilding* b)
     CWorkUpBuildingRole::Init(b);
     m_uHerd = 1;
     ShowHerd(*b);
-    if (m_pInfo && g_cWorld.HasLayers()) {
-        const int x = b->X() + m_pInfo->m_iEnsignDX, y = b->Y() + m_pInfo->m_iEnsignDY;
-        if (g_cWorld.IsOnMap(x, y)) {
-            const int i = g_cWorld.WorldIdx(x, y);
-            uint8_t& wear = g_cWorld.m_pWalkWear->m_pData[i];
-            wear = WalkWear(WalkCounter(wear), MOVE_COST_PILE_OR_BUILDING);
-            g_cWorld.m_pFlags->m_pData[i] |= WORLD_FLAG_PILE_OR_BUILDING;
-        }
-    }
+    RoleWork::MarkEnsign(*b, m_pInfo);
 }
 
 void CAnimalRanchRole::LogicUpdate(CBuilding* b)

@@ -19,6 +19,8 @@
 #include "mapobjects/building/BuildingMgr.h"
 #include "mapobjects/building/CBuilding.h"
 #include "mapobjects/building/IBuildingRole.h"
+#include "world/WorldFlags.h"
+#include "world/WorldManager.h"
 
 namespace RoleWork {
 
@@ -163,6 +165,19 @@ void StoreIds(IJ6Chunk& c, const std::vector<uint16_t>& ids)
     CPersistence::SAVE_UINT32(c, static_cast<uint32_t>(ids.size()));
     for (uint16_t id : ids)
         CPersistence::SAVE_UINT16(c, id);
+}
+
+void MarkEnsign(const CBuilding& b, const SBuildingInfos* info)
+{
+    if (!info || !g_cWorld.HasLayers())
+        return;
+    const int x = b.X() + info->m_iEnsignDX, y = b.Y() + info->m_iEnsignDY;
+    if (!g_cWorld.IsOnMap(x, y))
+        return;
+    const int i = g_cWorld.WorldIdx(x, y);
+    uint8_t& wear = g_cWorld.m_pWalkWear->m_pData[i];
+    wear = WalkWear(WalkCounter(wear), MOVE_COST_PILE_OR_BUILDING);
+    g_cWorld.m_pFlags->m_pData[i] |= WORLD_FLAG_PILE_OR_BUILDING;
 }
 
 } // namespace RoleWork

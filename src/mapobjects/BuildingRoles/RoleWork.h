@@ -37,6 +37,9 @@ void LockPiles(const std::vector<uint16_t>& piles, bool lock);
 // definition's draw values (extras) or none; a pile drawn with the
 // building is not shown on its own. Its id, 0 when none was made.
 int AddBuildingPile(CBuilding& building, const SPileInfo& definition, bool extras);
+// The element under the ensign is walked like a pile's (cost class 7 and
+// the pile-or-building flag).
+void MarkEnsign(const CBuilding& building, const SBuildingInfos* info);
 // The standard picture (variant 1), colour, job effect, flag and worker.
 void StandardImage(IBuildingRole& role, CBuilding& building, SGfxObjectInfo& info);
 // One patch per pile drawn with the building, lists in order.

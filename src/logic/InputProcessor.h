@@ -1,0 +1,137 @@
+#pragma once
+// The input processor: turns the local player's menu buttons and map
+// touches (GUI input 401 to 491, taken from the logic ring buffer in the
+// tick) into selection changes, dialogs and logic commands. A state machine
+// decides from the input state and the message id which handler runs and
+// which state follows; the transitions are one data table. Logic commands
+// in the same ring pass to the executor in ring order.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "baselib/IEventHandler.h"
+
+class CEvn_Logic;
+class CFsm;
+class IEntity;
+
+class CInputProcessor : public IEventHandler {
+public:
+    static constexpr int kHandlerSlots = 1500;
+    static constexpr int kFsmSlots = 1500;
+    static constexpr int kMaxSelection = 100;
+    static constexpr int kTransitions = 148;
+    static constexpr int kHandlers = 86;  // slots 0 to 85; 58 stays empty
+    // The machine's states.
+    enum : int { kIdle = 0, kSelected = 1, kWorkingArea = 3, kPlacing = 4, kTradeDest = 7, kSpellDest = 8, kPatrol = 9 };
+
+    CInputProcessor();
+    ~CInputProcessor() override;
+
+    void FillHandlersArray() override;
+    void InitFSM();
+    // A new or loaded game: a fresh machine in state 0, nothing selected.
+    void Reset();
+    // One tick: the pending box, the site display, then every waiting
+    // record of the running game's ring.
+    void Process();
+    void TidyUp();
+    void Clear();
+    // Hands a GUI record to the machine (483 with a modifier becomes 428;
+    // 485 is dropped).
+    void Dispatch(CEvn_Logic& record);
+
+    int GetState() const;
+    const CFsm* Fsm() const { return m_pFsm.get(); }
+    // Empties the selection, clearing the entities' selection bits.
+    static void DeSelectAll();
+    // As DeSelectAll, then the panels closed (the local player left the game).
+    void DeSelectAllEx();
+    // An entity leaving play or changing: every occurrence leaves the
+    // selection; the last one closes the panels.
+    void DeSelectEntity(int id);
+    // The selection class: 0x10000 a building; by selection kind k: 1..5
+    // 0x30000 + k, 6 0x30000, 7 0x20000 + type * 256, 8 and 9 0x40000, 10
+    // and 11 0x50000; 0 for anything else (not selectable).
+    static uint32_t GetEntitySelectionType(int kind, int type, int selectionKind);
+    static uint32_t GetEntitySelectionType(const IEntity* entity);
+    static uint32_t GetEntitySelectionType(int id);
+    static uint32_t GetSelectionTypeOfCurrentSelection();
+
+    // The handlers (slot numbers in InputProcessorTable.cpp).
+    int HandleInternalError(void* data);
+    int Default(void* data);
+    int ClearDialog(void* data);
+    int EmptyFunct(void* data);
+    int NewDialogClear(void* data);
+    int SwitchBuilding(void* data);
+    int PrioBuildingSite(void* data);
+    int FillTower(void* data);
+    int EmptyTower(void* data);
+    int TransportGoods(void* data);
+    int TradeWith(void* data);
+    int TradeGoods(void* data);
+    int SetTradePlayerStatus(void* data);
+    int VehicleUnload(void* data);
+    int CatapultLoad(void* data);
+    int DestroyWarMachine(void* data);
+    int DestroyBuildupVehicle(void* data);
+    int Morph2FoundationCart(void* data);
+    int CreateSettlement(void* data);
+    int Morph2Cart(void* data);
+    int UnitReservation(void* data);
+    int TransportPrioChanged(void* data);
+    int UrgentProduction(void* data);
+    int WeaponPercent(void* data);
+    int WeaponAutoproduction(void* data);
+    int SpecialistProduction(void* data);
+    int VehicleProduction(void* data);
+    int StorageGoodSwitch(void* data);
+    int UnitProduction(void* data);
+    int SendTo(void* data);
+    int StandGround(void* data);
+    int CloseSideBar(void* data);
+    int SwitchLocalGlobal(void* data);
+    int ChooseSpellDest(void* data);
+    int ChooseSecondPatrolPos(void* data);
+    int CancelChooseSecondPatrolPos(void* data);
+    int CrushBuilding(void* data);
+    int DefineGroup(void* data);
+    int GoodDeliveringChanged(void* data);
+    // The slots of selection, placement and dialogs not built yet: nothing.
+    int Pending(void* data);
+    int FocusGroup(void* data);
+
+    static std::vector<uint16_t> m_vSelection;
+
+    int32_t m_iPlacementType = 0;
+    int32_t m_iChosenSpell = -1;
+    int32_t m_iCursorMark = 0;
+    uint32_t m_uInputMode = 0;
+    // The working-area centre being edited.
+    int32_t m_iChosenX = 0;
+    int32_t m_iChosenY = 0;
+    bool m_bLocalView = false;
+    // Lines printed by HandleInternalError, for the tests.
+    int m_iInternalErrors = 0;
+
+private:
+    // One command per call, or one per selected id; nothing without a
+    // network engine or a local player.
+    static void SendCommand(uint32_t type, uint32_t p, uint32_t q);
+    static void SendPerSelected(uint32_t type);
+    // The command with up to 100 selected ids as its payload.
+    static void SendWithSelection(uint32_t type, uint32_t p, uint32_t q);
+    // The first selected id, 0 for an empty selection.
+    static int First();
+    static void SendGui(uint32_t type, uint32_t p = 0, uint32_t q = 0);
+    // The parameters of a handler's message; 0 for a generated event.
+    static uint32_t P(const void* data);
+    static uint32_t Q(const void* data);
+    // Sends with P = first << 16 | message P & 0xFFFF and Q = message Q.
+    static int SendPacked(uint32_t type, const void* data);
+
+    std::unique_ptr<CFsm> m_pFsm;
+};
+
+extern CInputProcessor g_cInputProcessor;

@@ -1,0 +1,3 @@
+#pragma once
+// Installs the input processor's entries (called by InstallLogic).
+void InstallInputProcessor();

@@ -1,0 +1,193 @@
+// The workshop: its orders and the cyclic order search, the exit
+// direction per shipyard, cancelling, the AI told when no orders are left,
+// the piles seen by war ships, and the stored form.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "WorkerWorld.h"
+#include "baselib/QWException.h"
+#include "logic/InfoRecords.h"
+#include "mapobjects/BuildingRoles/CWorkshopBuildingRole.h"
+#include "mapobjects/BuildingTypes.h"
+#include "mapobjects/VehicleServices.h"
+#include "support/SavedBytes.h"
+
+namespace {
+
+class WorkshopRoleTest : public WorkerWorld {
+protected:
+    static constexpr int kX = 30, kY = 30;
+
+    CBuilding* Hall()
+    {
+        Record(BUILDING_VEHICLEHALL, CWorkshopBuildingRole::kKind, 0, {{GOOD_BOARD, 1, 2, 0}, {GOOD_IRONBAR, 1, 3, 1}});
+        return Finished(kX, kY, BUILDING_VEHICLEHALL);
+    }
+    static CWorkshopBuildingRole* WorkshopOf(CBuilding* b) { return dynamic_cast<CWorkshopBuildingRole*>(b->Role()); }
+};
+
+TEST_F(WorkshopRoleTest, OrdersAreSetClearedOrAddedWithinZeroToHundred)
+{
+    CWorkshopBuildingRole r;
+    struct SCase {
+        int type, before, value, after;
+    };
+    for (const SCase c : {SCase{4, 0, 100, 100}, SCase{4, 50, 0, 0}, SCase{4, 100, -1, 99}, SCase{4, 5, -10, 0},
+                          SCase{4, 95, 10, 100}, SCase{4, 3, 2, 5}, SCase{1, 0, 1, 1}, SCase{5, 7, -1, 6}}) {
+        const int slot = CWorkshopBuildingRole::SlotOf(c.type);
+        ASSERT_EQ(slot, c.type - 1);
+        r.m_aOrders[slot] = static_cast<uint8_t>(c.before);
+        r.TakeOrder(c.type, c.value);
+        EXPECT_EQ(r.m_aOrders[slot], c.after) << c.type << " " << c.before << " " << c.value;
+    }
+    // Types outside the production map change nothing.
+    CWorkshopBuildingRole empty;
+    for (int type : {0, 6, -1, 255})
+        empty.TakeOrder(type, 100);
+    EXPECT_FALSE(empty.HaveStillOrders());
+}
+
+TEST_F(WorkshopRoleTest, TheOrderSearchGoesOnCyclicallyFromTheNextSlot)
+{
+    CWorkshopBuildingRole r;
+    r.m_aOrders[1] = 1;
+    r.m_aOrders[3] = 1;
+    r.m_uNextSlot = 2;
+    ASSERT_TRUE(r.HaveProductionOrder());
+    EXPECT_EQ(r.m_uVehicleType, 4);
+    EXPECT_EQ(r.m_uNextSlot, 4);
+    ASSERT_TRUE(r.HaveProductionOrder());
+    EXPECT_EQ(r.m_uVehicleType, 2);
+    EXPECT_EQ(r.m_uNextSlot, 2);
+    EXPECT_TRUE(r.HaveSpecialOrder(2));
+    EXPECT_FALSE(r.HaveSpecialOrder(1));
+    EXPECT_FALSE(r.HaveSpecialOrder(6));
+    r.TakeOrder(2, 0);
+    r.TakeOrder(4, 0);
+    EXPECT_FALSE(r.HaveProductionOrder());
+    EXPECT_EQ(r.m_uVehicleType, 0);
+}
+
+TEST_F(WorkshopRoleTest, NewVehiclesFaceTheWaterOfTheirShipyard)
+{
+    CBuilding* b = Hall();
+    struct SCase {
+        int type, direction;
+    };
+    for (const SCase c : {SCase{BUILDING_SHIPYARDA, 4}, SCase{BUILDING_SHIPYARDB, -1}, SCase{BUILDING_SHIPYARDE, -1},
+                          SCase{BUILDING_SHIPYARDC, 5}, SCase{BUILDING_SHIPYARDD, 1}, SCase{BUILDING_SHIPYARDG, 0},
+                          SCase{BUILDING_SHIPYARDH, 3}, SCase{BUILDING_SHIPYARDF, 2}, SCase{BUILDING_SHIPYARD, 2},
+                          SCase{BUILDING_VEHICLEHALL, 2}}) {
+        b->m_uBuildingType = static_cast<uint8_t>(c.type);
+        EXPECT_EQ(CWorkshopBuildingRole::GetDirectionForNewVehicle(b), c.direction) << c.type;
+    }
+    b->m_uBuildingType = BUILDING_VEHICLEHALL;
+}
+
+TEST_F(WorkshopRoleTest, AFinishedHallKeepsItsPilesAndAnswersTheWarShipEntries)
+{
+    CBuilding* b = Hall();
+    CWorkshopBuildingRole* r = WorkshopOf(b);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->GetBuildingRole(), 5);
+    ASSERT_EQ(r->m_vPiles.size(), 2u);
+    const int iron = r->m_vPiles[1];
+    EXPECT_EQ(r->GetPileIdWithGood(GOOD_IRONBAR), iron);
+    EXPECT_EQ(r->GetPileIdWithGood(GOOD_LOG), 0);
+    // The vehicle services answer through the installed role.
+    const SVehicleServices& s = VehicleServices();
+    ASSERT_NE(s.WorkshopHasShipAmmo, nullptr);
+    ASSERT_NE(s.WorkshopPileIdWithGood, nullptr);
+    EXPECT_TRUE(s.WorkshopHasShipAmmo(b->m_uId, GOOD_IRONBAR));
+    EXPECT_FALSE(s.WorkshopHasShipAmmo(b->m_uId, GOOD_LOG));
+    EXPECT_EQ(s.WorkshopPileIdWithGood(b->m_uId, GOOD_IRONBAR), iron);
+    EXPECT_EQ(s.WorkshopPileIdWithGood(0, GOOD_IRONBAR), 0);
+    // A pile asks for goods until it holds (or gets) more than 7.
+    CPileMgr::PileAt(iron)->IncreaseUnforeseen(7);
+    EXPECT_EQ(r->GetPileIdWithNeedForGood(GOOD_IRONBAR), iron);
+    CPileMgr::PileAt(iron)->m_uAmountComing = 1;
+    EXPECT_EQ(r->GetPileIdWithNeedForGood(GOOD_IRONBAR), 0);
+    // Material: every pile must hold goods not reserved to leave.
+    EXPECT_FALSE(r->HaveMaterial(b));
+    CPileMgr::PileAt(r->m_vPiles[0])->IncreaseUnforeseen(1);
+    EXPECT_TRUE(r->HaveMaterial(b));
+    // Without a vehicle, cancelling does nothing.
+    EXPECT_EQ(r->CancelCurrentProduction(), 0);
+    EXPECT_EQ(r->m_uVehicle, 0);
+}
+
+TEST_F(WorkshopRoleTest, AnOccupiedExitGetsNoVehicleAndKeepsTheOrder)
+{
+    // The exit lies on the hall itself.
+    CBuilding* b = Hall();
+    CWorkshopBuildingRole* r = WorkshopOf(b);
+    r->m_bWorkerInside = 1;
+    r->m_uState = 3;
+    b->m_uFlags |= CBuilding::kFlagWorking;
+    r->TakeOrder(4, 100);
+    EXPECT_FALSE(r->IsSpaceForVehicleAvailable(b, 4));
+    EXPECT_FALSE(r->IsSpaceForVehicleAvailable(b, 6));
+    r->LogicUpdate(b);
+    EXPECT_EQ(r->m_uVehicle, 0);
+    EXPECT_EQ(r->m_aOrders[3], 100);
+}
+
+TEST_F(WorkshopRoleTest, TheSideBarOffersTheHallsTypesWithTheirOrders)
+{
+    CBuilding* b = Hall();
+    CWorkshopBuildingRole* r = WorkshopOf(b);
+    r->TakeOrder(4, 3);
+    r->TakeOrder(5, 100);
+    r->FillAddVehicleSideBar(&g_cVehicleSideBarInfo, false);
+    const CAddVehicleBarInfo& bar = g_cVehicleSideBarInfo;
+    EXPECT_EQ(bar.m_iInfoKind, 17);
+    EXPECT_EQ(bar.m_aEntries[0].m_uType, 4);
+    EXPECT_EQ(bar.m_aEntries[0].m_uOrders, 3);
+    EXPECT_EQ(bar.m_aEntries[1].m_uType, 5);
+    EXPECT_EQ(bar.m_aEntries[1].m_uOrders, 100);
+    EXPECT_EQ(bar.m_aEntries[2].m_uType, 0);
+    EXPECT_EQ(bar.m_aEntries[2].m_uOrders, 0);
+    r->FillDialog(b, false);
+    EXPECT_EQ(g_cVehicleProductionInfo.m_iInfoKind, 9);
+    EXPECT_EQ(g_cVehicleProductionInfo.m_aPiles[1].m_uGood, GOOD_IRONBAR);
+}
+
+TEST_F(WorkshopRoleTest, TheStoredFormRoundTripsAndDamagedFormsAreRefused)
+{
+    CBuilding* b = Hall();
+    CWorkshopBuildingRole* r = WorkshopOf(b);
+    r->TakeOrder(2, 7);
+    r->TakeOrder(4, 100);
+    r->m_uNextSlot = 3;
+    r->m_uVehicleType = 4;
+    const std::vector<uint8_t> bytes = Stored(*r);
+    CJ6MemChunk in;
+    in.InitLoadData(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    std::unique_ptr<IBuildingRole> loaded(CBuildingMgr::LoadBuildingRole(in, CWorkshopBuildingRole::kKind));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(Stored(*loaded), bytes);
+    const auto& w = static_cast<CWorkshopBuildingRole&>(*loaded);
+    EXPECT_EQ(w.m_aOrders[1], 7);
+    EXPECT_EQ(w.m_aOrders[3], 100);
+    EXPECT_EQ(w.m_uNextSlot, 3);
+    EXPECT_EQ(w.m_vPiles, r->m_vPiles);
+    // Bytes counted from the end: the version, the order count, an order,
+    // the pile count (more than a record holds), the next slot.
+    const size_t version = 5 + 4 + 2 * 2 + 4 + 4 + 2 + 1 + 1 + 4;
+    struct SCase {
+        size_t fromEnd;
+        uint8_t value;
+    };
+    for (const SCase c : {SCase{version, 2}, SCase{5 + 4, 4}, SCase{1, 101}, SCase{5 + 4 + 2 * 2 + 4, 200},
+                          SCase{version - 4, 5}}) {
+        std::vector<uint8_t> bad = bytes;
+        bad[bad.size() - c.fromEnd] = c.value;
+        CJ6MemChunk d;
+        d.InitLoadData(bad.data(), static_cast<unsigned int>(bad.size()));
+        EXPECT_THROW(delete CBuildingMgr::LoadBuildingRole(d, CWorkshopBuildingRole::kKind), CJ6InvalidMapException)
+            << c.fromEnd;
+    }
+}
+
+} // namespace
