@@ -34,18 +34,11 @@ CCatapult::CCatapult(int x, int y, int player, int id, int vehicleType, int dire
 
 CCatapult::CCatapult(IJ6Chunk& chunk) : CWheeler(chunk)
 {
-    const uint32_t version = LOAD_UINT32(chunk);
-    if (version != kCatapultRecordVersion && version != 1)
+    if (LOAD_UINT32(chunk) != kCatapultRecordVersion)
         throw CJ6InvalidMapException("catapult record version");
     m_uWarriorOwnerByte = LOAD_UINT8(chunk);
     m_iSupplier = LOAD_INT32(chunk);
     m_uLastFullUpdate = LOAD_UINT32(chunk);
-    if (version == 1)
-        return;
-    m_iWarriorDestination = LOAD_INT32(chunk);
-    m_iWarriorWalkFlags = LOAD_INT32(chunk);
-    LoadWarriorState(chunk);
-    CheckWarriorOrder();
 }
 
 void CCatapult::CheckRaceVersion(IJ6Chunk& chunk)
@@ -61,17 +54,14 @@ void CCatapult::Store(IJ6Chunk& chunk)
     SAVE_UINT8(chunk, m_uWarriorOwnerByte);
     SAVE_INT32(chunk, m_iSupplier);
     SAVE_UINT32(chunk, m_uLastFullUpdate);
-    SAVE_INT32(chunk, m_iWarriorDestination);
-    SAVE_INT32(chunk, m_iWarriorWalkFlags);
-    StoreWarriorState(chunk);
     // The race part.
     SAVE_UINT32(chunk, kRaceRecordVersion);
 }
 
 void CCatapult::PostLoadInit()
 {
-    // A version-1 record keeps no order: this is guard.
-    WarriorPostLoad(*this);
+    // The order is not stored: this is guard.
+    WarriorInit(*this, m_iWarriorDestination, m_iWarriorWalkFlags);
     CVehicle::PostLoadInit();
 }
 

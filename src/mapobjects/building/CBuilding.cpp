@@ -171,9 +171,7 @@ int CBuilding::EcoSectorId() const
 void CBuilding::PostLoadInit()
 {
     IEntity::PostLoadInit();
-    // A killed one left the war map when it was killed.
-    if (!(m_uUniqueId & UNIQUE_ID_KILLED))
-        CWarMap::AddEntity(*this);
+    CWarMap::AddEntity(*this);
     if (!m_pRole)
         return;
     m_pRole->PostLoadInit(this);
