@@ -5,19 +5,16 @@
 // refresh, and both against the frame's 16.7 ms.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include "BenchWorldDriver.h"
+
 #include <vector>
 
 #include "gfx/GfxEngine.h"
 #include "world/GfxMapElement.h"
 #include "gfx/MiniMap.h"
-#include "gfx/TextureFactories.h"
 #include "main/Lib3DGL.h"
 #include "world/MiniMapTables.h"
-#include "platform/DataFolder.h"
 #include "platform/HeadlessGL.h"
-#include "texwriter/LandAtlas.h"
-#include "texwriter/PvrWriter.h"
 
 namespace {
 
@@ -40,15 +37,7 @@ struct SScene {
     {
         if (!gl.IsValid())
             return;
-        InstallTextureFactories();
-        // The generated ground colours as the game's data folder holds them.
-        std::filesystem::create_directories("/tmp/homlings_bench_world");
-        texwriter::WriteFileBytes("/tmp/homlings_bench_world/land.pvr",
-                                  texwriter::BuildLandAtlas(texwriter::ELandAtlas::kLandscape));
-        platform::SetDataFolderFromExecutable("/tmp/homlings_bench_world/homlings");
-        driver = new CLib3DGL();
-        g_pDriver = driver;
-        driver->initOpenGL();
+        driver = StartBenchWorldDriver();
         engine = new CGfxEngine();
         uint32_t s = 5;
         for (T_GFX_MAP_ELEMENT& e : layer) {

@@ -5,19 +5,16 @@
 // one-pixel scroll (reuse) and a dirty row (delta) frame beside it.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include "BenchWorldDriver.h"
+
 #include <vector>
 
 #include "gfx/GfxCell.h"
 #include "gfx/GfxEngine.h"
 #include "gfx/LandscapePass.h"
-#include "gfx/TextureFactories.h"
 #include "main/Lib3DGL.h"
 #include "platform/GLCalls.h"
-#include "platform/DataFolder.h"
 #include "platform/HeadlessGL.h"
-#include "texwriter/LandAtlas.h"
-#include "texwriter/PvrWriter.h"
 
 namespace {
 
@@ -33,15 +30,7 @@ struct SScene {
     {
         if (!gl.IsValid())
             return;
-        InstallTextureFactories();
-        // The generated ground colours as the game's data folder holds them.
-        std::filesystem::create_directories("/tmp/homlings_bench_world");
-        texwriter::WriteFileBytes("/tmp/homlings_bench_world/land.pvr",
-                                  texwriter::BuildLandAtlas(texwriter::ELandAtlas::kLandscape));
-        platform::SetDataFolderFromExecutable("/tmp/homlings_bench_world/homlings");
-        driver = new CLib3DGL();
-        g_pDriver = driver;
-        driver->initOpenGL();
+        driver = StartBenchWorldDriver();
         driver->SetScreenOrientation(1);
         engine = new CGfxEngine();
         uint32_t s = 9;
