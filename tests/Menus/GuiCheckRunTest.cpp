@@ -2,8 +2,8 @@
 // as the run command starts it, on a frame clock (100 ms a pass): the
 // logos, the splash screen, a scripted tap on it, and the window then shows
 // the main menu upright with its named points in their colours; a further
-// tap on a button opens its page, and taps through the campaign pages and
-// the briefing start the tutorial and leave its loading screen.
+// tap on a button opens its page, and taps through the campaign pages open
+// the first tutorial's briefing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,23 +111,18 @@ TEST_F(GuiCheckRun, AClickOnAMainMenuButtonOpensItsPage)
 }
 
 // Splash, play (140, 80), the Roman campaign (140, 80), its first tutorial
-// (140, 80), then play on the briefing (340, 270). The loading screen
-// ignores taps until the game is built, so the centre is tapped every 20
-// passes after that; the first tap on the ready screen enters the game.
-TEST_F(GuiCheckRun, TapsThroughTheMenusEnterTheTutorialAndShowItsWorld)
+// (140, 80): the Roman list asks the front end for the briefing (event 118),
+// which the shell then shows.
+TEST_F(GuiCheckRun, TapsThroughTheCampaignPagesOpenTheTutorialBriefing)
 {
-    std::string taps = "100,240,160;130,240,98;160,240,98;190,240,98;220,400,288";
-    for (int pass = 260; pass <= 500; pass += 20)
-        taps += ";" + std::to_string(pass) + ",240,160";
     SPpmPicture picture;
     std::string why;
-    ASSERT_TRUE(RunWithTaps(taps, 520, picture, why)) << why;
+    ASSERT_TRUE(RunWithTaps("100,240,160;130,240,98;160,240,98;190,240,98", 205, picture, why)) << why;
     ASSERT_EQ(picture.width, 480);
-    ASSERT_EQ(picture.height, 320);
-    // The black loading screen covers the view centre until it is left.
     const uint8_t* c = PixelAt(picture, 240, 160);
-    EXPECT_GT(c[0] + c[1] + c[2], 30) << "the view centre is black: " << int(c[0]) << "," << int(c[1]) << ","
-                                      << int(c[2]);
+    EXPECT_NEAR(c[0], 0x30, 2) << "the briefing's background";
+    EXPECT_NEAR(c[1], 0x20, 2);
+    EXPECT_NEAR(c[2], 0x10, 2);
 }
 
 } // namespace

@@ -69,6 +69,7 @@ text MenuSelectLanguageFirstRun.btnOk define=MM_YES font=Doris rect=10,8,100,20
 root MenuCampaign color=503020
 clip MenuCampaign.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
 clip MenuCampaign.btnRoman rect=140,80,200,36 color=C03030 cmd=PushMenu arg=MenuCampaignRoman
+text MenuCampaign.btnRoman define=MM_CMPG_ROMAN font=Doris rect=10,8,180,20
 text MenuCampaign define=MM_SELECT_CAMPAIGN rect=160,20,160,16
 text MenuCampaign.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 root MenuCampaign3x3 color=503020
@@ -78,6 +79,7 @@ text MenuCampaign3x3.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 root MenuCampaignRoman color=503020
 clip MenuCampaignRoman.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
 clip MenuCampaignRoman.btnTutorial1 rect=140,80,200,36 color=C0A020 cmd=ShowBriefing arg=0
+text MenuCampaignRoman.btnTutorial1 define=MM_PLAY font=Doris rect=10,8,180,20
 text MenuCampaignRoman define=MM_CMPG_ROMAN rect=160,20,160,16
 text MenuCampaignRoman.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 root MenuCampaignDark color=201020
