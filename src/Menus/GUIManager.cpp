@@ -616,3 +616,8 @@ void InstallMenusSubsystem()
     SubsystemFactories().CreateGUIManager = CreateGUIManager;
     SaveGameParticipants()[ChunkType::kGui].Object = GuiChunkObject;
 }
+
+void CGUIManager::ShowTapToContinue()
+{
+    GUI_Loading::GetInstance()->ShowTapToContinue();
+}

@@ -58,7 +58,7 @@ public:
     void TutorialSetControlsStateAfterLoad() override;
     void ResetHud() override {}
     void StartFadeOut() override {}
-    void ShowTapToContinue() override {}
+    void ShowTapToContinue() override;
     void SetMissionEndResult(int result) override { m_iMissionEndResult = result; }
     void PlayGuiSound(int sound) override;
     void ClearFonts() override;

@@ -5,6 +5,9 @@
 // its own, as the HUD, the side bar and the confirm dialog have.
 #include "Menus/GUI_Base.h"
 #include "Menus/GUI_Hud.h"
+#include "Menus/GUI_Loading.h"
+#include "Menus/GUI_MenuBriefing.h"
+#include "Menus/GUI_MenuCampaignRoman.h"
 #include "Menus/GUI_MenuConfirm.h"
 #include "Menus/GUI_Sidebar.h"
 
@@ -27,10 +30,7 @@ GUI_DECLARE_MENU(GUI_MenuSelectLanguage)
 GUI_DECLARE_MENU(GUI_MenuSelectLanguageFirstRun)
 GUI_DECLARE_MENU(GUI_MenuCampaign)
 GUI_DECLARE_MENU(GUI_MenuCampaign3x3)
-GUI_DECLARE_MENU(GUI_MenuCampaignRoman)
 GUI_DECLARE_MENU(GUI_MenuCampaignDark)
-GUI_DECLARE_MENU(GUI_MenuBriefing)
-GUI_DECLARE_MENU(GUI_Loading)
 GUI_DECLARE_MENU(GUI_Saving)
 GUI_DECLARE_MENU(GUI_FadeScreen)
 GUI_DECLARE_MENU(GUI_BuildInfo)

@@ -2,7 +2,8 @@
 // as the run command starts it, on a frame clock (100 ms a pass): the
 // logos, the splash screen, a scripted tap on it, and the window then shows
 // the main menu upright with its named points in their colours; a further
-// tap on a button opens its page.
+// tap on a button opens its page, and taps through the campaign pages open
+// the first tutorial's briefing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,6 +108,21 @@ TEST_F(GuiCheckRun, AClickOnAMainMenuButtonOpensItsPage)
     EXPECT_NEAR(c[0], 0x50, 2) << "the options page's background";
     EXPECT_NEAR(c[1], 0x40, 2);
     EXPECT_NEAR(c[2], 0x30, 2);
+}
+
+// Splash, play (140, 80), the Roman campaign (140, 80), its first tutorial
+// (140, 80): the Roman list asks the front end for the briefing (event 118),
+// which the shell then shows.
+TEST_F(GuiCheckRun, TapsThroughTheCampaignPagesOpenTheTutorialBriefing)
+{
+    SPpmPicture picture;
+    std::string why;
+    ASSERT_TRUE(RunWithTaps("100,240,160;130,240,98;160,240,98;190,240,98", 205, picture, why)) << why;
+    ASSERT_EQ(picture.width, 480);
+    const uint8_t* c = PixelAt(picture, 240, 160);
+    EXPECT_NEAR(c[0], 0x30, 2) << "the briefing's background";
+    EXPECT_NEAR(c[1], 0x20, 2);
+    EXPECT_NEAR(c[2], 0x10, 2);
 }
 
 } // namespace

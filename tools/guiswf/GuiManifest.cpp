@@ -68,6 +68,8 @@ text MenuSelectLanguageFirstRun define=MM_LANGUAGE rect=160,20,160,16
 text MenuSelectLanguageFirstRun.btnOk define=MM_YES font=Doris rect=10,8,100,20
 root MenuCampaign color=503020
 clip MenuCampaign.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+clip MenuCampaign.btnRoman rect=140,80,200,36 color=C03030 cmd=PushMenu arg=MenuCampaignRoman
+text MenuCampaign.btnRoman define=MM_CMPG_ROMAN font=Doris rect=10,8,180,20
 text MenuCampaign define=MM_SELECT_CAMPAIGN rect=160,20,160,16
 text MenuCampaign.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 root MenuCampaign3x3 color=503020
@@ -76,6 +78,8 @@ text MenuCampaign3x3 define=MM_SELECT_MISSION rect=160,20,160,16
 text MenuCampaign3x3.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 root MenuCampaignRoman color=503020
 clip MenuCampaignRoman.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+clip MenuCampaignRoman.btnTutorial1 rect=140,80,200,36 color=C0A020 cmd=ShowBriefing arg=0
+text MenuCampaignRoman.btnTutorial1 define=MM_PLAY font=Doris rect=10,8,180,20
 text MenuCampaignRoman define=MM_CMPG_ROMAN rect=160,20,160,16
 text MenuCampaignRoman.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 root MenuCampaignDark color=201020
@@ -84,11 +88,14 @@ text MenuCampaignDark define=MM_CMPG_DARK rect=160,20,160,16
 text MenuCampaignDark.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 root MenuBriefing color=302010
 clip MenuBriefing.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+clip MenuBriefing.btnPlay rect=340,270,120,36 color=30A030 cmd=Play
+text MenuBriefing.btnPlay define=MM_PLAY font=Doris rect=10,8,100,20
 text MenuBriefing.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 root Loading color=000000
 text Loading define=MM_LOADING rect=160,150,160,16
 root Saving color=000000
-root FadeScreen color=000000
+# The fade into the game is not drawn yet: its screen stays clear.
+root FadeScreen
 
 # The heads-up display and the controls the game addresses by path.
 root HUD labels=show,focus_out,focus_in,hide,INGAME,MENU
