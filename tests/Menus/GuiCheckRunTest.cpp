@@ -97,17 +97,23 @@ TEST_F(GuiCheckRun, TheScriptedTapOnTheSplashOpensTheMainMenuUpright)
     EXPECT_LE(bottom - top, 22);
 }
 
-TEST_F(GuiCheckRun, AClickOnAMainMenuButtonOpensItsPage)
+// After the taps, the window's pixel (x, y) at the pass shows the page's
+// background colour.
+void ExpectPageAfterTaps(const char* taps, int pass, int x, int y, const uint8_t (&rgb)[3], const char* page)
 {
     SPpmPicture picture;
     std::string why;
-    // The splash tap, then the options button (140, 168, 200 x 36).
-    ASSERT_TRUE(RunWithTaps("100,240,160;130,240,186", 160, picture, why)) << why;
+    ASSERT_TRUE(RunWithTaps(taps, pass, picture, why)) << why;
     ASSERT_EQ(picture.width, 480);
-    const uint8_t* c = PixelAt(picture, 240, 60);
-    EXPECT_NEAR(c[0], 0x50, 2) << "the options page's background";
-    EXPECT_NEAR(c[1], 0x40, 2);
-    EXPECT_NEAR(c[2], 0x30, 2);
+    const uint8_t* c = PixelAt(picture, x, y);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(c[i], rgb[i], 2) << page << ", channel " << i;
+}
+
+TEST_F(GuiCheckRun, AClickOnAMainMenuButtonOpensItsPage)
+{
+    // The splash tap, then the options button (140, 168, 200 x 36).
+    ExpectPageAfterTaps("100,240,160;130,240,186", 160, 240, 60, {0x50, 0x40, 0x30}, "the options page");
 }
 
 // Splash, play (140, 80), the Roman campaign (140, 80), its first tutorial
@@ -115,14 +121,8 @@ TEST_F(GuiCheckRun, AClickOnAMainMenuButtonOpensItsPage)
 // which the shell then shows.
 TEST_F(GuiCheckRun, TapsThroughTheCampaignPagesOpenTheTutorialBriefing)
 {
-    SPpmPicture picture;
-    std::string why;
-    ASSERT_TRUE(RunWithTaps("100,240,160;130,240,98;160,240,98;190,240,98", 205, picture, why)) << why;
-    ASSERT_EQ(picture.width, 480);
-    const uint8_t* c = PixelAt(picture, 240, 160);
-    EXPECT_NEAR(c[0], 0x30, 2) << "the briefing's background";
-    EXPECT_NEAR(c[1], 0x20, 2);
-    EXPECT_NEAR(c[2], 0x10, 2);
+    ExpectPageAfterTaps("100,240,160;130,240,98;160,240,98;190,240,98", 205, 240, 160, {0x30, 0x20, 0x10},
+                        "the briefing");
 }
 
 } // namespace
