@@ -38,11 +38,11 @@ std::vector<uint8_t> File(int selector, int kind, const std::vector<uint8_t>& by
 int main(int argc, char** argv)
 {
     SeedWriter w(argc, argv);
-    spritewriter::SSpriteSpec spec;
-    spec.steps.assign(40, 2);
-    spec.steps[3] = 9;
-    spec.pageWidth = spec.pageHeight = 8;
-    const std::vector<uint8_t> small = spritewriter::BuildSprite(1, spec);
+    spritewriter::SSpriteLayout layout;
+    layout.steps.assign(40, 2);
+    layout.steps[3] = 9;
+    layout.pageWidth = layout.pageHeight = 8;
+    const std::vector<uint8_t> small = spritewriter::BuildSprite(1, layout);
     const auto index = [](std::vector<uint32_t> entries) { return spritewriter::BuildGfxIndexFile(43, entries); };
     const std::vector<std::vector<uint8_t>> valid = {
         File(0, 0, index({1, 2, 3, 4})), File(0, 1, index({EntryOffset(0), EntryOffset(3)})),
@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     std::vector<uint8_t> cut = small;
     cut.resize(cut.size() / 3);
     w.Add("cut_sprite", Seed(cut, damaged));
-    spritewriter::SSpriteSpec waves;
+    spritewriter::SSpriteLayout waves;
     waves.steps.assign(529, 1);
     waves.steps[528] = 7;
     waves.steps[520] = 30;

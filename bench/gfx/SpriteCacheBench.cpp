@@ -69,8 +69,8 @@ const std::string& Folder()
         spritewriter::WriteMinimalSpriteSet(folder);
         std::map<int, std::vector<uint8_t>> entries;
         for (const spritewriter::SGameSprite& s : spritewriter::GameSprites())
-            entries[s.id] = spritewriter::BuildSprite(s.id, s.spec);
-        spritewriter::SSpriteSpec tiny;
+            entries[s.id] = spritewriter::BuildSprite(s.id, s.layout);
+        spritewriter::SSpriteLayout tiny;
         tiny.steps = {2, 2};
         tiny.pageWidth = tiny.pageHeight = 8;
         for (int i = 0; i < kSprites; ++i)

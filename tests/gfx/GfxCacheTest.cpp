@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(spritewriter::WriteMinimalSpriteSet(m_cDir.Path()));
         // 2048 budget units for a 2048 x 2048 page, 512 for 1024 x 1024.
         auto paged = [](int seed, int side) {
-            spritewriter::SSpriteSpec s;
+            spritewriter::SSpriteLayout s;
             s.steps = {1};
             s.pageWidth = s.pageHeight = side;
             s.pageType = 22;  // one byte a texel keeps the test small
@@ -37,7 +37,7 @@ protected:
         std::map<int, std::vector<uint8_t>> entries;
         for (const spritewriter::SGameSprite& s : spritewriter::GameSprites())
             if (s.id == 647 || s.id == 648)
-                entries[s.id] = spritewriter::BuildSprite(s.id, s.spec);
+                entries[s.id] = spritewriter::BuildSprite(s.id, s.layout);
         entries[0] = paged(0, 2048);
         entries[kA] = paged(1, 2048);
         entries[kB] = paged(2, 2048);

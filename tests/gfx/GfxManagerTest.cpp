@@ -295,11 +295,11 @@ TEST_F(Manager, WavesReachTheEngineInTheirOrder)
 
 TEST_F(Manager, ABorderStoneOfSevenStepsIsReportedAndHandedOver)
 {
-    spritewriter::SSpriteSpec spec;
-    spec.steps.assign(529, 2);
-    spec.steps[528] = 7;
-    spec.steps[520] = 23;
-    std::vector<uint8_t> entry = spritewriter::BuildSprite(1, spec);
+    spritewriter::SSpriteLayout layout;
+    layout.steps.assign(529, 2);
+    layout.steps[528] = 7;
+    layout.steps[520] = 23;
+    std::vector<uint8_t> entry = spritewriter::BuildSprite(1, layout);
     ASSERT_TRUE(spritewriter::WriteMinimalSpriteSet(m_cDir.Path()));
     m_cDir.Write("sprites.bar", spritewriter::BuildSpritesBar({{647, entry}}));
     Open(false);

@@ -46,9 +46,9 @@ std::vector<int> Steps(int animations, int (*steps)(int))
     return out;
 }
 
-SSpriteSpec Spec(std::vector<int> steps, int16_t left, int16_t top, int16_t right, int16_t bottom)
+SSpriteLayout Layout(std::vector<int> steps, int16_t left, int16_t top, int16_t right, int16_t bottom)
 {
-    SSpriteSpec s;
+    SSpriteLayout s;
     s.steps = std::move(steps);
     s.left = left;
     s.top = top;
@@ -90,14 +90,14 @@ uint32_t SpriteModuleColour(int seed, int module)
     return r | g << 8 | b << 16 | 0xFF000000u;
 }
 
-std::vector<uint8_t> BuildSprite(int seed, const SSpriteSpec& spec)
+std::vector<uint8_t> BuildSprite(int seed, const SSpriteLayout& layout)
 {
-    const int w = spec.pageWidth, h = spec.pageHeight;
+    const int w = layout.pageWidth, h = layout.pageHeight;
     const int mw = w / 4, mh = h / 4;
     texwriter::CRgbaPicture page(w, h);
     CSpriteEntryWriter e;
-    const int16_t fw = static_cast<int16_t>(spec.right - spec.left);
-    const int16_t fh = static_cast<int16_t>(spec.bottom - spec.top);
+    const int16_t fw = static_cast<int16_t>(layout.right - layout.left);
+    const int16_t fh = static_cast<int16_t>(layout.bottom - layout.top);
     for (int m = 0; m < kModules; ++m) {
         const int x = mw * (m % 4);
         const int y = mh * (m / 4);
@@ -108,11 +108,11 @@ std::vector<uint8_t> BuildSprite(int seed, const SSpriteSpec& spec)
                   {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16), 255});
         e.AddModule(0, 0, static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(mw),
                     static_cast<uint16_t>(mh));
-        e.AddFrameModule(static_cast<uint16_t>(m), spec.left, spec.top);
-        e.AddFrame(1, static_cast<uint16_t>(m), spec.left, spec.top, fw, fh, 1);
+        e.AddFrameModule(static_cast<uint16_t>(m), layout.left, layout.top);
+        e.AddFrame(1, static_cast<uint16_t>(m), layout.left, layout.top, fw, fh, 1);
     }
-    for (size_t a = 0; a < spec.steps.size(); ++a) {
-        const int n = spec.steps[a];
+    for (size_t a = 0; a < layout.steps.size(); ++a) {
+        const int n = layout.steps[a];
         int first = -1;
         for (int s = 0; s < n; ++s) {
             const int index = e.AddAnimFrame(static_cast<uint16_t>((static_cast<int>(a) + s) % kModules), 1);
@@ -121,13 +121,13 @@ std::vector<uint8_t> BuildSprite(int seed, const SSpriteSpec& spec)
         }
         e.AddAnimation(static_cast<uint16_t>(n), static_cast<uint16_t>(first < 0 ? 0 : first));
     }
-    e.AddPage(texwriter::BuildPvrTexture(spec.pageType, page));
+    e.AddPage(texwriter::BuildPvrTexture(layout.pageType, page));
     return e.Build();
 }
 
 std::vector<uint8_t> BuildDemoSprite(int seed, int animations, int (*steps)(int animation))
 {
-    return BuildSprite(seed, Spec(Steps(animations, steps), -8, -16, 8, 0));
+    return BuildSprite(seed, Layout(Steps(animations, steps), -8, -16, 8, 0));
 }
 
 std::vector<SGfxIndexSet> SystemIndexSets()
@@ -163,29 +163,29 @@ std::vector<SGfxIndexSet> SystemIndexSets()
 std::vector<SGameSprite> GameSprites()
 {
     std::vector<SGameSprite> out;
-    out.push_back({SpriteIds::kPinned, Spec(Steps(99, &MarkerSteps), -8, -16, 8, 0)});
-    out.push_back({SpriteIds::kMapObjects, Spec(Steps(529, &MapObjectSteps), -8, -16, 8, 0)});
-    out.push_back({SpriteIds::kPiles, Spec(Steps(40, &PileSteps), -8, -12, 8, 0)});
+    out.push_back({SpriteIds::kPinned, Layout(Steps(99, &MarkerSteps), -8, -16, 8, 0)});
+    out.push_back({SpriteIds::kMapObjects, Layout(Steps(529, &MapObjectSteps), -8, -16, 8, 0)});
+    out.push_back({SpriteIds::kPiles, Layout(Steps(40, &PileSteps), -8, -12, 8, 0)});
     for (int race = 0; race < 4; ++race)
         for (int type : kMapBuildings)
             out.push_back({SpriteIds::Building(race, type),
-                           Spec(std::vector<int>(static_cast<size_t>(BuildingJobs::JobsOfType(type)), 4), -32, -48, 32, 8)});
+                           Layout(std::vector<int>(static_cast<size_t>(BuildingJobs::JobsOfType(type)), 4), -32, -48, 32, 8)});
     for (int job : kUnitJobs)
         for (int colour = 0; colour < 4; ++colour)
             for (int d = 0; d < 6; ++d)
-                out.push_back({SpriteIds::Homling(colour, 0, job, d), Spec({8}, -8, -20, 8, 0)});
+                out.push_back({SpriteIds::Homling(colour, 0, job, d), Layout({8}, -8, -20, 8, 0)});
     for (int job : kVehicleJobs)
         for (int colour = 0; colour < 4; ++colour)
             for (int d = 0; d < 6; ++d)
-                out.push_back({SpriteIds::Vehicle(colour, 0, job, d), Spec({8}, -16, -24, 16, 0)});
+                out.push_back({SpriteIds::Vehicle(colour, 0, job, d), Layout({8}, -16, -24, 16, 0)});
     for (int type = 0; type < kAnimals; ++type)
         for (int d = 0; d < 6; ++d)
-            out.push_back({SpriteIds::Animal(type, d), Spec({6}, -10, -16, 10, 0)});
+            out.push_back({SpriteIds::Animal(type, d), Layout({6}, -10, -16, 10, 0)});
     for (int e = 0; e < kEffects; ++e)
-        out.push_back({SpriteIds::Effect(e), Spec(std::vector<int>(6, 8), -12, -24, 12, 0)});
+        out.push_back({SpriteIds::Effect(e), Layout(std::vector<int>(6, 8), -12, -24, 12, 0)});
     for (SGameSprite& s : out)
         if (s.id != SpriteIds::kPinned && s.id != SpriteIds::kMapObjects && s.id != SpriteIds::kPiles)
-            s.spec.pageHeight = 32;  // the families are many: half pages
+            s.layout.pageHeight = 32;  // the families are many: half pages
     return out;
 }
 
@@ -199,9 +199,9 @@ bool WriteMinimalSpriteSet(const std::string& folder, std::string* error)
     std::map<int, std::vector<uint8_t>> entries;
     CSpriteInfoWriter info;
     for (const SGameSprite& s : GameSprites()) {
-        entries[s.id] = BuildSprite(s.id, s.spec);
-        const int frames = s.spec.steps.empty() ? 0 : s.spec.steps[0];
-        info.Set(s.id, s.spec.left, s.spec.top, s.spec.right, s.spec.bottom, static_cast<uint8_t>(frames));
+        entries[s.id] = BuildSprite(s.id, s.layout);
+        const int frames = s.layout.steps.empty() ? 0 : s.layout.steps[0];
+        info.Set(s.id, s.layout.left, s.layout.top, s.layout.right, s.layout.bottom, static_cast<uint8_t>(frames));
     }
     if (!texwriter::WriteFileBytes(folder + "/spriteinfo.dat", info.Build(), error) ||
         !texwriter::WriteFileBytes(folder + "/sprites.bar", BuildSpritesBar(entries), error))

@@ -22,7 +22,7 @@ std::vector<uint8_t> BuildSpritesBar(const std::map<int, std::vector<uint8_t>>& 
 // the page), one frame per module placed at the box's top-left, and one
 // animation per entry of steps; step s of animation a shows frame
 // (a + s) mod 16, each for one time unit.
-struct SSpriteSpec {
+struct SSpriteLayout {
     std::vector<int> steps;
     int pageWidth = 64;
     int pageHeight = 64;
@@ -32,7 +32,7 @@ struct SSpriteSpec {
     int16_t right = 8;
     int16_t bottom = 0;
 };
-std::vector<uint8_t> BuildSprite(int seed, const SSpriteSpec& spec);
+std::vector<uint8_t> BuildSprite(int seed, const SSpriteLayout& layout);
 // The colour of module m of a sprite of the seed (exact at 4 bits).
 uint32_t SpriteModuleColour(int seed, int module);
 
@@ -48,7 +48,7 @@ std::vector<SGfxIndexSet> SystemIndexSets();
 // One sprite of the game's set.
 struct SGameSprite {
     int id;
-    SSpriteSpec spec;
+    SSpriteLayout layout;
 };
 // Every sprite of the game's set, by id.
 std::vector<SGameSprite> GameSprites();

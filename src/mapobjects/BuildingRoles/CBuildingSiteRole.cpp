@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Utils/ByteOrder.h"
 #include "baselib/ClassRegistry.h"
 #include "baselib/QWException.h"
 #include "logic/EcoSector.h"
@@ -73,8 +74,7 @@ CBuildingSiteRole::CBuildingSiteRole(IJ6Chunk& c) : IBuildingRole(c)
     m_iMaterialStep = LOAD_INT32(c);
     uint8_t scale[4];
     c.Load(scale, sizeof scale);
-    const uint32_t bits = static_cast<uint32_t>(scale[0]) | static_cast<uint32_t>(scale[1]) << 8 |
-                          static_cast<uint32_t>(scale[2]) << 16 | static_cast<uint32_t>(scale[3]) << 24;
+    const uint32_t bits = ByteOrder::GetLE32(scale);
     static_assert(sizeof(float) == sizeof(uint32_t));
     __builtin_memcpy(&m_fProgressScale, &bits, sizeof bits);
     // The plan slot indexes the player's digging plans.
