@@ -1,7 +1,6 @@
 #include "worldgen/RecordingEcoSectors.h"
 
 #include <cstdio>
-#include <map>
 
 #include "Pathing/Tiling.h"
 
@@ -68,7 +67,10 @@ std::string CRecordingEcoSectors::Check() const
         return buf;
     }
     const unsigned short* layer0 = CTiling::m_pTileIds[0];
-    std::map<int, int> counts;
+    // Elements per eco-sector id, in a table kept between checks (a check
+    // may follow every change).
+    std::vector<int>& counts = m_vCounts;
+    counts.assign(CTiling::kEcoSectors, 0);
     for (size_t i = 0; i < m_vElementEco.size(); ++i) {
         const STile& t = CTiles::m_cTiles[layer0[i]];
         const int want = t.m_uSector != 0 ? t.m_uEcoSector : 0;
@@ -76,13 +78,21 @@ std::string CRecordingEcoSectors::Check() const
             std::snprintf(buf, sizeof buf, "element %zu was told eco-sector %d, its tile has %d", i, m_vElementEco[i], want);
             return buf;
         }
-        if (want)
-            ++counts[want];
+        if (want) {
+            if (static_cast<size_t>(want) >= counts.size())
+                counts.resize(static_cast<size_t>(want) + 1, 0);
+            ++counts[static_cast<size_t>(want)];
+        }
     }
-    for (const auto& [e, n] : counts)
-        if (CTiling::m_iEcoSectorSizes[e] != n) {
-            std::snprintf(buf, sizeof buf, "eco-sector %d was told %d elements, its size is %d", e, n,
-                          CTiling::m_iEcoSectorSizes[e]);
+    for (size_t e = CTiling::kEcoSectors; e < counts.size(); ++e)
+        if (counts[e] != 0) {
+            std::snprintf(buf, sizeof buf, "eco-sector %d is out of range", static_cast<int>(e));
+            return buf;
+        }
+    for (size_t e = 1; e < CTiling::kEcoSectors; ++e)
+        if (counts[e] != 0 && CTiling::m_iEcoSectorSizes[e] != counts[e]) {
+            std::snprintf(buf, sizeof buf, "eco-sector %d was told %d elements, its size is %d", static_cast<int>(e),
+                          counts[e], CTiling::m_iEcoSectorSizes[e]);
             return buf;
         }
     return "";

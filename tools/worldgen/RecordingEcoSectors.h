@@ -39,6 +39,9 @@ public:
     std::vector<SNotice> m_vNotices;
     std::vector<int> m_vElementEco;
     std::set<int> m_sLive;
+
+private:
+    mutable std::vector<int> m_vCounts;
 };
 
 } // namespace worldgen

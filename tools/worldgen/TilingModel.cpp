@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <numeric>
 
 #include "Pathing/Tiling.h"
@@ -24,8 +25,13 @@ std::string Say(const char* format, long a = 0, long b = 0, long c = 0, long d =
     return buf;
 }
 
+// Over a table the caller keeps.
 struct SUnion {
-    explicit SUnion(size_t n) : parent(n) { std::iota(parent.begin(), parent.end(), 0); }
+    SUnion(std::vector<int>& table, size_t n) : parent(table)
+    {
+        parent.resize(n);
+        std::iota(parent.begin(), parent.end(), 0);
+    }
     int Find(int x)
     {
         while (parent[x] != x)
@@ -33,15 +39,14 @@ struct SUnion {
         return x;
     }
     void Join(int a, int b) { parent[Find(a)] = Find(b); }
-    std::vector<int> parent;
+    std::vector<int>& parent;
 };
 
 // Labels the connected parts of equal type word inside each square; -1 for
 // elements without a type.
-std::vector<int> Components(const std::vector<int64_t>& type, int w, int& count)
+void Components(const std::vector<int64_t>& type, int w, int& count, std::vector<int>& label, std::vector<int>& stack)
 {
-    std::vector<int> label(type.size(), -1);
-    std::vector<int> stack;
+    label.assign(type.size(), -1);
     count = 0;
     for (int i = 0; i < static_cast<int>(type.size()); ++i) {
         if (type[i] == kNone || label[i] >= 0)
@@ -65,7 +70,23 @@ std::vector<int> Components(const std::vector<int64_t>& type, int w, int& count)
         }
         ++count;
     }
-    return label;
+}
+
+// Ascending, a byte at a time: the pairs of every check are many, and the
+// library's sort may be an instance built with the fuzzer's comparison hooks.
+void SortKeys(std::vector<uint32_t>& keys, std::vector<uint32_t>& spare)
+{
+    spare.resize(keys.size());
+    for (int shift = 0; shift < 32; shift += 8) {
+        size_t start[257] = {};
+        for (uint32_t k : keys)
+            ++start[((k >> shift) & 0xFF) + 1];
+        for (int b = 0; b < 256; ++b)
+            start[b + 1] += start[b];
+        for (uint32_t k : keys)
+            spare[start[(k >> shift) & 0xFF]++] = k;
+        keys.swap(spare);
+    }
 }
 
 } // namespace
@@ -87,8 +108,11 @@ std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
     const unsigned short* layers[2] = {g_cWorld.m_pTileIds->Data(), g_cWorld.m_pCatapultTileIds->Data()};
     const STile* tiles = CTiles::m_cTiles;
 
+    SScratch& s = m_sScratch;
     // Expected type words of both tilings.
-    std::vector<int64_t> types[2] = {std::vector<int64_t>(n, kNone), std::vector<int64_t>(n, kNone)};
+    std::vector<int64_t>(&types)[2] = s.types;
+    types[0].assign(n, kNone);
+    types[1].assign(n, kNone);
     const uint8_t* flags = g_cWorld.m_pFlags->Data();
     const T_GFX_MAP_ELEMENT* ground = g_cWorld.m_pLandscape->Data();
     for (int i = 0; i < n; ++i) {
@@ -116,12 +140,18 @@ std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
     // Tiles: one per component, with its type, size and reference element.
     // Tile ids index flat tables (no tree look-ups: the check runs after
     // every operation of a fuzz input).
-    std::vector<uint8_t> isTile(TileId::kCount, 0);
-    std::vector<int> ids;  // every tile of a component, ascending at the end
+    std::vector<uint8_t>& isTile = s.isTile;
+    isTile.assign(TileId::kCount, 0);
+    std::vector<int>& ids = s.ids;  // every tile of a component, ascending at the end
+    ids.clear();
     for (int layer = 0; layer < 2; ++layer) {
         int count = 0;
-        const std::vector<int> label = Components(types[layer], w, count);
-        std::vector<int> size(count, 0), id(count, -1);
+        std::vector<int>& label = s.label;
+        Components(types[layer], w, count, label, s.stack);
+        std::vector<int>& size = s.size;
+        std::vector<int>& id = s.id;
+        size.assign(count, 0);
+        id.assign(count, -1);
         for (int i = 0; i < n; ++i) {
             const unsigned int v = layers[layer][i];
             if (label[i] < 0) {
@@ -167,7 +197,8 @@ std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
     if (used != CTilesEx::m_iNumberOfUsedTiles)
         return Say("%ld tiles in use, count says %ld", used, CTilesEx::m_iNumberOfUsedTiles);
     // Square lists: every tile once, normal tiles before catapult tiles.
-    std::vector<uint8_t> listed(TileId::kCount, 0);
+    std::vector<uint8_t>& listed = s.listed;
+    listed.assign(TileId::kCount, 0);
     size_t listedCount = 0;
     for (int sy = 0; sy < w / 16; ++sy)
         for (int sx = 0; sx < w / 16; ++sx) {
@@ -190,7 +221,9 @@ std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
         return Say("%ld tiles in square lists, %ld tiles", static_cast<long>(listedCount), static_cast<long>(ids.size()));
 
     // Links: exactly the tiles whose elements touch, as sorted pairs.
-    std::vector<std::pair<int, int>> touching;
+    std::vector<std::pair<int, int>>& touching = s.touching;
+    touching.clear();
+    s.keys.clear();
     for (int layer = 0; layer < 2; ++layer)
         for (int i = 0; i < n; ++i) {
             const unsigned int t = layers[layer][i];
@@ -203,13 +236,16 @@ std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
                     continue;
                 const unsigned int u = layers[layer][nx + ny * w];
                 if (u != t && u < TileId::kCount && isTile[u])
-                    touching.emplace_back(static_cast<int>(t), static_cast<int>(u));
+                    s.keys.push_back(t << 16 | u);
             }
         }
-    std::sort(touching.begin(), touching.end());
-    touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
+    SortKeys(s.keys, s.keysSorted);
+    for (size_t k = 0; k < s.keys.size(); ++k)
+        if (k == 0 || s.keys[k] != s.keys[k - 1])
+            touching.emplace_back(static_cast<int>(s.keys[k] >> 16), static_cast<int>(s.keys[k] & 0xFFFF));
     // adjacent[k, k + 1) of ids[k] in touching.
-    std::vector<size_t> adjacentFrom(ids.size() + 1, 0);
+    std::vector<size_t>& adjacentFrom = s.adjacentFrom;
+    adjacentFrom.assign(ids.size() + 1, 0);
     for (size_t k = 0, e = 0; k < ids.size(); ++k) {
         while (e < touching.size() && touching[e].first < ids[k])
             ++e;
@@ -218,7 +254,7 @@ std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
             ++e;
         adjacentFrom[k + 1] = e;
     }
-    std::vector<int> stored;
+    std::vector<int>& stored = s.stored;
     for (size_t k = 0; k < ids.size(); ++k) {
         const int t = ids[k];
         const int list = static_cast<int>(tiles[t].m_uLinks);
@@ -239,10 +275,12 @@ std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
     }
 
     // Sectors and eco-sectors: the connected groups.
-    std::vector<int> pos(TileId::kCount, -1);
+    // Read only at the tiles of ids.
+    std::vector<int>& pos = s.pos;
+    pos.resize(TileId::kCount);
     for (size_t k = 0; k < ids.size(); ++k)
         pos[ids[k]] = static_cast<int>(k);
-    SUnion sectors(ids.size()), ecos(ids.size());
+    SUnion sectors(s.sectorParent, ids.size()), ecos(s.ecoParent, ids.size());
     for (const auto& [t, u] : touching) {
         const uint32_t a = tiles[t].m_uType, b = tiles[u].m_uType;
         if (!(a & TileType::kShore) && !(b & TileType::kShore) && (a & b & TileType::kKindMask))
@@ -252,13 +290,14 @@ std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
     }
     // Per group its sector or eco-sector id (0: none yet); per id the
     // groups and tiles that carry it, sorted to find an id on two groups.
-    std::vector<int> sectorOfGroup(ids.size(), 0), ecoOfGroup(ids.size(), 0);
-    struct SCarrier {
-        int id, group, tile;
-        long size;
-        bool operator<(const SCarrier& o) const { return id != o.id ? id < o.id : tile < o.tile; }
-    };
-    std::vector<SCarrier> sectorCarriers, ecoCarriers;
+    std::vector<int>& sectorOfGroup = s.sectorOfGroup;
+    std::vector<int>& ecoOfGroup = s.ecoOfGroup;
+    sectorOfGroup.assign(ids.size(), 0);
+    ecoOfGroup.assign(ids.size(), 0);
+    std::vector<SScratch::SCarrier>& sectorCarriers = s.sectorCarriers;
+    std::vector<SScratch::SCarrier>& ecoCarriers = s.ecoCarriers;
+    sectorCarriers.clear();
+    ecoCarriers.clear();
     for (int t : ids) {
         const STile& r = tiles[t];
         if (r.m_uType & TileType::kShore) {
@@ -300,18 +339,26 @@ std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
     for (size_t k = 1; k < ecoCarriers.size(); ++k)
         if (ecoCarriers[k].id == ecoCarriers[k - 1].id && ecoCarriers[k].group != ecoCarriers[k - 1].group)
             return Say("eco-sector %ld spans two groups (tile %ld)", ecoCarriers[k].id, ecoCarriers[k].tile);
+    // Between the used ids every size is -1: compared a gap at a time.
+    static const std::vector<int> kUnused(CTiling::kEcoSectors, -1);
     size_t next = 0;
-    for (int e = 1; e < CTiling::kEcoSectors; ++e) {
-        const int size = CTiling::m_iEcoSectorSizes[e];
-        if (next < ecoCarriers.size() && ecoCarriers[next].id == e) {
-            long total = 0;
-            for (; next < ecoCarriers.size() && ecoCarriers[next].id == e; ++next)
-                total += ecoCarriers[next].size;
-            if (size != total)
-                return Say("eco-sector %ld has size %ld, model %ld", e, size, total);
-        } else if (size != -1) {
-            return Say("unused eco-sector %ld has size %ld", e, size);
-        }
+    for (int e = 1; e < CTiling::kEcoSectors;) {
+        while (next < ecoCarriers.size() && ecoCarriers[next].id < e)
+            ++next;
+        const int used = next < ecoCarriers.size() ? std::min(ecoCarriers[next].id, CTiling::kEcoSectors) : CTiling::kEcoSectors;
+        if (std::memcmp(&CTiling::m_iEcoSectorSizes[e], kUnused.data(), static_cast<size_t>(used - e) * sizeof(int)) != 0)
+            for (; e < used; ++e)
+                if (CTiling::m_iEcoSectorSizes[e] != -1)
+                    return Say("unused eco-sector %ld has size %ld", e, CTiling::m_iEcoSectorSizes[e]);
+        e = used;
+        if (e >= CTiling::kEcoSectors)
+            break;
+        long total = 0;
+        for (; next < ecoCarriers.size() && ecoCarriers[next].id == e; ++next)
+            total += ecoCarriers[next].size;
+        if (CTiling::m_iEcoSectorSizes[e] != total)
+            return Say("eco-sector %ld has size %ld, model %ld", e, CTiling::m_iEcoSectorSizes[e], total);
+        ++e;
     }
     return "";
 }

@@ -5,6 +5,7 @@
 // with the tiling and names the first difference.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace worldgen {
@@ -22,7 +23,26 @@ public:
     static std::vector<uint8_t> OwnersFromWorld();
 
 private:
+    // The check's working tables, kept between checks of one model so that
+    // a check after every operation allocates nothing new.
+    struct SScratch {
+        struct SCarrier {
+            int id, group, tile;
+            long size;
+            bool operator<(const SCarrier& o) const { return id != o.id ? id < o.id : tile < o.tile; }
+        };
+        std::vector<int64_t> types[2];
+        std::vector<int> label, stack, size, id, ids, pos, stored;
+        std::vector<size_t> adjacentFrom;
+        std::vector<uint8_t> isTile, listed;
+        std::vector<std::pair<int, int>> touching;
+        std::vector<uint32_t> keys, keysSorted;
+        std::vector<int> sectorParent, ecoParent, sectorOfGroup, ecoOfGroup;
+        std::vector<SCarrier> sectorCarriers, ecoCarriers;
+    };
+
     std::vector<uint8_t> m_vOwners;
+    mutable SScratch m_sScratch;
 };
 
 } // namespace worldgen
