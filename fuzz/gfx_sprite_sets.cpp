@@ -18,8 +18,8 @@
 #include "platform/DataFolder.h"
 #include "spritewriter/SpriteInfoWriter.h"
 #include "spritewriter/SpriteSetWriter.h"
+#include "support/FuzzScratchFolder.h"
 #include "support/SilenceStdout.h"
-#include "texwriter/PvrWriter.h"
 
 namespace {
 
@@ -31,17 +31,22 @@ void Check(bool ok, const char* what)
     }
 }
 
+void Write(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    WriteFuzzFile(path, bytes.data(), bytes.size());
+}
+
+// The files of an input go to the scratch folder in memory: a plain write,
+// no sync.
 const std::string& Folder()
 {
     static const std::string s_folder = [] {
-        char name[] = "/tmp/gfx_sprite_sets.XXXXXX";
-        const char* made = mkdtemp(name);
-        const std::string folder = made ? made : "/tmp";
+        const std::string& folder = FuzzScratchFolder();
         std::filesystem::create_directories(folder + "/Gfx");
         spritewriter::CSpriteInfoWriter info;
         for (int id = 0; id < 2000; ++id)
             info.Set(id, static_cast<int16_t>(-id % 40), -20, 8, static_cast<int16_t>(id % 9), static_cast<uint8_t>(id));
-        texwriter::WriteFileBytes(folder + "/spriteinfo.dat", info.Build());
+        Write(folder + "/spriteinfo.dat", info.Build());
         platform::SetDataFolderFromExecutable((folder + "/homlings").c_str());
         return folder;
     }();
@@ -79,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const std::size_t entry = static_cast<std::size_t>(data[0] | data[1] << 8);
     pos = 2;
     const std::vector<uint8_t> objects = take(entry);
-    texwriter::WriteFileBytes(folder + "/sprites.bar", spritewriter::BuildSpritesBar({{647, objects}}, 649));
+    Write(folder + "/sprites.bar", spritewriter::BuildSpritesBar({{647, objects}}, 649));
     for (int set : kSets)
         for (const char* ext : kExtensions)
             std::filesystem::remove(folder + "/Gfx/" + std::to_string(set) + ext);
@@ -88,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         const char* ext = kExtensions[data[pos + 1] % 4];
         const std::size_t n = data[pos + 2];
         pos += 3;
-        texwriter::WriteFileBytes(folder + "/Gfx/" + std::to_string(set) + ext, take(n));
+        Write(folder + "/Gfx/" + std::to_string(set) + ext, take(n));
     }
 
     CGfxManager m;
