@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "baselib/ChunkBytes.h"
 #include "baselib/J6MemChunk.h"
@@ -42,7 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (SGfxObjectInfo* e = pool.FirstEffect(row); e; e = pool.NextEffect()) {
             }
     }
-    SavedBytes([&](IJ6Chunk& c) { pool.Save(c); });
+    // The saved bytes go to one buffer that keeps its room between inputs.
+    static std::vector<uint8_t> s_saved;
+    s_saved.clear();
+    AppendSavedBytes(s_saved, [&](IJ6Chunk& c) { pool.Save(c); });
     try {
         pool.Validate();
     } catch (const CJ6InvalidMapException&) {
