@@ -40,10 +40,14 @@ void CFutureEvents::LinkFreeFrom(int first)
         return;
     }
     m_aRecords[kFreeHead].m_uNext = static_cast<uint16_t>(first);
+    // A load of a compact chunk links thousands of records: no test per
+    // record for the ends.
     for (int i = first; i < kRecords; ++i) {
-        m_aRecords[static_cast<size_t>(i)].m_uPrev = static_cast<uint16_t>(i == first ? kFreeHead : i - 1);
-        m_aRecords[static_cast<size_t>(i)].m_uNext = static_cast<uint16_t>(i + 1 < kRecords ? i + 1 : 0);
+        m_aRecords[static_cast<size_t>(i)].m_uPrev = static_cast<uint16_t>(i - 1);
+        m_aRecords[static_cast<size_t>(i)].m_uNext = static_cast<uint16_t>(i + 1);
     }
+    m_aRecords[static_cast<size_t>(first)].m_uPrev = static_cast<uint16_t>(kFreeHead);
+    m_aRecords[kRecords - 1].m_uNext = 0;
 }
 
 void CFutureEvents::AddFutureEventToList(unsigned int head, unsigned int index)

@@ -125,6 +125,7 @@ void CFutureEvents::Validate(int limit, bool withFreeList) const
         const unsigned int head = static_cast<unsigned int>(kFirstBucket + b);
         walks[static_cast<size_t>(active++)] = {head, m_aRecords[head].m_uNext, b};
     }
+    int walked = 0;
     while (active > 0) {
         for (int w = 0; w < active;) {
             SWalk& k = walks[static_cast<size_t>(w)];
@@ -138,6 +139,7 @@ void CFutureEvents::Validate(int limit, bool withFreeList) const
             if (seen[index])
                 Invalid("future events: record in two lists");
             seen[index] = 1;
+            ++walked;
             const SFutureEvent& e = m_aRecords[index];
             if (e.m_uPrev != k.prev)
                 Invalid("future events: broken back link");
@@ -150,9 +152,10 @@ void CFutureEvents::Validate(int limit, bool withFreeList) const
             ++w;
         }
     }
-    for (int i = kFirstEvent; i < limit; ++i)
-        if (!seen[static_cast<size_t>(i)])
-            Invalid("future events: record in no list");
+    // Each record walked lies in range and was walked once: all are listed
+    // when as many were walked as the range holds.
+    if (walked < limit - kFirstEvent)
+        Invalid("future events: record in no list");
 }
 
 void CFutureEvents::MoveEvent(int from, int to)
