@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
+
+#include "Utils/AsanPoison.h"
 
 #include "gfx/CrossingSystem.h"
 #include "gfx/GfxEngine.h"
@@ -39,6 +42,39 @@ private:
     std::size_t m_uPos = 0;
 };
 
+constexpr std::size_t kMostCells = 1025 * 1025;
+
+// The input's layer: the first cells of one buffer made once, starting
+// flat; the cells past it, and the whole buffer once the input ends, are
+// poisoned, so that the sanitizer reports a read or write outside the
+// layer (or after the input) as it would for a layer of its own. A fresh
+// layer of a million cells per input cost more than the input's work.
+class CLayer {
+public:
+    explicit CLayer(std::size_t cells) : m_uCells(cells)
+    {
+        static const std::vector<T_GFX_MAP_ELEMENT> s_flat(kMostCells, T_GFX_MAP_ELEMENT{0, 16, 8, 0});
+        static T_GFX_MAP_ELEMENT* const s_cells = new T_GFX_MAP_ELEMENT[kMostCells];
+        m_pCells = s_cells;
+        HOMLINGS_UNPOISON(m_pCells, cells * sizeof *m_pCells);
+        std::memcpy(m_pCells, s_flat.data(), cells * sizeof *m_pCells);
+        HOMLINGS_POISON(m_pCells + cells, (kMostCells - cells) * sizeof *m_pCells);
+    }
+    ~CLayer() { HOMLINGS_POISON(m_pCells, kMostCells * sizeof *m_pCells); }
+    CLayer(const CLayer&) = delete;
+    CLayer& operator=(const CLayer&) = delete;
+
+    bool empty() const { return m_uCells == 0; }
+    T_GFX_MAP_ELEMENT* data() { return m_pCells; }
+    T_GFX_MAP_ELEMENT* begin() { return m_pCells; }
+    T_GFX_MAP_ELEMENT* end() { return m_pCells + m_uCells; }
+    T_GFX_MAP_ELEMENT& operator[](std::size_t i) { return m_pCells[i]; }
+
+private:
+    T_GFX_MAP_ELEMENT* m_pCells;
+    std::size_t m_uCells;
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
@@ -47,8 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const int side = in.U16() % 1026;
     // Layers beyond 128 are only bound to see them refused or filled flat.
     const bool filled = side <= 128;
-    std::vector<T_GFX_MAP_ELEMENT> layer(static_cast<std::size_t>(side) * static_cast<std::size_t>(side),
-                                         T_GFX_MAP_ELEMENT{0, 16, 8, 0});
+    CLayer layer(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
     if (filled)
         for (T_GFX_MAP_ELEMENT& e : layer) {
             e.m_uGfx0 = static_cast<uint8_t>(in.U8());
