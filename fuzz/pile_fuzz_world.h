@@ -66,17 +66,18 @@ private:
 inline const char* CheckPileInvariants()
 {
     std::vector<const CPile*> piles;
+    std::vector<int> ids;
     int live = 0;
     // The table stores no entity above its highest used id.
     for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId; ++id)
         if (const CPile* p = CPileMgr::PileAt(id)) {
             piles.push_back(p);
+            ids.push_back(id);
             if (!(p->m_uUniqueId & UNIQUE_ID_KILLED))
                 ++live;
         }
     if (live != g_cPileMgr.NumPiles())
         return "count";
-    size_t offered = 0;
     for (const CPile* p : piles) {
         if (p->Amount() > CPile::kMaxAmount || p->m_uAmountLeaving > p->Amount())
             return "amounts";
@@ -87,16 +88,30 @@ inline const char* CheckPileInvariants()
             if (link && (!q || !(q->m_uFlags & CPile::kFlagOffered)))
                 return "link";
         }
-        if (p->m_uFlags & CPile::kFlagOffered)
-            ++offered;
     }
-    for (const CPile* p : piles) {
+    // Each pile is walked once: a walk that meets its own mark went round a
+    // cycle; one that meets an earlier walk's mark joins a list already
+    // seen to end.
+    std::vector<int> walkOf(static_cast<size_t>(std::max(CMapObjectMgr::m_iLastUsedId, 0)) + 1, 0);
+    int walk = 0;
+    for (size_t k = 0; k < piles.size(); ++k) {
+        const CPile* p = piles[k];
         if (!(p->m_uFlags & CPile::kFlagOffered) || p->m_uClassValue1)
             continue;
-        size_t steps = 0;
-        for (const CPile* q = p; q; q = CPileMgr::PileAt(q->m_uClassValue2))
-            if (++steps > offered)
+        ++walk;
+        for (int id = ids[k]; id;) {
+            const CPile* q = CPileMgr::PileAt(id);
+            if (!q)
+                break;
+            if (static_cast<size_t>(id) >= walkOf.size())
+                return "offer link past the table";
+            if (walkOf[static_cast<size_t>(id)] == walk)
                 return "cyclic offer list";
+            if (walkOf[static_cast<size_t>(id)] != 0)
+                break;
+            walkOf[static_cast<size_t>(id)] = walk;
+            id = q->m_uClassValue2;
+        }
     }
     return nullptr;
 }

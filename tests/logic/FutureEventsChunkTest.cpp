@@ -113,6 +113,7 @@ TEST_F(FutureEventsChunkTest, DamagedChunksAreInvalidMapData)
         {"link 16384", [&](std::vector<uint8_t>& b) { PutLE16(b, At(used, 22), 16384); }},
         {"cycle", [&](std::vector<uint8_t>& b) { PutLE16(b, At(next, 22), static_cast<uint16_t>(used)); }},
         {"two lists", [&](std::vector<uint8_t>& b) { PutLE16(b, At(2 + 5, 22), static_cast<uint16_t>(used)); }},
+        {"in no list", [&](std::vector<uint8_t>& b) { PutLE16(b, At(used, 22), 0); }},
         {"wrong bucket", [&](std::vector<uint8_t>& b) { PutLE32(b, At(used, 8), wheel.Record(used).m_uDueTick + 1); }},
         {"kind 10", [&](std::vector<uint8_t>& b) { b[At(used, 0)] = 10; }},
         {"short", [](std::vector<uint8_t>& b) { b.resize(1000); }},
