@@ -1,7 +1,9 @@
 // The sector manager's chunk 180 on arbitrary bytes: a clean load or
 // CJ6InvalidMapException. After a clean load every slot holds the sector of
 // its id and no sector twice, the counters lie in range, there are the
-// nine strike lists, and the manager saves what it loads again.
+// nine strike lists; once the heads are checked against the (absent)
+// entities, the lists are well formed and the manager saves what it loads
+// again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,10 +16,13 @@
 #include "eco_sector_chunk_world.h"
 #include "logic/EcoSector.h"
 #include "logic/EcoSectorMgr.h"
+#include "support/SilenceStdout.h"
 
 namespace {
 
-void CheckManager()
+// With lists, also each sector's lists: those hold only once the game's
+// load has checked the heads against the loaded entities.
+void CheckManager(bool lists)
 {
     const CEcoSectorMgr& m = g_cESMgr;
     std::set<const CEcoSector*> seen;
@@ -25,7 +30,7 @@ void CheckManager()
         const CEcoSector* s = m.m_apSectors[id];
         if (!s)
             continue;
-        if (s->m_uId != id || !seen.insert(s).second || id > m.m_iHighestId || !s->CheckInvariants())
+        if (s->m_uId != id || !seen.insert(s).second || id > m.m_iHighestId || (lists && !s->CheckInvariants()))
             std::abort();
     }
     if (m.m_apSectors[0] || m.m_iFreeSlotHint < 1 || m.m_iFreeSlotHint > CEcoSectorMgr::kSlots ||
@@ -51,6 +56,12 @@ void Load(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The save buffer's allocation prints a line per input.
+    static const bool s_quiet = [] {
+        SilenceStdout();
+        return true;
+    }();
+    (void)s_quiet;
     if (size > 0xFFFFFFFFu)
         return 0;
     EcoSectorChunkFuzzWorld();
@@ -64,19 +75,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         g_cESMgr.Clear();
         return 0;
     }
-    CheckManager();
+    CheckManager(false);
     try {
         // No entities: a head that names one is refused, as a game load would.
         g_cESMgr.CheckLoadedSectors();
     } catch (const CJ6InvalidMapException&) {
+        g_cESMgr.Clear();
+        return 0;
     }
+    CheckManager(true);
     for (int id = 1; id < CEcoSectorMgr::kSlots; ++id)
         if (CEcoSector* s = g_cESMgr.m_apSectors[id])
             s->CheckListHeads();
     const std::vector<uint8_t> first = Saved();
     g_cESMgr.Clear();
     Load(first.data(), first.size());
-    CheckManager();
+    g_cESMgr.CheckLoadedSectors();
+    CheckManager(true);
     if (Saved() != first)
         std::abort();
     g_cESMgr.Clear();

@@ -14,9 +14,16 @@
 #include "economy_fuzz_world.h"
 #include "logic/EcoSector.h"
 #include "logic/EcoSectorMgr.h"
+#include "support/SilenceStdout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The save buffer's allocation prints a line per input.
+    static const bool s_quiet = [] {
+        SilenceStdout();
+        return true;
+    }();
+    (void)s_quiet;
     if (size > 0xFFFFFFFFu)
         return 0;
     EconomyFuzzWorld();

@@ -11,9 +11,16 @@
 #include "baselib/QWException.h"
 #include "logic/Effects.h"
 #include "logic_fuzz_world.h"
+#include "support/SilenceStdout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The save buffer's allocation prints a line per input.
+    static const bool s_quiet = [] {
+        SilenceStdout();
+        return true;
+    }();
+    (void)s_quiet;
     if (size > 0xFFFFFFFFu)
         return 0;
     CGameData& game = LogicFuzzWorld();

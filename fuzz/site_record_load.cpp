@@ -14,6 +14,7 @@
 #include "baselib/QWException.h"
 #include "logic/PlayerGameData.h"
 #include "site_record_world.h"
+#include "support/SilenceStdout.h"
 
 namespace {
 
@@ -39,6 +40,12 @@ void CheckSites()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The save buffer's allocation prints a line per input.
+    static const bool s_quiet = [] {
+        SilenceStdout();
+        return true;
+    }();
+    (void)s_quiet;
     if (size < 1 || size > 0xFFFFFFFFu)
         return 0;
     CJ6MemChunk chunk;

@@ -11,9 +11,16 @@
 #include "baselib/J6MemChunk.h"
 #include "baselib/QWException.h"
 #include "logic/Statistic.h"
+#include "support/SilenceStdout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The save buffer's allocation prints a line per input.
+    static const bool s_quiet = [] {
+        SilenceStdout();
+        return true;
+    }();
+    (void)s_quiet;
     if (size > 0xFFFFFFFFu)
         return 0;
     static CStatistic* s_pStatistic = new CStatistic();
