@@ -3,7 +3,9 @@
 // 480 surface turned, 480 x 320), runs frames, and what the window shows is
 // the logo state's picture: the
 // generated logo ("texture9.pvr") on white; it then ends through SDL's quit
-// event with exit code 0 and saved settings.
+// event with exit code 0 and saved settings. The frame clock (10 ms a pass)
+// keeps the logo's three seconds from running out while a loaded machine
+// loads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -64,7 +66,7 @@ TEST(ProgramUnderXvfb, OpensItsWindowRunsFramesAndShowsTheGeneratedLogo)
         const std::string shot = data.Path("window.ppm");
         SChildResult r;
         ASSERT_TRUE(RunUnderXvfb(xvfbRun, data.Executable(),
-                                 {{"HOMLINGS_SCREENSHOT", shot}, {"HOMLINGS_SCREENSHOT_PASS", "20"},
+                                 {{"HOMLINGS_SCREENSHOT", shot}, {"HOMLINGS_SCREENSHOT_PASS", "20"}, {"HOMLINGS_STEP_MS", "10"},
                                   {"HOMLINGS_PORTRAIT", c.portrait}, {"SDL_AUDIODRIVER", "dummy"}},
                                  r));
         ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -90,7 +92,7 @@ TEST(ProgramHeadless, RunsOffScreenWithoutAnyDisplay)
     // scan faults on the dynamic TLS of its worker threads in this set-up.
     ASSERT_TRUE(RunChild({data.Executable()},
                          {{"HOMLINGS_HEADLESS", "1"}, {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"LP_NUM_THREADS", "0"},
-                          {"HOMLINGS_SCREENSHOT", shot}, {"HOMLINGS_SCREENSHOT_PASS", "5"}},
+                          {"HOMLINGS_SCREENSHOT", shot}, {"HOMLINGS_SCREENSHOT_PASS", "5"}, {"HOMLINGS_STEP_MS", "10"}},
                          r));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     SPpmPicture picture;
