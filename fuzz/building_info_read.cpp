@@ -8,9 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "baselib/ConfigManager.h"
-#include "defines/DefineRegistry.h"
-#include "main/CfgMgr.h"
+#include "define_store.h"
 #include "mapobjects/building/BuildingInfoMgr.h"
 
 namespace {
@@ -38,14 +36,9 @@ void CheckRecord(const SBuildingInfos& r)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static std::unique_ptr<CConfigManager> s_pStore = [] {
-        auto store = std::make_unique<CConfigManager>();
-        RegisterDefineArrays(*store);
-        return store;
-    }();
     if (size == 0)
         return 0;
-    g_pCfgMgr = s_pStore.get();
+    UseDefineStore();
     g_cBuildingInfoMgr.ClearInfo();
     // An exact-size copy, so that a read past the end is caught.
     const size_t n = size - 1;

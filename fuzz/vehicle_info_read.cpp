@@ -4,19 +4,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "baselib/ConfigManager.h"
-#include "defines/DefineRegistry.h"
-#include "main/CfgMgr.h"
+#include "define_store.h"
 #include "mapobjects/VehicleInfoMgr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static std::unique_ptr<CConfigManager> s_pStore = [] {
-        auto store = std::make_unique<CConfigManager>();
-        RegisterDefineArrays(*store);
-        return store;
-    }();
-    g_pCfgMgr = s_pStore.get();
+    UseDefineStore();
     CVehicleInfoMgr::SetDefaults();
     // An exact-size copy, so that a read past the end is caught.
     std::unique_ptr<uint8_t[]> copy(new uint8_t[size ? size : 1]);

@@ -13,6 +13,7 @@
 #include "main/SubsystemFactories.h"
 #include "main/SwfFileHooks.h"
 #include "mapobjects/BuildingRoles/BuildingRolesInstall.h"
+#include "mapobjects/Homling/HomlingSubsystem.h"
 #include "mapobjects/MapObjectSubsystem.h"
 #include "mapobjects/Pile/PileServices.h"
 #include "mapobjects/Pile/PileSubsystem.h"
@@ -40,6 +41,7 @@ void InstallSimulation()
     InstallPileEntityServices();
     InstallPileSubsystem();
     InstallBuildingRoles();
+    InstallHomlingSubsystem();
     // The renderer's entries and its gfx manager: frame counts and first jobs
     // time the units and building animations, drawing or not.
     InstallGfxServices();

@@ -7,7 +7,6 @@ namespace {
 
 // One line per entry: delete the lines of an issue when it installs them.
 const std::vector<SLaterFilledEntry> kLaterFilled = {
-    {"GameRunHooks.LoadHomlingInfo", 35},
     {"GameRunHooks.LoadDecoInfo", 36},
     {"GameRunHooks.CreateScriptManager", 43},
     {"GameRunHooks.AIInitScripting", 47},
@@ -52,7 +51,6 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"VehicleServices.OrderSpecialist", 35},
     {"VehicleServices.DeleteHomling", 35},
     {"VehicleServices.ComeToBuildUpCart", 41},
-    {"VehicleServices.PostAIEvent", 35},
     {"VehicleServices.VikingShotCost", 40},
     {"VehicleServices.DecreaseManaAfterWarmachineShot", 40},
     {"VehicleServices.GetHomlingRole", 35},

@@ -3,31 +3,49 @@
 // and their manager (the Homling units install it; null while they are not
 // in the program, and the callers then skip the call). Records cross as
 // CInfoExchange pointers; the fill operations send 602 or 604, 611 or 610.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class CInfoExchange;
 class IEntity;
 class IHomlingRole;
 struct SGfxPatchObject;
 
-// One search entry of a unit type: routine, kind and an offset.
+// One search entry of a unit type: the search kind (its routine comes with
+// the kind's search data) and the stand-off from the found element to
+// where the unit stands.
 struct SSearchInfos {
-    int32_t m_iRoutine = 0;
     int32_t m_iKind = 0;
     int32_t m_iDx = 0;
     int32_t m_iDy = 0;
+    bool operator==(const SSearchInfos&) const = default;
 };
 
-// The values of a unit type of a race that these subsystems read.
+// The unit type record of a race (the unit values file, one per race and
+// type); role id 0 means no record.
 struct SHomlingInfo {
+    uint8_t m_uRoleId = 0;
+    uint8_t m_uSpare1 = 0;
     uint8_t m_uMaxHealth = 0;
+    uint8_t m_uDamage = 0;
+    uint8_t m_uArmour = 0;   // only the squad leader's is used
     uint8_t m_uToolGood = 0;  // 0 none
-    int32_t m_iDecoGroup = 0;
-    const void* m_pDecoObject = nullptr;
-    int32_t m_iAnchorDx = 0;
-    int32_t m_iAnchorDy = 0;
-    const void* m_pJobLists = nullptr;
-    SSearchInfos m_sSearch[2];
+    int32_t m_iDecoGroup = 0;  // the kind of nature object the unit plants
+    uint8_t m_uSpecial = 0;   // medics' heal amount, the squad leader's bonus
+    uint8_t m_uSpare2 = 0;
+    uint8_t m_uSpare3 = 0;
+    std::vector<SSearchInfos> m_vSearch;
+    // Job-list ids by index: 0 the check-in list, then the role's own.
+    std::vector<uint8_t> m_vJobLists;
+
+    // The search entry of that index; an empty one past the list.
+    const SSearchInfos& Search(size_t i) const
+    {
+        static const SSearchInfos s_sNone;
+        return i < m_vSearch.size() ? m_vSearch[i] : s_sNone;
+    }
+    bool operator==(const SHomlingInfo&) const = default;
 };
 
 // A unit's role: its job and the building it is tied to.

@@ -9,6 +9,7 @@
 #include "logic/IFutureEvents.h"
 #include "logic/FutureEvents.h"
 #include "logic/GoodTransportPriority.h"
+#include "logic/IAIMain.h"
 #include "logic/InputProcessorInstall.h"
 #include "logic/Logic.h"
 #include "baselib/QWException.h"
@@ -153,6 +154,7 @@ void InstallLogicServices()
     v.AddFutureEvent = &AddVehicleFutureEvent;
     v.AddEffect = &AddVehicleEffect;
     v.AddMissile = &AddVehicleMissile;
+    v.PostAIEvent = &AIMain::PostAIEvent;
 }
 
 void InstallLogic()

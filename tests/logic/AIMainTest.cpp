@@ -2,6 +2,8 @@
 
 #include "EconomyTestSupport.h"
 #include "logic/IAIMain.h"
+#include "logic/LogicInstall.h"
+#include "mapobjects/VehicleServices.h"
 
 namespace {
 
@@ -34,6 +36,17 @@ TEST_F(AIMainTest, AnInstalledRootGetsTheNoticesInOrder)
     EXPECT_EQ(AIMain::GetDifficultyLevel(1), 2);
     m_cAI.m_bInitialised = false;
     EXPECT_FALSE(AIMain::IsInitialised());
+}
+
+// The map objects below the logic post through their services entry.
+TEST_F(AIMainTest, TheVehiclesNoticesReachTheRoot)
+{
+    InstallLogicServices();
+    ASSERT_NE(VehicleServices().PostAIEvent, nullptr);
+    g_pAIMain = &m_cAI;
+    VehicleServices().PostAIEvent(23, 2, 40, 0);
+    ASSERT_EQ(m_cAI.m_vEvents.size(), 1u);
+    EXPECT_EQ(m_cAI.m_vEvents[0], (std::array<int, 4>{23, 2, 40, 0}));
 }
 
 } // namespace

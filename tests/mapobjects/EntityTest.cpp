@@ -17,6 +17,30 @@ public:
     int& m_rAlive;
 };
 
+// A task force that keeps its members in the records' own links.
+class CListTaskForce : public IAITaskForce {
+public:
+    void Add(CAIEntityInfo* info)
+    {
+        info->m_pTaskForce = this;
+        info->m_pNext = m_pFirst;
+        if (m_pFirst)
+            m_pFirst->m_pPrevious = info;
+        m_pFirst = info;
+        ++m_iCount;
+    }
+    void RemoveEntity(CAIEntityInfo* info) override
+    {
+        (info->m_pPrevious ? info->m_pPrevious->m_pNext : m_pFirst) = info->m_pNext;
+        if (info->m_pNext)
+            info->m_pNext->m_pPrevious = info->m_pPrevious;
+        info->m_pTaskForce = nullptr;
+        --m_iCount;
+    }
+    CAIEntityInfo* m_pFirst = nullptr;
+    int m_iCount = 0;
+};
+
 class EntityTest : public MapObjectsTest {};
 
 TEST_F(EntityTest, AmountSaturatesAndAZeroAmountKills)
@@ -92,6 +116,44 @@ TEST_F(EntityTest, TheEntityOwnsItsAIRecord)
     f->SetAIEntityInfoPtr(new CCountedInfo(alive));
     mgr->Destroy(f->m_uId);
     EXPECT_EQ(alive, 0);
+}
+
+TEST_F(EntityTest, AKilledMemberLeavesItsTaskForceAtOnce)
+{
+    CListTaskForce squad;
+    CTestEntity* a = Make();
+    CTestEntity* b = Make();
+    for (CTestEntity* e : {a, b}) {
+        e->SetAIEntityInfoPtr(new CAIEntityInfo(e->m_uId));
+        squad.Add(e->GetAIEntityInfoPtr());
+    }
+    mgr->Kill(a->m_uId, 0);
+    EXPECT_EQ(squad.m_iCount, 1);
+    ASSERT_NE(squad.m_pFirst, nullptr);
+    EXPECT_EQ(squad.m_pFirst->m_uEntity, b->m_uId);
+    EXPECT_EQ(squad.m_pFirst->m_pNext, nullptr);
+    mgr->Destroy(b->m_uId);
+    EXPECT_EQ(squad.m_iCount, 0);
+    EXPECT_EQ(squad.m_pFirst, nullptr);
+}
+
+TEST_F(EntityTest, AnAIRecordMakesTheTowerExtensionOnDemand)
+{
+    CAIEntityInfo info(7);
+    EXPECT_EQ(info.m_uEntity, 7);
+    EXPECT_EQ(info.m_uLink, 0);
+    EXPECT_EQ(info.m_uTick, 0u);
+    EXPECT_EQ(info.Extension(), nullptr);
+    auto* tower = dynamic_cast<CAIEntityInfoTower*>(info.ExtendedInfo(AI_ENTITY_INFO_EX_TOWER));
+    ASSERT_NE(tower, nullptr);
+    EXPECT_EQ(tower->m_iOwnValue + tower->m_iAlliedValue + tower->m_iEnemyValue, 0);
+    tower->m_iEnemyValue = 5;
+    EXPECT_EQ(info.ExtendedInfo(AI_ENTITY_INFO_EX_TOWER), tower);  // kept
+    // A kind without an extension drops the one present.
+    EXPECT_EQ(info.ExtendedInfo(1), nullptr);
+    EXPECT_EQ(info.Extension(), nullptr);
+    EXPECT_EQ(CAIEntityInfoEx::CreateExtendedInfo(3), nullptr);
+    EXPECT_NE(CAIEntityInfoEx::CreateExtendedInfo(AI_ENTITY_INFO_EX_TOWER), nullptr);
 }
 
 TEST_F(EntityTest, RecordRoundTripKeepsTheUniqueId)

@@ -1,8 +1,5 @@
 // buildinginfo: writes the two building data files of the generated data set.
-#include <cstdio>
-#include <cstring>
-#include <string>
-
+#include "FolderToolMain.h"
 #include "buildinginfo/BuildingInfoWriter.h"
 
 namespace {
@@ -18,15 +15,5 @@ const char kUsage[] =
 
 int main(int argc, char** argv)
 {
-    const bool help = argc == 2 && std::strcmp(argv[1], "--help") == 0;
-    if (argc != 2 || help) {
-        std::fputs(kUsage, help ? stdout : stderr);
-        return help ? 0 : 2;
-    }
-    std::string error;
-    if (!buildinginfo::WriteMinimalBuildingFiles(argv[1], &error)) {
-        std::fprintf(stderr, "buildinginfo: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return FolderToolMain(argc, argv, "buildinginfo", kUsage, &buildinginfo::WriteMinimalBuildingFiles);
 }

@@ -11,6 +11,7 @@
 #include "fntwriter/FntWriter.h"
 #include "guiswf/GuiManifest.h"
 #include "guiswf/GuiSwfWriter.h"
+#include "homlingvalues/HomlingValuesWriter.h"
 #include "jobwriter/JobFilesWriter.h"
 #include "mapwriter/MapWriter.h"
 #include "mapwriter/MissionMapWriter.h"
@@ -324,6 +325,9 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
             return false;
         if (!Skip(root / "GameData/buildingInfo.bin", options) &&
             !buildinginfo::WriteMinimalBuildingFiles(root.string(), error))
+            return false;
+        if (!Skip(root / "GameData/HomlingValues.bin", options) &&
+            !homlingvalues::WriteHomlingValues(root.string(), error))
             return false;
         const fs::path info = root / "GameData/VehicleInfo.bin";
         if (!Skip(info, options) &&

@@ -5,6 +5,7 @@
 //   Config/Transport.cfg                               start-up list stay absent)
 //   GameData/buildingInfo.bin,
 //   GameData/BuildingTrigger.bin                      the building data (buildinginfo)
+//   GameData/HomlingValues.bin                        the unit values (homlingvalues)
 //   texts.bar                                         six languages, every id
 //   Map/Tutorial/tutorial01.edm                       the first tutorial
 //   Map/Tutorial/tutorial02.edm, tutorial03.edm       tutorial set-up maps

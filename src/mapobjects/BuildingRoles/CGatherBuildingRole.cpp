@@ -32,7 +32,7 @@ const SSearchInfos* SearchEntry(const CBuilding& b, const SBuildingInfos* info, 
     if (!info || !g_pHomlingMgr || entry < 0 || entry > 1)
         return nullptr;
     const SHomlingInfo* h = g_pHomlingMgr->HomlingInfo(b.Race(), info->m_iWorkerType);
-    return h ? &h->m_sSearch[entry] : nullptr;
+    return h ? &h->Search(static_cast<size_t>(entry)) : nullptr;
 }
 
 } // namespace

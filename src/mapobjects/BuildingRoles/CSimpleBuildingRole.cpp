@@ -74,7 +74,7 @@ void CSimpleBuildingRole::TakeSearch(const CBuilding& b)
         return;
     if (const SHomlingInfo* h = g_pHomlingMgr->HomlingInfo(b.Race(), m_pInfo->m_iWorkerType)) {
         // The forester plants with entry 1; entry 0 gives the routine here.
-        const SSearchInfos& s = h->m_sSearch[b.m_uBuildingType == BUILDING_FORESTERHUT ? 1 : 0];
+        const SSearchInfos& s = h->Search(b.m_uBuildingType == BUILDING_FORESTERHUT ? 1 : 0);
         SetSearch(CSearchRoutines::GetSearchData(s.m_iKind).m_pRoutine, s.m_iDx, s.m_iDy);
     }
 }
@@ -155,8 +155,10 @@ bool CSimpleBuildingRole::Forester(CBuilding& b)
     const int x = HalfX(m_iFoundPosition), y = HalfY(m_iFoundPosition);
     const SHomlingInfo* h = g_pHomlingMgr && m_pInfo ? g_pHomlingMgr->HomlingInfo(b.Race(), m_pInfo->m_iWorkerType) : nullptr;
     int type = 0;
-    if (g_pDecoObjMgr && h && g_cWorld.IsOnMap(x - h->m_iAnchorDx, y - h->m_iAnchorDy)) {
-        const int i = g_cWorld.WorldIdx(x - h->m_iAnchorDx, y - h->m_iAnchorDy);
+    // The plant stands off the found place as the planting search says.
+    const int ax = h ? h->Search(1).m_iDx : 0, ay = h ? h->Search(1).m_iDy : 0;
+    if (g_pDecoObjMgr && h && g_cWorld.IsOnMap(x - ax, y - ay)) {
+        const int i = g_cWorld.WorldIdx(x - ax, y - ay);
         type = g_pDecoObjMgr->GetObjectType(h->m_iDecoGroup, b.Race(), g_cWorld.m_pLandscape->m_pData[i].m_uLandscapeType);
     }
     if (type == 0) {

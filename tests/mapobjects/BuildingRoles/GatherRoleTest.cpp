@@ -25,8 +25,7 @@ protected:
         for (int race = 0; race < IBuildingInfoTable::kRaces; ++race)
             m_cTable.m_aInfos[race][type].m_iWorkingRadius = 4;
         SHomlingInfo& h = m_cHomlings.m_mInfos[{0, kWorker}];
-        h.m_sSearch[0] = {0, entry0, 0, 0};
-        h.m_sSearch[1] = {0, entry1, 0, 0};
+        h.m_vSearch = {{entry0, 0, 0}, {entry1, 0, 0}};
         CBuilding* b = Finished(kX, kY, type);
         b->m_iWorkingAreaPos = (kX + 8) | (kY + 8) << 16;
         return b;
