@@ -341,7 +341,7 @@ int CInputProcessor::SelectTradeDest(void* data)
         TidyUp();
         m_iCursorMark = 0;
         SendGui(EventType::kCloseSideBar);
-        SendGui(EventType::kPanelClosed);
+        SendGui(601);
         Back();
         return 0;
     }
@@ -358,7 +358,7 @@ int CInputProcessor::SelectSecondPatrolPos(void* data)
     TidyUp();
     m_iCursorMark = 0;
     SendGui(EventType::kCloseSideBar);
-    SendGui(EventType::kPanelClosed);
+    SendGui(601);
     Back();
     return 0;
 }

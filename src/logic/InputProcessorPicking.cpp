@@ -107,7 +107,7 @@ void CInputProcessor::CloseAll()
     TidyUp();
     m_iCursorMark = 0;
     SendGui(EventType::kCloseSideBar);
-    SendGui(EventType::kPanelClosed);
+    SendGui(601);
 }
 
 IEntity* CInputProcessor::FirstBuilding()
@@ -185,11 +185,8 @@ int CInputProcessor::DotSelection(void* data)
     }
     const uint32_t current = GetSelectionTypeOfCurrentSelection();
     if ((t->m_uKind & ENTITY_KIND_SHIP) && t->m_uType == kShipFerry && !m_vSelection.empty() && current != 0x10000 &&
-        current != 0x50000) {
-        CEvn_Logic to = data ? *static_cast<const CEvn_Logic*>(data) : CEvn_Logic();
-        to.m_uiLParam = static_cast<uint32_t>(t->X()) | static_cast<uint32_t>(t->Y()) << 16;
-        return SendTo(&to);
-    }
+        current != 0x50000)
+        return SendTo(data);
     if (g_pLogic) {
         g_pLogic->m_pfnDialogFill = nullptr;
         g_pLogic->m_pDialogRecord = nullptr;
@@ -280,7 +277,7 @@ int CInputProcessor::PrepareBoxSelection(void* data)
         m_sBox.m_iMode = 0;
     }
     m_sBox.m_bActive = 1;
-    SendGui(EventType::kPanelClosed);
+    SendGui(601);
     return 0;
 }
 
@@ -334,7 +331,7 @@ void CInputProcessor::BoxSelection()
         TidyUp();
         m_iCursorMark = 0;
         SendGui(EventType::kCloseSideBar);
-        SendGui(EventType::kPanelClosed);
+        SendGui(601);
     } else if (m_vSelection.empty()) {
         Clear();
     }
@@ -485,7 +482,7 @@ int CInputProcessor::SelectNextBuilding(void* data)
         TidyUp();
         m_iCursorMark = 0;
         SendGui(EventType::kCloseSideBar);
-        SendGui(EventType::kPanelClosed);
+        SendGui(601);
         Back();
         return 0;
     }
@@ -515,7 +512,7 @@ int CInputProcessor::SelectNextVehicle(void* data)
         TidyUp();
         m_iCursorMark = 0;
         SendGui(EventType::kCloseSideBar);
-        SendGui(EventType::kPanelClosed);
+        SendGui(601);
         Back();
         return 0;
     }
@@ -579,4 +576,61 @@ int CInputProcessor::InjuredOut(void* data)
     }
     m_vSelection = kept;
     return 0;
+}
+
+namespace {
+
+// The screen shifts of objects drawn off their element: type, kind, then
+// x and y for races 0, 1 and 2.
+struct SShift {
+    int m_iType, m_iKind;
+    int m_aShift[3][2];
+};
+const SShift sListOfShiftPosition[] = {
+    {4, 8, {{0, 0}, {15, 15}, {0, 0}}},     {7, 8, {{5, -10}, {0, 0}, {0, 0}}},
+    {9, 8, {{0, 0}, {0, 0}, {0, -20}}},     {10, 8, {{0, 0}, {0, 0}, {0, -10}}},
+    {11, 8, {{15, -10}, {-15, -5}, {0, 0}}}, {19, 8, {{5, -10}, {0, -20}, {0, -15}}},
+    {20, 8, {{0, 0}, {0, -10}, {0, 0}}},    {23, 8, {{15, 25}, {0, 0}, {0, 0}}},
+    {24, 8, {{0, 15}, {-10, 20}, {10, 15}}}, {31, 8, {{0, 25}, {0, 0}, {0, 25}}},
+    {42, 8, {{0, -15}, {0, 0}, {0, 0}}},    {62, 8, {{0, 0}, {40, 10}, {10, 20}}},
+    {77, 8, {{0, 0}, {0, 0}, {20, 0}}},     {32, 8, {{0, 25}, {0, 0}, {0, 0}}},
+    {56, 8, {{0, 0}, {40, 0}, {0, 0}}},     {33, 8, {{0, 50}, {0, 40}, {0, 30}}},
+    {34, 8, {{0, 35}, {0, 40}, {0, 30}}},   {35, 8, {{-5, 10}, {0, 0}, {0, 0}}},
+    {74, 8, {{0, 0}, {0, 0}, {0, 25}}},     {5, 4, {{-10, 10}, {0, 0}, {0, 0}}},
+};
+
+} // namespace
+
+void CInputProcessor::GetObjectsShift(int& x, int& y) const
+{
+    x = y = 0;
+    int type = 0, kind = 0;
+    if (!m_vSelection.empty()) {
+        const IEntity* e = CMapObjectMgr::GetEntity(m_vSelection.front());
+        if (IsBuilding(e)) {
+            type = e->m_uType;
+            kind = ENTITY_KIND_BUILDING;
+        } else if (e && (e->m_uKind & ENTITY_KIND_WHEELER)) {
+            type = e->m_uType;
+            kind = ENTITY_KIND_WHEELER;
+        } else {
+            return;
+        }
+    } else if (m_uInputMode >= 4 && m_uInputMode <= 6) {
+        type = m_iPlacementType;
+        kind = ENTITY_KIND_BUILDING;
+    }
+    if (type == 0)
+        return;
+    const int local = Local();
+    int race = local > 0 && local < CPlayerManager::kSlots ? CPlayerManager::m_cPlayerInfos[local].m_iRace : 0;
+    // The table has no column of the fourth race: it takes the first race's.
+    if (race < 0 || race > 2)
+        race = 0;
+    for (const SShift& s : sListOfShiftPosition)
+        if (s.m_iType == type && s.m_iKind == kind) {
+            x = s.m_aShift[race][0];
+            y = s.m_aShift[race][1];
+            return;
+        }
 }

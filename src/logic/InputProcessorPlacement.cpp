@@ -254,7 +254,7 @@ int CInputProcessor::Build(void* data)
     TidyUp();
     m_iCursorMark = 0;
     SendGui(EventType::kCloseSideBar);
-    SendGui(EventType::kPanelClosed);
+    SendGui(601);
     Back();
     SendGui(EventType::kCursorBuildingMoved, 0, 0);
     return 1;
@@ -265,7 +265,7 @@ int CInputProcessor::CancelBuild(void*)
     TidyUp();
     m_iCursorMark = 0;
     SendGui(EventType::kCloseSideBar);
-    SendGui(EventType::kPanelClosed);
+    SendGui(601);
     SendGui(EventType::kPositionMarkerMoved, 0, 0);
     return 1;
 }
@@ -330,7 +330,7 @@ int CInputProcessor::SetWorkingArea(void* data)
         TidyUp();
         m_iCursorMark = 0;
         SendGui(EventType::kCloseSideBar);
-        SendGui(EventType::kPanelClosed);
+        SendGui(601);
         Back();
     }
     SendGui(EventType::kPositionMarkerMoved, 0, 0);
@@ -360,7 +360,7 @@ int CInputProcessor::MorphToCarrier(void*)
     TidyUp();
     m_iCursorMark = 0;
     SendGui(EventType::kCloseSideBar);
-    SendGui(EventType::kPanelClosed);
+    SendGui(601);
     SendGui(EventType::kCloseContextMenu);
     return 1;
 }

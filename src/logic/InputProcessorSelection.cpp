@@ -51,7 +51,7 @@ void CInputProcessor::DeSelectAllEx()
     TidyUp();
     m_iCursorMark = 0;
     SendGui(EventType::kCloseSideBar);
-    SendGui(EventType::kPanelClosed);
+    SendGui(601);
     SendGui(EventType::kCloseContextMenu);
 }
 

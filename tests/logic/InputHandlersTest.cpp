@@ -324,6 +324,32 @@ TEST_F(InputSelectionTest, InjuredOutKeepsByThreeQuartersOfTheMaximum)
     }
 }
 
+TEST_F(InputSelectionTest, ObjectShiftsByTypeKindAndRace)
+{
+    auto* barracks = new CBuildingDouble(1, 24, 30, 30, ENTITY_FLAG_READY);
+    auto* cart = new CBuildingDouble(1, 5, 30, 32, ENTITY_FLAG_READY);
+    cart->m_uKind = ENTITY_KIND_WHEELER;
+    struct SCase {
+        Ids selection;
+        int race;
+        int x, y;
+    };
+    const SCase cases[] = {
+        {{barracks->m_uId}, 0, 0, 15}, {{barracks->m_uId}, 1, -10, 20}, {{barracks->m_uId}, 2, 10, 15},
+        {{barracks->m_uId}, 3, 0, 15},  // the fourth race takes the first's
+        {{cart->m_uId}, 0, -10, 10},    {{static_cast<uint16_t>(Smith())}, 0, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        CPlayerManager::m_cPlayerInfos[1].m_iRace = c.race;
+        CInputProcessor::m_vSelection = c.selection;
+        int x = 1, y = 1;
+        IP().GetObjectsShift(x, y);
+        EXPECT_EQ(std::make_pair(x, y), std::make_pair(c.x, c.y)) << "race " << c.race;
+    }
+    CPlayerManager::m_cPlayerInfos[1].m_iRace = RACE_ROMAN;
+    CInputProcessor::m_vSelection.clear();
+}
+
 TEST_F(InputSelectionTest, GroupsAndTheNextBuilding)
 {
     CScriptedHomling* a = Unit(29, 2, 4, 4);
@@ -364,7 +390,7 @@ TEST_F(InputSelectionTest, AnEmptiedSelectionInTheBuildingStatesRunsDefaultAndGo
         const std::vector<uint32_t> gui = m_cDriver.GuiIds();
         ASSERT_GE(gui.size(), 2u);
         EXPECT_EQ(gui[0], EventType::kCloseSideBar);
-        EXPECT_EQ(gui[1], EventType::kPanelClosed);
+        EXPECT_EQ(gui[1], 601);
     }
 }
 

@@ -366,6 +366,8 @@ TEST_F(InputProcessorTest, TheLogicInstallsTheInputEntries)
     EXPECT_EQ(VehicleServices().m_pSelection->size(), 1u);
     ASSERT_NE(MapObjectServices().GetEntitySelectionType, nullptr);
     EXPECT_EQ(MapObjectServices().GetEntitySelectionType(CMapObjectMgr::GetEntity(Smith())), 0x10000);
+    // The drawn entities offer themselves to the input processor's box.
+    EXPECT_EQ(MapObjectServices().m_pBoxSelection, &g_cInputProcessor.m_sBox);
     ASSERT_NE(MapObjectServices().DeSelectEntity, nullptr);
     MapObjectServices().DeSelectEntity(u->m_uId);
     EXPECT_TRUE(CInputProcessor::m_vSelection.empty());
