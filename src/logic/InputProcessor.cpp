@@ -189,8 +189,7 @@ int CInputProcessor::CrushBuilding(void* data)
     const IEntity* e = CMapObjectMgr::GetEntity(first);
     if (!e || !(e->m_uKind & ENTITY_KIND_BUILDING)) {
         // The selection emptied under the open question.
-        Default(data);
-        Back();
+        DefaultAndBack();
         return 1;
     }
     if (P(data) == 0) {

@@ -209,6 +209,8 @@ private:
     static int SendPacked(uint32_t type, const void* data);
     // Chains 401 after the running handler.
     void Back();
+    // The handler cannot act: Default, then back by 401.
+    void DefaultAndBack();
     // Deselects everything, hides the marker, ends the mode and closes the
     // side bar (612, 601).
     void CloseAll();

@@ -36,15 +36,18 @@ constexpr int kTradeRing = 5;
 constexpr uint32_t kMoveInstead = 16;
 constexpr int kFindHomlingKind = 38;
 
-void FillSpecialistMenu(CInfoExchange* r, bool refresh, bool local)
+// The people units' menus and side bars through their manager.
+template <void (IHomlingMgr::*Fill)(CInfoExchange*, bool, bool)>
+void HomlingDialog(CInfoExchange* r, bool refresh, bool local)
 {
     if (g_pHomlingMgr)
-        g_pHomlingMgr->FillSpecialistMenu(r, refresh, local);
+        (g_pHomlingMgr->*Fill)(r, refresh, local);
 }
-void FillSoldierMenu(CInfoExchange* r, bool refresh, bool local)
+template <void (IHomlingMgr::*Fill)(CInfoExchange*, bool, int)>
+void HomlingBar(CInfoExchange* r, bool refresh, int parameter)
 {
     if (g_pHomlingMgr)
-        g_pHomlingMgr->FillSoldierMenu(r, refresh, local);
+        (g_pHomlingMgr->*Fill)(r, refresh, parameter);
 }
 void FillVehicleGroupMenu(CInfoExchange*, bool refresh, bool local)
 {
@@ -66,21 +69,6 @@ void FillMagicContext(CInfoExchange*, bool refresh, bool local)
 void FillGroupBar(CInfoExchange*, bool refresh, int parameter)
 {
     IGroupMgr::FillGroupSideBar(refresh, parameter);
-}
-void FillFreeCarrier(CInfoExchange* r, bool refresh, int parameter)
-{
-    if (g_pHomlingMgr)
-        g_pHomlingMgr->FillFreeCarrier(r, refresh, parameter);
-}
-void FillSpecialistProduction(CInfoExchange* r, bool refresh, int parameter)
-{
-    if (g_pHomlingMgr)
-        g_pHomlingMgr->FillSpecialistProduction(r, refresh, parameter);
-}
-void FillHomlingAmount(CInfoExchange* r, bool refresh, int parameter)
-{
-    if (g_pHomlingMgr)
-        g_pHomlingMgr->FillHomlingAmount(r, refresh, parameter);
 }
 // A building's side bar, named by the GUI id that opens it.
 template <int Bar>
@@ -167,9 +155,9 @@ void CInputProcessor::RequestDialog()
         if (type == kDonkey)
             return;
         if (kind == 7 || kind == 0)
-            OpenDialog(&FillSpecialistMenu, &g_cSpecialistsInfo, m_bLocalView);
+            OpenDialog(&HomlingDialog<&IHomlingMgr::FillSpecialistMenu>, &g_cSpecialistsInfo, m_bLocalView);
         else
-            OpenDialog(&FillSoldierMenu, &g_cSoldierInfo, m_bLocalView);
+            OpenDialog(&HomlingDialog<&IHomlingMgr::FillSoldierMenu>, &g_cSoldierInfo, m_bLocalView);
         return;
     }
     auto* vehicle = dynamic_cast<CVehicle*>(e);
@@ -293,13 +281,13 @@ int CInputProcessor::InitGoodAmount(void*)
 
 int CInputProcessor::InitHomlingProduction(void*)
 {
-    OpenSideBar(&FillSpecialistProduction, &g_cHomlingProductionInfo, 0);
+    OpenSideBar(&HomlingBar<&IHomlingMgr::FillSpecialistProduction>, &g_cHomlingProductionInfo, 0);
     return 0;
 }
 
 int CInputProcessor::InitFreeCarrier(void*)
 {
-    OpenSideBar(&FillFreeCarrier, &g_cFreeCarrierInfo, 0);
+    OpenSideBar(&HomlingBar<&IHomlingMgr::FillFreeCarrier>, &g_cFreeCarrierInfo, 0);
     return 0;
 }
 
@@ -308,7 +296,7 @@ int CInputProcessor::InitHomlingAmount(void*)
     m_bLocalView = false;
     if (g_pLogic)
         g_pLogic->m_bLocalView = 0;
-    OpenSideBar(&FillHomlingAmount, &g_cHomlingStatisticInfo, 0);
+    OpenSideBar(&HomlingBar<&IHomlingMgr::FillHomlingAmount>, &g_cHomlingStatisticInfo, 0);
     return 0;
 }
 
@@ -338,11 +326,7 @@ int CInputProcessor::SelectTradeDest(void* data)
             continue;
         SendCommand(EventType::kCmdSelectTradeDest, static_cast<uint32_t>(source), t->m_uId);
         g_pBuildingMgr->NotifySelected(source);
-        TidyUp();
-        m_iCursorMark = 0;
-        SendGui(EventType::kCloseSideBar);
-        SendGui(601);
-        Back();
+        DefaultAndBack();
         return 0;
     }
     return 0;
@@ -355,11 +339,7 @@ int CInputProcessor::SelectSecondPatrolPos(void* data)
     SendTo(&message);
     if (g_pLogic)
         g_pLogic->m_bRefreshPending = 1;
-    TidyUp();
-    m_iCursorMark = 0;
-    SendGui(EventType::kCloseSideBar);
-    SendGui(601);
-    Back();
+    DefaultAndBack();
     return 0;
 }
 

@@ -101,13 +101,16 @@ void CInputProcessor::Back()
     m_pFsm->GenerateEvent(static_cast<int>(EventType::kGuiInputFirst), nullptr);
 }
 
+void CInputProcessor::DefaultAndBack()
+{
+    Default(nullptr);
+    Back();
+}
+
 void CInputProcessor::CloseAll()
 {
     DeSelectAll();
-    TidyUp();
-    m_iCursorMark = 0;
-    SendGui(EventType::kCloseSideBar);
-    SendGui(601);
+    Default(nullptr);
 }
 
 IEntity* CInputProcessor::FirstBuilding()
@@ -328,10 +331,7 @@ void CInputProcessor::BoxSelection()
         }
     }
     if (m_bBoxOnce) {
-        TidyUp();
-        m_iCursorMark = 0;
-        SendGui(EventType::kCloseSideBar);
-        SendGui(601);
+        Default(nullptr);
     } else if (m_vSelection.empty()) {
         Clear();
     }
@@ -344,38 +344,40 @@ void CInputProcessor::BoxSelection()
     m_vBoxCandidates.clear();
 }
 
-bool CInputProcessor::SelectAtWorld(int type)
+namespace {
+
+// Walks the local player's units of the type: in the world (sector -1)
+// those free for orders, else every one standing in the sector.
+bool SelectOfType(int type, int sector)
 {
+    std::vector<uint16_t>& selection = CInputProcessor::m_vSelection;
     bool added = false;
     if (!g_pHomlingMgr)
         return false;
-    for (int id = g_pHomlingMgr->GetFirstHomlingId(Local(), type); id && m_vSelection.size() < kMaxSelection;
+    for (int id = g_pHomlingMgr->GetFirstHomlingId(Local(), type); id && selection.size() < CInputProcessor::kMaxSelection;
          id = g_pHomlingMgr->GetNextHomlingId(id)) {
         IEntity* e = CMapObjectMgr::GetEntity(id);
-        if (!e || !(e->m_uFlags & ENTITY_FLAG_BOX_SELECTABLE) || (e->m_uFlags & ENTITY_FLAG_SELECTED))
+        if (!e || (e->m_uFlags & ENTITY_FLAG_SELECTED))
+            continue;
+        if (sector < 0 ? !(e->m_uFlags & ENTITY_FLAG_BOX_SELECTABLE) : TileSector(e->X(), e->Y()) != sector)
             continue;
         e->m_uFlags |= ENTITY_FLAG_SELECTED;
-        m_vSelection.push_back(e->m_uId);
+        selection.push_back(e->m_uId);
         added = true;
     }
     return added;
 }
 
+} // namespace
+
+bool CInputProcessor::SelectAtWorld(int type)
+{
+    return SelectOfType(type, -1);
+}
+
 bool CInputProcessor::SelectAtSector(int type, int sector)
 {
-    bool added = false;
-    if (!g_pHomlingMgr)
-        return false;
-    for (int id = g_pHomlingMgr->GetFirstHomlingId(Local(), type); id && m_vSelection.size() < kMaxSelection;
-         id = g_pHomlingMgr->GetNextHomlingId(id)) {
-        IEntity* e = CMapObjectMgr::GetEntity(id);
-        if (!e || (e->m_uFlags & ENTITY_FLAG_SELECTED) || TileSector(e->X(), e->Y()) != sector)
-            continue;
-        e->m_uFlags |= ENTITY_FLAG_SELECTED;
-        m_vSelection.push_back(e->m_uId);
-        added = true;
-    }
-    return added;
+    return SelectOfType(type, sector);
 }
 
 int CInputProcessor::SearchUnit(void* data)
@@ -395,8 +397,7 @@ int CInputProcessor::SearchUnit(void* data)
             next = g_pHomlingMgr->GetFirstHomlingId(Local(), type);
         IEntity* u = CMapObjectMgr::GetEntity(next);
         if (!u || !(u->m_uKind & ENTITY_KIND_HOMLING)) {
-            Default(data);
-            Back();
+            DefaultAndBack();
             return 0;
         }
         DeSelectAll();
@@ -443,8 +444,7 @@ int CInputProcessor::SearchUnit(void* data)
             any |= mode == 3 ? SelectAtWorld(t) : (sector > 0 && SelectAtSector(t, sector));
     }
     if (!any) {
-        Default(data);
-        Back();
+        DefaultAndBack();
         return 0;
     }
     if (const IEntity* e = CMapObjectMgr::GetEntity(m_vSelection.front()))
@@ -479,11 +479,7 @@ int CInputProcessor::SelectNextBuilding(void* data)
 {
     int type = static_cast<int>(Q(data));
     if (type == 0 && m_vSelection.empty()) {
-        TidyUp();
-        m_iCursorMark = 0;
-        SendGui(EventType::kCloseSideBar);
-        SendGui(601);
-        Back();
+        DefaultAndBack();
         return 0;
     }
     if (type == 0) {
@@ -509,11 +505,7 @@ int CInputProcessor::SelectNextVehicle(void* data)
 {
     const int type = static_cast<int>(Q(data));
     if (type == 0 && m_vSelection.empty()) {
-        TidyUp();
-        m_iCursorMark = 0;
-        SendGui(EventType::kCloseSideBar);
-        SendGui(601);
-        Back();
+        DefaultAndBack();
         return 0;
     }
     const IEntity* first = CMapObjectMgr::GetEntity(First());

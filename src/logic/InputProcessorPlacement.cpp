@@ -251,21 +251,14 @@ int CInputProcessor::Build(void* data)
         g_pBuildingMgr->CheckForBuild(x, y, Local(), m_iPlacementType, 0) <= 0)
         return 1;
     SendCommand(EventType::kCmdBuild, static_cast<uint32_t>(m_iPlacementType), q);
-    TidyUp();
-    m_iCursorMark = 0;
-    SendGui(EventType::kCloseSideBar);
-    SendGui(601);
-    Back();
+    DefaultAndBack();
     SendGui(EventType::kCursorBuildingMoved, 0, 0);
     return 1;
 }
 
 int CInputProcessor::CancelBuild(void*)
 {
-    TidyUp();
-    m_iCursorMark = 0;
-    SendGui(EventType::kCloseSideBar);
-    SendGui(601);
+    Default(nullptr);
     SendGui(EventType::kPositionMarkerMoved, 0, 0);
     return 1;
 }
@@ -274,8 +267,7 @@ int CInputProcessor::ShowWorkingArea(void* data)
 {
     const IEntity* b = FirstBuilding();
     if (!b || !g_pBuildingMgr) {
-        Default(data);
-        Back();
+        DefaultAndBack();
         return 0;
     }
     m_uInputMode = 3;
@@ -299,8 +291,7 @@ int CInputProcessor::SetWorkingAreaVirtual(void* data)
     const IEntity* b = FirstBuilding();
     if (!b) {
         // The building left the selection while its area was shown.
-        Default(data);
-        Back();
+        DefaultAndBack();
         return 1;
     }
     const uint32_t q = Q(data);
@@ -320,18 +311,13 @@ int CInputProcessor::SetWorkingArea(void* data)
 {
     const IEntity* b = FirstBuilding();
     if (!b) {
-        Default(data);
-        Back();
+        DefaultAndBack();
         return 1;
     }
     int x = m_iChosenX, y = m_iChosenY;
     if (g_pBuildingMgr && g_pBuildingMgr->IsGoodWorkingAreaCenter(b->m_uId, x, y)) {
         SendCommand(EventType::kCmdSetWorkingArea, b->m_uId, static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 16);
-        TidyUp();
-        m_iCursorMark = 0;
-        SendGui(EventType::kCloseSideBar);
-        SendGui(601);
-        Back();
+        DefaultAndBack();
     }
     SendGui(EventType::kPositionMarkerMoved, 0, 0);
     return 1;
@@ -341,8 +327,7 @@ int CInputProcessor::TryCrushBuilding(void* data)
 {
     const IEntity* b = FirstBuilding();
     if (!b) {
-        Default(data);
-        Back();
+        DefaultAndBack();
         return 1;
     }
     if (g_pBuildingMgr)
@@ -357,10 +342,7 @@ int CInputProcessor::MorphToCarrier(void*)
     SendWithSelection(EventType::kCmdMorphToCarrier, 0, 0);
     DeSelectAll();
     TidyUp();
-    TidyUp();
-    m_iCursorMark = 0;
-    SendGui(EventType::kCloseSideBar);
-    SendGui(601);
+    Default(nullptr);
     SendGui(EventType::kCloseContextMenu);
     return 1;
 }
