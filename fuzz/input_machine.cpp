@@ -10,6 +10,7 @@
 #include "baselib/Evn_Logic.h"
 #include "logic/InputProcessor.h"
 #include "logic/Logic.h"
+#include "logic_fuzz_world.h"
 #include "main/LogicRingBuffer.h"
 #include "main/PlayerManager.h"
 #include "main/States/IStateGame.h"
@@ -17,15 +18,6 @@
 #include "world/WorldManager.h"
 
 namespace {
-
-class CFuzzGame : public IStateGame {
-public:
-    int GetPauseCounter() const override { return 0; }
-    void Pause(bool) override {}
-    void ReadyToGo() override {}
-    void VerifyWorldOffset() override {}
-    float GetZoomFactor() const override { return 62.5f; }
-};
 
 uint32_t Word(const uint8_t* p)
 {
@@ -53,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CPlayerManager::m_iNumberOfPlayer = 2;
     CPlayerManager::m_iLocalPlayer = 1;
     CPlayerManager::m_cPlayerInfos[1].m_bInGame = 1;
-    CFuzzGame game;
+    CLogicFuzzGame game;
     CLogicRingBuffer ring;
     game.m_pLogicRingBuffer = &ring;
     g_pGame = &game;

@@ -1,9 +1,21 @@
 #pragma once
 // A 64 x 64 grass world and a game record with its tick, built once per
-// process for the logic fuzz targets and their seed writers.
+// process for the logic fuzz targets and their seed writers, and the game
+// state of the input processor's targets.
 #include "main/GameData.h"
 #include "main/GameType.h"
+#include "main/States/IStateGame.h"
 #include "world/WorldManager.h"
+
+// The running game the input processor drains the ring of.
+class CLogicFuzzGame : public IStateGame {
+public:
+    int GetPauseCounter() const override { return 0; }
+    void Pause(bool) override {}
+    void ReadyToGo() override {}
+    void VerifyWorldOffset() override {}
+    float GetZoomFactor() const override { return 62.5f; }
+};
 
 inline CGameData& LogicFuzzWorld()
 {

@@ -60,7 +60,6 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"VehicleServices.Trading.VehicleArriveCancel", 42},
     {"VehicleServices.Trading.RegisterIncomingTrader", 42},
     {"VehicleServices.Trading.UnregisterIncomingTrader", 42},
-    {"MapObjectServices.m_pBoxSelection", 33},
     {"ScannerServices.BuildingDoorPosition", 40},
     {"ScannerServices.TowerSoldiers", 40},
     {"ScannerServices.IsHuntable", 37},

@@ -2,6 +2,7 @@
 // What the logic asks of the building manager (the buildings install it).
 // Buildings are named by their entity ids; an id that is no building gets
 // the neutral answer, as does every call while no manager is installed.
+class CInfoExchange;
 class IEntity;
 
 // What a construction site claims in its sector while it has priority.
@@ -67,6 +68,27 @@ public:
     virtual bool TakeDarkTempleOrder(int building, int homlingType, int delta) { return false; }
     // The placement check: mode 0 tests, mode 1 also founds the site.
     virtual int CheckForBuild(int x, int y, int player, int type, int mode) { return 0; }
+
+    // What the input processor asks while the player selects and places.
+    // The player's next building of the type (a cyclic cursor); 0 for none.
+    virtual int GetNextBuilding(int player, int type) { return 0; }
+    // The building's role is told it was selected or deselected.
+    virtual void NotifySelected(int building) {}
+    virtual void TryCrushBuilding(int building) {}
+    // Mine types get their own placement marks.
+    virtual bool IsMine(int type) const { return false; }
+    // The port (52) or shipyard (58) variant that fits at (x, y), or 0.
+    virtual int CheckForBuildInWater(int x, int y, int player, int type) { return 0; }
+    // Draws the working area around (x, y) (its stored centre for -1).
+    virtual void ShowWorkingArea(int building, int x, int y) {}
+    // May move (x, y) to a nearby element with a sector; true when accepted.
+    virtual bool IsGoodWorkingAreaCenter(int building, int& x, int& y) const { return false; }
+    // The stored working-area centre (x | y << 16); -1 for none.
+    virtual int WorkingAreaCenter(int building) const { return -1; }
+    // The build menu and the building side bars: each fills its record and
+    // sends the notice itself; the side bars take the building in parameter.
+    virtual void FillBuildingAmount(CInfoExchange* record, bool refresh, bool local) {}
+    virtual void FillSideBar(int bar, CInfoExchange* record, bool refresh, int parameter) {}
 };
 
 extern IBuildingMgr* g_pBuildingMgr;

@@ -110,6 +110,8 @@ public:
     virtual ITowerSoldier* CreateTowerSoldier() { return nullptr; }
     // The head of the player's list of selectable units of the type; 0 when none.
     virtual int GetFirstHomlingId(int player, int type) { return 0; }
+    // The next unit in its player's list of its type; 0 at the end.
+    virtual int GetNextHomlingId(int id) { return 0; }
     virtual int GetUserESInMiddleOfTheScreen() { return 0; }
     virtual bool IsAddHomlingOk(int x, int y, int owner) { return false; }
     // Moves (x, y) to a free element of the sector; false when none.

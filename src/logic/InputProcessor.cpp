@@ -19,6 +19,8 @@
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "world/WorldFlags.h"
+#include "world/TSparseMap.h"
+#include "world/WorldManager.h"
 
 CInputProcessor g_cInputProcessor;
 std::vector<uint16_t> CInputProcessor::m_vSelection;
@@ -34,6 +36,7 @@ CInputProcessor::CInputProcessor()
 {
     FillHandlersArray();
     m_vSelection.reserve(128);
+    m_sBox.m_pSelection = &m_vBoxCandidates;
     InitFSM();
 }
 
@@ -47,6 +50,14 @@ void CInputProcessor::Reset()
     m_uInputMode = 0;
     m_iChosenSpell = -1;
     m_iPlacementType = 0;
+    m_sBox = SBoxSelectionState();
+    m_sBox.m_pSelection = &m_vBoxCandidates;
+    m_vBoxCandidates.clear();
+    m_bBoxOnce = 0;
+    m_iScanBand = 0;
+    m_iRefreshCounter = 0;
+    m_iCursorX = m_iCursorY = 0;
+    m_sGfxObj = SGfxObject();
 }
 
 int CInputProcessor::GetState() const
@@ -65,6 +76,8 @@ void CInputProcessor::Dispatch(CEvn_Logic& record)
 
 void CInputProcessor::Process()
 {
+    BoxSelection();
+    WorkOnBuildingSites();
     CLogicRingBuffer* ring = g_pGame ? g_pGame->m_pLogicRingBuffer : nullptr;
     if (!ring)
         return;
@@ -89,6 +102,19 @@ void CInputProcessor::TidyUp()
             g_pBuildingMgr->FillDialog(first, false);
     }
     CloseSideBar(nullptr);
+    if (g_pGfxEngine)
+        g_pGfxEngine->EnableIconLayer(false);
+    ClearMarks();
+    m_sGfxObj.m_bShown = 0;
+    m_sGfxObj.m_iId = -1;
+    if (g_pGfxEngine)
+        g_pGfxEngine->SetGfxObject(&m_sGfxObj);
+}
+
+void CInputProcessor::ClearMarks()
+{
+    if (g_cWorld.m_pIcons)
+        g_cWorld.m_pIcons->Construct();
 }
 
 void CInputProcessor::Clear()
@@ -101,8 +127,11 @@ void CInputProcessor::Clear()
 void CInputProcessor::DeSelectAll()
 {
     for (uint16_t id : m_vSelection)
-        if (IEntity* e = CMapObjectMgr::GetEntity(id))
+        if (IEntity* e = CMapObjectMgr::GetEntity(id)) {
             e->m_uFlags &= ~ENTITY_FLAG_SELECTION_BITS;
+            if ((e->m_uKind & ENTITY_KIND_BUILDING) && g_pBuildingMgr)
+                g_pBuildingMgr->NotifySelected(id);
+        }
     m_vSelection.clear();
     if (g_pGfxEngine)
         g_pGfxEngine->SetDestinationMarkerPosition(-1);
@@ -144,11 +173,6 @@ int CInputProcessor::EmptyFunct(void*)
     return 0;
 }
 
-int CInputProcessor::Pending(void*)
-{
-    return 0;
-}
-
 int CInputProcessor::NewDialogClear(void* data)
 {
     Clear();
@@ -165,20 +189,18 @@ int CInputProcessor::CrushBuilding(void* data)
     const IEntity* e = CMapObjectMgr::GetEntity(first);
     if (!e || !(e->m_uKind & ENTITY_KIND_BUILDING)) {
         // The selection emptied under the open question.
-        Default(data);
-        m_pFsm->GenerateEvent(static_cast<int>(EventType::kGuiInputFirst), nullptr);
+        DefaultAndBack();
         return 1;
     }
     if (P(data) == 0) {
-        if (g_pBuildingMgr)
-            g_pBuildingMgr->FillDialog(first, false);
+        RequestDialog();
         return 1;
     }
     SendCommand(EventType::kCmdCrushBuilding, static_cast<uint32_t>(first), 0);
     TidyUp();
     DeSelectAll();
     SendGui(EventType::kCloseContextMenu);
-    m_pFsm->GenerateEvent(static_cast<int>(EventType::kGuiInputFirst), nullptr);
+    Back();
     return 1;
 }
 

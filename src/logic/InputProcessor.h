@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "baselib/IEventHandler.h"
+#include "mapobjects/BoxSelectionState.h"
+#include "mapobjects/GfxObjectInfo.h"
 
 class CEvn_Logic;
 class CFsm;
@@ -98,9 +100,66 @@ public:
     int CrushBuilding(void* data);
     int DefineGroup(void* data);
     int GoodDeliveringChanged(void* data);
-    // The slots of selection, placement and dialogs not built yet: nothing.
-    int Pending(void* data);
     int FocusGroup(void* data);
+
+    // Selection (InputProcessorSelect.cpp).
+    int DotSelection(void* data);
+    int SelectTypeInSurrounding(void* data);
+    int PrepareBoxSelection(void* data);
+    int SearchUnit(void* data);
+    int SelectGroup(void* data);
+    int SelectNextBuilding(void* data);
+    int SelectNextVehicle(void* data);
+    int MarkNextBuilding(void* data);
+    int InjuredOut(void* data);
+    // The entity a tap at map element (x, y) picks; 0 for none.
+    static int SelectOne(int x, int y);
+    // The candidate whose sprite holds the tap; the front one (largest map
+    // y, then the earlier) wins; 0 for none.
+    static int GetTheBestEntity(const std::vector<uint16_t>& candidates, int x, int y);
+    void SelectAllInSurrounding(int x, int y);
+    bool SelectAtWorld(int type);
+    bool SelectAtSector(int type, int sector);
+    // Completes a box once a frame was drawn with it.
+    void BoxSelection();
+    // The screen shift of the selected or placed object for the local race.
+    void GetObjectsShift(int& x, int& y) const;
+
+    // Placement and working areas (InputProcessorPlacement.cpp).
+    int TryBuild(void* data);
+    int CancelBuild(void* data);
+    int Build(void* data);
+    int ShowWorkingArea(void* data);
+    int SetWorkingAreaVirtual(void* data);
+    int SetWorkingArea(void* data);
+    int TryCrushBuilding(void* data);
+    int MorphToCarrier(void* data);
+    void WorkOnBuildingSites();
+    int GetPossibleBuildingSites(int player, int type, bool restart);
+    void ShowPossibleBuildingType();
+
+    // Dialogs and side bars (InputProcessorDialogs.cpp).
+    void RequestDialog();
+    int GotoVehicleGroupMenu(void* data);
+    int BuildingAmount(void* data);
+    int InitTransportPrio(void* data);
+    int InitEconomyGameMenu(void* data);
+    int InitMagicSideBar(void* data);
+    int CloseMagicBar(void* data);
+    int InitExtraMenu(void* data);
+    int InitHomlingSearch(void* data);
+    int InitBuildingSideBar(void* data);
+    int InitGroupSideBar(void* data);
+    int InitEyeCatcherSideBar(void* data);
+    int InitGoodDistribution(void* data);
+    int InitGoodAmount(void* data);
+    int InitHomlingProduction(void* data);
+    int InitFreeCarrier(void* data);
+    int InitHomlingAmount(void* data);
+    int ChooseTradeDest(void* data);
+    int SelectTradeDest(void* data);
+    int SelectSecondPatrolPos(void* data);
+    int SelectSpellDest(void* data);
 
     static std::vector<uint16_t> m_vSelection;
 
@@ -114,6 +173,24 @@ public:
     bool m_bLocalView = false;
     // Lines printed by HandleInternalError, for the tests.
     int m_iInternalErrors = 0;
+
+    // The box under way: the drawn entities offer themselves into the
+    // candidates while it is active (box pending); box once completes it on
+    // the next tick with a fixed class.
+    SBoxSelectionState m_sBox;
+    std::vector<uint16_t> m_vBoxCandidates;
+    uint8_t m_bBoxOnce = 0;
+    // The last selection around a point: its tile sector and wide flag.
+    static int s_iIPSelectAllSectorId;
+    static int s_iIPSelectAllMode;
+
+    // The placement scan: band counter and rectangle (map elements).
+    int m_iScanBand = 0;
+    int m_iScanX0 = 0, m_iScanY0 = 0, m_iScanX1 = 0, m_iScanY1 = 0;
+    int m_iRefreshCounter = 0;
+    int m_iCursorX = 0, m_iCursorY = 0;
+    // The cursor building the renderer draws a copy of.
+    SGfxObject m_sGfxObj;
 
 private:
     // One command per call, or one per selected id; nothing without a
@@ -130,6 +207,18 @@ private:
     static uint32_t Q(const void* data);
     // Sends with P = first << 16 | message P & 0xFFFF and Q = message Q.
     static int SendPacked(uint32_t type, const void* data);
+    // Chains 401 after the running handler.
+    void Back();
+    // The handler cannot act: Default, then back by 401.
+    void DefaultAndBack();
+    // Deselects everything, hides the marker, ends the mode and closes the
+    // side bar (612, 601).
+    void CloseAll();
+    // The selected building entity, null when the first id is none.
+    static IEntity* FirstBuilding();
+    // Takes one more entity into the selection (0x200 or, inspect-only, 0x400).
+    static void Append(IEntity& e);
+    void ClearMarks();
 
     std::unique_ptr<CFsm> m_pFsm;
 };

@@ -88,6 +88,7 @@ void InstallInputProcessor()
     SMapObjectServices& m = MapObjectServices();
     m.DeSelectEntity = &DeSelectEntity;
     m.GetEntitySelectionType = &GetEntitySelectionType;
+    m.m_pBoxSelection = &g_cInputProcessor.m_sBox;
     SVehicleServices& v = VehicleServices();
     v.m_pSelection = &CInputProcessor::m_vSelection;
     v.SendGuiEvent = &SendGuiEvent;

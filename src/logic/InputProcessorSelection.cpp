@@ -48,10 +48,7 @@ void CInputProcessor::DeSelectAllEx()
 {
     DeSelectAll();
     TidyUp();
-    TidyUp();
-    m_iCursorMark = 0;
-    SendGui(EventType::kCloseSideBar);
-    SendGui(601);
+    Default(nullptr);
     SendGui(EventType::kCloseContextMenu);
 }
 

@@ -80,18 +80,6 @@ bool OwnedBy(const IEntity* e, int player)
     return e && e->OwnerPlayer() == player;
 }
 
-// A type the player's race can found: in range and with a role kind.
-bool BuildableType(int type, int player)
-{
-    if (type < 1 || type >= IBuildingInfoTable::kBuildingTypes || !g_pBuildingInfoTable)
-        return false;
-    const int race = CPlayerManager::m_cPlayerInfos[player].m_iRace;
-    if (race < 0 || race >= IBuildingInfoTable::kRaces)
-        return false;
-    const SBuildingInfos* info = g_pBuildingInfoTable->GetBuildingInfo(race, type);
-    return info && info->m_uRoleKind != 0;
-}
-
 // The payload's ids, or none unless the command carries a well-formed one.
 struct SIds {
     const uint16_t* m_pIds = nullptr;
@@ -324,7 +312,7 @@ void CNetInputProcessor::Execute(const CEvn_Logic& c)
         MorphToCarrier(c, IdsOf(c));
         break;
     case E::kCmdBuild:
-        if (bm && OnMap(q) && BuildableType(pid, player))
+        if (bm && OnMap(q) && IsBuildableType(pid, player))
             bm->CheckForBuild(Lo(q), Hi(q), player, pid, 1);
         break;
     case E::kCmdUnitReservation:
@@ -413,4 +401,16 @@ void CNetInputProcessor::Execute(const CEvn_Logic& c)
     default:
         break;
     }
+}
+
+bool CNetInputProcessor::IsBuildableType(int type, int player)
+{
+    if (type < 1 || type >= IBuildingInfoTable::kBuildingTypes || !g_pBuildingInfoTable || player < 0 ||
+        player >= CPlayerManager::kSlots)
+        return false;
+    const int race = CPlayerManager::m_cPlayerInfos[player].m_iRace;
+    if (race < 0 || race >= IBuildingInfoTable::kRaces)
+        return false;
+    const SBuildingInfos* info = g_pBuildingInfoTable->GetBuildingInfo(race, type);
+    return info && info->m_uRoleKind != 0;
 }

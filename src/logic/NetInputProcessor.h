@@ -35,6 +35,8 @@ public:
     static CCart* GetReadyCartPtr(int id);
     // Null for sector <= 0 and for a sector of another player.
     static CEcoSector* GetEcoSectorPtrOfPlayer(int sector, int player);
+    // A type the player's race can found: in range and with a role kind.
+    static bool IsBuildableType(int type, int player);
     // The sector of the building's ensign element; null for none.
     static CEcoSector* GetBuildingEcoSectorPtr(const IEntity* building);
     static const char* DbgMsgName(int) { return "Not supported in release builds!"; }

@@ -124,7 +124,7 @@ void IAnimatedEntity::BoxSelection()
 {
     SMapObjectServices& services = MapObjectServices();
     SBoxSelectionState* box = services.m_pBoxSelection;
-    if (!box || !services.GetEntitySelectionType || OwnerPlayer() != box->m_iPlayer)
+    if (!box || !box->m_bActive || !services.GetEntitySelectionType || OwnerPlayer() != box->m_iPlayer)
         return;
     const int s = services.GetEntitySelectionType(this);
     if (!(m_uFlags & ENTITY_FLAG_BOX_SELECTABLE) && m_uKind != ENTITY_KIND_BUILDING)

@@ -111,6 +111,11 @@ public:
         auto it = m_mFirst.find({player, type});
         return it == m_mFirst.end() ? 0 : it->second;
     }
+    int GetNextHomlingId(int id) override
+    {
+        auto it = m_mNext.find(id);
+        return it == m_mNext.end() ? 0 : it->second;
+    }
     const SHomlingInfo* HomlingInfo(int race, int type) override
     {
         auto it = m_mInfos.find({race, type});
@@ -121,6 +126,7 @@ public:
     // Heads of the players' lists of selectable units (linked through the
     // entities' next links) and the unit values by race and type.
     std::map<std::pair<int, int>, int> m_mFirst;
+    std::map<int, int> m_mNext;
     std::map<std::pair<int, int>, SHomlingInfo> m_mInfos;
 };
 

@@ -7,9 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "../baselib/Net/LockstepDriver.h"
-#include "CommandWorld.h"
-#include "LogicTestSupport.h"
+#include "InputWorld.h"
 #include "baselib/EventTypes.h"
 #include "baselib/Fsm.h"
 #include "logic/InfoRecords.h"
@@ -25,32 +23,6 @@
 
 namespace {
 
-// The in-game state's part: delivered commands go into the ring, GUI
-// notices are recorded.
-class CRingDriver : public CLockstepDriver {
-public:
-    bool OnEvent(CEvn_Event& event) override
-    {
-        if (delivering && m_pRing) {
-            auto& c = static_cast<CEvn_Logic&>(event);
-            m_pRing->Write(c);
-            return true;
-        }
-        if (event.m_uiType == EventType::kSetViewPos) {
-            m_vViews.push_back({event.m_uiWParam, event.m_uiLParam});
-            return true;
-        }
-        if (event.m_uiType >= 600 && event.m_uiType < 700) {
-            m_vGui.push_back({event.m_uiType, event.m_uiLParam});
-            return true;
-        }
-        return CLockstepDriver::OnEvent(event);
-    }
-    CLogicRingBuffer* m_pRing = nullptr;
-    std::vector<std::pair<uint32_t, uint32_t>> m_vGui;
-    std::vector<std::pair<uint32_t, uint32_t>> m_vViews;  // (y, x)
-};
-
 // Records the input processor's spell choice when a switch command runs.
 class CSpellAtSwitch : public CCommandBuildingMgr {
 public:
@@ -60,55 +32,6 @@ public:
         return true;
     }
     std::vector<int> m_vSpells;
-};
-
-class InputProcessorTest : public CommandWorld {
-protected:
-    void SetUp() override
-    {
-        CommandWorld::SetUp();
-        m_cGame.m_pLogicRingBuffer = &m_cRing;
-        g_pGame = &m_cGame;
-        m_cDriver.m_pRing = &m_cRing;
-        g_cInputProcessor.Reset();
-        g_cInputProcessor.m_iInternalErrors = 0;
-    }
-    void TearDown() override
-    {
-        CInputProcessor::m_vSelection.clear();
-        g_cInputProcessor.Reset();
-        g_pGame = nullptr;
-        CommandWorld::TearDown();
-    }
-    static CInputProcessor& IP() { return g_cInputProcessor; }
-    static int State() { return g_cInputProcessor.GetState(); }
-    static void Gui(uint32_t id, uint32_t p = 0, uint32_t q = 0)
-    {
-        CEvn_Logic m(id, p, q, 1);
-        g_cInputProcessor.Dispatch(m);
-    }
-    // From state 0 into one of the seven states by ids whose handlers
-    // change nothing with an empty selection.
-    static void Enter(int state)
-    {
-        g_cInputProcessor.Reset();
-        const std::vector<uint32_t> path[] = {{}, {490}, {490, 405}, {439}, {490, 411}, {490, 479}, {490, 416}};
-        const int states[] = {0, 1, 3, 4, 7, 8, 9};
-        for (int i = 0; i < 7; ++i)
-            if (states[i] == state)
-                for (uint32_t id : path[i])
-                    Gui(id);
-        ASSERT_EQ(State(), state);
-    }
-    void Write(uint32_t id, uint32_t p = 0, uint32_t q = 0)
-    {
-        CEvn_Logic m(id, p, q, 1);
-        m_cRing.Write(m);
-    }
-
-    CLogicRingBuffer m_cRing;
-    CCentreGame m_cGame;
-    CRingDriver m_cDriver;
 };
 
 TEST_F(InputProcessorTest, TheMachineHasTheTableAndEveryOtherPairKeepsItsState)
@@ -443,6 +366,8 @@ TEST_F(InputProcessorTest, TheLogicInstallsTheInputEntries)
     EXPECT_EQ(VehicleServices().m_pSelection->size(), 1u);
     ASSERT_NE(MapObjectServices().GetEntitySelectionType, nullptr);
     EXPECT_EQ(MapObjectServices().GetEntitySelectionType(CMapObjectMgr::GetEntity(Smith())), 0x10000);
+    // The drawn entities offer themselves to the input processor's box.
+    EXPECT_EQ(MapObjectServices().m_pBoxSelection, &g_cInputProcessor.m_sBox);
     ASSERT_NE(MapObjectServices().DeSelectEntity, nullptr);
     MapObjectServices().DeSelectEntity(u->m_uId);
     EXPECT_TRUE(CInputProcessor::m_vSelection.empty());

@@ -2,6 +2,7 @@
 
 #include "baselib/ChunkTypes.h"
 #include "logic/IBuildingMgr.h"
+#include "logic/InfoRecords.h"
 #include "main/GameRunHooks.h"
 #include "main/SaveGameParticipants.h"
 #include "mapobjects/VehicleServices.h"
@@ -65,6 +66,7 @@ Role* RoleAs(int building)
 // clean-up at the end of a game, and what the economy asks of buildings.
 class CLogicBuildingMgr : public IBuildingMgr {
 public:
+    static constexpr int kEyeCatcherBar = 462;
     void CrushBuilding(IEntity& building) override
     {
         if (CBuilding* b = CBuildingMgr::GetBuilding(building.m_uId); b == &building)
@@ -200,6 +202,47 @@ public:
     int CheckForBuild(int x, int y, int player, int type, int mode) override
     {
         return g_cBuildingMgr.CheckForBuild(x, y, player, type, mode);
+    }
+    int GetNextBuilding(int player, int type) override
+    {
+        const CBuilding* b = g_cBuildingMgr.GetNextBuilding(player, type);
+        return b ? b->m_uId : 0;
+    }
+    void NotifySelected(int building) override
+    {
+        if (IBuildingRole* r = RoleOf(building))
+            r->NotifySelected();
+    }
+    void TryCrushBuilding(int building) override
+    {
+        if (CBuilding* b = CBuildingMgr::GetBuilding(building))
+            b->TryCrushBuilding();
+    }
+    bool IsMine(int type) const override { return CBuildingMgr::IsMine(type); }
+    int CheckForBuildInWater(int x, int y, int player, int type) override
+    {
+        return g_cBuildingMgr.CheckForBuildInWater(x, y, player, type);
+    }
+    void ShowWorkingArea(int building, int x, int y) override { g_cBuildingMgr.ShowWorkingArea(building, x, y); }
+    bool IsGoodWorkingAreaCenter(int building, int& x, int& y) const override
+    {
+        return g_cBuildingMgr.IsGoodWorkingAreaCenter(building, x, y);
+    }
+    int WorkingAreaCenter(int building) const override
+    {
+        const CBuilding* b = CBuildingMgr::GetBuilding(building);
+        return b ? b->m_iWorkingAreaPos : -1;
+    }
+    void FillBuildingAmount(CInfoExchange* record, bool refresh, bool local) override
+    {
+        if (auto* menu = dynamic_cast<SBuildingMenu*>(record))
+            g_cBuildingMgr.FillBuildingAmount(*menu, refresh, local);
+    }
+    void FillSideBar(int bar, CInfoExchange* record, bool refresh, int parameter) override
+    {
+        // The eye-catcher bar is the manager's own; the others are the roles'.
+        if (auto* eye = dynamic_cast<CEyeCatcherBarInfo*>(record); eye && bar == kEyeCatcherBar)
+            g_cBuildingMgr.FillEyeCatcherSideBar(*eye, refresh, parameter);
     }
 
 private:
