@@ -8,10 +8,10 @@
 // one-pixel scroll (reuse) and a dirty row (delta) frame beside it.
 #include <benchmark/benchmark.h>
 
+#include "QuietStdout.h"
+
 #include "BenchWorldDriver.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -85,28 +85,6 @@ void CountedDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* 
     }
 }
 
-// Standard output goes to /dev/null while it lives: the manager prints its
-// texture total at each page load.
-class CQuiet {
-public:
-    CQuiet()
-    {
-        std::fflush(stdout);
-        m_iSaved = dup(1);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        close(null);
-    }
-    ~CQuiet()
-    {
-        std::fflush(stdout);
-        dup2(m_iSaved, 1);
-        close(m_iSaved);
-    }
-
-private:
-    int m_iSaved;
-};
 
 struct SScene {
     platform::CHeadlessGL gl;
@@ -128,7 +106,7 @@ struct SScene {
         g_pGfxEngine = engine;
         g_pGfxManager = new CGfxManager();
         {
-            CQuiet quiet;
+            CQuietStdout quiet;
             g_pGfxManager->OpenGFXFiles();
         }
         uint32_t s = 9;
