@@ -3,6 +3,7 @@
 // the texture factories and the generated landscape atlas as the game's data
 // folder holds it.
 #include <filesystem>
+#include <string>
 
 #include "gfx/TextureFactories.h"
 #include "main/Lib3DGL.h"
@@ -10,13 +11,15 @@
 #include "texwriter/LandAtlas.h"
 #include "texwriter/PvrWriter.h"
 
+inline constexpr const char* kBenchWorldFolder = "/tmp/homlings_bench_world";
+
 inline CLib3DGL* StartBenchWorldDriver()
 {
     InstallTextureFactories();
-    std::filesystem::create_directories("/tmp/homlings_bench_world");
-    texwriter::WriteFileBytes("/tmp/homlings_bench_world/land.pvr",
-                              texwriter::BuildLandAtlas(texwriter::ELandAtlas::kLandscape));
-    platform::SetDataFolderFromExecutable("/tmp/homlings_bench_world/homlings");
+    const std::string folder = kBenchWorldFolder;
+    std::filesystem::create_directories(folder);
+    texwriter::WriteFileBytes(folder + "/land.pvr", texwriter::BuildLandAtlas(texwriter::ELandAtlas::kLandscape));
+    platform::SetDataFolderFromExecutable((folder + "/homlings").c_str());
     CLib3DGL* driver = new CLib3DGL();
     g_pDriver = driver;
     driver->initOpenGL();

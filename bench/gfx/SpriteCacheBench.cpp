@@ -10,6 +10,8 @@
 // GL and reports the real texture bytes against the budget's count.
 #include <benchmark/benchmark.h>
 
+#include "QuietStdout.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -34,28 +36,6 @@
 
 namespace {
 
-// Standard output goes to /dev/null while it lives: the manager prints its
-// texture total at each page load.
-class CQuiet {
-public:
-    CQuiet()
-    {
-        std::fflush(stdout);
-        m_iSaved = dup(1);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        close(null);
-    }
-    ~CQuiet()
-    {
-        std::fflush(stdout);
-        dup2(m_iSaved, 1);
-        close(m_iSaved);
-    }
-
-private:
-    int m_iSaved;
-};
 
 constexpr int kSprites = 2000;
 constexpr int kFirst = 1000;
@@ -87,7 +67,7 @@ CGfxManager& Manager()
 {
     static CGfxManager* s_manager = [] {
         Folder();
-        CQuiet quiet;
+        CQuietStdout quiet;
         auto* m = new CGfxManager();
         m->OpenGFXFiles();
         return m;
@@ -260,7 +240,7 @@ void BM_TextureMemoryOfTheGameSet(benchmark::State& state)
     Folder();
     double real = 0, counted = 0;
     for (auto _ : state) {
-        CQuiet quiet;
+        CQuietStdout quiet;
         const int before = GetTextureMemoryUsage();
         CGfxManager m;
         m.OpenGFXFiles();

@@ -4,6 +4,7 @@
 #include "baselib/EventTypes.h"
 #include "baselib/Evn_Event.h"
 #include "baselib/IEventEngine.h"
+#include "swf/character.h"
 
 GUI_Loading::GUI_Loading() : GUI_Base("Loading") {}
 
@@ -13,15 +14,29 @@ GUI_Loading* GUI_Loading::GetInstance()
     return &instance;
 }
 
+void GUI_Loading::ShowReady(bool ready)
+{
+    if (!m_bRegistered || !m_pClip || !m_pOwner)
+        return;
+    // A release reaches only a control under the finger that handles the
+    // mouse: the tap clip is that control, hidden until the game is ready.
+    if (swfrt::character* text = m_pOwner->Find("TextFields.txtLoading", m_pClip.get_ptr()))
+        text->set_visible(!ready);
+    if (swfrt::character* tap = m_pOwner->Find("TextFields.TapContinue", m_pClip.get_ptr()))
+        tap->set_visible(ready);
+}
+
 void GUI_Loading::Show()
 {
     m_bContinueAllowed = false;
+    ShowReady(false);
     GUI_Base::Show();
 }
 
 void GUI_Loading::ShowTapToContinue()
 {
     m_bContinueAllowed = true;
+    ShowReady(true);
 }
 
 void GUI_Loading::OnEvent(VazeziRU::Event& event)

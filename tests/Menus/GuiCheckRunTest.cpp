@@ -2,8 +2,9 @@
 // as the run command starts it, on a frame clock (100 ms a pass): the
 // logos, the splash screen, a scripted tap on it, and the window then shows
 // the main menu upright with its named points in their colours; a further
-// tap on a button opens its page, and taps through the campaign pages open
-// the first tutorial's briefing.
+// tap on a button opens its page, taps through the campaign pages open
+// the first tutorial's briefing, and its Play and a tap on the ready
+// loading screen show the tutorial's world.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include "ShellTestSupport.h"
 #include "guiswf/GuiManifest.h"
 #include "guiswf/GuiSwfWriter.h"
+#include "gfx/SpriteIds.h"
+#include "spritewriter/SpriteSetWriter.h"
 
 namespace {
 
@@ -123,6 +126,37 @@ TEST_F(GuiCheckRun, TapsThroughTheCampaignPagesOpenTheTutorialBriefing)
 {
     ExpectPageAfterTaps("100,240,160;130,240,98;160,240,98;190,240,98", 205, 240, 160, {0x30, 0x20, 0x10},
                         "the briefing");
+}
+
+// The briefing's Play (340, 270) starts the generated tutorial (event 117)
+// behind the loading screen; a tap once it is ready leaves it, and the
+// world frame shows the player's land around the start at (16, 16) in the
+// middle of the view: grass, the road of row 16, the start goods' piles
+// (the generated pile sprite, lit in full), and beyond the land the lake
+// under the fog, dark but blue.
+TEST_F(GuiCheckRun, TheTutorialsPlayAndATapOnTheLoadingScreenShowItsWorld)
+{
+    SPpmPicture picture;
+    std::string why;
+    ASSERT_TRUE(RunWithTaps("100,240,160;130,240,98;160,240,98;190,240,98;220,400,288;260,240,160", 290, picture, why))
+        << why;
+    ASSERT_EQ(picture.width, 480);
+    // The channel first is the largest, then second, then third.
+    auto dominant = [&](const char* name, int x, int y, int first, int second, int third) {
+        const uint8_t* c = PixelAt(picture, x, y);
+        EXPECT_GT(c[first], c[second] + 4) << name << " at " << x << ", " << y;
+        EXPECT_GE(c[second], c[third]) << name << " at " << x << ", " << y;
+    };
+    dominant("grass", 212, 140, 1, 0, 2);
+    dominant("the road", 230, 156, 0, 1, 2);
+    dominant("the lake under the fog", 306, 225, 2, 1, 0);
+    const uint32_t pile = spritewriter::SpriteModuleColour(SpriteIds::kPiles, 14);
+    const uint8_t* c = PixelAt(picture, 230, 168);
+    EXPECT_NEAR(c[0], pile & 0xFF, 2) << "a pile";
+    EXPECT_NEAR(c[1], (pile >> 8) & 0xFF, 2) << "a pile";
+    EXPECT_NEAR(c[2], (pile >> 16) & 0xFF, 2) << "a pile";
+    const uint8_t* fog = PixelAt(picture, 40, 280);
+    EXPECT_LT(fog[0] + fog[1] + fog[2], 30) << "unexplored land is dark";
 }
 
 } // namespace

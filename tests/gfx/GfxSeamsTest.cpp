@@ -291,6 +291,15 @@ TEST_F(Seams, TheMinimapSchemeColoursEveryPlayerAndFollowsTheFilterKeys)
     GameRunHooks().UpdateAlliances();
     EXPECT_EQ(g_sMiniMapTables.m_sOwnerColorAlly[0].m_uComponents[0], g_sMiniMapTables.m_sObjectColor[0].m_uComponents[0])
         << "the local player's own colour";
+    // Configured channels beyond a byte are clamped, not wrapped.
+    const int red = CMinimapHandler::s_cRed.m_aValues[0], green = CMinimapHandler::s_cGreen.m_aValues[0];
+    CMinimapHandler::s_cRed.m_aValues[0] = 300;
+    CMinimapHandler::s_cGreen.m_aValues[0] = -5;
+    GameStateHooks().MinimapInit();
+    EXPECT_EQ(g_sMiniMapTables.m_sObjectColor[0].m_uComponents[0], 255u);
+    EXPECT_EQ(g_sMiniMapTables.m_sObjectColor[0].m_uComponents[1], 0u);
+    CMinimapHandler::s_cRed.m_aValues[0] = red;
+    CMinimapHandler::s_cGreen.m_aValues[0] = green;
     CPlayerManager::m_iLocalPlayer = local;
     CPlayerManager::m_iNumberOfPlayer = players;
     g_sMiniMapTables = SMiniMapTables();

@@ -14,8 +14,10 @@
 #include "gfx/GfxManager.h"
 #include "gfx/ObjectPass.h"
 #include "gfx/SpriteIds.h"
+#include "main/IGfxEffects.h"
 #include "platform/DataFolder.h"
 #include "platform/Ticks.h"
+#include "spritewriter/SpriteSetWriter.h"
 
 using platform::SRgba;
 
@@ -23,9 +25,14 @@ namespace {
 
 constexpr int kSide = 64;
 std::vector<SGfxObjectInfo> s_vRecords;
+// Records an entity fills again at every ask (the pass clears parts of a
+// vehicle's record and asks again when it draws it).
+std::vector<SGfxObjectInfo> s_vRefilled;
 
 SGfxObjectInfo* Record(unsigned int id, int)
 {
+    if (id < s_vRefilled.size() && s_vRefilled[id].m_bVisible)
+        s_vRecords[id] = s_vRefilled[id];
     return id < s_vRecords.size() ? &s_vRecords[id] : nullptr;
 }
 
@@ -37,6 +44,7 @@ protected:
     {
         GfxEngineSetup = SGfxEngineSetup();
         s_vRecords.assign(256, SGfxObjectInfo());
+        s_vRefilled.assign(256, SGfxObjectInfo());
     }
     ~ObjectPassTest() override
     {
@@ -47,6 +55,7 @@ protected:
         GfxEngineSetup = SGfxEngineSetup();
         platform::ClearDataFolder();
         s_vRecords.clear();
+        s_vRefilled.clear();
     }
     void SetUp() override
     {
@@ -97,6 +106,24 @@ protected:
     std::vector<uint16_t> m_vPiles;
     CGfxEngine* m_pEngine = nullptr;
 };
+
+// Pixels of a frame in frame's first module colour (the generated sprites
+// fill each module with one colour).
+int Showing(const std::vector<uint8_t>& pixels, const SFrameInfo& frame)
+{
+    const uint32_t c = spritewriter::SpriteModuleColour(frame.m_iSprite, frame.m_iAnimation % 16);
+    int n = 0;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        bool same = true;
+        for (int k = 0; k < 3; ++k)
+            same = same && std::abs(pixels[i + static_cast<size_t>(k)] - static_cast<int>(c >> (8 * k) & 0xFF)) <= 2;
+        n += same ? 1 : 0;
+    }
+    return n;
+}
+
+// Any non-null layer header: the getters' mark that a record was filled.
+const int s_iFilled = 1;
 
 int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 {
@@ -158,22 +185,6 @@ TEST_F(ObjectPassTest, AWalkingAndAShiftedHomlingMeetHalfWayToTheRight)
     EXPECT_EQ(Differing(walking, shifted), 0) << "the same 8 pixels";
 }
 
-// A building under construction shows the part below its build line (the
-// generated castle's pixels lie in the upper half of its box, so 1/16 up).
-TEST_F(ObjectPassTest, BuildProgressShowsTheLowerPart)
-{
-    const std::vector<uint8_t> ground = Frame();
-    auto built = [&](uint16_t progress) {
-        Place(1, 20, 16, 8, kCastle).m_uConstruction = progress;
-        return Differing(ground, Frame());
-    };
-    const int whole = built(0);
-    const int part = built(0x1000);
-    ASSERT_GT(whole, 0);
-    EXPECT_GT(part, 0);
-    EXPECT_LT(part, whole);
-}
-
 // The destination marker on its cell for five seconds of the injected
 // clock: still drawn at 4999 ms, gone at 5000.
 TEST_F(ObjectPassTest, TheDestinationMarkerShowsUntilFiveSeconds)
@@ -190,6 +201,176 @@ TEST_F(ObjectPassTest, TheDestinationMarkerShowsUntilFiveSeconds)
         EXPECT_EQ(Differing(ground, Frame()) > 0, c.shown) << c.after << " ms";
     }
     m_pEngine->SetDestinationMarkerPosition(-1);
+}
+
+// Two frames of the map-object sprite: 16 x 16 pixels of one colour each at
+// (-8, -16) from the anchor (the edges blend, 15 x 15 show the colour).
+const SFrameInfo kMoverFrame{SpriteIds::kMapObjects, 1, 0};
+const SFrameInfo kCoverFrame{SpriteIds::kMapObjects, 2, 0};
+constexpr int kWhole = 15 * 15;
+
+// A ship or wheeled vehicle on cell (20, 16) and a standing Homling moved
+// onto the same anchor from a later cell of the row or from the next row:
+// ships are drawn after all rows, a wheeled vehicle right after its cell.
+TEST_F(ObjectPassTest, ShipsComeAfterAllRowsAWheeledVehicleRightAfterItsCell)
+{
+    struct SCase {
+        const char* what;
+        uint8_t kind;
+        int x, y, dx, dy;  // the Homling's cell and its shift (256 = one triangle, one row)
+        bool moverOnTop;
+    };
+    const SCase cases[] = {
+        {"ship, Homling on the next cell", 2, 21, 16, -256, 0, true},
+        {"ship, Homling on the next row", 2, 20, 17, 128, -256, true},
+        {"wheeled vehicle, Homling on the next cell", 4, 21, 16, -256, 0, false},
+        {"wheeled vehicle, Homling on the next row", 4, 20, 17, 128, -256, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::fill(m_vObjects.begin(), m_vObjects.end(), 0);
+        SGfxObjectInfo& mover = Place(1, 20, 16, c.kind, kMoverFrame);
+        mover.m_pLayerHeader = &s_iFilled;
+        s_vRefilled[1] = mover;
+        SGfxObjectInfo& cover = Place(2, c.x, c.y, 1, kCoverFrame);
+        cover.m_uDirection = 255;
+        cover.m_iScreenDx = c.dx;
+        cover.m_iScreenDy = c.dy;
+        const std::vector<uint8_t> pixels = Frame();
+        const int mover8 = Showing(pixels, kMoverFrame), cover8 = Showing(pixels, kCoverFrame);
+        EXPECT_GE(c.moverOnTop ? mover8 : cover8, kWhole - 4);
+        EXPECT_LE(c.moverOnTop ? cover8 : mover8, 16) << "hidden";
+    }
+}
+
+class CFakeEffects : public IGfxEffects {
+public:
+    void SetEffectsViewport(int, int, int, int, int) override {}
+    SGfxObjectInfo* FirstEffect(int row) override { return row == m_iRow ? &m_sEffect : nullptr; }
+    SGfxObjectInfo* NextEffect() override { return nullptr; }
+    SGfxObjectInfo m_sEffect;
+    int m_iRow = 16;
+};
+
+// An effect of row 16 placed on cell (20, 16)'s anchor (world (192, 128) at
+// the start of the map) and a Homling of row 17 moved onto it: layer 192
+// goes on top of everything, layer 0 is drawn with its row.
+TEST_F(ObjectPassTest, EffectsOfDrawLayer192AreDrawnOnTop)
+{
+    CFakeEffects effects;
+    m_pEngine->SetEffectSystemInterfacePtr(&effects);
+    for (const uint8_t layer : {uint8_t{0}, uint8_t{192}}) {
+        SCOPED_TRACE(static_cast<int>(layer));
+        SGfxObjectInfo& e = effects.m_sEffect;
+        e = SGfxObjectInfo();
+        e.m_uObjectClass = 32;
+        e.m_uLayer = layer;
+        e.m_sMainFrame = kMoverFrame;
+        e.m_iMapX = 20;
+        e.m_fScreenX = 192.0f;
+        e.m_fScreenY = 128.0f;
+        SGfxObjectInfo& cover = Place(2, 20, 17, 1, kCoverFrame);
+        cover.m_uDirection = 255;
+        cover.m_iScreenDx = 128;
+        cover.m_iScreenDy = -256;
+        const std::vector<uint8_t> pixels = Frame();
+        const bool top = layer == 192;
+        EXPECT_GE(Showing(pixels, top ? kMoverFrame : kCoverFrame), kWhole - 4);
+        EXPECT_LE(Showing(pixels, top ? kCoverFrame : kMoverFrame), 16);
+    }
+    m_pEngine->SetEffectSystemInterfacePtr(nullptr);
+}
+
+// A building's main frame (16 x 16 at (-8, -16)), its second frame (a
+// castle, 16 x 8 at (-32, -48)) and selection marker 28 (16 x 16 over the
+// main frame) by build progress: 0x8000 shows the lower half of the main
+// frame, 0xFFFF only the second frame and the marker. (The edges of each
+// frame blend: 15 x 15, 15 x 8 and 15 x 7 pixels show the colour.)
+TEST_F(ObjectPassTest, BuildProgressHalfAndFull)
+{
+    const SFrameInfo main{SpriteIds::kMapObjects, 0, 0};
+    const SFrameInfo second{SpriteIds::Building(0, 34), 0, 0};
+    const SFrameInfo marker{SpriteIds::kPinned, 28, 0};
+    struct SCase {
+        uint16_t progress;
+        uint8_t selection;
+        int main, second, marker;  // pixels
+    };
+    const SCase cases[] = {{0, 0, kWhole, 105, 0}, {0x8000, 0, 120, 105, 0}, {0xFFFF, 28, 0, 105, kWhole}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.progress);
+        SGfxObjectInfo& r = Place(1, 20, 16, 8, main);
+        r.m_pLayerHeader = &s_iFilled;
+        r.m_sSecondFrame = second;
+        r.m_uConstruction = c.progress;
+        r.m_uSelectionMarker = c.selection;
+        const std::vector<uint8_t> pixels = Frame();
+        EXPECT_NEAR(Showing(pixels, main), c.main, 4);
+        EXPECT_NEAR(Showing(pixels, second), c.second, 4);
+        EXPECT_NEAR(Showing(pixels, marker), c.marker, 4);
+    }
+}
+
+// At fog 3/3 the land is lit 58: objects of the map layer and piles vanish,
+// anything else in the pile layer still shows.
+TEST_F(ObjectPassTest, UnderFog3ObjectsAndPilesVanishOtherPileLayerObjectsShow)
+{
+    Fill(T_GFX_MAP_ELEMENT{0, 16, 8, 3 | 3 << 3});
+    const std::vector<uint8_t> fogged = Frame();
+    const SFrameInfo frame{SpriteIds::kMapObjects, 0, 0};
+    struct SCase {
+        const char* what;
+        bool pileLayer;
+        uint8_t kind;
+        bool shows;
+    };
+    const SCase cases[] = {
+        {"a pile", true, 16, false},
+        {"a decoration in the pile layer", true, 32, true},
+        {"a decoration in the map-object layer", false, 32, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::fill(m_vObjects.begin(), m_vObjects.end(), 0);
+        std::fill(m_vPiles.begin(), m_vPiles.end(), 0);
+        Place(1, 20, 16, c.kind, frame);
+        if (c.pileLayer) {
+            m_vObjects[static_cast<size_t>(20 + 16 * kSide)] = 0;
+            m_vPiles[static_cast<size_t>(20 + 16 * kSide)] = 1;
+        }
+        EXPECT_EQ(Differing(fogged, Frame()) > 0, c.shows);
+    }
+}
+
+int s_iIconRow = -1;
+int s_iIconStop = 21;
+void SelectIconRow(int row)
+{
+    s_iIconRow = row;
+}
+// Row 16: icon 5 at column 20, the row's end (255) at s_iIconStop, icon 6 at 22.
+int IconAt(int column)
+{
+    if (s_iIconRow != 16)
+        return 0;
+    if (column == s_iIconStop)
+        return 255;
+    return column == 20 ? 5 : column == 22 ? 6 : 0;
+}
+
+TEST_F(ObjectPassTest, IconValue255EndsTheIconRow)
+{
+    m_pEngine->SetIconCallbacks(&SelectIconRow, &IconAt);
+    m_pEngine->EnableIconLayer(true);
+    for (const int stop : {21, 23}) {
+        SCOPED_TRACE(stop);
+        s_iIconStop = stop;
+        const std::vector<uint8_t> pixels = Frame();
+        EXPECT_NEAR(Showing(pixels, SFrameInfo{SpriteIds::kPinned, 5, 0}), kWhole, 4);
+        EXPECT_NEAR(Showing(pixels, SFrameInfo{SpriteIds::kPinned, 6, 0}), stop == 21 ? 0 : kWhole, 4);
+    }
+    m_pEngine->EnableIconLayer(false);
+    m_pEngine->SetIconCallbacks(nullptr, nullptr);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "GfxTestSupport.h"
 #include "Utils/GameAlloc.h"
+#include "gfx/GLTexture.h"
 #include "gfx/GfxCell.h"
 #include "gfx/GfxEngine.h"
 #include "gfx/InterfaceD3D.h"
@@ -20,6 +21,7 @@
 #include "platform/DataFolder.h"
 #include "platform/GLCallRecorder.h"
 #include "texwriter/LandAtlas.h"
+#include "world/MiniMapTables.h"
 
 using platform::SRgba;
 
@@ -163,6 +165,80 @@ TEST_F(WorldFrame, GroundAtTheViewCentre)
     }
 }
 
+// One up triangle of band 20, TL (c, 20), BL (c, 21), BR (c + 1, 21), on
+// flat grass: its screen centroid shows, through the coded atlas, the page,
+// hexagon and sub-triangle its three ground types choose.
+TEST_F(WorldFrame, ATrianglesPatternShowsAtItsCentroid)
+{
+    MakeEngine();
+    ASSERT_EQ(m_pEngine->InitEngine(), 1);
+    struct SCase {
+        const char* what;
+        uint8_t tl, bl, br;
+        bool darkBr;
+        int column;  // of TL
+        texwriter::SLandCode code;
+    };
+    const SCase cases[] = {
+        {"sand at BR, even column", 16, 16, 48, false, 24, {3, 3, 0, 2}},
+        {"sand at BR, odd column", 16, 16, 48, false, 25, {3, 3, 1, 2}},
+        {"two rivers count as the higher, grass the centre", 96, 97, 16, false, 24, {18, 1, 2, 2}},
+        {"three ways", 16, 48, 0, false, 24, {5, 2, 2, 2}},
+        {"water, no solid page", 3, 3, 3, false, 24, {5, 3, 0, 2}},
+        {"water beside dark land", 3, 3, 3, true, 24, {27, 3, 0, 2}},
+    };
+    constexpr int kRow = 20;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fill(T_GFX_MAP_ELEMENT{0, 16, 8, 0});
+        m_vLayer[static_cast<size_t>(c.column + kRow * kSide)].m_uLandscapeType = c.tl;
+        m_vLayer[static_cast<size_t>(c.column + (kRow + 1) * kSide)].m_uLandscapeType = c.bl;
+        T_GFX_MAP_ELEMENT& br = m_vLayer[static_cast<size_t>(c.column + 1 + (kRow + 1) * kSide)];
+        br.m_uLandscapeType = c.br;
+        if (c.darkBr)
+            br.m_uGfx2 = static_cast<uint8_t>(br.m_uGfx2 | GfxCell::kDarkLandBit);
+        Frame(true);
+        // Band 20 (not a half line) starts at column 10, x = -24; its upper
+        // row lies at y = 19 x 8.
+        const int x = (c.column - kRow / 2) * 16 - 24;
+        const int y = (kRow - 1) * 8 + 5;
+        const SRgba p = Screen(x, y);
+        const texwriter::SLandCode got = texwriter::DecodeLandColour({p.r, p.g, p.b, p.a});
+        EXPECT_EQ(got.page, c.code.page);
+        EXPECT_EQ(got.column, c.code.column);
+        EXPECT_EQ(got.row, c.code.row);
+        EXPECT_EQ(got.triangle, c.code.triangle);
+    }
+}
+
+// Uniform grass: a run of solid triangles adds one vertex per further
+// triangle, where mixed ground writes three for each; and the up triangles
+// of half lines at the page's last column (subX 15 / 128) are split, so no
+// pixel shows the gutter (blue 0 in the coded atlas; the filter blends some
+// of it into the pixels at a page's corners) or stays uncovered.
+TEST_F(WorldFrame, GrassRunsShareVerticesAndPageEdgeSplitsLeaveNoGutter)
+{
+    MakeEngine();
+    ASSERT_EQ(m_pEngine->InitEngine(), 1);
+    Frame(true);
+    const SLandscapePassStats grass = g_sLandscapeStats;
+    ASSERT_GT(grass.triangles, 2000);
+    EXPECT_LT(grass.vertices * 3, grass.triangles * 4) << "one vertex per triangle, three for each half of a split";
+    int gutter = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 480; ++x) {
+            const SRgba p = Screen(x, y);
+            gutter += p.b < 48 ? 1 : 0;
+        }
+    EXPECT_EQ(gutter, 0);
+    // Every second row sand: no triangle is solid.
+    for (int y = 0; y < kSide; y += 2)
+        for (int x = 0; x < kSide; ++x)
+            m_vLayer[static_cast<size_t>(x + y * kSide)].m_uLandscapeType = 48;
+    Frame(true);
+    EXPECT_EQ(g_sLandscapeStats.vertices, 3 * g_sLandscapeStats.triangles);
+}
+
 // Fog fading from old 0 to new 7: step 7 of 15 lights the land 51 / 255,
 // rows above the fade border stay at step 0; beyond the map it is black.
 TEST_F(WorldFrame, TheFadeStepAndItsBorderAndTheLandOffTheMap)
@@ -233,6 +309,160 @@ TEST_F(WorldFrame, TheMinimapOnScreenInGroundColours)
         EXPECT_EQ(Screen(100 + s - t / 2 + 80, 50 + t), c.colour);
         EXPECT_EQ(Screen(100 + 245, 50 + t), (SRgba{0, 0, 0, 255})) << "right of the 240 pixels";
     }
+}
+
+// The quad shows texel (x, y) of the 256 x 256 texture at (mx + x, my + y)
+// (blocks of 8 x 8 texels coded by their corner): u runs to 240 / 256 =
+// 0.9375, v to 160 / 256 = 0.625.
+TEST_F(WorldFrame, TheMinimapQuadShowsTheTexturesFirst240By160Texels)
+{
+    MakeEngine();
+    ASSERT_EQ(m_pEngine->InitEngine(), 1);
+    m_pEngine->EnableMiniMap(true, 100, 50);
+    auto* texture = dynamic_cast<CGLTexture*>(D3DObjectPtr->m_pMiniMapTexture);
+    ASSERT_NE(texture, nullptr);
+    auto* pixels = static_cast<uint8_t*>(texture->lock(false));
+    ASSERT_NE(pixels, nullptr);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            uint8_t* p = pixels + static_cast<size_t>(y) * static_cast<size_t>(texture->getPitch()) + 4 * static_cast<size_t>(x);
+            p[0] = static_cast<uint8_t>(x & ~7);
+            p[1] = static_cast<uint8_t>(y & ~7);
+            p[2] = 77;
+            p[3] = 255;
+        }
+    texture->unlock();
+    BeginFrame(1);
+    m_pEngine->RenderMiniMap();
+    EndFrame();
+    // Block centres: the picture may be placed a fraction of a texel off.
+    for (int y : {4, 84, 156})
+        for (int x : {4, 124, 236})
+            EXPECT_EQ(Screen(100 + x, 50 + y), (SRgba{static_cast<uint8_t>(x & ~7), static_cast<uint8_t>(y & ~7), 77, 255}))
+                << x << ", " << y;
+}
+
+TEST(MiniMapLayers, SixtyFourPhasesVisitEveryPairOnce)
+{
+    s_iCurrentLayerX = s_iCurrentLayerY = 0;
+    std::vector<std::pair<int, int>> seen;
+    for (int i = 0; i < 64; ++i) {
+        seen.emplace_back(s_iCurrentLayerX, s_iCurrentLayerY);
+        GetNextLayer();
+    }
+    const std::vector<std::pair<int, int>> start = {{0, 0}, {3, 1}, {6, 2}, {1, 4}, {4, 5}, {7, 6}, {2, 0}};
+    EXPECT_TRUE(std::equal(start.begin(), start.end(), seen.begin()));
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end()) << "each pair once";
+    EXPECT_EQ(s_iCurrentLayerX, 0);
+    EXPECT_EQ(s_iCurrentLayerY, 0) << "and round again";
+}
+
+// Element 41 + 41 x 320 has an object colour in one layer only: its sample
+// (21, 21) holds the elements 41 and 42 of rows 41 and 42 (four phases),
+// and keeps the colour through the ground layers until all four were
+// visited again; then the ground comes back.
+bool s_bObjectShown = false;
+const SMiniMapColor kObjectColour{{200, 40, 40}};
+const SMiniMapColor* ObjectAt41(unsigned int index)
+{
+    return s_bObjectShown && index == 41u + 41u * 320u ? &kObjectColour : nullptr;
+}
+
+TEST_F(WorldFrame, OnASide320MapAnObjectColourStaysUntilItsFourElementsAreVisited)
+{
+    MakeEngine();
+    std::vector<T_GFX_MAP_ELEMENT> big(320u * 320u, T_GFX_MAP_ELEMENT{0, 16, 8, 0});
+    m_pEngine->SetGfxLayerAccess(320, big.data());
+    m_pEngine->SetMiniMapColorCallback(&ObjectAt41);
+    ASSERT_EQ(m_pEngine->InitEngine(), 1);
+    auto* texture = dynamic_cast<CGLTexture*>(D3DObjectPtr->m_pMiniMapTexture);
+    ASSERT_NE(texture, nullptr);
+    auto pixel = [&] {
+        const auto* p = static_cast<const uint8_t*>(texture->lock(true)) + 21 * texture->getPitch() + 4 * (21 - 21 / 2 + 80);
+        const SRgba c{p[0], p[1], p[2], 255};
+        texture->unlock();
+        return c;
+    };
+    const SRgba object{200, 40, 40, 255}, ground{9, 100, 9, 255};
+    DrawMiniMap(true);
+    ASSERT_EQ(pixel(), ground);
+    // The layers up to the one of phase (1, 1), which paints the object.
+    s_bObjectShown = true;
+    bool painted = false;
+    for (int layer = 0; layer < 64 && !painted; ++layer) {
+        painted = s_iCurrentLayerX == 1 && s_iCurrentLayerY == 1;
+        DrawMiniMap(false);
+        GetNextLayer();
+    }
+    ASSERT_TRUE(painted);
+    ASSERT_EQ(pixel(), object);
+    s_bObjectShown = false;
+    int visits = 0;
+    for (int layer = 0; layer < 128 && visits < 4; ++layer) {
+        for (int y : {41, 42})
+            for (int x : {41, 42})
+                visits += x % 8 == s_iCurrentLayerX && y % 8 == s_iCurrentLayerY ? 1 : 0;
+        DrawMiniMap(false);
+        GetNextLayer();
+        EXPECT_EQ(pixel(), object) << "layer " << layer << ", " << visits << " visited";
+    }
+    ASSERT_EQ(visits, 4);
+    for (int layer = 0; layer < 64; ++layer) {
+        DrawMiniMap(false);
+        GetNextLayer();
+    }
+    EXPECT_EQ(pixel(), ground) << "the ground again";
+    m_pEngine->SetMiniMapColorCallback(nullptr);
+}
+
+// The view's frame on a side-160 map (30 x 40 samples at 16 pixels): around
+// the view centre, and pushed inside the slanted image near the corner.
+TEST_F(WorldFrame, TheAreaMarkFramesTheViewInsideTheImage)
+{
+    MakeEngine();
+    std::vector<T_GFX_MAP_ELEMENT> map(160u * 160u, T_GFX_MAP_ELEMENT{0, 16, 8, 0});
+    m_pEngine->SetGfxLayerAccess(160, map.data());
+    ASSERT_EQ(m_pEngine->InitEngine(), 1);
+    const CGameType type;
+    CGameData data(type);
+    data.m_iTriangleSize = 0x100000;
+    g_pGameData = &data;
+    m_pEngine->EnableMiniMap(true, 100, 50);
+    GfxEngineSetup.m_bMiniMapAreaMark = 1;
+    ASSERT_EQ(s_iMiniMapAreaWidth, 30);
+    ASSERT_EQ(s_iMiniMapAreaHeight, 40);
+    struct SCase {
+        const char* what;
+        int viewX, viewY;
+        int left, top;  // of the frame in the minimap
+    };
+    const SCase cases[] = {
+        {"the middle", 1280, 640, 145, 60},
+        {"the top-left corner", 0, 0, 79, 3},
+    };
+    const SRgba white{255, 255, 255, 255};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        data.m_iViewOffsetX = c.viewX;
+        data.m_iViewOffsetY = c.viewY;
+        BeginFrame(1);
+        m_pEngine->RenderMiniMap();
+        EndFrame();
+        const int l = 100 + c.left, t = 50 + c.top;
+        // A line on a pixel edge lights the pixel on either side of it.
+        auto line = [&](int x, int y) {
+            return Screen(x, y) == white || Screen(x - 1, y) == white || Screen(x, y - 1) == white;
+        };
+        EXPECT_TRUE(line(l + 15, t)) << "top edge";
+        EXPECT_TRUE(line(l + 15, t + 40)) << "bottom edge";
+        EXPECT_TRUE(line(l, t + 20)) << "left edge";
+        EXPECT_TRUE(line(l + 30, t + 20)) << "right edge";
+        EXPECT_FALSE(line(l + 15, t + 20)) << "inside";
+        EXPECT_FALSE(line(l + 15, t - 3)) << "above";
+        EXPECT_FALSE(line(l + 34, t + 20)) << "right of it";
+    }
+    g_pGameData = nullptr;
 }
 
 TEST_F(WorldFrame, AScrollMovesThePictureAndDrawsOnlyWhatItUncovers)

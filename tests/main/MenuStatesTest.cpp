@@ -125,6 +125,7 @@ TEST_F(MenuStates, MissionStartsFromTheBriefing)
         EXPECT_TRUE(g_pNetworkEngine->IsStarted());
         EXPECT_EQ(Queued().m_pFactory, &CStateGame::DynamicCreateFunc);
         EXPECT_EQ(CGameStateHandler::m_bWantSwitch, 1);
+        EXPECT_TRUE(Logged("GUI.PopAll")) << "no front-end page stays under the world";
         EXPECT_TRUE(Logged("GUI.SwitchMenu " + std::to_string(SHELL_MENU_LOADING)));
         // The handler builds the game from it.
         CGameStateHandler::m_uiLastTime = m_cClock.Now();

@@ -238,7 +238,7 @@ TEST_F(WorldChunksTest, EditorMapStartsANewWorld)
         }
         EXPECT_EQ((*g_cWorld.m_pResources)[Idx(11, 3)], 0x35);
         EXPECT_EQ(g_cWorld.LandscapeType(Idx(5, 3)), 1);
-        EXPECT_EQ((*g_cWorld.m_pLandscape)[Idx(8, 3)].m_uGfx2, 0x40);
+        EXPECT_EQ((*g_cWorld.m_pLandscape)[Idx(8, 3)].m_uGfx2, 0x40 | 8) << "dark land over the flat shade";
         ASSERT_EQ(tiling.inits.size(), 1u);
         EXPECT_TRUE(tiling.inits[0].notify);
         ASSERT_EQ(s_vDecorations.size(), 2u);  // rows in order

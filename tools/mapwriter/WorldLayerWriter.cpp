@@ -9,6 +9,8 @@
 namespace mapwriter {
 namespace {
 
+constexpr uint8_t kFlatShade = 8;
+
 int HexDistance(int dx, int dy)
 {
     if ((dx ^ dy) < 0)
@@ -29,8 +31,12 @@ std::vector<uint8_t> Bytes16(const std::vector<uint16_t>& v)
 SEditorWorld::SEditorWorld(uint32_t s, uint8_t type)
     : side(s), landscape(static_cast<size_t>(s) * s * 4, 0), objects(static_cast<size_t>(s) * s * 4, 0)
 {
-    for (size_t i = 0; i < static_cast<size_t>(s) * s; ++i)
+    // Flat land everywhere: the slope shade of level ground is 8 (lower
+    // shades draw the ground darker).
+    for (size_t i = 0; i < static_cast<size_t>(s) * s; ++i) {
         landscape[4 * i + 1] = type;
+        landscape[4 * i + 2] = kFlatShade;
+    }
 }
 
 void SEditorWorld::SetDarkLand(uint32_t x, uint32_t y, bool dark)

@@ -82,6 +82,10 @@ void StartMission(CGameType& type, int gameMode)
         type.m_abSlotEmpty[i] = 0;
     type.m_aiAddress[0] = CGameType::kLocalAddress;
     CGameStateHandler::LaunchGame(type.m_iNumberOfPlayers);
+    // The front-end pages leave with the front end, as they do for a saved
+    // game: the loading screen is the only menu, and leaving it shows the world.
+    if (g_pGUIManager)
+        g_pGUIManager->PopAll();
     SwitchShellMenu(SHELL_MENU_LOADING);
 }
 
