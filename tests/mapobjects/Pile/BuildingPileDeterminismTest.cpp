@@ -342,9 +342,9 @@ TEST_F(BuildingPileDeterminismTest, ASaveLoadedFreshContinuesAsTheSavingRun)
     EXPECT_EQ(end.layers, expectedSave.layers);
 }
 
-// The game's own course. The game installs no building roles yet (the
-// building issues bring them), so every role kind makes the pile user above
-// while a test runs.
+// The game's own course. The game's roles wait for workers that no unit
+// brings yet, so every role kind makes the pile user above while a test
+// runs: the piles then change on every tick.
 class BuildingPileGameDeterminismTest : public ::testing::Test {
 protected:
     static constexpr uint32_t kGameSaveTick = 300;
