@@ -449,20 +449,10 @@ class CatapultRecordTest : public CatapultTest {
 protected:
     void Reload(const std::vector<uint8_t>& bytes)
     {
-        delete mgr;
-        mgr = new CMapObjectMgr();
-        g_cWorld.Destruct();
-        g_cWorld.Construct();
-        g_cVehicleMgr.Clear();
         CWarMap::Init();
-        CJ6MemChunk in;
-        in.InitLoadData(bytes.data(), static_cast<unsigned>(bytes.size()));
-        g_cVehicleMgr.Load(in);
+        ReloadVehicles(bytes);
     }
-    static std::vector<uint8_t> Chunk()
-    {
-        return SavedBytes([](IJ6Chunk& c) { g_cVehicleMgr.Save(c); });
-    }
+    static std::vector<uint8_t> Chunk() { return VehicleChunk(); }
     CCatapult* Ordered()
     {
         CCatapult* k = AddCatapult(20, 20, 3);

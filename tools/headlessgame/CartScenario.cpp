@@ -2,7 +2,6 @@
 
 #include "Pathing/Tiles.h"
 #include "headlessgame/ScenarioOrders.h"
-#include "logic/EcoSector.h"
 #include "logic/EcoSectorMgr.h"
 #include "mapobjects/Cart.h"
 #include "mapobjects/GroupMgr.h"
@@ -51,35 +50,17 @@ void CCartScenario::PlaceOnOwnLand(int player, int count)
             if (g_cWorld.OwnerId(g_cWorld.WorldIdx(x, y)) != player || Place(x, y, player) <= 0)
                 continue;
             --count;
+            // The goods a foundation cart needs, dropped as loose piles that
+            // offer them to the economy's sector, off the cart's founding land.
             const int sector = CTiles::EcoSectorIdAtPosition(Y16X16::Pack(x, y));
-            if (sector == 0 || g_cESMgr.GetEcoSector(sector))
+            if (sector == 0 || !g_cESMgr.GetEcoSector(sector))
                 continue;
-            // The economy's sector record (it registers itself), and the
-            // goods a foundation cart needs dropped as loose piles that offer
-            // them, off the cart's founding land.
-            new CEcoSector(player, sector);
-            m_vSectors.push_back(sector);
             const int good[3][2] = {{CCart::kGoodBoard, CCart::m_iAmountOfBoard.m_iValue},
                                     {CCart::kGoodStone, CCart::m_iAmountOfStone.m_iValue},
                                     {CCart::kGoodHammer, CCart::m_iAmountOfHammer.m_iValue}};
             for (const auto& g : good)
                 g_cPileMgr.SearchSpaceForGoods(x + 4, y + 4, g[0], g[1]);
         }
-}
-
-CCartScenario::~CCartScenario()
-{
-    DropSectors();
-}
-
-void CCartScenario::DropSectors()
-{
-    for (const int id : m_vSectors)
-        if (CEcoSector* s = g_cESMgr.GetEcoSector(id)) {
-            g_cESMgr.UnregisterEcoSector(id, s);
-            delete s;
-        }
-    m_vSectors.clear();
 }
 
 CCartScenario::CCartScenario(uint32_t seed) : m_uSeed(seed) {}
@@ -129,8 +110,6 @@ int CCartScenario::Moved() const
 
 void CCartScenario::Orders(uint32_t tick)
 {
-    if (tick == kSectorTicks)
-        DropSectors();
     if (tick % 25 != 0)
         return;
     const std::vector<uint16_t> carts = LiveCarts();

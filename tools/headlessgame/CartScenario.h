@@ -4,14 +4,11 @@
 // (5014), foundation carts made and undone and settlements founded (5012,
 // 5013, 5011). For the determinism tests and the cart benchmark.
 //
-// The game has no economy yet (its issue creates the sectors' records and
-// saves them), and people units neither (their issue fills
-// VehicleServices().OrderSpecialist). So for its first kSectorTicks ticks
-// the scenario gives the sector of its carts on own land a sector record
-// with the goods a foundation cart needs, and before a founding order it
-// puts the crew aboard and hands over the goods as people units would
-// (GoodArrived). The records go at tick kSectorTicks, before any save, as
-// a save cannot hold them yet: a loaded game runs as the saving run.
+// The game has no people units yet (their issue fills
+// VehicleServices().OrderSpecialist). So the scenario drops the goods a
+// foundation cart needs into the economy's sector of its carts on own land,
+// and before a founding order it puts the crew aboard and hands over the
+// goods as people units would (GoodArrived).
 #include <cstdint>
 #include <vector>
 
@@ -20,12 +17,10 @@ public:
     // Puts up to count carts on free land, alternating players 1 and 2,
     // and three more of each player on its own land (they may found).
     CCartScenario(int count, uint32_t seed);
-    ~CCartScenario();
     CCartScenario(const CCartScenario&) = delete;
     CCartScenario& operator=(const CCartScenario&) = delete;
     CCartScenario(CCartScenario&&) = default;
 
-    static constexpr uint32_t kSectorTicks = 900;
     // Takes over the carts of the running game (after a load): with the
     // seed of the saving run it gives the orders that run gives.
     explicit CCartScenario(uint32_t seed);
@@ -50,7 +45,6 @@ private:
     // A cart of the player at (x, y) when the place is free; its id or 0.
     int Place(int x, int y, int player);
     void PlaceOnOwnLand(int player, int count);
-    void DropSectors();
 
     uint32_t m_uSeed;
     std::vector<uint16_t> m_vIds;
@@ -58,6 +52,4 @@ private:
     int m_iFoundationCarts = 0;
     int m_iNormalAgain = 0;
     int m_iSettlements = 0;
-    // The sector records made for the first kSectorTicks ticks.
-    std::vector<int> m_vSectors;
 };
