@@ -30,7 +30,8 @@ CWalking* CWalking::Create(T_WALKING_TYPE type, int player)
 CWalking* CWalking::Create(IJ6Chunk& chunk)
 {
     CPersistence::LOAD_UINT32(chunk);
-    if (CPersistence::LOAD_UINT16(chunk) != kRecordVersion)
+    const uint16_t version = CPersistence::LOAD_UINT16(chunk);
+    if (version != kRecordVersion && version != kRecordVersion1)
         throw CJ6InvalidMapException("walking record version");
     const int32_t type = CPersistence::LOAD_INT32(chunk);
     const uint32_t flags = CPersistence::LOAD_UINT32(chunk);
@@ -41,6 +42,8 @@ CWalking* CWalking::Create(IJ6Chunk& chunk)
         throw CJ6InvalidMapException("walking type");
     base->m_uWalkFlags = flags;
     base->LoadFields(chunk);
+    if (version >= 2)
+        base->LoadRoute(chunk);
     CPersistence::LOAD_UINT32(chunk);
     return walking.release();
 }

@@ -8,14 +8,19 @@
 // direction with IsNotBlocked and IsNotOccupied and moves.
 //
 // Positions are packed (Y16X16); the element tests take element indices.
-// Record (Store, read back by Create(IJ6Chunk&)), little-endian, 78 bytes:
-// signature 0x376E99C8, version 1 (u16), walking type, walk flags, then
+// Record (Store, read back by Create(IJ6Chunk&)), little-endian, 185 bytes:
+// signature 0x376E99C8, version 2 (u16), walking type, walk flags, then
 // state, last idle direction, destination, route goal, requested
 // destination, idle target, destination index, stall counter, next step,
 // current waypoint, fixed bits, ship hold counter, two reserved words,
-// group look-ahead, and the end signature 0x66ED0BD9. Neither signature is
-// compared. The waypoint ring, the step cache and the group links are not
-// stored.
+// group look-ahead; then the kind (i32), the waypoint ring (first, cost,
+// total, count, read index, 16 entries as i32, complete as u8) and the step
+// cache (count, read index, 16 directions as u8); and the end signature
+// 0x66ED0BD9. Neither signature is compared. Version 1 (78 bytes) ends
+// after the group look-ahead: its walker loads with an empty ring and cache
+// and plans afresh, so a game loaded from it does not go on as the saved
+// one did. The group links are saved by the map objects (they name
+// entities).
 #include <cstdint>
 
 class IJ6Chunk;
@@ -59,15 +64,18 @@ class CWalking {
 public:
     static constexpr uint32_t kSignature = 0x376E99C8u;
     static constexpr uint32_t kEndSignature = 0x66ED0BD9u;
-    static constexpr uint16_t kRecordVersion = 1;
-    static constexpr int kRecordBytes = 78;
+    static constexpr uint16_t kRecordVersion = 2;
+    static constexpr int kRecordBytes = 185;
+    static constexpr uint16_t kRecordVersion1 = 1;
+    static constexpr int kRecordBytes1 = 78;
 
     // A walking object of the kind in state 1 with every field zero; the
     // player goes into the fixed bits of the normal and worker kinds. Null
     // for 2 and for values outside 0 to 4.
     static CWalking* Create(T_WALKING_TYPE type, int player);
-    // Rebuilds a stored walking object; raises CJ6InvalidMapException on a
-    // version other than 1, a kind that no Store writes, or a short record.
+    // Rebuilds a stored walking object (version 1 or 2); raises
+    // CJ6InvalidMapException on another version, a kind that no Store
+    // writes, a ring or cache field out of its range, or a short record.
     static CWalking* Create(IJ6Chunk& chunk);
 
     virtual void Store(IJ6Chunk& chunk) = 0;

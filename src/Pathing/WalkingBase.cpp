@@ -1,6 +1,7 @@
 #include "Pathing/WalkingBase.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Pathing/AStar64.h"
 #include "Pathing/AStarTiling.h"
@@ -8,6 +9,7 @@
 #include "Pathing/PathingServices.h"
 #include "Pathing/Tiles.h"
 #include "baselib/Persistence.h"
+#include "baselib/QWException.h"
 #include "baselib/Trace.h"
 #include "main/GameData.h"
 #include "world/WaterFlags.h"
@@ -467,6 +469,17 @@ void CWalkingBase::Store(IJ6Chunk& chunk)
     CPersistence::SAVE_UINT32(chunk, m_uFixedBits);
     for (int32_t v : {m_iShipHoldCounter, m_iReserved1, m_iReserved2, m_iGroupLookAhead})
         CPersistence::SAVE_INT32(chunk, v);
+    CPersistence::SAVE_INT32(chunk, m_iKind);
+    const CWaypoints& ring = m_cWaypoints;
+    for (int32_t v : {ring.m_iFirst, ring.m_iCost, ring.m_iTotal, ring.m_iCount, ring.m_iReadIndex})
+        CPersistence::SAVE_INT32(chunk, v);
+    for (int32_t v : ring.m_iEntries)
+        CPersistence::SAVE_INT32(chunk, v);
+    CPersistence::SAVE_UINT8(chunk, ring.m_bComplete);
+    CPersistence::SAVE_UINT8(chunk, m_cDirCache.m_uCount);
+    CPersistence::SAVE_UINT8(chunk, m_cDirCache.m_uReadIndex);
+    for (uint8_t d : m_cDirCache.m_uDirections)
+        CPersistence::SAVE_UINT8(chunk, d);
     chunk.SaveUnsigned32(kEndSignature);
 }
 
@@ -478,4 +491,60 @@ void CWalkingBase::LoadFields(IJ6Chunk& chunk)
     m_uFixedBits = CPersistence::LOAD_UINT32(chunk);
     for (int32_t* f : {&m_iShipHoldCounter, &m_iReserved1, &m_iReserved2, &m_iGroupLookAhead})
         *f = CPersistence::LOAD_INT32(chunk);
+}
+
+namespace {
+
+// A stored waypoint: an element of the map (any packed position while the
+// world has no size, as in record tests).
+bool IsStoredPosition(int32_t position)
+{
+    const unsigned int x = static_cast<uint32_t>(position) & 0xFFFF, y = static_cast<uint32_t>(position) >> 16;
+    return position >= 0 && (g_cWorld.Width() == 0 || (x < g_cWorld.Width() && y < g_cWorld.Height()));
+}
+
+int32_t LoadInRange(IJ6Chunk& chunk, int32_t min, int32_t max, const char* what)
+{
+    const int32_t v = CPersistence::LOAD_INT32(chunk);
+    if (v < min || v > max)
+        throw CJ6InvalidMapException(what);
+    return v;
+}
+
+uint8_t LoadByteInRange(IJ6Chunk& chunk, uint8_t max, const char* what)
+{
+    const uint8_t v = CPersistence::LOAD_UINT8(chunk);
+    if (v > max)
+        throw CJ6InvalidMapException(what);
+    return v;
+}
+
+} // namespace
+
+void CWalkingBase::LoadRoute(IJ6Chunk& chunk)
+{
+    const int32_t kind = CPersistence::LOAD_INT32(chunk);
+    // A group member has its leader's kind, which may be the worker's.
+    if (kind != WALKING_TYPE_NORMAL && kind != WALKING_TYPE_WORKER && kind != WALKING_TYPE_CATAPULT &&
+        kind != WALKING_TYPE_SHIP)
+        throw CJ6InvalidMapException("walking kind");
+    m_iKind = kind;
+    CWaypoints& ring = m_cWaypoints;
+    ring.m_iFirst = CPersistence::LOAD_INT32(chunk);
+    if (ring.m_iFirst != -1 && !IsStoredPosition(ring.m_iFirst))
+        throw CJ6InvalidMapException("walking route end");
+    ring.m_iCost = LoadInRange(chunk, 0, INT32_MAX, "walking route cost");
+    ring.m_iTotal = LoadInRange(chunk, 0, INT32_MAX, "walking waypoint total");
+    ring.m_iCount = LoadInRange(chunk, 0, CWaypoints::kSize, "walking waypoint count");
+    ring.m_iReadIndex = LoadInRange(chunk, 0, CWaypoints::kSize - 1, "walking waypoint index");
+    for (int32_t& e : ring.m_iEntries) {
+        e = CPersistence::LOAD_INT32(chunk);
+        if (!IsStoredPosition(e))
+            throw CJ6InvalidMapException("walking waypoint");
+    }
+    ring.m_bComplete = LoadByteInRange(chunk, 1, "walking route complete");
+    m_cDirCache.m_uCount = LoadByteInRange(chunk, CDirCache::kSize, "walking step count");
+    m_cDirCache.m_uReadIndex = LoadByteInRange(chunk, CDirCache::kSize - 1, "walking step index");
+    for (uint8_t& d : m_cDirCache.m_uDirections)
+        d = LoadByteInRange(chunk, 5, "walking step direction");
 }

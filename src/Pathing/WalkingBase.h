@@ -57,12 +57,20 @@ public:
     int FindPathAStar64(int from, int to, CDirCache& cache) override;
 
     void AttachWalking(CWalkingBase* leader);
+    // A loaded game's group: this walker, in no group, becomes the last
+    // member of the leader's, changing nothing else (its kind and states
+    // come from its own record). False when either is in another group's
+    // place (this one in a group, the leader a member) or they are the same.
+    bool LinkLoadedMember(CWalkingBase& leader);
     void GroupLeaderWalking(int centre, int flags);
     int OwnerId() const { return static_cast<int>(m_uFixedBits & 0x0F); }
     bool LeadsGroup() const { return !m_pLeader && m_pNext; }
 
     // Reads fields 5 to 19 of a record.
     void LoadFields(IJ6Chunk& chunk);
+    // Reads what version 2 adds: the kind, the waypoint ring and the step
+    // cache, each field checked against its range.
+    void LoadRoute(IJ6Chunk& chunk);
 
     // The logic's random numbers (none outside a game: 0).
     static uint32_t LogicRandom();

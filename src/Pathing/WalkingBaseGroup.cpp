@@ -39,6 +39,19 @@ void CWalkingBase::AttachWalking(CWalkingBase* leader)
     m_iKind = leader->GetWalkingType();
 }
 
+bool CWalkingBase::LinkLoadedMember(CWalkingBase& leader)
+{
+    if (&leader == this || m_pLeader || m_pNext || leader.m_pLeader)
+        return false;
+    CWalkingBase* last = &leader;
+    while (last->m_pNext)
+        last = last->m_pNext;
+    last->m_pNext = this;
+    m_pPrevious = last;
+    m_pLeader = &leader;
+    return true;
+}
+
 void CWalkingBase::Unlink()
 {
     if (m_pLeader) {

@@ -53,6 +53,10 @@ inline constexpr uint16_t kAnimals = 165;
 inline constexpr uint16_t kVehicles = 166;
 inline constexpr uint16_t kInternationalTrade = 167;
 inline constexpr uint16_t kMapObjectMgr = 170;
+// The war-map list order and the walking groups, so that a loaded game goes
+// on as the saved one (optional: without it the lists are in load order and
+// nobody walks in a group).
+inline constexpr uint16_t kMapObjectLinks = 171;
 inline constexpr uint16_t kEcoSectors = 180;
 // World layers 200 to 210, owned by the world grid; each holds one raw
 // array of W x W elements.

@@ -6,13 +6,16 @@
 //
 // A save holds, in this order: 130 general information, 132 the logic ring
 // buffer, the world layers 200 to 210, 142, 143, 144, 150, 180, 170, 164,
-// 163, 165, 162, 161, 166, 131, 140 the player table, 133, 137, 134, 135,
-// 167 and 138. Loading reads 130 while the load is prepared and then, in its
-// own order, the world, 180, 170, 163, 165, 167, 162, 161, 166, 142, 143,
-// 144, 164, 131, 140, 133, 137, 134, 135, 150, 138; 142, 143, 144, 150 and
-// 138 may be missing, a missing or bad 167 is ignored, and 132 is not read
-// back. Chunk 144 (the logic's random state and sweep cursor) lets a loaded
-// game go on exactly as the saved one; without it both start afresh.
+// 163, 165, 162, 161, 166, 171, 131, 140 the player table, 133, 137, 134,
+// 135, 167 and 138. Loading reads 130 while the load is prepared and then,
+// in its own order, the world, 180, 170, 163, 165, 167, 162, 161, 166, 142,
+// 143, 144, 164, 171, 131, 140, 133, 137, 134, 135, 150, 138; 142, 143,
+// 144, 171, 150 and 138 may be missing, a missing or bad 167 is ignored, and
+// 132 is not read back. Chunks 144 (the logic's random state and sweep
+// cursor) and 171 (the war-map list order and the walking groups) let a
+// loaded game go on exactly as the saved one; without them the random
+// state and the cursor start afresh, the lists follow the load order and
+// nobody walks in a group.
 #include <cstdint>
 
 #include "Utils/game_string.h"

@@ -35,7 +35,7 @@ constexpr uint16_t kSaveOrder[] = {
     ChunkType::kAI,
     ChunkType::kEcoSectors,     ChunkType::kMapObjectMgr, ChunkType::kDecorations,  ChunkType::kPiles,
     ChunkType::kAnimals,        ChunkType::kBuildings,    ChunkType::kHomlings,     ChunkType::kVehicles,
-    ChunkType::kScript,         ChunkType::kPlayerGameData, ChunkType::kStatistic, ChunkType::kStatisticArchive,
+    ChunkType::kMapObjectLinks, ChunkType::kScript,         ChunkType::kPlayerGameData, ChunkType::kStatistic, ChunkType::kStatisticArchive,
     ChunkType::kGroups,         ChunkType::kFogMap,       ChunkType::kInternationalTrade, ChunkType::kGui,
 };
 
@@ -63,6 +63,7 @@ const SLoadStep kLoadOrder[] = {
     {ChunkType::kEffects, kOptional, nullptr},
     {ChunkType::kLogicState, kOptional, nullptr},
     {ChunkType::kDecorations, kRequired, nullptr},
+    {ChunkType::kMapObjectLinks, kOptional, nullptr},
     {ChunkType::kScript, kRequired, nullptr},
     {ChunkType::kPlayerGameData, kRequired, nullptr},
     {ChunkType::kStatistic, kRequired, nullptr},

@@ -137,7 +137,9 @@ CCart::CCart(IJ6Chunk& chunk) : CWheeler(chunk)
             m_aSlots[i] = s;
     }
     m_bNeutralTrader = version == 2 ? LOAD_UINT8(chunk) : 0;
-    SetSelectable();
+    // The selectable flags stay as saved, not recomputed: the running game
+    // recomputes them on the cart's next update only, so a cart whose crew
+    // and goods came in since would turn box-selectable on a load alone.
 }
 
 void CCart::Store(IJ6Chunk& chunk)

@@ -34,11 +34,18 @@ CCatapult::CCatapult(int x, int y, int player, int id, int vehicleType, int dire
 
 CCatapult::CCatapult(IJ6Chunk& chunk) : CWheeler(chunk)
 {
-    if (LOAD_UINT32(chunk) != kCatapultRecordVersion)
+    const uint32_t version = LOAD_UINT32(chunk);
+    if (version != kCatapultRecordVersion && version != 1)
         throw CJ6InvalidMapException("catapult record version");
     m_uWarriorOwnerByte = LOAD_UINT8(chunk);
     m_iSupplier = LOAD_INT32(chunk);
     m_uLastFullUpdate = LOAD_UINT32(chunk);
+    if (version == 1)
+        return;
+    m_iWarriorDestination = LOAD_INT32(chunk);
+    m_iWarriorWalkFlags = LOAD_INT32(chunk);
+    LoadWarriorState(chunk);
+    CheckWarriorOrder();
 }
 
 void CCatapult::CheckRaceVersion(IJ6Chunk& chunk)
@@ -54,14 +61,17 @@ void CCatapult::Store(IJ6Chunk& chunk)
     SAVE_UINT8(chunk, m_uWarriorOwnerByte);
     SAVE_INT32(chunk, m_iSupplier);
     SAVE_UINT32(chunk, m_uLastFullUpdate);
+    SAVE_INT32(chunk, m_iWarriorDestination);
+    SAVE_INT32(chunk, m_iWarriorWalkFlags);
+    StoreWarriorState(chunk);
     // The race part.
     SAVE_UINT32(chunk, kRaceRecordVersion);
 }
 
 void CCatapult::PostLoadInit()
 {
-    // The order is not stored: this is guard.
-    WarriorInit(*this, m_iWarriorDestination, m_iWarriorWalkFlags);
+    // A version-1 record keeps no order: this is guard.
+    WarriorPostLoad(*this);
     CVehicle::PostLoadInit();
 }
 

@@ -6,10 +6,12 @@
 // hall; the player may have a donkey or carrier bring ammunition. Viking
 // catapults pay each shot with their player's mana instead.
 //
-// Record (behind the wheeler's): version 1 (u32), automatic ammunition
+// Record (behind the wheeler's): version 2 (u32), automatic ammunition
 // (u8, the behaviour's owner byte), supplier (i32), last full update (u32),
-// then the race class's version 1 (u32). The warrior order is not stored:
-// a loaded catapult starts in guard.
+// the warrior destination and walk flags (i32) and the warrior state
+// (CWarriorBehavior::StoreWarriorState), then the race class's version 1
+// (u32). Version 1 ends after the last full update: it keeps no warrior
+// order, so such a catapult loads in guard and stops where it stands.
 #include <cstdint>
 
 #include "mapobjects/VehicleMgr.h"
@@ -18,7 +20,7 @@
 
 class CCatapult : public CWheeler, public CWarriorBehavior {
 public:
-    static constexpr uint32_t kCatapultRecordVersion = 1;
+    static constexpr uint32_t kCatapultRecordVersion = 2;
     static constexpr uint32_t kRaceRecordVersion = 1;
     static constexpr int AMMO_SCAN_RANGE = 5;
     static constexpr int MAX_AMMO_FOR_VIKINKS = 40;
@@ -33,7 +35,8 @@ public:
 
     // The race classes take the first job once they are complete.
     CCatapult(int x, int y, int player, int id, int vehicleType, int direction, bool underConstruction);
-    // Raises CJ6InvalidMapException on another version.
+    // Raises CJ6InvalidMapException on another version or a warrior field
+    // out of its range.
     explicit CCatapult(IJ6Chunk& chunk);
 
     void Store(IJ6Chunk& chunk) override;

@@ -5,6 +5,7 @@
 #include "main/SaveGameParticipants.h"
 #include "mapobjects/EntityToDoListMgr.h"
 #include "mapobjects/GroupMgr.h"
+#include "mapobjects/MapObjectLinks.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/VehicleMgr.h"
 #include "mapobjects/WarMap.h"
@@ -74,6 +75,12 @@ uint64_t GroupHash()
     return s_cGroupMgr.StateHash();
 }
 
+// Only beside the manager: the links name its entities.
+IJ6ChunkObject* LinksObject()
+{
+    return g_pMapObjectMgr ? &g_cMapObjectLinks : nullptr;
+}
+
 } // namespace
 
 void InstallMapObjectSubsystem()
@@ -92,6 +99,7 @@ void InstallMapObjectSubsystem()
     SSaveGameParticipant& vehicles = SaveGameParticipants()[ChunkType::kVehicles];
     vehicles.Object = &VehicleObject;
     vehicles.StateHash = &VehicleHash;
+    SaveGameParticipants()[ChunkType::kMapObjectLinks].Object = &LinksObject;
     SSaveGameParticipant& groups = SaveGameParticipants()[ChunkType::kGroups];
     groups.Object = &GroupObject;
     groups.StateHash = &GroupHash;

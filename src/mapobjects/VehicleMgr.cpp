@@ -302,6 +302,7 @@ void CVehicleMgr::Load(IJ6Chunk& chunk)
     const uint32_t n = chunk.LoadUnsigned32();
     if (n > chunk.BytesLeft() / 8)
         throw CJ6InvalidMapException("vehicle count");
+    std::vector<CVehicle*> loaded;
     for (uint32_t i = 0; i < n; ++i) {
         CPersistence* p = nullptr;
         try {
@@ -320,17 +321,78 @@ void CVehicleMgr::Load(IJ6Chunk& chunk)
         const int type = v->m_uType;
         if (!Valid(player, type))
             throw CJ6InvalidMapException("vehicle type");
-        AttachVehicle(player, type, v->m_uId);
-        ++m_aCounts[player][type][(v->m_uFlags & ENTITY_FLAG_UNDER_CONSTRUCTION) ? kUnderConstruction : kReady];
-        if (v->m_uKind == ENTITY_KIND_SHIP) {
-            const unsigned short* water = ITiling::m_pTileIds[1];
-            const unsigned flags = water && v->m_iPosition > 0 ? water[v->WorldIdx()] : 0;
-            if ((flags & 0xC300u) != 0xC000u) {
-                v->m_uFlags &= ~ENTITY_FLAG_VISIBLE;
-                v->Decrease(0x4000);
-            }
+        // A killed vehicle waiting for its removal was counted out and
+        // unlinked when it was killed.
+        if (!(v->m_uUniqueId & UNIQUE_ID_KILLED)) {
+            loaded.push_back(v);
+            ++m_aCounts[player][type][(v->m_uFlags & ENTITY_FLAG_UNDER_CONSTRUCTION) ? kUnderConstruction : kReady];
         }
     }
+    LinkLoadedVehicles(loaded);
+    // A live ship on land sinks, once it is listed (so that it leaves its
+    // list). A killed ship waits off the water for its removal: sinking it
+    // again cleared the visible flag the saving game had kept.
+    const unsigned short* water = ITiling::m_pTileIds[1];
+    for (CVehicle* v : loaded) {
+        if (v->m_uKind != ENTITY_KIND_SHIP)
+            continue;
+        const unsigned flags = water && v->m_iPosition > 0 ? water[v->WorldIdx()] : 0;
+        if ((flags & 0xC300u) != 0xC000u) {
+            v->m_uFlags &= ~ENTITY_FLAG_VISIBLE;
+            v->Decrease(0x4000);
+        }
+    }
+}
+
+bool CVehicleMgr::StoredLinksHold(const std::vector<CVehicle*>& vehicles) const
+{
+    // Every link mutual between live vehicles of one list, and from each
+    // list's one head every vehicle of it reached.
+    int heads[kPlayers][kTypes] = {};
+    int members[kPlayers][kTypes] = {};
+    const auto sameList = [](const CVehicle& a, const CVehicle* b) {
+        return b && b != &a && !(b->m_uUniqueId & UNIQUE_ID_KILLED) && b->OwnerPlayer() == a.OwnerPlayer() &&
+               b->m_uType == a.m_uType;
+    };
+    for (const CVehicle* v : vehicles) {
+        const int p = v->OwnerPlayer(), t = v->m_uType;
+        ++members[p][t];
+        const CVehicle* prev = v->m_uClassValue1 ? VehicleOf(v->m_uClassValue1) : nullptr;
+        const CVehicle* next = v->m_uClassValue2 ? VehicleOf(v->m_uClassValue2) : nullptr;
+        if (v->m_uClassValue1 && (!sameList(*v, prev) || prev->m_uClassValue2 != v->m_uId))
+            return false;
+        if (v->m_uClassValue2 && (!sameList(*v, next) || next->m_uClassValue1 != v->m_uId))
+            return false;
+        if (!v->m_uClassValue1) {
+            if (heads[p][t])
+                return false;
+            heads[p][t] = v->m_uId;
+        }
+    }
+    for (int p = 0; p < kPlayers; ++p)
+        for (int t = 0; t < kTypes; ++t) {
+            int reached = 0;
+            for (const CVehicle* v = heads[p][t] ? VehicleOf(heads[p][t]) : nullptr; v && reached <= members[p][t];
+                 v = v->m_uClassValue2 ? VehicleOf(v->m_uClassValue2) : nullptr)
+                ++reached;
+            if (reached != members[p][t])
+                return false;
+        }
+    return true;
+}
+
+void CVehicleMgr::LinkLoadedVehicles(const std::vector<CVehicle*>& vehicles)
+{
+    // The lists as the saved game kept them; links that do not make whole
+    // lists (a damaged save) give the lists in the reverse order of the ids.
+    if (StoredLinksHold(vehicles)) {
+        for (const CVehicle* v : vehicles)
+            if (!v->m_uClassValue1)
+                m_aFirst[v->OwnerPlayer()][v->m_uType] = v->m_uId;
+        return;
+    }
+    for (CVehicle* v : vehicles)
+        AttachVehicle(v->OwnerPlayer(), v->m_uType, v->m_uId);
 }
 
 uint64_t CVehicleMgr::StateHash()

@@ -8,8 +8,11 @@
 //
 // Chunk 166: version 1 (u32), count n (u32), then the n records of the
 // vehicles (kinds 2 and 4) in id order, each the complete record of its
-// class.
+// class. Loading keeps the lists in the order the records' links give;
+// killed vehicles, which wait for their removal, are neither counted nor
+// listed.
 #include <cstdint>
+#include <vector>
 
 #include "baselib/IJ6Chunk.h"
 #include "baselib/MemoryAllocator.h"
@@ -73,6 +76,10 @@ public:
 
 private:
     static bool Valid(int player, int type) { return player >= 0 && player < kPlayers && type >= 0 && type < kTypes; }
+    // The newest-first lists of the loaded live vehicles, kept in their
+    // records' class values.
+    bool StoredLinksHold(const std::vector<CVehicle*>& vehicles) const;
+    void LinkLoadedVehicles(const std::vector<CVehicle*>& vehicles);
 
     int16_t m_aCounts[kPlayers][kTypes][3] = {};
     uint16_t m_aFirst[kPlayers][kTypes] = {};

@@ -25,11 +25,16 @@ CWarShip::CWarShip(int x, int y, int player, int id, int vehicleType, int direct
 
 CWarShip::CWarShip(IJ6Chunk& chunk) : CShip(chunk)
 {
-    if (LOAD_UINT32(chunk) != kWarShipRecordVersion)
+    const uint32_t version = LOAD_UINT32(chunk);
+    if (version != kWarShipRecordVersion && version != 1)
         throw CJ6InvalidMapException("war ship record version");
     m_uWarriorOwnerByte = LOAD_UINT8(chunk);
     m_iWarriorDestination = LOAD_INT32(chunk);
     m_iWarriorWalkFlags = LOAD_INT32(chunk);
+    if (version == 1)
+        return;
+    LoadWarriorState(chunk);
+    CheckWarriorOrder();
 }
 
 void CWarShip::CheckRaceVersion(IJ6Chunk& chunk)
@@ -45,16 +50,21 @@ void CWarShip::Store(IJ6Chunk& chunk)
     SAVE_UINT8(chunk, m_uWarriorOwnerByte);
     SAVE_INT32(chunk, m_iWarriorDestination);
     SAVE_INT32(chunk, m_iWarriorWalkFlags);
+    StoreWarriorState(chunk);
     // The race part.
     SAVE_UINT32(chunk, kRaceRecordVersion);
 }
 
 void CWarShip::PostLoadInit()
 {
-    // The stored order is restarted, then the race part puts the ship in
-    // guard without destination.
-    WarriorInit(*this, m_iWarriorDestination, m_iWarriorWalkFlags);
-    WarriorInit(*this, 0, 0);
+    if (m_bWarriorStateLoaded) {
+        WarriorPostLoad(*this);
+    } else {
+        // A version-1 record: the stored order is restarted, then the race
+        // part puts the ship in guard without destination.
+        WarriorInit(*this, m_iWarriorDestination, m_iWarriorWalkFlags);
+        WarriorInit(*this, 0, 0);
+    }
     CVehicle::PostLoadInit();
 }
 

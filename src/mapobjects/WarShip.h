@@ -6,9 +6,11 @@
 // ammunition from the pile of a shipyard of its race and is repaired. Only
 // the race classes are created.
 //
-// Record (behind the ship's): version 1 (u32), owner byte (u8), warrior
-// destination, warrior walk flags (i32), then the race class's version 1
-// (u32). A loaded war ship starts in guard without destination.
+// Record (behind the ship's): version 2 (u32), owner byte (u8), warrior
+// destination, warrior walk flags (i32), the warrior state
+// (CWarriorBehavior::StoreWarriorState), then the race class's version 1
+// (u32). A war ship of a version-1 record (no warrior state) loads in guard
+// without destination.
 #include <cstdint>
 
 #include "mapobjects/Ship.h"
@@ -17,7 +19,7 @@
 
 class CWarShip : public CShip, public CWarriorBehavior {
 public:
-    static constexpr uint32_t kWarShipRecordVersion = 1;
+    static constexpr uint32_t kWarShipRecordVersion = 2;
     static constexpr uint32_t kRaceRecordVersion = 1;
     static constexpr int AMMO_SCAN_RANGE = 20;
     static constexpr int kFireJob = 1;

@@ -103,6 +103,15 @@ void CWarriorBehavior::WarriorInit(IMovingEntity& unit, int goal, int orderFlags
     WarriorInitWalk(unit, m_iWarriorDestination);
 }
 
+void CWarriorBehavior::WarriorPostLoad(IMovingEntity& unit)
+{
+    if (!m_bWarriorStateLoaded) {
+        WarriorInit(unit, m_iWarriorDestination, m_iWarriorWalkFlags);
+        return;
+    }
+    m_pWarriorProperties = &s_cWarriorProperties[RecordFor(unit)];
+}
+
 void CWarriorBehavior::WarriorInitWalk(IMovingEntity& unit, int goal)
 {
     if (CWalking* w = unit.Walking())

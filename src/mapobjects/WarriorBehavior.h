@@ -7,11 +7,15 @@
 // owner performs. It never moves, animates or damages anything itself.
 //
 // Nothing of it is saved by itself: owners store the destination and the
-// walk flags (war ships also the owner byte) and call WarriorInit again
-// after loading; target, flags and timer restart from zero.
+// walk flags (war ships also the owner byte). Owners of the older records
+// call WarriorInit again after loading, so target, flags and timer restart
+// from zero; their current records also hold the warrior state
+// (StoreWarriorState: state, flags (u8), target (u16), next scan tick
+// (u32)), and the loaded unit fights on as the saved one did.
 #include <cstdint>
 
 class IEntity;
+class IJ6Chunk;
 class IMovingEntity;
 class CWarriorBehavior;
 
@@ -154,6 +158,17 @@ public:
 
     const SWarriorProperties& WarriorProperties() const { return *m_pWarriorProperties; }
 
+    void StoreWarriorState(IJ6Chunk& chunk) const;
+    // Raises CJ6InvalidMapException on a state, flag or target out of range.
+    void LoadWarriorState(IJ6Chunk& chunk);
+    // Raises CJ6InvalidMapException on a stored destination that is neither
+    // -1, a place on the map nor (escorting) an entity id, or a player above 8.
+    void CheckWarriorOrder() const;
+    // After loading: the property record of the unit; with a loaded state
+    // (LoadWarriorState) nothing else changes, else WarriorInit(destination,
+    // walk flags) as the older records ask.
+    void WarriorPostLoad(IMovingEntity& unit);
+
     const SWarriorProperties* m_pWarriorProperties;
     uint8_t m_uWarriorState = 0;
     uint8_t m_uWarriorFlags = 0;
@@ -163,6 +178,8 @@ public:
     uint32_t m_uNextScanTick = 0;
     // Stored and read by the owner only.
     uint8_t m_uWarriorOwnerByte = 0;
+    // Set by LoadWarriorState; never stored.
+    bool m_bWarriorStateLoaded = false;
 
 private:
     // Shared by the ranged check and the axe warrior's fallback.

@@ -215,7 +215,25 @@ CWalkingBase* LoadWalking(const std::vector<uint8_t>& bytes)
     return static_cast<CWalkingBase*>(CWalking::Create(chunk));
 }
 
-TEST(WalkingRecord, RoundTripsInSeventyEightBytes)
+// Offsets in a record: the version, the end of the version-1 fields, and
+// the parts version 2 adds.
+constexpr size_t kVersionAt = 4;
+constexpr size_t kKindAt = 74;
+constexpr size_t kRingFirstAt = 78, kRingCostAt = 82, kRingTotalAt = 86, kRingCountAt = 90, kRingReadAt = 94;
+constexpr size_t kRingEntriesAt = 98, kRingCompleteAt = 162, kCacheCountAt = 163, kCacheReadAt = 164;
+constexpr size_t kCacheDirectionsAt = 165, kEndSignatureAt = 181;
+
+// The version-1 record of the same walker: without the kind, the ring and
+// the cache.
+std::vector<uint8_t> VersionOne(const std::vector<uint8_t>& v2)
+{
+    std::vector<uint8_t> v1(v2.begin(), v2.begin() + kKindAt);
+    v1.insert(v1.end(), v2.begin() + kEndSignatureAt, v2.end());
+    v1[kVersionAt] = 1;
+    return v1;
+}
+
+TEST(WalkingRecord, RoundTripsWithTheRingAndTheCache)
 {
     for (int type : {0, 1, 3, 4}) {
         std::unique_ptr<CWalking> w(CWalking::Create(static_cast<T_WALKING_TYPE>(type), 2));
@@ -228,34 +246,168 @@ TEST(WalkingRecord, RoundTripsInSeventyEightBytes)
                            &base->m_iStallCounter, &base->m_iNextStep, &base->m_iCurrentWaypoint, &base->m_iShipHoldCounter,
                            &base->m_iReserved1, &base->m_iReserved2, &base->m_iGroupLookAhead})
             *f = v++;
+        // A member of a worker's group has the worker's kind.
+        base->m_iKind = WALKING_TYPE_WORKER;
+        for (int i = 0; i < 18; ++i)
+            base->m_cWaypoints.Write(Y16X16::Pack(10 + i, 20 + i));
+        base->m_cWaypoints.m_iFirst = Y16X16::Pack(9, 9);
+        base->m_cWaypoints.m_iCost = 77;
+        base->m_cDirCache.Reset();
+        for (int d : {5, 0, 3})
+            base->m_cDirCache.PushFront(d);
         const std::vector<uint8_t> bytes = StoredWalking(*base);
         ASSERT_EQ(bytes.size(), static_cast<size_t>(CWalking::kRecordBytes));
         std::unique_ptr<CWalkingBase> back(LoadWalking(bytes));
         EXPECT_EQ(back->GetWalkingType(), type);
+        EXPECT_EQ(back->m_iKind, WALKING_TYPE_WORKER);
         EXPECT_EQ(back->m_uWalkFlags, 0x1042u);
-        EXPECT_EQ(back->m_cDirCache.m_uCount, 0);
-        EXPECT_EQ(StoredWalking(*back), bytes);
+        EXPECT_EQ(back->m_cWaypoints.m_iTotal, 18);
+        EXPECT_EQ(back->m_cWaypoints.m_iCount, CWaypoints::kSize);
+        EXPECT_EQ(back->m_cWaypoints.m_bComplete, 0);
+        int32_t next = 0;
+        ASSERT_TRUE(back->m_cWaypoints.Read(next));
+        EXPECT_EQ(next, Y16X16::Pack(27, 37));
+        int d = -1;
+        ASSERT_TRUE(back->m_cDirCache.Next(d));
+        EXPECT_EQ(d, 3);
+        EXPECT_EQ(back->m_cDirCache.m_uCount, 2);
+        std::unique_ptr<CWalkingBase> again(LoadWalking(bytes));
+        EXPECT_EQ(StoredWalking(*again), bytes);
     }
+}
+
+// What older saves hold: the walker comes back with an empty ring and cache
+// and its own kind, everything else as stored.
+TEST(WalkingRecord, AVersionOneRecordLoadsWithoutRingAndCache)
+{
+    std::unique_ptr<CWalking> w(CWalking::Create(WALKING_TYPE_SHIP, 0));
+    auto* base = static_cast<CWalkingBase*>(w.get());
+    base->m_iState = 6;
+    base->m_iDestination = Y16X16::Pack(30, 31);
+    base->m_cWaypoints.Write(Y16X16::Pack(30, 31));
+    base->m_cDirCache.PushFront(2);
+    const std::vector<uint8_t> v1 = VersionOne(StoredWalking(*base));
+    ASSERT_EQ(v1.size(), static_cast<size_t>(CWalking::kRecordBytes1));
+    std::unique_ptr<CWalkingBase> back(LoadWalking(v1));
+    EXPECT_EQ(back->m_iState, 6);
+    EXPECT_EQ(back->m_iDestination, Y16X16::Pack(30, 31));
+    EXPECT_EQ(back->m_iKind, WALKING_TYPE_SHIP);
+    EXPECT_EQ(back->m_cWaypoints.m_iCount, 0);
+    EXPECT_EQ(back->m_cDirCache.m_uCount, 0);
 }
 
 TEST(WalkingRecord, DamagedRecordsAreInvalidMapData)
 {
     std::unique_ptr<CWalking> w(CWalking::Create(WALKING_TYPE_NORMAL, 1));
     const std::vector<uint8_t> good = StoredWalking(*static_cast<CWalkingBase*>(w.get()));
-    std::vector<uint8_t> version2 = good;
-    version2[4] = 2;
-    std::vector<uint8_t> type2 = good;
-    PutLE32(type2, 6, 2);
-    std::vector<uint8_t> type9 = good;
-    PutLE32(type9, 6, 9);
-    std::vector<uint8_t> shortRecord(good.begin(), good.end() - 5);
+    const std::vector<uint8_t> old = VersionOne(good);
+    const auto with = [&good](size_t at, uint32_t v, bool word) {
+        std::vector<uint8_t> b = good;
+        if (word)
+            PutLE32(b, at, v);
+        else
+            b[at] = static_cast<uint8_t>(v);
+        return b;
+    };
+    struct SCase {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const SCase cases[] = {
+        {"version 3", with(kVersionAt, 3, false)},
+        {"type 2", with(6, 2, true)},
+        {"type 9", with(6, 9, true)},
+        {"cut short", std::vector<uint8_t>(good.begin(), good.end() - 5)},
+        {"version-1 record cut short", std::vector<uint8_t>(old.begin(), old.end() - 5)},
+        {"kind 2", with(kKindAt, 2, true)},
+        {"kind -1", with(kKindAt, 0xFFFFFFFFu, true)},
+        {"route end -2", with(kRingFirstAt, 0xFFFFFFFEu, true)},
+        {"negative route cost", with(kRingCostAt, 0x80000000u, true)},
+        {"negative waypoint total", with(kRingTotalAt, 0xFFFFFFFFu, true)},
+        {"17 waypoints", with(kRingCountAt, 17, true)},
+        {"waypoint index 16", with(kRingReadAt, 16, true)},
+        {"complete flag 2", with(kRingCompleteAt, 2, false)},
+        {"17 steps", with(kCacheCountAt, 17, false)},
+        {"step index 16", with(kCacheReadAt, 16, false)},
+        {"step direction 6", with(kCacheDirectionsAt + 15, 6, false)},
+    };
+    for (const SCase& c : cases)
+        EXPECT_THROW(delete LoadWalking(c.bytes), CJ6InvalidMapException) << c.what;
     std::vector<uint8_t> otherSignatures = good;
     PutLE32(otherSignatures, 0, 0);
-    PutLE32(otherSignatures, 74, 0);
-    for (const auto& bad : {version2, type2, type9, shortRecord})
-        EXPECT_THROW(delete LoadWalking(bad), CJ6InvalidMapException);
+    PutLE32(otherSignatures, kEndSignatureAt, 0);
     std::unique_ptr<CWalkingBase> kept(LoadWalking(otherSignatures));
     EXPECT_NE(kept, nullptr);
+    std::unique_ptr<CWalkingBase> first(LoadWalking(old));
+    EXPECT_NE(first, nullptr);
+}
+
+// Waypoints of a world's record lie on its map.
+TEST_F(WalkingMapTest, AStoredWaypointOffTheMapIsInvalidMapData)
+{
+    auto w = Make(WALKING_TYPE_NORMAL);
+    const std::vector<uint8_t> good = StoredWalking(*w);
+    for (size_t at : {kRingFirstAt, kRingEntriesAt, kRingEntriesAt + 4 * 15}) {
+        for (int32_t p : {Y16X16::Pack(256, 0), Y16X16::Pack(0, 256)}) {
+            std::vector<uint8_t> bad = good;
+            PutLE32(bad, at, static_cast<uint32_t>(p));
+            EXPECT_THROW(delete LoadWalking(bad), CJ6InvalidMapException) << at;
+        }
+        std::vector<uint8_t> edge = good;
+        PutLE32(edge, at, static_cast<uint32_t>(Y16X16::Pack(255, 255)));
+        std::unique_ptr<CWalkingBase> kept(LoadWalking(edge));
+        EXPECT_NE(kept, nullptr);
+    }
+}
+
+// A walker saved in the middle of a long route and loaded walks on step for
+// step as the one that was saved. A version-1 record (no ring, no cache)
+// plans afresh: its answers part from the saved walker's.
+TEST_F(WalkingMapTest, ALoadedWalkerWalksOnAsTheSavedOne)
+{
+    struct SCase {
+        T_WALKING_TYPE type;
+        int32_t from, to;
+        int before;  // calls before the save
+    };
+    const SCase cases[] = {
+        {WALKING_TYPE_NORMAL, P(250, 5), P(90, 250), 37},
+        {WALKING_TYPE_NORMAL, P(250, 5), P(90, 250), 140},
+        {WALKING_TYPE_CATAPULT, P(20, 120), P(90, 250), 61},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.before);
+        auto w = Make(c.type);
+        w->Init(c.to, 0);
+        int32_t position = c.from;
+        const auto step = [](CWalkingBase& walker, int32_t& at) {
+            const int result = walker.Walk(at);
+            const int d = result & WalkResult::kDirectionMask;
+            if (d < 6) {
+                const int32_t next = at + Y16X16::g_iNeighborY16X16Modifiers[d];
+                if (Idx(next) >= 0 && walker.IsNotBlocked(Idx(next)))
+                    at = next;
+            }
+            return result;
+        };
+        for (int i = 0; i < c.before; ++i)
+            step(*w, position);
+        ASSERT_GT(w->m_cWaypoints.m_iCount + w->m_cDirCache.m_uCount, 0) << "mid-route";
+        const std::vector<uint8_t> bytes = StoredWalking(*w);
+        std::unique_ptr<CWalkingBase> loaded(LoadWalking(bytes));
+        std::unique_ptr<CWalkingBase> old(LoadWalking(VersionOne(bytes)));
+        int32_t a = position, b = position, o = position;
+        bool oldParted = false;
+        for (int i = 0; i < 600; ++i) {
+            const int expected = step(*w, a);
+            ASSERT_EQ(step(*loaded, b), expected) << "call " << i;
+            ASSERT_EQ(b, a);
+            oldParted |= step(*old, o) != expected || o != a;
+            ASSERT_EQ(StoredWalking(*loaded), StoredWalking(*w));
+        }
+        EXPECT_EQ(a, c.to);
+        EXPECT_TRUE(oldParted) << "a walker without its ring and cache walks on the same";
+    }
 }
 
 } // namespace

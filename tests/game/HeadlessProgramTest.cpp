@@ -1,7 +1,8 @@
 // The headless program on the generated mission map: two runs print the same
-// hash lines, a save at tick 500 continued by --load prints the unbroken
-// run's hash at tick 1000, and a damaged map gives one line on standard
-// error and exit status 1.
+// hash lines, a save at tick 500 continued by --load ends at tick 1000 in the
+// unbroken run's state (its hash line and every chunk of a save at that
+// tick), and a damaged map gives one line on standard error and exit status
+// 1.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "datagen/DataFolderGenerator.h"
+#include "support/SaveChunks.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -66,17 +68,24 @@ TEST_F(HeadlessProgramTest, TwoRunsPrintTheSameHashes)
     EXPECT_NE(a.out.front(), a.out.back()) << "the game does not change";
 }
 
-TEST_F(HeadlessProgramTest, ASaveContinuedByLoadEndsWithTheUnbrokenRunsHash)
+TEST_F(HeadlessProgramTest, ASaveContinuedByLoadEndsInTheUnbrokenRunsState)
 {
     const std::string save = m_cDir.File("Save/at500.sav");
+    const std::string end = m_cDir.File("Save/end.sav");
+    const std::string loaded = m_cDir.File("Save/loaded.sav");
     const SResult whole = Run(m_sMap + " --ticks 1000 --save-at 500 " + save);
     ASSERT_EQ(0, whole.status);
-    const SResult continued = Run("--load " + save + " --ticks 1000");
+    // The unbroken run once more, saved at its last tick.
+    const SResult wholeAgain = Run(m_sMap + " --ticks 1000 --save-at 1000 " + end);
+    ASSERT_EQ(0, wholeAgain.status);
+    const SResult continued = Run("--load " + save + " --ticks 1000 --save-at 1000 " + loaded);
     ASSERT_EQ(0, continued.status) << (continued.err.empty() ? "" : continued.err[0]);
     ASSERT_EQ(1u, whole.out.size());
     ASSERT_EQ(1u, continued.out.size());
     EXPECT_EQ(whole.out[0].rfind("tick 1000 hash ", 0), 0u) << whole.out[0];
+    EXPECT_EQ(whole.out, wholeAgain.out);
     EXPECT_EQ(whole.out, continued.out);
+    EXPECT_EQ(DifferingChunks(end, loaded), std::vector<int>{});
 }
 
 TEST_F(HeadlessProgramTest, ADamagedMapOrSaveGivesOneLineAndStatusOne)

@@ -162,12 +162,12 @@ TEST_F(EndToEnd, ATutorialIsSavedAndLoadedAgainInAFreshProcess)
     ASSERT_EQ(SaveInto("0"), CStateGame::kTextSaved);
     const std::vector<int> chunks = FileChunkTypes(ReadFileChunks(SlotPath("0")));
     // The general information and the ring, the world's layers, then the
-    // map objects, the vehicles, the player table and the groups: the
-    // owners this program holds.
-    ASSERT_GE(chunks.size(), 7u);
+    // map objects, the vehicles, the links between map objects, the player
+    // table and the groups: the owners this program holds.
+    ASSERT_GE(chunks.size(), 8u);
     EXPECT_EQ(std::vector<int>(chunks.begin(), chunks.begin() + 2), (std::vector<int>{130, 132}));
-    EXPECT_EQ(std::vector<int>(chunks.end() - 4, chunks.end()), (std::vector<int>{170, 166, 140, 134}));
-    for (size_t i = 2; i + 4 < chunks.size(); ++i)
+    EXPECT_EQ(std::vector<int>(chunks.end() - 5, chunks.end()), (std::vector<int>{170, 166, 171, 140, 134}));
+    for (size_t i = 2; i + 5 < chunks.size(); ++i)
         EXPECT_TRUE(chunks[i] >= ChunkType::kWorldFirst && chunks[i] <= ChunkType::kWorldLast) << chunks[i];
     const uint64_t hash = CGameRun::StateHash();
     {

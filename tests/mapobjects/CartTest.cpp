@@ -216,18 +216,10 @@ TEST_F(CartTest, RecordsRoundTripThroughTheVehicleChunk)
     a->m_cObservers.Attach(a->m_uId, 4000);
     CCart* b = AddCart(30, 30, 2, 5, true);
     b->AddBuildingMaterial(7);
-    const std::vector<uint8_t> chunk = SavedBytes([](IJ6Chunk& c) { g_cVehicleMgr.Save(c); });
+    const std::vector<uint8_t> chunk = VehicleChunk();
     const uint64_t hash = g_cVehicleMgr.StateHash();
     const int ida = a->m_uId, idb = b->m_uId;
-    // Load into a fresh table.
-    delete mgr;
-    mgr = new CMapObjectMgr();
-    g_cWorld.Destruct();
-    g_cWorld.Construct();
-    g_cVehicleMgr.Clear();
-    CJ6MemChunk in;
-    in.InitLoadData(chunk.data(), static_cast<unsigned>(chunk.size()));
-    g_cVehicleMgr.Load(in);
+    ReloadVehicles(chunk);
     CCart* la = dynamic_cast<CCart*>(CMapObjectMgr::GetEntity(ida));
     CCart* lb = dynamic_cast<CCart*>(CMapObjectMgr::GetEntity(idb));
     ASSERT_NE(la, nullptr);
@@ -238,7 +230,7 @@ TEST_F(CartTest, RecordsRoundTripThroughTheVehicleChunk)
     EXPECT_EQ(lb->m_uDelivered, 1);
     EXPECT_EQ(g_cVehicleMgr.Count(2, VEHICLE_CART, 1), 1);
     EXPECT_EQ(g_cVehicleMgr.Count(1, VEHICLE_CART, 2), 1);
-    EXPECT_EQ(SavedBytes([](IJ6Chunk& c) { g_cVehicleMgr.Save(c); }), chunk);
+    EXPECT_EQ(VehicleChunk(), chunk);
     EXPECT_EQ(g_cVehicleMgr.StateHash(), hash);
 }
 

@@ -430,50 +430,139 @@ TEST_F(CatapultTest, WithoutRoundsItDropsTheTargetAndWalksReloadingItIdles)
     EXPECT_EQ(CallsStarting("future 6").size(), 1u);
 }
 
-TEST_F(CatapultTest, RecordsRoundTripAndLoadInGuard)
+// The catapult part of a record, from its version to the race version at
+// the end: 13 bytes in version 1, 16 more (the warrior order and state) in
+// version 2.
+constexpr size_t kCatapultPartBytes = 29;
+constexpr size_t kWarriorBytes = 16;
+
+// The version-1 form of a chunk whose last record is a catapult's.
+std::vector<uint8_t> CatapultVersionOne(std::vector<uint8_t> bytes)
 {
-    CCatapult* k = AddCatapult(20, 20, 3);
-    k->m_uAmmo = 16;
-    k->m_iSupplier = 4321;
-    k->m_uLastFullUpdate = 77;
-    k->m_uWarriorOwnerByte = 0;
-    k->WarriorInit(*k, Y16X16::Pack(40, 40), B::ORDER_ATTACK_MOVE);
-    const int id = k->m_uId;
-    auto reload = [this](const std::vector<uint8_t>& bytes) {
-        delete mgr;
-        mgr = new CMapObjectMgr();
-        g_cWorld.Destruct();
-        g_cWorld.Construct();
-        g_cVehicleMgr.Clear();
+    const size_t race = bytes.size() - 4;
+    bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(race - kWarriorBytes), bytes.begin() + static_cast<std::ptrdiff_t>(race));
+    PutLE32(bytes, bytes.size() - 4 - (kCatapultPartBytes - kWarriorBytes), 1);
+    return bytes;
+}
+
+class CatapultRecordTest : public CatapultTest {
+protected:
+    void Reload(const std::vector<uint8_t>& bytes)
+    {
         CWarMap::Init();
-        CJ6MemChunk in;
-        in.InitLoadData(bytes.data(), static_cast<unsigned>(bytes.size()));
-        g_cVehicleMgr.Load(in);
-    };
-    reload(SavedBytes([](IJ6Chunk& c) { g_cVehicleMgr.Save(c); }));
-    auto* l = dynamic_cast<CMayaCatapult*>(CMapObjectMgr::GetEntity(id));
+        ReloadVehicles(bytes);
+    }
+    static std::vector<uint8_t> Chunk() { return VehicleChunk(); }
+    CCatapult* Ordered()
+    {
+        CCatapult* k = AddCatapult(20, 20, 3);
+        k->m_uAmmo = 16;
+        k->m_iSupplier = 4321;
+        k->m_uLastFullUpdate = 77;
+        k->m_uWarriorOwnerByte = 0;
+        k->WarriorInit(*k, Y16X16::Pack(40, 40), B::ORDER_ATTACK_MOVE);
+        k->m_uWarriorFlags = B::FLAG_CHASING;
+        k->m_uWarriorTarget = 1234;
+        k->m_uNextScanTick = 999;
+        return k;
+    }
+    // The loaded catapult of Ordered with its fields besides the warrior's
+    // checked, or null.
+    static CMayaCatapult* LoadedOrdered(int id)
+    {
+        auto* l = dynamic_cast<CMayaCatapult*>(CMapObjectMgr::GetEntity(id));
+        if (!l)
+            return nullptr;
+        EXPECT_EQ(l->m_uAmmo, 16);
+        EXPECT_EQ(l->m_iSupplier, 4321);
+        EXPECT_EQ(l->m_uLastFullUpdate, 77u);
+        EXPECT_EQ(l->m_uWarriorOwnerByte, 0);
+        return l;
+    }
+};
+
+// A catapult fights on after a load as it did before the save: order,
+// target, flags, scan timer and walk are its record's.
+TEST_F(CatapultRecordTest, RecordsRoundTripWithTheWarriorOrder)
+{
+    const int id = Ordered()->m_uId;
+    const std::vector<uint8_t> saved = Chunk();
+    Reload(saved);
+    CMayaCatapult* l = LoadedOrdered(id);
     ASSERT_NE(l, nullptr);
-    EXPECT_EQ(l->m_uAmmo, 16);
-    EXPECT_EQ(l->m_iSupplier, 4321);
-    EXPECT_EQ(l->m_uLastFullUpdate, 77u);
-    EXPECT_EQ(l->m_uWarriorOwnerByte, 0);
+    EXPECT_EQ(l->m_uWarriorState, B::STATE_ATTACK_MOVE);
+    EXPECT_EQ(l->m_iWarriorDestination, Y16X16::Pack(40, 40));
+    EXPECT_EQ(l->m_uWarriorFlags, B::FLAG_CHASING);
+    EXPECT_EQ(l->m_uWarriorTarget, 1234);
+    EXPECT_EQ(l->m_uNextScanTick, 999u);
+    ASSERT_NE(l->Walking(), nullptr);
+    EXPECT_EQ(l->Walking()->DestinationXY(), Y16X16::Pack(40, 40));
+    EXPECT_EQ(&l->WarriorProperties(), &B::s_cWarriorProperties[8]);
+    EXPECT_EQ(Chunk(), saved);
+}
+
+// What older saves hold: no warrior order, so the catapult loads in guard
+// and stays there (later saves stay equal).
+TEST_F(CatapultRecordTest, AVersionOneRecordLoadsInGuard)
+{
+    const int id = Ordered()->m_uId;
+    Reload(CatapultVersionOne(Chunk()));
+    CMayaCatapult* l = LoadedOrdered(id);
+    ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->m_uWarriorState, B::STATE_GUARD);
     EXPECT_EQ(l->m_iWarriorDestination, -1);
+    EXPECT_EQ(l->m_uWarriorTarget, 0);
     EXPECT_EQ(&l->WarriorProperties(), &B::s_cWarriorProperties[8]);
-    // After the first load the catapult is in guard; later saves stay equal.
-    const std::vector<uint8_t> chunk = SavedBytes([](IJ6Chunk& c) { g_cVehicleMgr.Save(c); });
-    reload(chunk);
-    EXPECT_EQ(SavedBytes([](IJ6Chunk& c) { g_cVehicleMgr.Save(c); }), chunk);
+    const std::vector<uint8_t> chunk = Chunk();
+    Reload(chunk);
+    EXPECT_EQ(Chunk(), chunk);
+}
+
+TEST_F(CatapultRecordTest, WarriorFieldsOutOfRangeAreInvalid)
+{
+    Ordered();
+    const std::vector<uint8_t> good = Chunk();
+    // From the end: race version 4, scan 4, target 2, flags 1, state 1, walk
+    // flags 4, destination 4.
+    const size_t state = good.size() - 4 - 4 - 2 - 1 - 1, flags = state + 1, target = state + 2;
+    const size_t walkFlags = state - 4, destination = state - 8;
+    struct SCase {
+        const char* what;
+        size_t at;
+        uint32_t value;
+        bool word;
+    };
+    const SCase cases[] = {
+        {"state 2", state, 2, false},
+        {"state 9", state, 9, false},
+        {"flags 4", flags, 4, false},
+        {"target 0xFFFF", target, 0xFF, false},
+        {"player 9", walkFlags, 0x100009, true},
+        {"destination beyond the map", destination, static_cast<uint32_t>(Y16X16::Pack(64, 3)), true},
+        {"destination -2", destination, 0xFFFFFFFEu, true},
+    };
+    for (const SCase& c : cases) {
+        std::vector<uint8_t> bad = good;
+        if (c.word)
+            PutLE32(bad, c.at, c.value);
+        else
+            bad[c.at] = static_cast<uint8_t>(c.value);
+        if (c.at == target)
+            bad[c.at + 1] = 0xFF;
+        EXPECT_THROW(Reload(bad), CJ6InvalidMapException) << c.what;
+    }
+    std::vector<uint8_t> edge = good;
+    PutLE32(edge, destination, static_cast<uint32_t>(Y16X16::Pack(63, 63)));
+    EXPECT_NO_THROW(Reload(edge));
 }
 
 TEST_F(CatapultTest, UnknownRecordVersionsAreInvalid)
 {
     CCatapult* k = AddCatapult(20, 20);
     const std::vector<uint8_t> good = Stored(*k);
-    // The catapult part is the 13 bytes before the race version at the end.
-    for (size_t at : {good.size() - 4 - 13, good.size() - 4}) {
+    for (size_t at : {good.size() - 4 - kCatapultPartBytes, good.size() - 4}) {
         std::vector<uint8_t> bad = good;
-        bad[at] = 2;
+        bad[at] = 3;
         g_cVehicleMgr.DeleteVehicle(k->m_uId);
         delete mgr;
         mgr = new CMapObjectMgr();

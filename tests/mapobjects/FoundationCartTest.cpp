@@ -273,4 +273,20 @@ TEST_F(FoundationCartTest, ASecondConversionStartsWithoutCrew)
     EXPECT_FALSE(c->CanWalk());
 }
 
+// Crew and goods complete before the cart's next update: the flags still
+// say "selected only alone", and a load keeps them so.
+TEST_F(FoundationCartTest, ACartCompletedSinceItsLastUpdateLoadsWithItsSavedFlags)
+{
+    CCart* c = Foundation();
+    Complete(*c);
+    const int id = c->m_uId;
+    const uint32_t flags = c->m_uFlags;
+    ASSERT_EQ(flags & ENTITY_FLAG_BOX_SELECTABLE, 0u);
+    const std::vector<uint8_t> chunk = VehicleChunk();
+    ReloadVehicles(chunk);
+    ASSERT_NE(CMapObjectMgr::GetEntity(id), nullptr);
+    EXPECT_EQ(CMapObjectMgr::GetEntity(id)->m_uFlags, flags);
+    EXPECT_EQ(VehicleChunk(), chunk);
+}
+
 } // namespace

@@ -133,7 +133,7 @@ TEST_F(MovingEntityTest, DamagedRecordsAreInvalidMapData)
     std::vector<std::vector<uint8_t>> bad(4, good);
     PutLE32(bad[0], kMovingVersionAt, 2);
     bad[1][kWalkingFlagAt] = 2;
-    bad[2][kWalkingVersionAt] = 2;
+    bad[2][kWalkingVersionAt] = 3;
     PutLE32(bad[3], kWalkingTypeAt, 2);
     bad.emplace_back(good.begin(), good.end() - 1);
     for (const auto& b : bad) {

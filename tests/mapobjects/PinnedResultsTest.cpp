@@ -49,10 +49,10 @@ std::function<std::function<void(uint32_t)>()> Start(Args... args)
 // Taken with every search run anew. A change meant to alter the game's
 // course takes them again; one meant only to speed it up must not.
 const SPinned kPinned[] = {
-    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0xd631bc835245e52cull, 0x7865ce67u}},
-    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0x7c6e5fffd022423eull, 0xc71ab091u}},
-    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0x342a7b0fcee7be14ull, 0x553f4dafu}},
-    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0x955b11c4ffc9d12dull, 0xa2196eb4u}},
+    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0xafb8773ff449a91aull, 0x7526a341u}},
+    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0x62818697f2c05b81ull, 0xc71ab091u}},
+    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0x21a27fd8586dbf85ull, 0x553f4dafu}},
+    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0xb7ce36455b660588ull, 0xa2196eb4u}},
 };
 
 class PinnedResultsTest : public ::testing::Test {

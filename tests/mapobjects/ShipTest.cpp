@@ -168,6 +168,27 @@ TEST_F(CShipBaseTest, ShipRecordsRoundTripAndALoadedShipOnLandIsDestroyed)
     EXPECT_EQ(At(30, 30), 0);
 }
 
+// A killed ship waits off the water for its removal: a load leaves it as
+// the saved game had it (it is no ship on land to sink again) and counts
+// only the live ship.
+TEST_F(CShipBaseTest, AKilledShipLoadsAsItWasSaved)
+{
+    AddFerry(35, 35);
+    CFerryShip* killed = AddFerry(30, 30);
+    const int id = killed->m_uId;
+    g_cVehicleMgr.DeleteVehicle(id);
+    ASSERT_TRUE(killed->m_uUniqueId & UNIQUE_ID_KILLED);
+    ASSERT_TRUE(killed->m_uFlags & ENTITY_FLAG_VISIBLE);
+    const uint32_t flags = killed->m_uFlags;
+    const std::vector<uint8_t> saved = SaveAndReset();
+    LoadChunk(saved);
+    const IEntity* back = CMapObjectMgr::GetEntity(id);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_uFlags, flags);
+    EXPECT_EQ(g_cVehicleMgr.Count(1, VEHICLE_FERRY, CVehicleMgr::kReady), 1);
+    EXPECT_EQ(SavedBytes([](IJ6Chunk& c) { g_cVehicleMgr.Save(c); }), saved);
+}
+
 TEST_F(CShipBaseTest, UnknownShipVersionsAreInvalid)
 {
     AddFerry(35, 35);

@@ -55,6 +55,53 @@ TEST_F(VehicleMgrTest, ListsAreNewestFirstAndDeletingTheHeadPromotesTheNext)
     EXPECT_EQ(At(31, 30), 0);
 }
 
+// A loaded game has the lists and counts of the saved one: the lists in
+// their own order (not the reverse of the ids) and a killed vehicle, which
+// waits for its removal, neither counted nor listed.
+TEST_F(VehicleMgrTest, ALoadKeepsTheListsAndCountsOfTheSavedGame)
+{
+    CCart* a = AddCart(10, 10);
+    CCart* b = AddCart(30, 30);
+    CCart* c = AddCart(50, 50);
+    const int bId = b->m_uId;
+    g_cVehicleMgr.DeleteVehicle(bId);
+    mgr->Destroy(bId);
+    CCart* d = AddCart(30, 40);  // takes b's id, below c's
+    ASSERT_EQ(d->m_uId, bId);
+    CCart* killed = AddCart(50, 10);
+    g_cVehicleMgr.DeleteVehicle(killed->m_uId);
+    const std::vector<int> order = {d->m_uId, c->m_uId, a->m_uId};
+    const auto listed = [] {
+        std::vector<int> ids;
+        for (int id = g_cVehicleMgr.FirstVehicle(1, VEHICLE_CART); id && ids.size() < 10;
+             id = static_cast<CVehicle*>(CMapObjectMgr::GetEntity(id))->m_uClassValue2)
+            ids.push_back(id);
+        return ids;
+    };
+    ASSERT_EQ(listed(), order);
+    ASSERT_EQ(g_cVehicleMgr.Count(1, VEHICLE_CART, 2), 3);
+    const std::vector<uint8_t> saved = SaveAndReset();
+    LoadChunk(saved);
+    EXPECT_EQ(listed(), order);
+    EXPECT_EQ(g_cVehicleMgr.Count(1, VEHICLE_CART, 2), 3);
+    EXPECT_EQ(SavedBytes([](IJ6Chunk& ch) { g_cVehicleMgr.Save(ch); }), saved);
+}
+
+// Links that make no whole list (a damaged save) give the lists in the
+// reverse order of the ids, as a save without links would.
+TEST_F(VehicleMgrTest, BrokenListLinksGiveTheListsInIdOrder)
+{
+    CCart* a = AddCart(10, 10);
+    CCart* b = AddCart(30, 30);
+    const int aId = a->m_uId, bId = b->m_uId;
+    b->m_uClassValue2 = 0;  // b no longer leads to a
+    LoadChunk(SaveAndReset());
+    EXPECT_EQ(g_cVehicleMgr.FirstVehicle(1, VEHICLE_CART), bId);
+    EXPECT_EQ(static_cast<CVehicle*>(CMapObjectMgr::GetEntity(bId))->m_uClassValue2, aId);
+    EXPECT_EQ(static_cast<CVehicle*>(CMapObjectMgr::GetEntity(aId))->m_uClassValue1, bId);
+    EXPECT_EQ(g_cVehicleMgr.Count(1, VEHICLE_CART, 2), 2);
+}
+
 TEST_F(VehicleMgrTest, AFullEntityTableGivesNoVehicle)
 {
     CMapObjectMgr::m_iMinFreeId = 0xFFFF;

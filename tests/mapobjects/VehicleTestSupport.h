@@ -17,6 +17,8 @@
 #include "main/GameData.h"
 #include "main/GameType.h"
 #include "main/PlayerManager.h"
+#include "baselib/ChunkBytes.h"
+#include "baselib/J6MemChunk.h"
 #include "mapobjects/Cart.h"
 #include "mapobjects/GroupMgr.h"
 #include "mapobjects/VehicleInfoMgr.h"
@@ -127,6 +129,23 @@ protected:
         }
     }
     int At(int x, int y) const { return g_cWorld.MapObjectId(g_cWorld.WorldIdx(x, y)); }
+    // The vehicle chunk as a save writes it.
+    static std::vector<uint8_t> VehicleChunk()
+    {
+        return SavedBytes([](IJ6Chunk& c) { g_cVehicleMgr.Save(c); });
+    }
+    // The vehicle chunk loaded into a fresh entity table and world.
+    void ReloadVehicles(const std::vector<uint8_t>& bytes)
+    {
+        delete mgr;
+        mgr = new CMapObjectMgr();
+        g_cWorld.Destruct();
+        g_cWorld.Construct();
+        g_cVehicleMgr.Clear();
+        CJ6MemChunk in;
+        in.InitLoadData(bytes.data(), static_cast<unsigned>(bytes.size()));
+        g_cVehicleMgr.Load(in);
+    }
     // Entries of the recorded calls that start with the prefix.
     std::vector<std::string> CallsStarting(const std::string& prefix) const
     {

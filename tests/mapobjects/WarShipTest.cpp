@@ -258,12 +258,20 @@ TEST_F(WarShipTest, AVanishTaskDeletesTheShip)
     EXPECT_EQ(At(30, 30), 0);
 }
 
-TEST_F(WarShipTest, ALoadedWarShipGuardsAndOtherVersionsAreInvalid)
+// The war-ship part from its version to the race version at the end: 13
+// bytes in version 1, 8 more (the warrior state) in version 2.
+constexpr size_t kWarShipPartBytes = 21;
+constexpr size_t kWarriorStateBytes = 8;
+
+TEST_F(WarShipTest, ALoadedWarShipFightsOnAndOlderOnesGuard)
 {
     CWarShip* w = AddWarShip(30, 30, 3);
     w->SetWalking(CWalking::Create(static_cast<T_WALKING_TYPE>(w->Props()[SVehicleProperties::kWalkingKind]), 3));
     w->WarriorInit(*w, Y16X16::Pack(40, 40), B::ORDER_ATTACK_MOVE);
     w->m_uWarriorOwnerByte = 0;
+    w->m_uWarriorFlags = B::FLAG_CHASING;
+    w->m_uWarriorTarget = 321;
+    w->m_uNextScanTick = 4444;
     const std::vector<uint8_t> b = SavedBytes([&](IJ6Chunk& ch) { w->Store(ch); });
     g_cVehicleMgr.CheckOutVehicle(w->m_uId);
     w->RemoveVehicle(w->m_iPosition);
@@ -276,15 +284,43 @@ TEST_F(WarShipTest, ALoadedWarShipGuardsAndOtherVersionsAreInvalid)
     };
     {
         auto loaded = load(b);
+        loaded->PostLoadInit();
+        EXPECT_EQ(loaded->m_uWarriorState, B::STATE_ATTACK_MOVE);
+        EXPECT_EQ(loaded->m_iWarriorDestination, Y16X16::Pack(40, 40));
+        EXPECT_EQ(loaded->m_uWarriorFlags, B::FLAG_CHASING);
+        EXPECT_EQ(loaded->m_uWarriorTarget, 321);
+        EXPECT_EQ(loaded->m_uNextScanTick, 4444u);
+        EXPECT_EQ(loaded->m_uWarriorOwnerByte, 0);
+        EXPECT_EQ(loaded->Walking()->DestinationXY(), Y16X16::Pack(40, 40));
+        EXPECT_EQ(SavedBytes([&](IJ6Chunk& ch) { loaded->Store(ch); }), b);
+        g_cVehicleMgr.CheckOutVehicle(loaded->m_uId);
+        loaded->RemoveVehicle(loaded->m_iPosition);
+    }
+    // What older saves hold: the order is stored but the state is not; the
+    // loaded ship guards without destination.
+    std::vector<uint8_t> v1 = b;
+    const size_t race = v1.size() - 4;
+    v1.erase(v1.begin() + static_cast<std::ptrdiff_t>(race - kWarriorStateBytes), v1.begin() + static_cast<std::ptrdiff_t>(race));
+    PutLE32(v1, v1.size() - 4 - (kWarShipPartBytes - kWarriorStateBytes), 1);
+    {
+        auto loaded = load(v1);
         EXPECT_EQ(loaded->m_iWarriorDestination, Y16X16::Pack(40, 40)) << "stored";
         loaded->PostLoadInit();
         EXPECT_EQ(loaded->m_uWarriorState, B::STATE_GUARD);
         EXPECT_EQ(loaded->m_iWarriorDestination, -1);
         EXPECT_EQ(loaded->m_uWarriorOwnerByte, 0);
+        g_cVehicleMgr.CheckOutVehicle(loaded->m_uId);
+        loaded->RemoveVehicle(loaded->m_iPosition);
     }
-    for (size_t at : {b.size() - 4, b.size() - 4 - 9 - 4}) {
+    for (size_t at : {b.size() - 4, b.size() - 4 - kWarShipPartBytes}) {
         std::vector<uint8_t> bad = b;
-        bad[at] = 2;
+        bad[at] = 3;
+        EXPECT_THROW(load(bad), CJ6InvalidMapException) << at;
+    }
+    // The warrior state: 9 is none, flags above 3 none, target 0xFFFF none.
+    for (size_t at : {b.size() - 4 - kWarriorStateBytes, b.size() - 4 - kWarriorStateBytes + 1}) {
+        std::vector<uint8_t> bad = b;
+        bad[at] = 9;
         EXPECT_THROW(load(bad), CJ6InvalidMapException) << at;
     }
 }

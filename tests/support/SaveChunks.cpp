@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "Utils/ByteOrder.h"
+#include "baselib/ChunkTypes.h"
 
 std::vector<SFileChunk> ReadFileChunks(const std::string& path)
 {
@@ -40,6 +41,19 @@ const SFileChunk* FindFileChunk(const std::vector<SFileChunk>& chunks, uint16_t 
         if (c.header.type == type)
             return &c;
     return nullptr;
+}
+
+std::vector<int> DifferingChunks(const std::string& a, const std::string& b)
+{
+    const std::vector<SFileChunk> first = ReadFileChunks(a);
+    const std::vector<SFileChunk> second = ReadFileChunks(b);
+    if (first.empty() || FileChunkTypes(first) != FileChunkTypes(second))
+        return {-1};
+    std::vector<int> differing;
+    for (size_t i = 0; i < first.size(); ++i)
+        if (first[i].header.type != ChunkType::kGeneral && first[i].body != second[i].body)
+            differing.push_back(first[i].header.type);
+    return differing;
 }
 
 bool WriteFileChunks(const std::string& path, const std::vector<SFileChunk>& chunks)

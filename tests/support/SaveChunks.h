@@ -19,5 +19,10 @@ std::vector<SFileChunk> ReadFileChunks(const std::string& path);
 std::vector<int> FileChunkTypes(const std::vector<SFileChunk>& chunks);
 // The first chunk of the type, or null.
 const SFileChunk* FindFileChunk(const std::vector<SFileChunk>& chunks, uint16_t type);
+// The chunk types whose bodies differ between two save files, in file
+// order, the general information (130: its wall-clock save time) left out;
+// {-1} when the files do not hold the same chunk types in the same order or
+// the first cannot be read.
+std::vector<int> DifferingChunks(const std::string& a, const std::string& b);
 // Writes the file header (marker and type) and the chunks; false on failure.
 bool WriteFileChunks(const std::string& path, const std::vector<SFileChunk>& chunks);

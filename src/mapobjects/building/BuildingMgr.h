@@ -10,6 +10,8 @@
 // Chunk 162: version 1, the building count, the list heads, counts (sites,
 // finished) and cursors (9 x 80 each, player-major), n and the n building
 // entities in id order, the two placement work grids, the digging plans.
+// n also counts the killed buildings still waiting for their removal; they
+// are not in the count or the lists.
 #include <cstddef>
 #include <cstdint>
 

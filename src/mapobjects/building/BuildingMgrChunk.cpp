@@ -89,10 +89,13 @@ void CBuildingMgr::Load(IJ6Chunk& chunk)
                 CheckId(m_aFirstBuilding[p][t]);
                 CheckId(m_aIterator[p][t]);
             }
+        // A killed building waiting in the entity table for its removal is
+        // stored too, but it was counted out and unlinked when it was killed.
         const uint32_t n = CPersistence::LOAD_UINT32(chunk);
-        if (m_iBuildingCount < 0 || m_iBuildingCount > kMaxBuildings || n != static_cast<uint32_t>(m_iBuildingCount) ||
+        if (m_iBuildingCount < 0 || m_iBuildingCount > kMaxBuildings || n < static_cast<uint32_t>(m_iBuildingCount) ||
             n > chunk.BytesLeft() / kMinBuildingBytes)
             throw CJ6InvalidMapException("building count");
+        uint32_t live = 0;
         for (uint32_t i = 0; i < n; ++i) {
             CBuilding* b = LoadOne(chunk);
             loaded.push_back(b);
@@ -101,8 +104,11 @@ void CBuildingMgr::Load(IJ6Chunk& chunk)
             for (uint16_t o : b->Observers().Ids())
                 if (o == 0 || o > CMapObjectMgr::kLastId)
                     throw CJ6InvalidMapException("building observer id");
+            live += !(b->m_uUniqueId & UNIQUE_ID_KILLED);
             b->PostLoadInit();
         }
+        if (live != static_cast<uint32_t>(m_iBuildingCount))
+            throw CJ6InvalidMapException("building count");
         chunk.Load(m_aTargetHeights, sizeof m_aTargetHeights);
         chunk.Load(m_aLevelState, sizeof m_aLevelState);
         chunk.Load(m_aDiggingPlans, sizeof m_aDiggingPlans);
@@ -122,7 +128,7 @@ void CBuildingMgr::RelinkLoadedBuildings()
     // so a building that changed owner keeps its place at the front.
     std::vector<CBuilding*> lists[kPlayers][kTypes];
     for (int id = 0; id <= CMapObjectMgr::m_iLastUsedId; ++id)
-        if (CBuilding* b = GetBuilding(id))
+        if (CBuilding* b = GetBuilding(id); b && !(b->m_uUniqueId & UNIQUE_ID_KILLED))
             lists[b->Player()][b->m_uType].push_back(b);
     for (int p = 0; p < kPlayers; ++p)
         for (int t = 0; t < kTypes; ++t) {

@@ -171,7 +171,9 @@ int CBuilding::EcoSectorId() const
 void CBuilding::PostLoadInit()
 {
     IEntity::PostLoadInit();
-    CWarMap::AddEntity(*this);
+    // A killed one left the war map when it was killed.
+    if (!(m_uUniqueId & UNIQUE_ID_KILLED))
+        CWarMap::AddEntity(*this);
     if (!m_pRole)
         return;
     m_pRole->PostLoadInit(this);

@@ -2,14 +2,27 @@
 // reservations, destructions and owner changes end in the same saved
 // buildings, piles, future events, effects and statistics when run twice,
 // and a game saved midway and loaded into a fresh state continues the same.
+// The same kind of orders in a headless game of the program's subsystems,
+// saved and loaded by the game itself, end in the saving run's state: its
+// state hash, every chunk of a save, the walk-wear layer and the tiling.
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "PileMgrTestSupport.h"
 #include "baselib/ChunkBytes.h"
+#include "baselib/ChunkTypes.h"
+#include "baselib/GameChunkGeneral.h"
 #include "baselib/J6MemChunk.h"
 #include "baselib/StateHash.h"
+#include "headlessgame/BuildingPileScenario.h"
+#include "headlessgame/HeadlessGame.h"
+#include "main/GameRun.h"
+#include "mapwriter/MissionMapWriter.h"
+#include "support/SaveChunks.h"
+#include "support/TempDir.h"
 #include "logic/Effects.h"
 #include "logic/FutureEvents.h"
 #include "logic/EffectTypes.h"
@@ -327,6 +340,144 @@ TEST_F(BuildingPileDeterminismTest, ASaveLoadedFreshContinuesAsTheSavingRun)
     const SSave end = Save();
     EXPECT_EQ(end.chunks, expectedSave.chunks);
     EXPECT_EQ(end.layers, expectedSave.layers);
+}
+
+// The game's own course. The game's roles wait for workers that no unit
+// brings yet, so every role kind makes the pile user above while a test
+// runs: the piles then change on every tick.
+class BuildingPileGameDeterminismTest : public ::testing::Test {
+protected:
+    static constexpr uint32_t kGameSaveTick = 300;
+    static constexpr uint32_t kGameEndTick = 700;
+    static constexpr uint32_t kSeed = 31;
+
+    void SetUp() override
+    {
+        // The game's class ids first: the role's id comes after them.
+        RegisterClasses();
+        if (!CPileUserRole::s_uClassID)
+            CPersistence::RegisterClassWhithId(CPileUserRole::s_uClassID, &CPileUserRole::New, 0);
+        for (int k = 0; k < CBuildingMgr::kRoleKinds; ++k)
+            m_aSavedKinds[k] = CBuildingMgr::SetRoleKind(k, {&CPileUserRole::Create, &CPileUserRole::s_uClassID});
+        ASSERT_TRUE(CHeadlessGame::UseDataFolder(m_cDir.Path()));
+    }
+    void TearDown() override
+    {
+        for (int k = 0; k < CBuildingMgr::kRoleKinds; ++k)
+            CBuildingMgr::SetRoleKind(k, m_aSavedKinds[k]);
+    }
+    std::string Map() const
+    {
+        const std::string path = m_cDir.Path() + "/piles128.map";
+        mapwriter::SMissionMap m;
+        m.side = 128;
+        mapwriter::MissionMapWriter(m).Write(path, nullptr);
+        return path;
+    }
+    std::string SavePath(const char* name) const { return m_cDir.Path() + "/Save/" + name + ".sav"; }
+    static void Run(CHeadlessGame& game, uint32_t from, uint32_t to)
+    {
+        CBuildingPileScenario s(kSeed);
+        for (uint32_t t = from; t < to; ++t) {
+            s.Orders(t);
+            game.Tick();
+        }
+    }
+
+    // What the game's course depends on: the state hash of every saved
+    // chunk, the walk-wear layer, and the tiling the load rebuilds: per
+    // element its owner, its tile's type and which elements share a sector
+    // and an eco-sector. A rebuilt tiling numbers its tiles and sectors
+    // afresh (sector records find theirs again by an element), so sectors
+    // count by the first element that lies in them.
+    struct SState {
+        uint64_t game = 0, walkWear = 0, tiling = 0;
+        uint32_t random = 0;
+        bool operator==(const SState&) const = default;
+    };
+    static SState State()
+    {
+        SState s;
+        s.game = CGameRun::StateHash();
+        s.random = g_pGameData->m_uRandomState;
+        const size_t n = g_cWorld.m_pWalkWear->Count();
+        CStateHash wear;
+        wear.Add(g_cWorld.m_pWalkWear->Data(), n);
+        s.walkWear = wear.Value();
+        CStateHash tiling;
+        std::map<uint32_t, uint32_t> sectors, ecoSectors;
+        const unsigned short* ids = ITiling::m_pTileIds[0];
+        for (size_t i = 0; ids && i < n; ++i) {
+            const bool inUse = CTiles::InUse(ids[i]);
+            const STile& t = CTiles::m_cTiles[ids[i]];
+            const auto first = static_cast<uint32_t>(i + 1);
+            tiling.Add32(inUse ? t.m_uType + 1 : 0);
+            tiling.Add32(inUse ? sectors.try_emplace(t.m_uSector, first).first->second : 0);
+            tiling.Add32(inUse ? ecoSectors.try_emplace(t.m_uEcoSector, first).first->second : 0);
+            tiling.Add32(static_cast<uint32_t>(g_cWorld.OwnerId(static_cast<int>(i))));
+        }
+        s.tiling = tiling.Value();
+        return s;
+    }
+
+    TempDir m_cDir;
+    CBuildingMgr::SRoleKind m_aSavedKinds[CBuildingMgr::kRoleKinds];
+};
+
+TEST_F(BuildingPileGameDeterminismTest, TwoRunsEndEqual)
+{
+    const std::string map = Map();
+    SState ends[2];
+    for (SState& end : ends) {
+        CHeadlessGame game(map);
+        ASSERT_TRUE(game.Ok());
+        const SState start = State();
+        Run(game, 0, kGameEndTick);
+        end = State();
+        EXPECT_NE(end.game, start.game);
+        EXPECT_NE(end.walkWear, start.walkWear) << "no building or pile changed the walk-wear layer";
+        EXPECT_NE(end.tiling, start.tiling) << "no building changed the tiling";
+        EXPECT_GT(CBuildingPileScenario::Buildings(), 10);
+        EXPECT_GT(CBuildingPileScenario::Piles(), 10);
+    }
+    EXPECT_TRUE(ends[0] == ends[1]);
+}
+
+TEST_F(BuildingPileGameDeterminismTest, AGameLoadedByTheGameEndsAsTheSavingRun)
+{
+    const std::string map = Map();
+    SState atSave, atEnd;
+    {
+        CHeadlessGame game(map);
+        ASSERT_TRUE(game.Ok());
+        Run(game, 0, kGameSaveTick);
+        atSave = State();
+        ASSERT_TRUE(CGameRun::SaveGame(SavePath("save").c_str()));
+        Run(game, kGameSaveTick, kGameEndTick);
+        atEnd = State();
+        ASSERT_TRUE(CGameRun::SaveGame(SavePath("end").c_str()));
+    }
+    CGameChunkGeneral general;
+    ASSERT_TRUE(CGameRun::LoadGeneralInfo(SavePath("save").c_str(), general));
+    CHeadlessGame game(SavePath("save"), general);
+    ASSERT_TRUE(game.Ok());
+    ASSERT_EQ(g_pGameData->m_uLogicTick, kGameSaveTick);
+    const SState loaded = State();
+    EXPECT_EQ(loaded.game, atSave.game);
+    EXPECT_EQ(loaded.walkWear, atSave.walkWear);
+    EXPECT_EQ(loaded.tiling, atSave.tiling);
+    EXPECT_EQ(loaded.random, atSave.random);
+    Run(game, kGameSaveTick, kGameEndTick);
+    const SState end = State();
+    EXPECT_EQ(end.game, atEnd.game);
+    EXPECT_EQ(end.walkWear, atEnd.walkWear);
+    EXPECT_EQ(end.tiling, atEnd.tiling);
+    EXPECT_EQ(end.random, atEnd.random);
+    // Every chunk but the tile ids, which the rebuilt tiling numbers afresh.
+    ASSERT_TRUE(CGameRun::SaveGame(SavePath("loaded").c_str()));
+    std::vector<int> differing = DifferingChunks(SavePath("end"), SavePath("loaded"));
+    std::erase_if(differing, [](int c) { return c == ChunkType::kWorldTileIds || c == ChunkType::kWorldCatapultTileIds; });
+    EXPECT_EQ(differing, std::vector<int>{});
 }
 
 } // namespace

@@ -83,6 +83,26 @@ TEST_F(BuildingChunkTest, APopulatedWorldSavedLoadedAndSavedIsTheSame)
     EXPECT_EQ(g_cBuildingMgr.GetNextBuilding(1, kType)->m_uId, sawmills[2]);
 }
 
+// A save made while a killed building waits for its removal loads (it was
+// refused for its count) and holds the same lists and count.
+TEST_F(BuildingChunkTest, AKilledBuildingWaitingForItsRemovalLoads)
+{
+    Add(20, 20, 1, kType);
+    const int doomed = Add(26, 20, 1, kType)->m_uId;
+    Add(32, 20, 1, kType);
+    m_pMapObjects->Kill(doomed, 0);
+    ASSERT_NE(CBuildingMgr::GetBuilding(doomed), nullptr);
+    const std::vector<int> sawmills = Order(1, kType);
+    ASSERT_EQ(sawmills.size(), 2u);
+    const std::vector<uint8_t> bytes = Saved();
+
+    Fresh();
+    Load(bytes);
+    EXPECT_EQ(g_cBuildingMgr.BuildingCount(), 2);
+    EXPECT_EQ(Order(1, kType), sawmills);
+    EXPECT_EQ(Saved(), bytes);
+}
+
 TEST_F(BuildingChunkTest, AnEmptyManagerRoundTrips)
 {
     const std::vector<uint8_t> bytes = Saved();
