@@ -101,7 +101,7 @@ int KindOf(int n)
 
 void Tick(benchmark::State& state, SBenchGame& g)
 {
-    const int64_t returns = CInstantWorker::s_iReturns;
+    const int64_t returns = CInstantWorker::s_iReturns, visits = CBenchRole::s_iVisits;
     for (auto _ : state) {
         ++g.game.m_uLogicTick;
         g.logic->Effects()->SetEffectsViewport(0, 0, 0, 0, 0);
@@ -109,6 +109,8 @@ void Tick(benchmark::State& state, SBenchGame& g)
     }
     state.counters["buildings"] = g.buildings;
     state.counters["piles"] = g_cPileMgr.NumPiles();
+    state.counters["yardstick visits/tick"] =
+        static_cast<double>(CBenchRole::s_iVisits - visits) / static_cast<double>(state.iterations());
     state.counters["jobs/tick"] =
         static_cast<double>(CInstantWorker::s_iReturns - returns) / static_cast<double>(state.iterations());
 }

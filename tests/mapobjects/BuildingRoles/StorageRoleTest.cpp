@@ -505,3 +505,43 @@ TEST_F(StorageRoleTest, TheStoredTradePileRoundTripsAndOlderVersionsLoad)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StorageRoleTest, AStorageAreaAndItsPilesComeBackFromTheirChunksUnchanged)
+{
+    CBuilding* b = Store();
+    CStorageBuildingRole& s = StorageOf(b);
+    s.SwitchGood(GOOD_STONE, 1);
+    Bind(b, 1, GOOD_STONE, 4);
+    TradeOf(Bind(b, 2, GOOD_STONE, 0)).SetExpectedAmount(1);
+    const int building = b->m_uId;
+    auto save = [] {
+        return std::make_pair(SavedBytes([](IJ6Chunk& c) { g_cPileMgr.Save(c); }),
+                              SavedBytes([](IJ6Chunk& c) { g_cBuildingMgr.Save(c); }));
+    };
+    const auto before = save();
+    Sector().ClearAllStorageRegistrations();
+    g_cBuildingMgr.Clear();
+    g_cPileMgr.Clear();
+    m_pMapObjects.reset();
+    m_pMapObjects = std::make_unique<CMapObjectMgr>();
+    for (const std::vector<uint8_t>* bytes : {&before.first, &before.second}) {
+        CJ6MemChunk in;
+        in.InitLoadData(bytes->data(), static_cast<unsigned int>(bytes->size()));
+        if (bytes == &before.first)
+            g_cPileMgr.Load(in);
+        else
+            g_cBuildingMgr.Load(in);
+    }
+    EXPECT_EQ(save(), before);
+    // The loaded area registered itself again.
+    CBuilding* loaded = CBuildingMgr::GetBuilding(building);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_GE(Sector().GetRegisteredGoodStorage(building, GOOD_STONE), 0);
+    EXPECT_GE(Sector().GetRegisteredGoodStoragePile(building, PileOf(loaded, 1)->m_uId, GOOD_STONE), 0);
+    EXPECT_GE(Sector().GetRegisteredFreeStoragePile(building, PileOf(loaded, 0)->m_uId), 0);
+    EXPECT_EQ(StorageOf(loaded).GetSpaceAmount(GOOD_STONE), 5 * 8 + 4 + 8);
+}
+
+} // namespace
