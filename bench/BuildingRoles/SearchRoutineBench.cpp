@@ -9,67 +9,27 @@
 #include <memory>
 #include <vector>
 
-#include "../logic/BenchWorld.h"
-#include "baselib/ClassRegistry.h"
+#include "../Pile/BuildingBenchWorld.h"
 #include "mapobjects/BuildingInfos.h"
 #include "mapobjects/BuildingRoles/CSearchRoutines.h"
-#include "mapobjects/IBuildingInfoTable.h"
-#include "mapobjects/MapObjectMgr.h"
-#include "mapobjects/building/BuildingMgr.h"
-#include "mapobjects/building/CBuilding.h"
-#include "mapobjects/building/IBuildingRole.h"
 #include "world/SpiralOffsets.h"
 
 namespace {
 
 constexpr int kSide = 512;
-constexpr int kType = 3;
+constexpr int kType = BuildingBench::kType;
 constexpr int kRadius = 6;
 constexpr int kWalked = 125;
 constexpr int kCentre = 256;
-
-class CSearchTable : public IBuildingInfoTable {
-public:
-    CSearchTable()
-    {
-        for (auto& race : m_aInfos) {
-            race[kType].m_uRoleKind = 1;
-            race[kType].m_iWorkingRadius = kRadius;
-        }
-    }
-    const SBuildingInfos* GetBuildingInfo(int race, int type) const override
-    {
-        return race >= 0 && race < kRaces && type >= 0 && type < kBuildingTypes ? &m_aInfos[race][type] : nullptr;
-    }
-    const STriggerInfo* GetTriggerInfo(int, int) const override { return nullptr; }
-    SBuildingInfos m_aInfos[kRaces][kBuildingTypes];
-};
-
-// A role that does nothing but search.
-class CSearchingRole : public IBuildingRole {
-public:
-    static IBuildingRole* Create(int, int, bool) { return new CSearchingRole(); }
-    uint32_t ClassID() const override { return 0; }
-    void LogicUpdate(CBuilding*) override {}
-    void FillGfxInfo(CBuilding*, SGfxObjectInfo&) override {}
-    void Init(CBuilding* b) override { InitCommon(b); }
-    void PostLoadInit(CBuilding* b) override { m_pInfo = b->Info(); }
-    bool TryCrushBuilding() override { return true; }
-    void CrushBuilding() override {}
-    int GetBuildingNeed(int) const override { return 0; }
-    int GetPileIdWithGood(int) const override { return 0; }
-    void GoodArrive(int) override {}
-    void FillDialog(CBuilding*, bool) override {}
-    void ConvertEventIntoGoal(CBuilding*, CEntityEvent*) override {}
-    int GetBuildingRole() override { return 1; }
-};
 
 // Grass, flat, every element blocked (no place to plant), no resources.
 struct SSearchGame {
     SSearchGame() : game(BenchWorld(kSide))
     {
         RegisterClasses();
-        CBuildingMgr::SetRoleKind(1, {&CSearchingRole::Create, nullptr});
+        CBuildingMgr::SetRoleKind(1, {&BuildingBench::CBenchRole::Create, &BuildingBench::CBenchRole::s_uClassID});
+        for (auto& race : table.m_aInfos)
+            race[kType].m_iWorkingRadius = kRadius;
         g_pBuildingInfoTable = &table;
         objects = std::make_unique<CMapObjectMgr>();
         for (int i = 0; i < kSide * kSide; ++i)
@@ -83,7 +43,7 @@ struct SSearchGame {
         }
     }
     CGameData& game;
-    CSearchTable table;
+    BuildingBench::CBenchTable table;
     std::unique_ptr<CMapObjectMgr> objects;
     CBuilding* building = nullptr;
     std::vector<int> offsets;  // the world indices the search walks

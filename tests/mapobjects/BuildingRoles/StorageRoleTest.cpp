@@ -57,6 +57,12 @@ protected:
         return p;
     }
     CEcoSector& Sector() { return *SectorOf(20, 23); }
+    static std::unique_ptr<IBuildingRole> LoadStorage(const std::vector<uint8_t>& bytes)
+    {
+        CJ6MemChunk in;
+        in.InitLoadData(bytes.data(), static_cast<unsigned int>(bytes.size()));
+        return std::unique_ptr<IBuildingRole>(CBuildingMgr::LoadBuildingRole(in, CStorageBuildingRole::kKind));
+    }
 
     CBuilding* m_pPort = nullptr;
 };
@@ -399,11 +405,7 @@ TEST_F(StorageRoleTest, TheStoredStorageAreaRoundTripsAndKeepsThirtyEightMarks)
         s.SwitchGood(good, 1);
     s.m_iReserved = 5;
     const std::vector<uint8_t> bytes = Stored(s);
-    auto load = [](const std::vector<uint8_t>& v) {
-        CJ6MemChunk in;
-        in.InitLoadData(v.data(), static_cast<unsigned int>(v.size()));
-        return std::unique_ptr<IBuildingRole>(CBuildingMgr::LoadBuildingRole(in, CStorageBuildingRole::kKind));
-    };
+    const auto load = &LoadStorage;
     std::unique_ptr<IBuildingRole> loaded = load(bytes);
     EXPECT_EQ(Stored(*loaded), bytes);
     // From the end: the pile ids and count, the marks, the mark count, the
@@ -445,11 +447,7 @@ TEST_F(StorageRoleTest, ALoadedStorageAreaRenewsItsRegistrationsAndChecksItsPile
     s.SwitchGood(GOOD_BOARD, 1);
     CPile* boards = Bind(b, 3, GOOD_BOARD, 2);
     const std::vector<uint8_t> bytes = Stored(s);
-    auto load = [&bytes]() {
-        CJ6MemChunk in;
-        in.InitLoadData(bytes.data(), static_cast<unsigned int>(bytes.size()));
-        return std::unique_ptr<IBuildingRole>(CBuildingMgr::LoadBuildingRole(in, CStorageBuildingRole::kKind));
-    };
+    auto load = [&bytes] { return LoadStorage(bytes); };
     Sector().ClearAllStorageRegistrations();
     std::unique_ptr<IBuildingRole> loaded = load();
     loaded->PostLoadInit(b);
