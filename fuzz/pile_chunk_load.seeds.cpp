@@ -1,6 +1,6 @@
 // Seeds for pile_chunk_load: chunk 163 of a populated world (every role
-// kind, reservations, offers, a pile outside every sector), an empty one,
-// and damaged variants.
+// kind, trade piles of every type, reservations, offers, a pile outside
+// every sector), an empty one, and damaged variants.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +28,13 @@ std::vector<uint8_t> Populated(void (*change)(CPile&))
     g_cPileMgr.AddPile(14, 10, GOOD_LOG, 2, 5, 1, 1, -3, 4);
     g_cPileMgr.AddPile(15, 10, GOOD_BOARD, 8, CPileMgr::kRoleStorage);
     g_cPileMgr.AddPile(10, 62, GOOD_FISH, 4, CPileMgr::kRoleStorage);
+    for (int type = 0; type < CTradePileRole::TYPES; ++type) {
+        CPile* p = CPileMgr::PileAt(g_cPileMgr.AddPile(16 + type, 10, GOOD_FISH, type + 1, IPileRole::TRADE));
+        auto& trade = static_cast<CTradePileRole&>(*p->Role());
+        trade.SetTradeRoleType(type);
+        trade.SetExpectedAmount(type);
+        trade.ReservesGood(1, GOOD_FISH, p);
+    }
     CPileMgr::PileAt(storage)->AttachAndIncAmountLeaving(collector->m_uId, 2, static_cast<T_OBSERVER_TARGET>(2));
     CPileMgr::PileAt(output)->AttachAndIncAmountComing(deliverer->m_uId);
     if (change)

@@ -1,7 +1,8 @@
 #pragma once
 // The piles' surroundings for their fuzz targets and seed writers: the
 // logic's 64 x 64 world, the class registry, two players (1 Roman, 2
-// Viking), every element in eco-sector 1 of player 1 except the bottom rows,
+// Viking), the trade pile role, every element in eco-sector 1 of player 1
+// except the bottom rows,
 // which lie in no sector, and per input a fresh entity table and sector.
 // CheckPileInvariants names the first broken invariant of the loaded piles.
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/Pile/CPile.h"
 #include "mapobjects/Pile/CPileMgr.h"
+#include "mapobjects/Pile/CTradePileRole.h"
 #include "world/ITiling.h"
 
 class CPileFuzzWorld {
@@ -32,6 +34,8 @@ public:
     {
         LogicFuzzWorld();
         EconomyFuzzPlayersOnce();
+        // As the pile subsystem's install enters it.
+        CPileMgr::SetRoleKind(IPileRole::TRADE, {&CTradePileRole::Create, &CTradePileRole::m_iClassID});
         static const std::vector<unsigned short> s_vTileIds = [] {
             std::vector<unsigned short> ids(kSide * kSide, static_cast<unsigned short>(kTile));
             std::fill(ids.end() - kSide * kNoSectorRows, ids.end(), 0);

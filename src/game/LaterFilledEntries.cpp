@@ -45,7 +45,6 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"VehicleServices.PossibleSpells", 40},
     {"VehicleServices.SpellCategoryCost", 40},
     {"VehicleServices.Mana", 40},
-    {"VehicleServices.BuildingEnsign", 34},
     {"VehicleServices.BuildingShipPosition", 42},
     {"VehicleServices.BuildingShipApproach", 42},
     {"VehicleServices.OrderSpecialist", 35},

@@ -68,7 +68,14 @@ public:
 };
 class CMilitaryBuildingInfo : public TInfoRecord<CMilitaryBuildingInfo, CBuildingInfo> {};
 class CPortInfo : public TInfoRecord<CPortInfo, CBuildingInfo> {};
-class CStorageInfo : public TInfoRecord<CStorageInfo, CBuildingInfo> {};
+// The storage dialog: good and amount of each pile bound to a good (free
+// piles show 0 and 0).
+class CStorageInfo : public TInfoRecord<CStorageInfo, CBuildingInfo> {
+public:
+    static constexpr int kPiles = 10;
+    uint8_t m_uUnused = 0;
+    CResourceUpgradeInfo::SSlot m_aPiles[kPiles] = {};
+};
 class CSmallTempleInfo : public TInfoRecord<CSmallTempleInfo, CBuildingInfo> {};
 class CBarracksInfo : public TInfoRecord<CBarracksInfo, CBuildingInfo> {};
 // The workshop dialog: its piles (good and free amount) and the vehicle
@@ -201,7 +208,16 @@ public:
     static constexpr int kEntries = 12;
     SBuildingAmountEntry m_aEntries[kEntries] = {};
 };
-class CStorageSideBarInfo : public TInfoRecord<CStorageSideBarInfo> {};
+// The storage side bar: every good with its store mark.
+class CStorageSideBarInfo : public TInfoRecord<CStorageSideBarInfo> {
+public:
+    static constexpr int kGoods = 38;
+    struct SGood {
+        uint8_t m_uGood;
+        uint8_t m_uMark;
+    };
+    SGood m_aGoods[kGoods] = {};
+};
 // The workshop side bar: three vehicle types with their order counts and
 // costs (boards, iron bars); type 0 is an empty entry.
 class CAddVehicleBarInfo : public TInfoRecord<CAddVehicleBarInfo> {

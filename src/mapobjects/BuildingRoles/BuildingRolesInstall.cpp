@@ -6,6 +6,7 @@
 #include "mapobjects/BuildingRoles/CProductionBuildingRole.h"
 #include "mapobjects/BuildingRoles/CResidenceBuildingRole.h"
 #include "mapobjects/BuildingRoles/CSimpleBuildingRole.h"
+#include "mapobjects/BuildingRoles/CStorageBuildingRole.h"
 #include "mapobjects/BuildingRoles/CWorkUpBuildingRole.h"
 #include "mapobjects/BuildingRoles/CWorkshopBuildingRole.h"
 #include "mapobjects/VehicleServices.h"
@@ -46,6 +47,8 @@ void InstallBuildingRoles()
     CBuildingMgr::SetRoleKind(CEyeCatcherRole::kKind, {&CEyeCatcherRole::Create, &CEyeCatcherRole::m_iClassID});
     CBuildingMgr::SetRoleKind(CWorkshopBuildingRole::kKind,
                               {&CWorkshopBuildingRole::Create, &CWorkshopBuildingRole::m_iClassID});
+    CBuildingMgr::SetRoleKind(CStorageBuildingRole::kKind,
+                              {&CStorageBuildingRole::Create, &CStorageBuildingRole::m_iClassID});
     SVehicleServices& vehicles = VehicleServices();
     vehicles.WorkshopHasShipAmmo = [](int building, int good) {
         IBuildingRole* r = RoleOf(building);

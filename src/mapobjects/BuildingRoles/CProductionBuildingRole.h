@@ -15,12 +15,13 @@
 #include <vector>
 
 #include "mapobjects/building/IBuildingRole.h"
+#include "mapobjects/building/IProductionBuildingRole.h"
 
 class CAddToolSideBarInfo;
 class CEcoSector;
 class CWeaponSideBarInfo;
 
-class CProductionBuildingRole : public IBuildingRole {
+class CProductionBuildingRole : public IBuildingRole, public IProductionBuildingRole {
 public:
     static constexpr uint32_t kVersion = 2;
     static constexpr int kKind = 4;
@@ -62,8 +63,8 @@ public:
     bool HaveMaterial(CBuilding* building) const;
     // Chooses the current product from the orders or the automatic shares.
     bool HaveProductionOrder();
-    void FillToolSideBar(CAddToolSideBarInfo* record, bool refresh);
-    void FillWeaponSideBar(CWeaponSideBarInfo* record, bool refresh);
+    void FillToolSideBar(CAddToolSideBarInfo* record, bool refresh) override;
+    void FillWeaponSideBar(CWeaponSideBarInfo* record, bool refresh) override;
 
     uint8_t m_uCurrentProduct = 0;
     uint8_t m_uLastOrderSlot = 0;

@@ -94,6 +94,7 @@ void CWorkshopBuildingRole::Store(IJ6Chunk& c)
 void CWorkshopBuildingRole::Clear()
 {
     m_uVehicle = 0;
+    m_uVehicleUniqueId = 0;
     m_vPiles.clear();
     std::fill(std::begin(m_aOrders), std::end(m_aOrders), uint8_t{0});
     m_uVehicleType = 0;
@@ -107,10 +108,11 @@ void CWorkshopBuildingRole::Init(CBuilding* b)
     Clear();
     m_uBuilding = static_cast<uint16_t>(b->m_uId);
     m_uState = 1;
+    // One entry per definition, 0 for a pile that could not be made: the
+    // stored form is checked against the record.
     if (m_pInfo)
         for (int i = 0; i < m_pInfo->m_iPileCount && i < SBuildingInfosFixed::kMaxPiles; ++i)
-            if (const int id = RoleWork::AddBuildingPile(*b, m_pInfo->m_aPiles[i], true))
-                m_vPiles.push_back(static_cast<uint16_t>(id));
+            m_vPiles.push_back(static_cast<uint16_t>(RoleWork::AddBuildingPile(*b, m_pInfo->m_aPiles[i], true)));
     b->RegisterForLogicUpdate(2);
     if (b->m_uFlags & CBuilding::kFlagSelected)
         FillDialog(b, false);
@@ -127,6 +129,9 @@ void CWorkshopBuildingRole::PostLoadInit(CBuilding* b)
         return;
     m_pInfo = b->Info();
     m_uBuilding = static_cast<uint16_t>(b->m_uId);
+    const int piles = m_pInfo ? std::min<int>(m_pInfo->m_iPileCount, SBuildingInfosFixed::kMaxPiles) : 0;
+    if (static_cast<int>(m_vPiles.size()) != piles)
+        throw CJ6InvalidMapException("workshop: piles unlike its record");
     if (!m_pInfo || !m_pInfo->m_bWaterRows || !CBuildingMgr::IsShipyardEx(b->m_uBuildingType) ||
         !CWaterFlags::m_pWaterFlagsLayer || !g_cWorld.HasLayers())
         return;
@@ -225,13 +230,17 @@ bool CWorkshopBuildingRole::IsSpaceForVehicleAvailable(CBuilding* b, int type) c
     return g_cVehicleMgr.IsPositionFreeForVehicle(x, y, type);
 }
 
-CVehicle* CWorkshopBuildingRole::Vehicle() const
+CVehicle* CWorkshopBuildingRole::Vehicle()
 {
     if (!m_uVehicle)
         return nullptr;
     IEntity* e = CMapObjectMgr::GetEntity(m_uVehicle);
     // A vehicle that died (its id may be taken again) is no longer ours.
     if (!e || (e->m_uKind != 4 && e->m_uKind != 2))
+        return nullptr;
+    if (m_uVehicleUniqueId == 0)
+        m_uVehicleUniqueId = e->m_uUniqueId;
+    else if (e->m_uUniqueId != m_uVehicleUniqueId)
         return nullptr;
     return static_cast<CVehicle*>(e);
 }
@@ -244,6 +253,7 @@ void CWorkshopBuildingRole::CrushVehicle()
         g_cVehicleMgr.DeleteVehicle(m_uVehicle);
     }
     m_uVehicle = 0;
+    m_uVehicleUniqueId = 0;
 }
 
 int CWorkshopBuildingRole::CancelCurrentProduction()
@@ -302,14 +312,18 @@ void CWorkshopBuildingRole::LogicUpdate(CBuilding* b)
             if (SendMaterial(*b))
                 return;
             const CVehicle* v = Vehicle();
-            if (!v || !(v->m_uFlags & kVehicleUnderConstruction))
+            if (!v || !(v->m_uFlags & kVehicleUnderConstruction)) {
                 m_uVehicle = 0;
+                m_uVehicleUniqueId = 0;
+            }
         } else if (HaveProductionOrder() && IsSpaceForVehicleAvailable(b, m_uVehicleType)) {
             int x = 0, y = 0;
             GetPositionForNewVehicle(b, x, y);
             const int id =
                 g_cVehicleMgr.AddVehicle(x, y, b->Player(), m_uVehicleType, GetDirectionForNewVehicle(b), true);
             m_uVehicle = static_cast<uint16_t>(id);
+            const IEntity* placed = CMapObjectMgr::GetEntity(id);
+            m_uVehicleUniqueId = id && placed ? placed->m_uUniqueId : 0;
             if (id)
                 TakeOrder(m_uVehicleType, -1);
         }
@@ -322,6 +336,7 @@ int CWorkshopBuildingRole::HomlingEnter(CBuilding* b, int id)
     RoleWork::TakeWorkerIn(*this, *b, id, true);
     if (const CVehicle* v = Vehicle(); v && !(v->m_uFlags & kVehicleUnderConstruction)) {
         m_uVehicle = 0;
+        m_uVehicleUniqueId = 0;
         m_uVehicleType = 0;
     }
     if (!HaveStillOrders())

@@ -41,6 +41,8 @@ public:
     void LogicUpdate(CBuilding* building) override;
     void FillGfxInfo(CBuilding* building, SGfxObjectInfo& info) override;
     void Init(CBuilding* building) override;
+    // Raises CJ6InvalidMapException when the stored piles are not as many
+    // as the record's.
     void PostLoadInit(CBuilding* building) override;
     bool TryCrushBuilding() override { return true; }
     void CrushBuilding() override;
@@ -71,7 +73,7 @@ public:
     static int GetDirectionForNewVehicle(const CBuilding* building);
     bool IsSpaceForVehicleAvailable(CBuilding* building, int vehicleType) const;
     void Clear();
-    void FillAddVehicleSideBar(CAddVehicleBarInfo* record, bool refresh) const;
+    void FillAddVehicleSideBar(CAddVehicleBarInfo* record, bool refresh) const override;
 
     // The order slot of a vehicle type, -1 outside the production map.
     static int SlotOf(int vehicleType);
@@ -84,13 +86,17 @@ public:
     uint8_t m_aOrders[kSlots] = {};
     // The building that owns the role (set by Init and PostLoadInit).
     uint16_t m_uBuilding = 0;
+    // The unique id of the vehicle under construction, taken when it is
+    // placed or, after a load (vehicles load after buildings), when it is
+    // first looked at; 0 not yet seen. Not stored.
+    uint32_t m_uVehicleUniqueId = 0;
 
     static uint32_t m_iClassID;
 
 private:
-    // The vehicle under construction when it still is a ship or a wheeled
-    // vehicle, else null.
-    CVehicle* Vehicle() const;
+    // The vehicle under construction while its id still names it (a ship
+    // or a wheeled vehicle of the unique id seen), else null.
+    CVehicle* Vehicle();
     void CrushVehicle();
     bool SendMaterial(CBuilding& building);
 };

@@ -25,7 +25,7 @@ IPileRole* MakeRole()
 
 } // namespace
 
-// Kind 4, the trade pile role, is entered by the trading buildings.
+// Kind 4, the trade pile role, is entered by the pile subsystem's install.
 CPileMgr::SRoleKind CPileMgr::s_aRoleKinds[kRoleKinds] = {
     {&MakeRole<CProductionPileRole>, &CProductionPileRole::m_iClassID},
     {&MakeRole<CDeliverPileRole>, &CDeliverPileRole::m_iClassID},

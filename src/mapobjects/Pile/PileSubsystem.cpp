@@ -4,6 +4,8 @@
 #include "main/GameRunHooks.h"
 #include "main/SaveGameParticipants.h"
 #include "mapobjects/Pile/CPileMgr.h"
+#include "mapobjects/Pile/CTradePileRole.h"
+#include "mapobjects/Pile/IPileRole.h"
 #include "mapobjects/VehicleServices.h"
 
 namespace {
@@ -38,6 +40,7 @@ int GetNearestPileIDOfferGood(int player, int x, int y, int good)
 void InstallPileSubsystem()
 {
     g_pPileMgr = &g_cPileMgr;
+    CPileMgr::SetRoleKind(IPileRole::TRADE, {&CTradePileRole::Create, &CTradePileRole::m_iClassID});
     GameRunHooks().LoadPileData = &LoadPileData;
     SaveGameParticipants()[ChunkType::kPiles].Object = &PileObject;
     SVehicleServices& s = VehicleServices();

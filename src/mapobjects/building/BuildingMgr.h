@@ -19,6 +19,7 @@
 #include "baselib/MemoryAllocator.h"
 
 class CBuilding;
+class CInfoExchange;
 class IBuildingRole;
 class SBuildingMenu;
 class CEyeCatcherBarInfo;
@@ -92,6 +93,16 @@ public:
     // The eye-catcher bar: the local player's counts and the costs of each
     // entry with a type; notice 611 (610 on refresh) with the handle.
     void FillEyeCatcherSideBar(CEyeCatcherBarInfo& record, bool refresh, int param);
+    // The side bars of single buildings, in the form the logic keeps as
+    // its side-bar refresh: each hands the record to the building's role,
+    // and does nothing for another kind of record or a building whose role
+    // has no such bar.
+    static void FillAddVehicleSideBar(CInfoExchange* record, bool refresh, int building);
+    static void FillStorageSideBar(CInfoExchange* record, bool refresh, int building);
+    static void FillTradeSideBar(CInfoExchange* record, bool refresh, int building);
+    static void FillGoodsOutSideBar(CInfoExchange* record, bool refresh, int building);
+    static void FillWeaponSideBar(CInfoExchange* record, bool refresh, int building);
+    static void FillToolSideBar(CInfoExchange* record, bool refresh, int building);
 
     // Chunk 162. Load raises CJ6InvalidMapException on another version,
     // counts out of range, a stored building that cannot be read, or list

@@ -5,6 +5,7 @@
 #include "logic/InfoRecords.h"
 #include "main/GameRunHooks.h"
 #include "main/SaveGameParticipants.h"
+#include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/VehicleServices.h"
 #include "mapobjects/building/BuildingInfoMgr.h"
 #include "mapobjects/building/BuildingMgr.h"
@@ -43,6 +44,15 @@ void AttachToBuilding(int building, int observer)
 {
     if (CBuilding* b = CBuildingMgr::GetBuilding(building))
         b->Attach(observer);
+}
+
+// Another entity answers its own position.
+int EnsignPosition(int building)
+{
+    if (const CBuilding* b = CBuildingMgr::GetBuilding(building))
+        return b->m_iEnsignPos;
+    const IEntity* e = CMapObjectMgr::GetEntity(building);
+    return e ? e->m_iPosition : 0;
 }
 
 void DestroyBuildingOnElement(int x, int y, int mode)
@@ -272,5 +282,6 @@ void InstallBuildingSubsystem()
     buildings.StateHash = &BuildingHash;
     WorldServices().DestroyBuilding = &DestroyBuildingOnElement;
     VehicleServices().BuildingAttach = &AttachToBuilding;
+    VehicleServices().BuildingEnsign = &EnsignPosition;
     g_pBuildingMgr = &s_cLogicBuildingMgr;
 }

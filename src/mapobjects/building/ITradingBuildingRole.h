@@ -1,7 +1,11 @@
 #pragma once
-// The commands a trading building takes (5005 to 5008, 5050). The trading
-// role implements it; the building manager finds it on a building's role and
-// forwards the executor's calls. The defaults leave the building unchanged.
+// The commands a trading building takes (5005 to 5008, 5050), what its
+// trade piles tell it, and its two side bars. The trading role implements
+// it; the building manager finds it on a building's role and forwards the
+// executor's calls. The defaults leave the building unchanged.
+class CPortGoodsOutBarInfo;
+class CPortGoodsTradeBarInfo;
+
 class ITradingBuildingRole {
 public:
     // Whether the building may become this one's trade target.
@@ -15,6 +19,10 @@ public:
     // Cycles the trade mark of a good.
     virtual void TradeGood(int good) {}
     virtual void ChangeTradeStatus(int player, bool on) {}
+    // A trade pile of the building switched goods without being asked to.
+    virtual void ExecuteUnforseenGoodTypeChange(int pile, int oldGood, int newGood) {}
+    virtual void FillTradeSideBar(CPortGoodsTradeBarInfo* record, bool refresh) {}
+    virtual void FillGoodsOutSideBar(CPortGoodsOutBarInfo* record, bool refresh) {}
 
 protected:
     ~ITradingBuildingRole() = default;

@@ -1,10 +1,12 @@
 // A running economy, saved and loaded through the game run: seeded houses
 // placed by the placement check, material dropped on the land, priorities
-// switched, and scripted units levelling, carrying and building. Two runs
+// switched, a storage area taking in boards and stones, and scripted units
+// levelling, carrying and building. Two runs
 // end in the same hash of every saved chunk (sectors 180, buildings 162,
 // piles 163, players 140, statistics 133, map objects 170, the world
 // layers, the units) and the random state; a game saved at one tick and
-// loaded by a fresh process reaches the saving run's hash at a later tick.
+// loaded by a fresh process reaches the saving run's hash at a later tick;
+// a load that loses the storage registrations does not.
 #include <gtest/gtest.h>
 
 #include "ScriptedWorkers.h"
@@ -15,6 +17,7 @@
 #include "logic/Logic.h"
 #include "logic/Statistic.h"
 #include "main/GameRun.h"
+#include "mapobjects/BuildingRoles/CStorageBuildingRole.h"
 #include "mapobjects/MapObjectSubsystem.h"
 #include "mapobjects/WarMap.h"
 #include "world/WorldSubsystem.h"
@@ -35,6 +38,14 @@ protected:
         m_cType.m_iMapSize = 64;
         g_pGameType = &m_cType;
         ScriptedWorkers::Install();
+        for (auto& race : m_cTable.m_aInfos) {
+            SBuildingInfos& r = race[BUILDING_STORAGEAREA];
+            r.m_uRoleKind = CStorageBuildingRole::kKind;
+            r.m_iEnsignDY = 3;
+            r.m_iPileCount = 0;
+            for (int i = 0; i < 6; ++i)
+                r.m_aPiles[r.m_iPileCount++] = SPileInfo{static_cast<int8_t>(i - 2), 1, 0, 4, 0, 0, 0, 0};
+        }
     }
     void TearDown() override
     {
@@ -85,6 +96,13 @@ protected:
             Idle(EconomyTypes::kHomlingBuilder, 14 + i, 54);
         }
         g_cESMgr.CalculateInitialFreeBeds();
+        // Loose goods are carried into the storage area.
+        CBuilding* store = CBuildingMgr::GetBuilding(g_cBuildingMgr.AddBuilding(48, 12, 1, BUILDING_STORAGEAREA, false));
+        ASSERT_NE(store, nullptr);
+        auto& role = dynamic_cast<CStorageBuildingRole&>(*store->Role());
+        role.SwitchGood(GOOD_BOARD, 1);
+        role.SwitchGood(GOOD_STONE, 1);
+        m_iStore = store->m_uId;
     }
     void Tick(uint32_t t) override
     {
@@ -147,7 +165,18 @@ protected:
                 n += !dynamic_cast<CBuildingSiteRole*>(b->Role());
         return n;
     }
+    // Goods the storage area holds.
+    int Stored() const
+    {
+        const CBuilding* b = CBuildingMgr::GetBuilding(m_iStore);
+        int n = 0;
+        if (b)
+            for (uint16_t id : dynamic_cast<const CStorageBuildingRole&>(*b->Role()).m_vPiles)
+                n += CPileMgr::PileAt(id)->Amount();
+        return n;
+    }
     std::vector<int> m_vSites;
+    int m_iStore = 0;
 };
 
 TEST_F(EconomyGameDeterminismTest, TwoRunsEndEqual)
@@ -156,6 +185,26 @@ TEST_F(EconomyGameDeterminismTest, TwoRunsEndEqual)
     Determinism::ExpectTwoRunsEqual(*this, kEndTick);
     EXPECT_GE(m_vSites.size(), 4u);
     EXPECT_GE(Finished(), 2);
+    EXPECT_GE(Stored(), 4);
+}
+
+TEST_F(EconomyGameDeterminismTest, ALoadThatLosesTheStorageRegistrationsGoesAnotherWay)
+{
+    CWarningScope texts({});
+    Start();
+    Determinism::Run(*this, 0, kSaveTick);
+    TempDir dir;
+    const std::string path = dir.File("state.sav");
+    Save(path);
+    const uint64_t expected = Determinism::Run(*this, kSaveTick + 1, kEndTick);
+    Load(path);
+    const uint64_t loaded = Determinism::Run(*this, kSaveTick + 1, kEndTick);
+    Load(path);
+    for (int id = 1; id < CEcoSectorMgr::kSlots; ++id)
+        if (CEcoSector* s = g_cESMgr.GetEcoSector(id))
+            s->ClearAllStorageRegistrations();
+    EXPECT_EQ(loaded, expected);
+    EXPECT_NE(Determinism::Run(*this, kSaveTick + 1, kEndTick), expected);
 }
 
 TEST_F(EconomyGameDeterminismTest, ASaveContinuesInAFreshProcess)

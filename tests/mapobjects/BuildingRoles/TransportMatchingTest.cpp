@@ -238,11 +238,13 @@ public:
     static IBuildingRole* Create(int, int, bool) { return new CStoreRole(); }
     int GetPileIdWithGood(int good) const override { return good == m_iGood ? m_iPile : 0; }
     int GetNextFreePile() override { return m_iGood ? 0 : m_iPile; }
-    void ReserveFreePile(int good, int pile) override
+    int ReserveFreePile(int good, int pile) override
     {
         ++m_iReserved;
-        if (pile == m_iPile)
-            m_iGood = good;
+        if (pile != m_iPile)
+            return 0;
+        m_iGood = good;
+        return 1;
     }
     int m_iPile = 0;
     int m_iGood = 0;

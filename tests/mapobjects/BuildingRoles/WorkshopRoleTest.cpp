@@ -3,6 +3,7 @@
 // the piles seen by war ships, and the stored form.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 #include "WorkerWorld.h"
@@ -10,7 +11,11 @@
 #include "logic/InfoRecords.h"
 #include "mapobjects/BuildingRoles/CWorkshopBuildingRole.h"
 #include "mapobjects/BuildingTypes.h"
+#include "mapobjects/VehicleInfoMgr.h"
 #include "mapobjects/VehicleServices.h"
+#include "mapobjects/VehicleProperties.h"
+#include "mapobjects/WarMap.h"
+#include "mapobjects/WarShip.h"
 #include "support/SavedBytes.h"
 
 namespace {
@@ -19,10 +24,25 @@ class WorkshopRoleTest : public WorkerWorld {
 protected:
     static constexpr int kX = 30, kY = 30;
 
-    CBuilding* Hall()
+    // The hall with its vehicle exit dx elements east (0: on the hall).
+    CBuilding* Hall(int exitDX = 0)
     {
+        CVehicleInfoMgr::SetDefaults();
         Record(BUILDING_VEHICLEHALL, CWorkshopBuildingRole::kKind, 0, {{GOOD_BOARD, 1, 2, 0}, {GOOD_IRONBAR, 1, 3, 1}});
+        for (auto& race : m_cTable.m_aInfos)
+            race[BUILDING_VEHICLEHALL].m_iVehicleDX = static_cast<int8_t>(exitDX);
         return Finished(kX, kY, BUILDING_VEHICLEHALL);
+    }
+    // A working hall with its worker inside and the order placed.
+    CWorkshopBuildingRole* Working(CBuilding* b, int type, int order)
+    {
+        CWorkshopBuildingRole* r = WorkshopOf(b);
+        r->m_bWorkerInside = 1;
+        r->m_uInhabitantId = 0;
+        r->m_uState = 3;
+        b->m_uFlags |= CBuilding::kFlagWorking;
+        r->TakeOrder(type, order);
+        return r;
     }
     static CWorkshopBuildingRole* WorkshopOf(CBuilding* b) { return dynamic_cast<CWorkshopBuildingRole*>(b->Role()); }
 };
@@ -117,6 +137,29 @@ TEST_F(WorkshopRoleTest, AFinishedHallKeepsItsPilesAndAnswersTheWarShipEntries)
     EXPECT_EQ(r->m_uVehicle, 0);
 }
 
+TEST_F(WorkshopRoleTest, AWarShipTakesItsAmmunitionFromARealShipyardsPile)
+{
+    CVehicleInfoMgr::SetDefaults();
+    const int ammo = IVehicleInfoMgr::m_sVehicleProperties[0][VEHICLE_WARSHIP][SVehicleProperties::kAmmoGood];
+    ASSERT_NE(ammo, 0);
+    CWarMap::Init();
+    Record(BUILDING_SHIPYARDA, CWorkshopBuildingRole::kKind, 0, {{GOOD_BOARD, 1, 2, 0}, {ammo, 1, 3, 1}});
+    CBuilding* yard = Finished(kX, kY, BUILDING_SHIPYARDA);
+    ASSERT_EQ(yard->m_uType, BUILDING_SHIPYARD);
+    const int pile = WorkshopOf(yard)->GetPileIdWithGood(ammo);
+    ASSERT_NE(pile, 0);
+    auto* ship = dynamic_cast<CWarShip*>(
+        CMapObjectMgr::GetEntity(g_cVehicleMgr.AddVehicle(kX + 6, kY + 4, 1, VEHICLE_WARSHIP, 0, false)));
+    ASSERT_NE(ship, nullptr);
+    // An empty pile gives nothing; one with goods is found through the
+    // workshop's entries.
+    EXPECT_EQ(ship->SearchForAmmo(), 0);
+    CPileMgr::PileAt(pile)->IncreaseUnforeseen(3);
+    EXPECT_EQ(ship->SearchForAmmo(), pile);
+    g_cVehicleMgr.DeleteVehicle(ship->m_uId);
+    CWarMap::Done();
+}
+
 TEST_F(WorkshopRoleTest, AnOccupiedExitGetsNoVehicleAndKeepsTheOrder)
 {
     // The exit lies on the hall itself.
@@ -131,6 +174,76 @@ TEST_F(WorkshopRoleTest, AnOccupiedExitGetsNoVehicleAndKeepsTheOrder)
     r->LogicUpdate(b);
     EXPECT_EQ(r->m_uVehicle, 0);
     EXPECT_EQ(r->m_aOrders[3], 100);
+}
+
+TEST_F(WorkshopRoleTest, AnEndlessOrderCountsDownWhenItsVehicleIsPlaced)
+{
+    CBuilding* b = Hall(8);
+    CWorkshopBuildingRole* r = Working(b, 4, 100);
+    ASSERT_TRUE(r->IsSpaceForVehicleAvailable(b, 4));
+    r->LogicUpdate(b);
+    ASSERT_NE(r->m_uVehicle, 0);
+    const IEntity* v = CMapObjectMgr::GetEntity(r->m_uVehicle);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->m_uKind, 4);
+    EXPECT_EQ(v->m_uType, 4);
+    EXPECT_EQ(v->X(), kX + 8);
+    EXPECT_EQ(r->m_aOrders[3], 99);
+    EXPECT_EQ(r->m_uVehicleUniqueId, v->m_uUniqueId);
+    // Cancelling deletes it; the order stays counted down.
+    const int vehicle = r->m_uVehicle;
+    r->CancelCurrentProduction();
+    EXPECT_EQ(r->m_uVehicle, 0);
+    const IEntity* gone = CMapObjectMgr::GetEntity(vehicle);
+    EXPECT_TRUE(!gone || (gone->m_uUniqueId & UNIQUE_ID_KILLED));
+    EXPECT_EQ(r->m_aOrders[3], 99);
+}
+
+TEST_F(WorkshopRoleTest, AVehicleIdTakenByAnotherEntityIsDroppedUnasked)
+{
+    CBuilding* b = Hall(8);
+    CWorkshopBuildingRole* r = Working(b, 5, 2);
+    r->LogicUpdate(b);
+    ASSERT_NE(r->m_uVehicle, 0);
+    // Another vehicle under the id (the first died, the id came back).
+    IEntity* v = CMapObjectMgr::GetEntity(r->m_uVehicle);
+    v->m_uUniqueId += 1;
+    r->m_uState = 3;
+    r->LogicUpdate(b);
+    EXPECT_EQ(r->m_uVehicle, 0);
+    EXPECT_TRUE(m_vJobs.empty());
+    // After a load the first look takes the vehicle's unique id.
+    CWorkshopBuildingRole loaded;
+    loaded.m_uVehicle = static_cast<uint16_t>(v->m_uId);
+    loaded.FillDialog(b, false);
+    EXPECT_EQ(loaded.m_uVehicleUniqueId, v->m_uUniqueId);
+    EXPECT_EQ(g_cVehicleProductionInfo.m_iVehicleType, 0);
+}
+
+TEST_F(WorkshopRoleTest, TheAIHearsOfAWorkerBackWithNoOrdersLeft)
+{
+    CBuilding* b = Hall(8);
+    CWorkshopBuildingRole* r = Working(b, 4, 1);
+    m_cAI.m_vEvents.clear();
+    r->HomlingEnter(b, 0);
+    EXPECT_TRUE(m_cAI.m_vEvents.empty());
+    r->TakeOrder(4, 0);
+    r->HomlingEnter(b, 0);
+    ASSERT_EQ(m_cAI.m_vEvents.size(), 1u);
+    EXPECT_EQ(m_cAI.m_vEvents[0], (std::array<int, 4>{7, 1, b->m_uId, 0}));
+}
+
+TEST_F(WorkshopRoleTest, ALoadedWorkshopMustHaveTheRecordsPiles)
+{
+    CBuilding* b = Hall();
+    CWorkshopBuildingRole* r = WorkshopOf(b);
+    const std::vector<uint8_t> bytes = Stored(*r);
+    CJ6MemChunk in;
+    in.InitLoadData(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    std::unique_ptr<IBuildingRole> loaded(CBuildingMgr::LoadBuildingRole(in, CWorkshopBuildingRole::kKind));
+    loaded->PostLoadInit(b);
+    static_cast<CWorkshopBuildingRole&>(*loaded).m_vPiles.pop_back();
+    EXPECT_THROW(loaded->PostLoadInit(b), CJ6InvalidMapException);
 }
 
 TEST_F(WorkshopRoleTest, TheSideBarOffersTheHallsTypesWithTheirOrders)

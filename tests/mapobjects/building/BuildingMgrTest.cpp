@@ -294,7 +294,7 @@ public:
         return 0;
     }
     int GetNextFreePile() override { return 0; }
-    void ReserveFreePile(int, int) override {}
+    int ReserveFreePile(int, int) override { return 0; }
     void SwitchGood(int g, int on) override { m_vCalls.push_back("store " + std::to_string(g) + " " + std::to_string(on)); }
     std::vector<std::string> m_vCalls;
 };
