@@ -195,6 +195,9 @@ int CDecoObjMgr::Create(int x, int y, int type, int amount, int grown, int id, I
             return 0;
     }
     if (IsTree(type)) {
+        // A save holds trees under the types they were made as.
+        if (chunk && TreeType(type) != type)
+            throw CJ6InvalidMapException("tree type made under another");
         type = TreeType(type);
         if (!grown)
             return CheckLoaded(chunk ? new CTree(*chunk) : new CTree(x, y, type, id, CTree::kGrowing), 0)->m_uId;
