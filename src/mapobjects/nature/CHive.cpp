@@ -40,13 +40,7 @@ CHive::CHive(const CHive& source, int id, int x, int y) : IDecoObject(source, id
 
 CHive::CHive(IJ6Chunk& chunk) : IDecoObject(chunk)
 {
-    if (chunk.LoadUnsigned32() != kVersion)
-        throw CJ6InvalidMapException("hive version");
-    m_uOne = LOAD_UINT8(chunk);
-    m_uStage = LOAD_UINT8(chunk);
-    m_uFrameCount = LOAD_UINT8(chunk);
-    m_iGrowth = LOAD_INT32(chunk);
-    m_iFullTime = LOAD_INT32(chunk);
+    LoadTail(chunk, kVersion, {&m_uOne, &m_uStage, &m_uFrameCount}, {&m_iGrowth, &m_iFullTime});
     if (m_uStage > kRot2 || m_uFrameCount == 0 || IsStatic())
         throw CJ6InvalidMapException("hive record");
 }
@@ -54,12 +48,7 @@ CHive::CHive(IJ6Chunk& chunk) : IDecoObject(chunk)
 void CHive::Store(IJ6Chunk& chunk)
 {
     IDecoObject::Store(chunk);
-    chunk.SaveUnsigned32(kVersion);
-    SAVE_UINT8(chunk, m_uOne);
-    SAVE_UINT8(chunk, m_uStage);
-    SAVE_UINT8(chunk, m_uFrameCount);
-    SAVE_INT32(chunk, m_iGrowth);
-    SAVE_INT32(chunk, m_iFullTime);
+    StoreTail(chunk, kVersion, {m_uOne, m_uStage, m_uFrameCount}, {m_iGrowth, m_iFullTime});
 }
 
 bool CHive::IsFlowerInSurrounding() const

@@ -18,14 +18,7 @@ constexpr int kDelay = 31;
 CMushroom::CMushroom(int x, int y, int type, int id, int stage) : IDecoObject(x, y, type, id, stage != 0)
 {
     m_uStage = static_cast<uint8_t>(stage);
-    m_uGfxJob = static_cast<uint16_t>(FirstJob(type) + stage);
-    m_uFrameCount = FrameCountByte(m_uGfxJob);
-    if (IsStatic()) {
-        m_uFrame = RandomFrame(m_uFrameCount);
-        m_uFlags |= kFlagReady;
-    } else {
-        Book(kDelay);
-    }
+    StartAtStage(stage, m_uFrameCount, true);
 }
 
 CMushroom::CMushroom(const CMushroom& source, int id, int x, int y) : IDecoObject(source, id, x, y)
@@ -38,12 +31,7 @@ CMushroom::CMushroom(const CMushroom& source, int id, int x, int y) : IDecoObjec
 
 CMushroom::CMushroom(IJ6Chunk& chunk) : IDecoObject(chunk)
 {
-    if (chunk.LoadUnsigned32() != kVersion)
-        throw CJ6InvalidMapException("mushroom version");
-    m_uOne = LOAD_UINT8(chunk);
-    m_uStage = LOAD_UINT8(chunk);
-    m_uFrameCount = LOAD_UINT8(chunk);
-    m_iCounter = LOAD_INT32(chunk);
+    LoadTail(chunk, kVersion, {&m_uOne, &m_uStage, &m_uFrameCount}, {&m_iCounter});
     if (m_uStage > kLastStage || m_uFrameCount == 0 || (IsStatic() && m_uStage != kGrown))
         throw CJ6InvalidMapException("mushroom record");
 }
@@ -51,11 +39,7 @@ CMushroom::CMushroom(IJ6Chunk& chunk) : IDecoObject(chunk)
 void CMushroom::Store(IJ6Chunk& chunk)
 {
     IDecoObject::Store(chunk);
-    chunk.SaveUnsigned32(kVersion);
-    SAVE_UINT8(chunk, m_uOne);
-    SAVE_UINT8(chunk, m_uStage);
-    SAVE_UINT8(chunk, m_uFrameCount);
-    SAVE_INT32(chunk, m_iCounter);
+    StoreTail(chunk, kVersion, {m_uOne, m_uStage, m_uFrameCount}, {m_iCounter});
 }
 
 void CMushroom::LogicUpdate()

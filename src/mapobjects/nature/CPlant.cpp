@@ -41,14 +41,7 @@ CPlant::CPlant(int x, int y, int type, int id, int good, int stage) : IDecoObjec
 {
     m_uStage = static_cast<uint8_t>(stage);
     m_uGood = static_cast<uint8_t>(good);
-    m_uGfxJob = static_cast<uint16_t>(FirstJob(type) + stage);
-    m_uFrameCount = FrameCountByte(m_uGfxJob);
-    if (IsStatic()) {
-        m_uFrame = RandomFrame(m_uFrameCount);
-        m_uFlags |= kFlagReady;
-    } else {
-        Book(kDelay);
-    }
+    StartAtStage(stage, m_uFrameCount, true);
 }
 
 CPlant::CPlant(const CPlant& source, int id, int x, int y) : IDecoObject(source, id, x, y)
@@ -63,13 +56,7 @@ CPlant::CPlant(const CPlant& source, int id, int x, int y) : IDecoObject(source,
 
 CPlant::CPlant(IJ6Chunk& chunk) : IDecoObject(chunk)
 {
-    if (chunk.LoadUnsigned32() != kVersion)
-        throw CJ6InvalidMapException("plant version");
-    m_uOne = LOAD_UINT8(chunk);
-    m_uStage = LOAD_UINT8(chunk);
-    m_uFrameCount = LOAD_UINT8(chunk);
-    m_uGood = LOAD_UINT8(chunk);
-    m_iCounter = LOAD_INT32(chunk);
+    LoadTail(chunk, kVersion, {&m_uOne, &m_uStage, &m_uFrameCount, &m_uGood}, {&m_iCounter});
     if (m_uStage > kLastStage || m_uFrameCount == 0 || (IsStatic() && m_uStage != kGrown))
         throw CJ6InvalidMapException("plant record");
 }
@@ -77,12 +64,7 @@ CPlant::CPlant(IJ6Chunk& chunk) : IDecoObject(chunk)
 void CPlant::Store(IJ6Chunk& chunk)
 {
     IDecoObject::Store(chunk);
-    chunk.SaveUnsigned32(kVersion);
-    SAVE_UINT8(chunk, m_uOne);
-    SAVE_UINT8(chunk, m_uStage);
-    SAVE_UINT8(chunk, m_uFrameCount);
-    SAVE_UINT8(chunk, m_uGood);
-    SAVE_INT32(chunk, m_iCounter);
+    StoreTail(chunk, kVersion, {m_uOne, m_uStage, m_uFrameCount, m_uGood}, {m_iCounter});
 }
 
 void CPlant::LogicUpdate()

@@ -25,12 +25,7 @@ CShadowHerb::CShadowHerb(int x, int y, int type, int id) : IDecoObject(x, y, typ
 
 CShadowHerb::CShadowHerb(IJ6Chunk& chunk) : IDecoObject(chunk)
 {
-    if (chunk.LoadUnsigned32() != kVersion)
-        throw CJ6InvalidMapException("shadow herb version");
-    m_uOne = LOAD_UINT8(chunk);
-    m_uStage = LOAD_UINT8(chunk);
-    m_uFrameCount = LOAD_UINT8(chunk);
-    m_iCounter = LOAD_INT32(chunk);
+    LoadTail(chunk, kVersion, {&m_uOne, &m_uStage, &m_uFrameCount}, {&m_iCounter});
     if (m_uStage > kLastStage || m_uFrameCount == 0 || IsStatic())
         throw CJ6InvalidMapException("shadow herb record");
 }
@@ -38,11 +33,7 @@ CShadowHerb::CShadowHerb(IJ6Chunk& chunk) : IDecoObject(chunk)
 void CShadowHerb::Store(IJ6Chunk& chunk)
 {
     IDecoObject::Store(chunk);
-    chunk.SaveUnsigned32(kVersion);
-    SAVE_UINT8(chunk, m_uOne);
-    SAVE_UINT8(chunk, m_uStage);
-    SAVE_UINT8(chunk, m_uFrameCount);
-    SAVE_INT32(chunk, m_iCounter);
+    StoreTail(chunk, kVersion, {m_uOne, m_uStage, m_uFrameCount}, {m_iCounter});
 }
 
 void CShadowHerb::Darken() const

@@ -24,12 +24,7 @@ constexpr int kScreenHeight = 480;
 CTree::CTree(int x, int y, int type, int id, int stage) : IDecoObject(x, y, type, id, stage != kGrowing)
 {
     m_uStage = static_cast<uint8_t>(stage);
-    m_uGfxJob = static_cast<uint16_t>(FirstJob(type) + stage);
-    m_uFrameCount = FrameCountByte(m_uGfxJob);
-    if (IsStatic())
-        m_uFrame = RandomFrame(m_uFrameCount);
-    else
-        Book(kDelay);
+    StartAtStage(stage, m_uFrameCount, false);
 }
 
 CTree::CTree(const CTree& source, int id, int x, int y) : IDecoObject(source, id, x, y)
@@ -42,12 +37,7 @@ CTree::CTree(const CTree& source, int id, int x, int y) : IDecoObject(source, id
 
 CTree::CTree(IJ6Chunk& chunk) : IDecoObject(chunk)
 {
-    if (chunk.LoadUnsigned32() != kVersion)
-        throw CJ6InvalidMapException("tree version");
-    m_uOne = LOAD_UINT8(chunk);
-    m_uStage = LOAD_UINT8(chunk);
-    m_uFrameCount = LOAD_UINT8(chunk);
-    m_iCounter = LOAD_INT32(chunk);
+    LoadTail(chunk, kVersion, {&m_uOne, &m_uStage, &m_uFrameCount}, {&m_iCounter});
     if (m_uStage > kVanishing || m_uFrameCount == 0 || (IsStatic() && m_uStage != kGrown))
         throw CJ6InvalidMapException("tree record");
 }
@@ -55,11 +45,7 @@ CTree::CTree(IJ6Chunk& chunk) : IDecoObject(chunk)
 void CTree::Store(IJ6Chunk& chunk)
 {
     IDecoObject::Store(chunk);
-    chunk.SaveUnsigned32(kVersion);
-    SAVE_UINT8(chunk, m_uOne);
-    SAVE_UINT8(chunk, m_uStage);
-    SAVE_UINT8(chunk, m_uFrameCount);
-    SAVE_INT32(chunk, m_iCounter);
+    StoreTail(chunk, kVersion, {m_uOne, m_uStage, m_uFrameCount}, {m_iCounter});
 }
 
 void CTree::SetStage(int stage)

@@ -129,6 +129,40 @@ SGfxObjectInfo* IDecoObject::Draw(int job, int frame, int drawClass)
     return &s_sGfxInfo;
 }
 
+void IDecoObject::StoreTail(IJ6Chunk& chunk, uint32_t version, std::initializer_list<uint8_t> bytes,
+                            std::initializer_list<int32_t> words)
+{
+    chunk.SaveUnsigned32(version);
+    for (uint8_t b : bytes)
+        SAVE_UINT8(chunk, b);
+    for (int32_t w : words)
+        SAVE_INT32(chunk, w);
+}
+
+void IDecoObject::LoadTail(IJ6Chunk& chunk, uint32_t version, std::initializer_list<uint8_t*> bytes,
+                           std::initializer_list<int32_t*> words)
+{
+    if (chunk.LoadUnsigned32() != version)
+        throw CJ6InvalidMapException("nature object version");
+    for (uint8_t* b : bytes)
+        *b = LOAD_UINT8(chunk);
+    for (int32_t* w : words)
+        *w = LOAD_INT32(chunk);
+}
+
+void IDecoObject::StartAtStage(int stage, uint8_t& frameCount, bool readyWhenStatic)
+{
+    m_uGfxJob = static_cast<uint16_t>(FirstJob(m_uType) + stage);
+    frameCount = FrameCountByte(m_uGfxJob);
+    if (!IsStatic()) {
+        Book(kFirstDelay);
+        return;
+    }
+    m_uFrame = RandomFrame(frameCount);
+    if (readyWhenStatic)
+        m_uFlags |= kFlagReady;
+}
+
 void IDecoObject::SetResource(uint8_t value)
 {
     if (g_cWorld.HasLayers() && g_cWorld.IsOnMap(X(), Y()))

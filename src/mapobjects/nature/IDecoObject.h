@@ -9,6 +9,7 @@
 // Record (behind the animated-entity part): version 1 (u32), static flag (u8).
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "mapobjects/IAnimatedEntity.h"
 
@@ -58,8 +59,18 @@ protected:
     // Fills the shared draw record with the job and frame.
     SGfxObjectInfo* Draw(int job, int frame, int drawClass);
     void Book(int delay) { RegisterForLogicUpdate(delay); }
+    // A class's own record: its version, bytes, then signed words. Loading
+    // raises CJ6InvalidMapException on another version.
+    static void StoreTail(IJ6Chunk& chunk, uint32_t version, std::initializer_list<uint8_t> bytes,
+                          std::initializer_list<int32_t> words);
+    static void LoadTail(IJ6Chunk& chunk, uint32_t version, std::initializer_list<uint8_t*> bytes,
+                         std::initializer_list<int32_t*> words);
+    // The job of the stage and its frame count; a static entity starts at a
+    // random frame (ready when asked), a live one books its first update.
+    void StartAtStage(int stage, uint8_t& frameCount, bool readyWhenStatic);
     void SetResource(uint8_t value);
     uint8_t Resource() const;
 
     static constexpr int kDrawClassLive = 16;
+    static constexpr int kFirstDelay = 31;
 };
