@@ -47,12 +47,14 @@ std::function<std::function<void(uint32_t)>()> Start(Args... args)
 }
 
 // Taken with every search run anew. A change meant to alter the game's
-// course takes them again; one meant only to speed it up must not.
+// course takes them again; one meant only to speed it up must not. Taken
+// again when the maps' trees became nature objects (their start frames
+// draw random numbers) and the hash gained chunk 164.
 const SPinned kPinned[] = {
-    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0xd631bc835245e52cull, 0x7865ce67u}},
-    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0x7c6e5fffd022423eull, 0xc71ab091u}},
-    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0x342a7b0fcee7be14ull, 0x553f4dafu}},
-    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0x955b11c4ffc9d12dull, 0xa2196eb4u}},
+    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0x01211f2e6bc0c60aull, 0x14708da4u}},
+    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0x7eb3c1e93adb9e33ull, 0xd5fc4236u}},
+    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0xed7588ee3032e0a8ull, 0x38ac1315u}},
+    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0xffe03751fe521ed6ull, 0x7772dc92u}},
 };
 
 class PinnedResultsTest : public ::testing::Test {

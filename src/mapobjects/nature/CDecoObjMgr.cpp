@@ -129,6 +129,9 @@ int CDecoObjMgr::HandOut(int type, int x, int y, bool loading)
 int CDecoObjMgr::CreateRotated(int x, int y, int type, int grown, int id, IJ6Chunk* chunk, int firstFrames)
 {
     SInstanceInfo& r = m_aInstances[type];
+    // Static entities of an earlier game that nothing cleared are gone.
+    if (!chunk && r.m_uMade && !DecoAt(r.m_aIds[0]))
+        r = SInstanceInfo();
     if (r.m_uFrameCount == 0)
         r.m_uFrameCount = StaticCount(firstFrames);
     if (chunk) {

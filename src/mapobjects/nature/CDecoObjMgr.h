@@ -88,6 +88,8 @@ public:
 
     void Save(IJ6Chunk& chunk) override;
     void Load(IJ6Chunk& chunk) override;
+    // The bytes of the chunk without what drawing changes.
+    uint64_t StateHash();
 
     // The decoration entity of an id, or null.
     static IDecoObject* DecoAt(int id);

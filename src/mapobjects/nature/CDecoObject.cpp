@@ -53,3 +53,17 @@ SGfxObjectInfo* CDecoObject::GetGfxInfos()
         m_uFrame = static_cast<uint8_t>((m_uFrame + elapsed) % m_uFrameCount);
     return Draw(m_uGfxJob, m_uFrame, m_uType == kPegType ? kDrawClassLive : kKind);
 }
+
+IDecoObject::SDrawState CDecoObject::TakeDrawState()
+{
+    SDrawState s = IDecoObject::TakeDrawState();
+    s.m_uOwnTick = m_uLastTick;
+    m_uLastTick = 0;
+    return s;
+}
+
+void CDecoObject::PutDrawState(const SDrawState& s)
+{
+    IDecoObject::PutDrawState(s);
+    m_uLastTick = s.m_uOwnTick;
+}

@@ -23,6 +23,8 @@ public:
     int Increase(int) override { return 1; }
     int Decrease(int n) override { return n; }
     int Amount() const override { return 1; }
+    SDrawState TakeDrawState() override;
+    void PutDrawState(const SDrawState& s) override;
 
     static uint32_t m_iClassID;
 

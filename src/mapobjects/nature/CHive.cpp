@@ -150,6 +150,8 @@ int CHive::Decrease(int)
 
 SGfxObjectInfo* CHive::GetGfxInfos()
 {
-    AdvanceFrame(m_uFrameCount);
+    // The last rot's frames are the logic's: it removes the hive at the last.
+    if (DrawsItsFrame())
+        AdvanceFrame(m_uFrameCount);
     return Draw(m_uGfxJob, m_uFrame, kDrawClassLive);
 }

@@ -29,6 +29,7 @@ public:
     int Decrease(int n) override;
     int Increase(int) override { return 1; }
     bool IsFlowerInSurrounding() const;
+    bool DrawsItsFrame() const override { return m_uStage != kRot2; }
 
     static uint32_t m_iClassID;
 

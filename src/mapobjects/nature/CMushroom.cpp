@@ -82,6 +82,8 @@ int CMushroom::Decrease(int)
 
 SGfxObjectInfo* CMushroom::GetGfxInfos()
 {
-    AdvanceFrame(m_uFrameCount);
+    // The rot's frames are the logic's: it removes the mushroom at the last.
+    if (DrawsItsFrame())
+        AdvanceFrame(m_uFrameCount);
     return Draw(m_uGfxJob, m_uFrame, kDrawClassLive);
 }

@@ -24,6 +24,7 @@ public:
     // The harvest: one stage on, whatever n is.
     int Decrease(int n) override;
     int Increase(int) override { return 1; }
+    bool DrawsItsFrame() const override { return m_uStage != kLastStage; }
 
     static uint32_t m_iClassID;
 

@@ -32,6 +32,7 @@ public:
     int Decrease(int n) override { return n; }
     int Increase(int) override { return 1; }
     int GetGoodType() const override { return m_uGood; }
+    bool DrawsItsFrame() const override { return m_uStage <= kGrown; }
 
     static uint32_t m_iClassID;
 

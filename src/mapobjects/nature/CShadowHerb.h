@@ -23,6 +23,7 @@ public:
     int Decrease(int n) override { return n; }
     int Increase(int) override { return 1; }
     int ConvertToDarkOrGreen(bool) override { return m_uType; }
+    bool DrawsItsFrame() const override { return m_uStage != 1 && m_uStage != 2; }
 
     static uint32_t m_iClassID;
 

@@ -33,6 +33,7 @@ public:
     int Decrease(int n) override { return n; }
     int GetGoodType() const override { return kGood; }
     int ConvertToDarkOrGreen(bool) override { return m_uType; }
+    bool DrawsItsFrame() const override { return false; }
 
     static uint32_t m_iClassID;
 };

@@ -32,6 +32,7 @@ public:
     int Increase(int) override { return 1; }
     int GetGoodType() const override { return kGood; }
     int ConvertToDarkOrGreen(bool toDark) override;
+    bool DrawsItsFrame() const override { return m_uStage != kVanishing; }
 
     static uint32_t m_iClassID;
 

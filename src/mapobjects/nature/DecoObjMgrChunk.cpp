@@ -1,10 +1,12 @@
 // Chunk 164: every decoration entity in id order. Static entities come back
 // as their type's static entities under their old ids; the pile layer that
 // points at them travels with the world layers.
+#include <utility>
 #include <vector>
 
 #include "baselib/Persistence.h"
 #include "baselib/QWException.h"
+#include "baselib/StateHash.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/nature/CDecoObjMgr.h"
 #include "mapobjects/nature/IDecoObject.h"
@@ -89,4 +91,18 @@ void CDecoObjMgr::Load(IJ6Chunk& chunk)
         Clear();
         throw;
     }
+}
+
+uint64_t CDecoObjMgr::StateHash()
+{
+    std::vector<std::pair<IDecoObject*, IDecoObject::SDrawState>> drawn;
+    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId; ++id)
+        if (IDecoObject* o = DecoAt(id))
+            drawn.emplace_back(o, o->TakeDrawState());
+    CStateHash hash;
+    CStateHashChunk stream(hash);
+    Save(stream);
+    for (auto& [o, s] : drawn)
+        o->PutDrawState(s);
+    return hash.Value();
 }

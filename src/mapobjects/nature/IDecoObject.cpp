@@ -86,6 +86,25 @@ int IDecoObject::ConvertToDarkOrGreen(bool toDark)
     return other ? other : m_uType;
 }
 
+IDecoObject::SDrawState IDecoObject::TakeDrawState()
+{
+    SDrawState s;
+    s.m_iLastTick = m_iLastAnimationTick;
+    m_iLastAnimationTick = 0;
+    if (DrawsItsFrame()) {
+        s.m_uFrame = m_uFrame;
+        m_uFrame = 0;
+    }
+    return s;
+}
+
+void IDecoObject::PutDrawState(const SDrawState& s)
+{
+    m_iLastAnimationTick = s.m_iLastTick;
+    if (DrawsItsFrame())
+        m_uFrame = s.m_uFrame;
+}
+
 int IDecoObject::FirstJob(int type)
 {
     return g_pGfxManager ? g_pGfxManager->GetObjectFirstJob(static_cast<unsigned int>(type)) : 0;

@@ -45,6 +45,19 @@ public:
 
     bool IsStatic() const { return m_uStatic != 0; }
 
+    // What drawing changes: the frame where the picture advances it, and the
+    // ticks the object was last drawn at. The state hash leaves it out, so
+    // that a game computes the same drawn or not.
+    struct SDrawState {
+        uint8_t m_uFrame = 0;
+        int32_t m_iLastTick = 0;
+        uint16_t m_uOwnTick = 0;
+    };
+    virtual bool DrawsItsFrame() const { return true; }
+    // Returns the drawing state and zeroes it.
+    virtual SDrawState TakeDrawState();
+    virtual void PutDrawState(const SDrawState& s);
+
     uint8_t m_uStatic = 0;
 
 protected:

@@ -57,6 +57,11 @@ IJ6ChunkObject* DecorationsObject()
     return &g_cDecoObjMgr;
 }
 
+uint64_t DecorationsHash()
+{
+    return g_cDecoObjMgr.StateHash();
+}
+
 } // namespace
 
 void InstallNatureSubsystem()
@@ -65,5 +70,7 @@ void InstallNatureSubsystem()
     g_pDarkConvert = &g_cDarkConvertTable;
     GameRunHooks().LoadDecoInfo = &LoadDecoInfo;
     WorldServices().AddDecoObjWithoutFlags = &AddDecoObjWithoutFlags;
-    SaveGameParticipants()[ChunkType::kDecorations].Object = &DecorationsObject;
+    SSaveGameParticipant& decorations = SaveGameParticipants()[ChunkType::kDecorations];
+    decorations.Object = &DecorationsObject;
+    decorations.StateHash = &DecorationsHash;
 }

@@ -317,6 +317,23 @@ TEST_F(DecoObjMgrTest, ChunkRoundTripKeepsStaticIds)
             EXPECT_NE(CDecoObjMgr::DecoAt(pileLayer[static_cast<size_t>(i)]), nullptr) << i;
 }
 
+TEST_F(DecoObjMgrTest, DrawingLeavesTheStateHashAlone)
+{
+    gfx.frames[16 * 43] = 4;
+    for (int k = 0; k < 6; ++k)
+        g_cDecoObjMgr.AddDecoObjWithoutFlags(2 + 2 * k, 30, 43, 0, 1);
+    g_cDecoObjMgr.AddDecoObj(20, 20, 1, 0, 1);
+    g_cDecoObjMgr.AddDecoObj(30, 20, 217, 0, 0);
+    const uint64_t hash = g_cDecoObjMgr.StateHash();
+    const std::vector<uint8_t> saved = SavedChunk();
+    gameData->m_uLogicTick += 5;
+    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId; ++id)
+        if (IDecoObject* o = CDecoObjMgr::DecoAt(id))
+            o->GetGfxInfos();
+    EXPECT_NE(SavedChunk(), saved);  // the frames moved on
+    EXPECT_EQ(g_cDecoObjMgr.StateHash(), hash);
+}
+
 // The offsets inside one stored record of the chunk: after the chunk head
 // (version, flag, count), per object its static flag and class id, then the
 // entity head.

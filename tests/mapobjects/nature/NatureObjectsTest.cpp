@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "logic/IDarkTribe.h"
+#include "main/ISoundManager.h"
+#include "world/IFogging.h"
 #include "mapobjects/GfxObjectInfo.h"
 #include "mapobjects/nature/CHive.h"
 #include "mapobjects/nature/CMushroom.h"
@@ -25,6 +27,34 @@ public:
     };
     std::vector<SCall> calls;
     const uint32_t* tick = nullptr;
+};
+
+class CFallSounds final : public ISoundManager {
+public:
+    void Update() override {}
+    void SetMusicVolume(int) override {}
+    void SetSoundVolume(int) override {}
+    int PlayBackgroundMusic(int, int, const char*) override { return 1; }
+    int ChangeMusicStyle(int) override { return 1; }
+    void StopMusic() override {}
+    void StopSounds() override {}
+    unsigned int PlaySoundFX(int) override { return 0; }
+    unsigned int PlaySoundFX(int, int, int, int, bool) override { return 0; }
+    unsigned int PlayEnvironmentSound(int id, int, int, bool) override
+    {
+        played.push_back(id);
+        return 1;
+    }
+    bool UpdateEnvironmentSound(unsigned int, int, int) override { return false; }
+    bool IsPlaying(unsigned int) override { return false; }
+    std::vector<int> played;
+};
+
+class CFixedFog final : public IFogging {
+public:
+    explicit CFixedFog(bool visible) : m_bVisible(visible) {}
+    bool IsPositionVisible(int, int) const override { return m_bVisible; }
+    bool m_bVisible;
 };
 
 class NatureObjectsTest : public NatureTest {
@@ -108,6 +138,57 @@ TEST_F(NatureObjectsTest, ASecondTakeWhileFallingSkipsTheFall)
     EXPECT_EQ(t->m_uStage, CTree::kLying);
     Tick(31);
     EXPECT_EQ(t->m_uStage, CTree::kLying);
+}
+
+TEST_F(NatureObjectsTest, TheFallIsHeardOnlyWhenSeenAndWithASoundManager)
+{
+    struct SCase {
+        bool sound, visible;
+        size_t played;
+    };
+    int x = 4;
+    for (const SCase& c : {SCase{true, true, 1}, SCase{true, false, 0}, SCase{false, true, 0}}) {
+        CFallSounds sounds;
+        CFixedFog fog(c.visible);
+        g_pSoundManager = c.sound ? &sounds : nullptr;
+        g_pFogging = &fog;
+        const int grown = g_cDecoObjMgr.AddDecoObj(x, 10, 1, 0, 1);
+        ASSERT_TRUE(g_cDecoObjMgr.NewTree(grown, CMapObjectMgr::GetFreeSlot(), x, 10));
+        Live<CTree>(x, 10)->Take(1);
+        Tick(31);
+        EXPECT_EQ(Live<CTree>(x, 10)->m_uStage, CTree::kLying);
+        g_pSoundManager = nullptr;
+        g_pFogging = nullptr;
+        EXPECT_EQ(sounds.played.size(), c.played) << c.sound << c.visible;
+        if (!sounds.played.empty())
+            EXPECT_EQ(sounds.played[0], CTree::kFallSound);
+        x += 6;
+    }
+}
+
+TEST_F(NatureObjectsTest, CreatingWithoutAFreeIdChangesNothing)
+{
+    const int32_t saved = CMapObjectMgr::m_iMinFreeId;
+    CMapObjectMgr::m_iMinFreeId = 0xFFFF;  // the table reads as full
+    EXPECT_EQ(g_cDecoObjMgr.AddDecoObj(10, 10, 1, 0, 1), 0);
+    EXPECT_EQ(g_cDecoObjMgr.AddDecoObj(12, 10, 41, 3, 1), 0);
+    CMapObjectMgr::m_iMinFreeId = saved;
+    EXPECT_EQ(PileLayer(10, 10), 0);
+    EXPECT_EQ(Resource(10, 10), 0);
+    EXPECT_EQ(Flags(10, 10), 0);
+    EXPECT_EQ(tiling->Blocked(10, 10), 0);
+    EXPECT_EQ(g_cDecoObjMgr.Instance(1).m_uMade, 0);
+    EXPECT_EQ(Resource(12, 10), 0);
+}
+
+TEST_F(NatureObjectsTest, AHiveSetOutNearAFlowerStartsGrowing)
+{
+    g_cDecoObjMgr.AddDecoObjWithoutFlags(34, 30, 186, 0, 1);  // distance 4
+    g_cDecoObjMgr.AddDecoObjWithoutFlags(30, 30, 217, 0, 0);
+    EXPECT_EQ(Live<CHive>(30, 30)->m_uStage, CHive::kGrowing1);
+    g_cDecoObjMgr.AddDecoObjWithoutFlags(40, 40, 217, 0, 0);
+    g_cDecoObjMgr.AddDecoObjWithoutFlags(41, 40, 186, 0, 1);  // distance 1 is too near
+    EXPECT_FALSE(Live<CHive>(40, 40)->IsFlowerInSurrounding());
 }
 
 TEST_F(NatureObjectsTest, TreeDrawClasses)
