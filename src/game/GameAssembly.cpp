@@ -18,6 +18,7 @@
 #include "mapobjects/Pile/PileServices.h"
 #include "mapobjects/Pile/PileSubsystem.h"
 #include "mapobjects/building/BuildingSubsystem.h"
+#include "mapobjects/nature/NatureSubsystem.h"
 #include "sound/SoundFactories.h"
 #include "swf/get_fontfile.h"
 #include "swf/vx_file_hooks.h"
@@ -42,6 +43,7 @@ void InstallSimulation()
     InstallPileSubsystem();
     InstallBuildingRoles();
     InstallHomlingSubsystem();
+    InstallNatureSubsystem();
     // The renderer's entries and its gfx manager: frame counts and first jobs
     // time the units and building animations, drawing or not.
     InstallGfxServices();

@@ -7,7 +7,6 @@ namespace {
 
 // One line per entry: delete the lines of an issue when it installs them.
 const std::vector<SLaterFilledEntry> kLaterFilled = {
-    {"GameRunHooks.LoadDecoInfo", 36},
     {"GameRunHooks.CreateScriptManager", 43},
     {"GameRunHooks.AIInitScripting", 47},
     {"GameRunHooks.ReInitInternationalTrader", 42},
@@ -34,13 +33,11 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"GameStateHooks.ScriptMapRelease", 43},
     {"GameStateHooks.FreeInternationalTrader", 42},
     {"SaveGameChunks.150", 47},
-    {"SaveGameChunks.164", 36},
     {"SaveGameChunks.165", 37},
     {"SaveGameChunks.161", 35},
     {"SaveGameChunks.131", 43},
     {"SaveGameChunks.137", 42},
     {"SaveGameChunks.167", 42},
-    {"WorldServices.AddDecoObjWithoutFlags", 36},
     {"WorldServices.MannedMilitaryBuilding", 40},
     {"VehicleServices.PossibleSpells", 40},
     {"VehicleServices.SpellCategoryCost", 40},
@@ -65,8 +62,7 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"ScannerServices.FirstHomlingId", 35},
     {"ScannerServices.NextHomlingId", 35},
     {"ScannerServices.TowerOccupied", 40},
-    {"LogicInterfaces.g_pDecoObjMgr", 36},
-    {"LogicInterfaces.g_pDarkConvert", 36},
+    {"LogicInterfaces.g_pDarkTribe", 42},
     {"LogicInterfaces.g_pAnimalMgr", 37},
     {"LogicInterfaces.g_pHomlingMgr", 35},
     {"LogicInterfaces.g_pScriptMgr", 43},

@@ -3,6 +3,7 @@
 #include "logic/IAIMain.h"
 #include "logic/IAnimalMgr.h"
 #include "logic/IBuildingMgr.h"
+#include "logic/IDarkTribe.h"
 #include "logic/IDecoObjMgr.h"
 #include "logic/IGameScriptManager.h"
 #include "logic/IHomlingMgr.h"
@@ -14,6 +15,7 @@ void ListLogicInterfaces(InstalledEntryList& out)
     CInstalledEntries list(out, "LogicInterfaces");
     list.AddPointer("g_pDecoObjMgr", g_pDecoObjMgr);
     list.AddPointer("g_pDarkConvert", g_pDarkConvert);
+    list.AddPointer("g_pDarkTribe", g_pDarkTribe);
     list.AddPointer("g_pAnimalMgr", g_pAnimalMgr);
     list.AddPointer("g_pHomlingMgr", g_pHomlingMgr);
     list.AddPointer("g_pScriptMgr", g_pScriptMgr);

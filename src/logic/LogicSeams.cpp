@@ -3,6 +3,7 @@
 #include "logic/IAIMain.h"
 #include "logic/IAnimalMgr.h"
 #include "logic/IBuildingMgr.h"
+#include "logic/IDarkTribe.h"
 #include "logic/IDecoObjMgr.h"
 #include "logic/IGameScriptManager.h"
 #include "logic/IHomlingMgr.h"
@@ -19,6 +20,7 @@ IBuildingMgr* g_pBuildingMgr = nullptr;
 IPileMgr* g_pPileMgr = nullptr;
 IAIMain* g_pAIMain = nullptr;
 IDarkConvert* g_pDarkConvert = nullptr;
+IDarkTribe* g_pDarkTribe = nullptr;
 
 int CDarkConvert::GetDarkObject(int type)
 {

@@ -12,8 +12,11 @@
 #include "main/GameRunHooks.h"
 #include "mapobjects/BuildingRoles/CBuildingSiteRole.h"
 #include "mapobjects/building/BuildingMgr.h"
+#include "mapobjects/nature/CDecoObjMgr.h"
+#include "mapobjects/nature/IDecoObject.h"
 #include "mapwriter/MissionMapWriter.h"
 #include "support/TempDir.h"
+#include "world/WorldManager.h"
 
 namespace {
 
@@ -86,6 +89,23 @@ TEST_F(GameAssemblyTest, TheHeadlessGameHasTheConstructionSiteRole)
     EXPECT_EQ(CBuildingMgr::s_aRoleKinds[0].m_pClassID, &CBuildingSiteRole::m_iClassID);
     EXPECT_TRUE(CBuildingMgr::s_sPlacementLinks.m_pSetDiggingInfos);
     EXPECT_TRUE(CBuildingMgr::s_sPlacementLinks.m_pAddPlanHeight);
+}
+
+// The sample world's trees come from its object chunk through the world's
+// map building, as shared grown trees with their resource byte.
+TEST_F(GameAssemblyTest, ANewMapsObjectsExistInTheHeadlessGame)
+{
+    InstallGameSubsystems(CHeadlessGame::Subsystems());
+    CHeadlessGame game(m_sMap);
+    ASSERT_TRUE(game.Ok());
+    for (int k = 0; k < 8; ++k) {
+        const int index = g_cWorld.WorldIdx(3 + 2 * k, 64 - 6);
+        const IDecoObject* tree = CDecoObjMgr::DecoAt(g_cWorld.RawPileId(index));
+        ASSERT_NE(tree, nullptr) << k;
+        EXPECT_EQ(tree->m_uType, 1);
+        EXPECT_TRUE(tree->IsStatic());
+        EXPECT_EQ((*g_cWorld.m_pResources)[static_cast<size_t>(index)], 0x71);
+    }
 }
 
 } // namespace

@@ -47,7 +47,9 @@ std::function<std::function<void(uint32_t)>()> Start(Args... args)
 }
 
 // Taken with every search run anew. A change meant to alter the game's
-// course takes them again; one meant only to speed it up must not.
+// course takes them again; one meant only to speed it up must not. Taken
+// again when the maps' trees became nature objects (their start frames
+// draw random numbers) and the hash gained chunk 164.
 const SPinned kPinned[] = {
     {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0xafb8773ff449a91aull, 0x7526a341u}},
     {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0x62818697f2c05b81ull, 0xc71ab091u}},

@@ -215,7 +215,8 @@ TEST_F(VehicleDeterminismTest, CatapultsWarShipsAndFerriesAgreeAcrossRunsAndLoad
     for (int run = 0; run < 2; ++run) {
         CHeadlessGame game(map);
         ASSERT_TRUE(game.Ok());
-        CFleetScenario s(30, 24, 23);
+        // A seed whose boarding orders get a ferry loaded within the run.
+        CFleetScenario s(30, 24, 29);
         EXPECT_GT(s.Catapults().Catapults(), 10);
         EXPECT_GT(s.WarShips(), 8);
         EXPECT_GE(s.Ferries(), 4);
@@ -239,11 +240,11 @@ TEST_F(VehicleDeterminismTest, CatapultsWarShipsAndFerriesAgreeAcrossRunsAndLoad
     EXPECT_EQ(runs[0].random, runs[1].random);
     EXPECT_EQ(runs[0].moved, runs[1].moved);
     ExpectLoadsEndAsTheSavingRun(
-        saving, [] { return CFleetScenario(23); },
+        saving, [] { return CFleetScenario(29); },
         [&] {
             // The ferries, passengers and all, as the saving run left them.
             EXPECT_EQ(FerryRecords(), ferriesAtSave);
-            CFleetScenario again(23);
+            CFleetScenario again(29);
             EXPECT_GT(again.WarShips(), 0);
         });
 }

@@ -7,6 +7,7 @@
 
 #include "baselib/ReplaceFile.h"
 #include "buildinginfo/BuildingInfoWriter.h"
+#include "objectinfo/ObjectInfoWriter.h"
 #include "defines/DefineArrays.h"
 #include "fntwriter/FntWriter.h"
 #include "guiswf/GuiManifest.h"
@@ -280,6 +281,7 @@ std::vector<std::string> GeneratedNames(const SDataFolderOptions& options)
         names.push_back("GameData/BuildingTrigger.bin");
         names.push_back("GameData/jobInfo.bin");
         names.push_back("GameData/jobSoundList.bin");
+        names.push_back("GameData/objectInfo.bin");
     }
     if (options.texts)
         names.push_back("texts.bar");
@@ -333,6 +335,10 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
         if (!Skip(info, options) &&
             (!MakeFolder(info.parent_path(), error) ||
              !vehicleinfo::WriteVehicleInfo(info.string(), vehicleinfo::DefaultVehicleInfo(), error)))
+            return false;
+        const fs::path objects = root / "GameData/objectInfo.bin";
+        if (!Skip(objects, options) &&
+            !objectinfo::WriteObjectInfo(objects.string(), objectinfo::DefaultObjectInfo(), error))
             return false;
     }
     if (options.texts && !Skip(root / "texts.bar", options)) {
