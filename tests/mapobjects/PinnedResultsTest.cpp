@@ -49,12 +49,13 @@ std::function<std::function<void(uint32_t)>()> Start(Args... args)
 // Taken with every search run anew. A change meant to alter the game's
 // course takes them again; one meant only to speed it up must not. Taken
 // again when the maps' trees became nature objects (their start frames
-// draw random numbers) and the hash gained chunk 164.
+// draw random numbers) and the hash gained chunk 164, and when walking
+// state joined the save and the generated maps got their flat shade.
 const SPinned kPinned[] = {
-    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0xafb8773ff449a91aull, 0x7526a341u}},
-    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0x62818697f2c05b81ull, 0xc71ab091u}},
-    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0x21a27fd8586dbf85ull, 0x553f4dafu}},
-    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0xb7ce36455b660588ull, 0xa2196eb4u}},
+    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0xadbd3bb3c9c640aaull, 0xc86331a6u}},
+    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0xf95122fd5198acbeull, 0xd5fc4236u}},
+    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0x4f6143cb751697faull, 0x38ac1315u}},
+    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0x6d93b5abc278085dull, 0x7772dc92u}},
 };
 
 class PinnedResultsTest : public ::testing::Test {
