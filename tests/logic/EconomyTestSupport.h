@@ -30,32 +30,13 @@
 #include "mapobjects/RaceTypes.h"
 #include "world/WorldManager.h"
 #include "world/Alliances.h"
-#include "world/ITiling.h"
+#include "support/NullTiling.h"
 
-class CLandCountTiling : public ITiling {
+class CLandCountTiling : public CNullTiling {
 public:
-    void Init(int, T_GFX_MAP_ELEMENT*, unsigned char*, unsigned short*, unsigned short*, unsigned char*, bool) override {}
-    void Done() override {}
-    void Update() override {}
-    void SetBlockedLand(int, int) override {}
-    void SetBlockedWater(int, int) override {}
-    void ClearBlockedLand(int, int) override {}
-    void ClearBlockedWater(int, int) override {}
-    void ChangeOwner(int, int, int) override {}
-    int AreNeighborSquaresConnectedViaLand(int, int, int, int) override { return 0; }
-    int SectorSize(int) const override { return 0; }
-    int EcoSectorSize(int) const override { return 0; }
-    int EcoSectorPackedPosition(int) const override { return 0; }
     int NumberOfWorldElements() const override { return m_iLand; }
     int NumberOfLandElements() const override { return m_iLand; }
-    int NumberOfWaterElements() const override { return 0; }
     int NumberOfOwnedLandElements(int owner) const override { return owner >= 0 && owner < 9 ? m_aOwned[owner] : 0; }
-    int CheckFlagBits(int, int, unsigned int, unsigned int const*, unsigned int) override { return 0; }
-    void DbgPrintTilingInfo(int) override {}
-    int DbgCheckTiling(int) override { return 0; }
-    void DbgReCalculate(int) override {}
-    void DbgCheckBlocking(int) override {}
-    int TileOwner(unsigned int) const override { return 0; }
 
     int m_iLand = 0;
     int m_aOwned[9] = {};

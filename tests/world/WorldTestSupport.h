@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "world/ITiling.h"
+#include "support/NullTiling.h"
 #include "world/WorldManager.h"
 #include "world/WorldServices.h"
 
-class CRecordingTiling : public ITiling {
+class CRecordingTiling : public CNullTiling {
 public:
     struct SInit {
         int width;
@@ -24,29 +24,14 @@ public:
     {
         inits.push_back({width, notify, std::vector<uint16_t>(layer0, layer0 + static_cast<size_t>(width) * width)});
     }
-    void Done() override {}
     void SetBlockedLand(int x, int y) override { calls.push_back("block " + std::to_string(x) + "," + std::to_string(y)); }
     void ClearBlockedLand(int x, int y) override { calls.push_back("clear " + std::to_string(x) + "," + std::to_string(y)); }
-    void Update() override {}
-    void SetBlockedWater(int, int) override {}
-    void ClearBlockedWater(int, int) override {}
     void ChangeOwner(int x, int y, int owner) override
     {
         calls.push_back("owner " + std::to_string(x) + "," + std::to_string(y) + "=" + std::to_string(owner));
     }
-    int AreNeighborSquaresConnectedViaLand(int, int, int, int) override { return 0; }
-    int SectorSize(int) const override { return 0; }
-    int EcoSectorSize(int) const override { return 0; }
-    int EcoSectorPackedPosition(int) const override { return 0; }
     int NumberOfWorldElements() const override { return 1; }
-    int NumberOfLandElements() const override { return 0; }
-    int NumberOfWaterElements() const override { return 0; }
-    int NumberOfOwnedLandElements(int) const override { return 0; }
     int CheckFlagBits(int, int, unsigned int, unsigned int const*, unsigned int) override { return 1; }
-    void DbgPrintTilingInfo(int) override {}
-    int DbgCheckTiling(int) override { return 0; }
-    void DbgReCalculate(int) override {}
-    void DbgCheckBlocking(int) override {}
     // Tile ids 0 to 8 are the owner tiles; others here carry owner id % 9.
     int TileOwner(unsigned int tile) const override { return static_cast<int>(tile <= 8 ? tile : tile % 9); }
 

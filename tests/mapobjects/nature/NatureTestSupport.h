@@ -21,7 +21,7 @@
 #include "mapobjects/nature/CDecoObjMgr.h"
 #include "mapobjects/nature/IDecoObject.h"
 #include "objectinfo/ObjectInfoWriter.h"
-#include "world/ITiling.h"
+#include "support/NullTiling.h"
 
 class CObjectJobsGfx final : public IGfxManager {
 public:
@@ -42,33 +42,12 @@ public:
     std::map<int, int> frames;
 };
 
-class CBlockCountTiling final : public ITiling {
+class CBlockCountTiling final : public CNullTiling {
 public:
     explicit CBlockCountTiling(int side) : m_iSide(side), blocks(static_cast<size_t>(side) * side, 0) {}
-    void Init(int, T_GFX_MAP_ELEMENT*, unsigned char*, unsigned short*, unsigned short*, unsigned char*, bool) override
-    {
-    }
-    void Done() override {}
-    void Update() override {}
     void SetBlockedLand(int x, int y) override { ++blocks[static_cast<size_t>(x + y * m_iSide)]; }
     void ClearBlockedLand(int x, int y) override { --blocks[static_cast<size_t>(x + y * m_iSide)]; }
-    void SetBlockedWater(int, int) override {}
-    void ClearBlockedWater(int, int) override {}
-    void ChangeOwner(int, int, int) override {}
-    int AreNeighborSquaresConnectedViaLand(int, int, int, int) override { return 0; }
-    int SectorSize(int) const override { return 0; }
-    int EcoSectorSize(int) const override { return 0; }
-    int EcoSectorPackedPosition(int) const override { return 0; }
-    int NumberOfWorldElements() const override { return 0; }
-    int NumberOfLandElements() const override { return 0; }
-    int NumberOfWaterElements() const override { return 0; }
-    int NumberOfOwnedLandElements(int) const override { return 0; }
     int CheckFlagBits(int, int, unsigned int, unsigned int const*, unsigned int) override { return 1; }
-    void DbgPrintTilingInfo(int) override {}
-    int DbgCheckTiling(int) override { return 0; }
-    void DbgReCalculate(int) override {}
-    void DbgCheckBlocking(int) override {}
-    int TileOwner(unsigned int) const override { return 0; }
     int Blocked(int x, int y) const { return blocks[static_cast<size_t>(x + y * m_iSide)]; }
 
     int m_iSide;
