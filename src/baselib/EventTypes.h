@@ -66,6 +66,7 @@ inline constexpr uint32_t kGuiInputLast = 491;
 
 // Notices to the menus. Records, texts, paths and lists cross as handles
 // the receiver resolves, never as addresses.
+inline constexpr uint32_t kPanelClosed = 601;        // after kCloseSideBar when a panel closes; no menu reacts
 inline constexpr uint32_t kOpenContextMenu = 602;     // lparam the information record's index
 inline constexpr uint32_t kCloseContextMenu = 603;
 inline constexpr uint32_t kRefreshContextMenu = 604;  // lparam the information record's index

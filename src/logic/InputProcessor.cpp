@@ -156,7 +156,7 @@ int CInputProcessor::Default(void*)
     TidyUp();
     m_iCursorMark = 0;
     SendGui(EventType::kCloseSideBar);
-    SendGui(601);
+    SendGui(EventType::kPanelClosed);
     return 0;
 }
 

@@ -280,7 +280,7 @@ int CInputProcessor::PrepareBoxSelection(void* data)
         m_sBox.m_iMode = 0;
     }
     m_sBox.m_bActive = 1;
-    SendGui(601);
+    SendGui(EventType::kPanelClosed);
     return 0;
 }
 
