@@ -74,17 +74,8 @@ uint64_t RunOnce(const uint8_t* data, size_t size)
             const uint32_t q = Word(data + at + 7);
             at += 11;
             if (op == 0) {
-                uint8_t* payload = nullptr;
                 uint16_t length = 0;
-                if (at < size) {
-                    length = data[at++];
-                    length = static_cast<uint16_t>(length <= size - at ? length : size - at);
-                    if (length) {
-                        payload = new uint8_t[length];
-                        std::memcpy(payload, data + at, length);
-                        at += length;
-                    }
-                }
+                uint8_t* payload = TakeFuzzPayload(data, size, at, length);
                 driver.SendAs(player, 5000 + choice % 52, p, q, payload, length);
             } else if (op == 1) {
                 CEvn_Logic m(401 + choice % 91, p, q, 1);

@@ -65,17 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
         case 1: {
-            uint8_t* payload = nullptr;
             uint16_t length = 0;
-            if (at < size) {
-                length = data[at++];
-                length = static_cast<uint16_t>(length <= size - at ? length : size - at);
-                if (length) {
-                    payload = new uint8_t[length];
-                    std::memcpy(payload, data + at, length);
-                    at += length;
-                }
-            }
+            uint8_t* payload = TakeFuzzPayload(data, size, at, length);
             CEvn_Logic m(5000 + choice % 52, p, q, static_cast<uint8_t>(1 + choice % 3), payload, length);
             ring.Write(m);
             break;

@@ -2,6 +2,10 @@
 // A 64 x 64 grass world and a game record with its tick, built once per
 // process for the logic fuzz targets and their seed writers, and the game
 // state of the input processor's targets.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 #include "main/GameData.h"
 #include "main/GameType.h"
 #include "main/States/IStateGame.h"
@@ -29,4 +33,22 @@ inline CGameData& LogicFuzzWorld()
     }
     g_pGameData = &s_cData;
     return s_cData;
+}
+
+// A command's payload from the bytes at `at`: a length byte, then up to that
+// many bytes (fewer where the input ends); a fresh copy the message takes
+// over, or null for none.
+inline uint8_t* TakeFuzzPayload(const uint8_t* data, size_t size, size_t& at, uint16_t& length)
+{
+    length = 0;
+    if (at >= size)
+        return nullptr;
+    length = data[at++];
+    length = static_cast<uint16_t>(length <= size - at ? length : size - at);
+    if (!length)
+        return nullptr;
+    uint8_t* payload = new uint8_t[length];
+    std::memcpy(payload, data + at, length);
+    at += length;
+    return payload;
 }
