@@ -5,6 +5,7 @@
 #include "Menus/GUIManager.h"
 #include "Pathing/PathingInstall.h"
 #include "game/AssemblyCheck.h"
+#include "game/NatureLifeInstall.h"
 #include "gfx/GfxSubsystem.h"
 #include "gfx/MinimapHandler.h"
 #include "gfx/TextureFactories.h"
@@ -44,6 +45,7 @@ void InstallSimulation()
     InstallBuildingRoles();
     InstallHomlingSubsystem();
     InstallNatureSubsystem();
+    InstallNatureLife();
     // The renderer's entries and its gfx manager: frame counts and first jobs
     // time the units and building animations, drawing or not.
     InstallGfxServices();

@@ -16,11 +16,8 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"GameRunHooks.AnimalInit", 37},
     {"GameRunHooks.LoadHomlingData", 35},
     {"GameRunHooks.ScriptNewGame", 43},
-    {"GameRunHooks.AIInit", 37},
-    {"GameRunHooks.AIDone", 37},
     {"GameRunHooks.DeleteScriptManager", 43},
     {"GameRunHooks.AnimalShutDown", 37},
-    {"GameRunHooks.AIExecute", 37},
     {"GameRunHooks.ScriptUpdate", 43},
     {"GameRunHooks.AnimalUpdate", 37},
     {"GameStateHooks.EnableAllGUIControls", 42},
@@ -67,7 +64,6 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"LogicInterfaces.g_pHomlingMgr", 35},
     {"LogicInterfaces.g_pScriptMgr", 43},
     {"LogicInterfaces.g_pMagic", 40},
-    {"LogicInterfaces.g_pAIMain", 37},
     {"GuiServices.CursorObject", 44},
 };
 

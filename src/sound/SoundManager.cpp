@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "ai/AIResourceMap.h"
+#include "ai/resourcemap/AIResourceMap.h"
 #include "baselib/ConfigManager.h"
 #include "baselib/ConfigManagerPtr.h"
 #include "baselib/DbgReport.h"

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "ai/resourcemap/AIResourceMap.h"
 #include "game/AssemblyCheck.h"
 #include "game/GameAssembly.h"
 #include "headlessgame/HeadlessGame.h"
+#include "logic/IAIMain.h"
 #include "main/GameRunHooks.h"
 #include "mapobjects/BuildingRoles/CBuildingSiteRole.h"
 #include "mapobjects/building/BuildingMgr.h"
@@ -75,8 +77,8 @@ TEST_F(GameAssemblyTest, AnInstallationTakenAwayIsNamed)
 TEST_F(GameAssemblyTest, ALaterFilledLineWhoseEntryIsFilledIsStale)
 {
     const std::vector<std::string> faults =
-        CheckInGame(SSubsystemSet::Program(), [] { GameRunHooks().AIExecute = [] {}; });
-    EXPECT_NE(std::string::npos, Lines(faults).find("GameRunHooks.AIExecute is filled but still listed"))
+        CheckInGame(SSubsystemSet::Program(), [] { GameRunHooks().ScriptUpdate = [](uint32_t) {}; });
+    EXPECT_NE(std::string::npos, Lines(faults).find("GameRunHooks.ScriptUpdate is filled but still listed"))
         << Lines(faults);
 }
 
@@ -106,6 +108,42 @@ TEST_F(GameAssemblyTest, ANewMapsObjectsExistInTheHeadlessGame)
         EXPECT_TRUE(tree->IsStatic());
         EXPECT_EQ((*g_cWorld.m_pResources)[static_cast<size_t>(index)], 0x71);
     }
+}
+
+// The AI root's entries keep the resource map: built when the map is
+// loaded, refreshed a slice per AI run, told of dark land through the
+// AI's notices and stopped when the game ends.
+TEST_F(GameAssemblyTest, TheGameRunKeepsTheResourceMap)
+{
+    InstallGameSubsystems(CHeadlessGame::Subsystems());
+    ASSERT_NE(g_pAIMain, nullptr);
+    {
+        CHeadlessGame game(m_sMap);
+        ASSERT_TRUE(game.Ok());
+        ASSERT_TRUE(CAIResourceMap::IsInitialized());
+        EXPECT_TRUE(g_pAIMain->IsInitialised());
+        EXPECT_EQ(7, CAIResourceMap::ResourceSum(CAIResourceMap::Record(0, 3), CAIResourceMap::kTreeKind));
+
+        (*g_cWorld.m_pResources)[static_cast<size_t>(g_cWorld.WorldIdx(3, 64 - 6))] = 0x70;
+        for (int t = 0; t < 5 * 16 + 10; ++t)
+            game.Tick();
+        EXPECT_EQ(6, CAIResourceMap::ResourceSum(CAIResourceMap::Record(0, 3), CAIResourceMap::kTreeKind));
+
+        for (int y = 32; y < 48; ++y)
+            for (int x = 32; x < 48; ++x)
+                g_cWorld.m_pFlags->m_pData[g_cWorld.WorldIdx(x, y)] |= 0x04;
+        EXPECT_EQ(0, CAIResourceMap::IsOfLandtype(ANIMAL_LAND_DARK, 2, 2));
+        g_pAIMain->PostAIEvent(IAIMain::AI_EVENT_DARK_LAND_CHANGED, 40, 40, 1);
+        EXPECT_EQ(1, CAIResourceMap::IsOfLandtype(ANIMAL_LAND_DARK, 2, 2));
+
+        // A resource notice carries the element packed in its player field.
+        (*g_cWorld.m_pResources)[static_cast<size_t>(g_cWorld.WorldIdx(40, 41))] = 0x25;
+        g_pAIMain->PostAIEvent(2, 40 | 41 << 16, 0x00, 0x25);
+        EXPECT_EQ(5, CAIResourceMap::ResourceSum(CAIResourceMap::Record(2, 2), 2));
+        EXPECT_EQ(5, CAIResourceMap::AreaSum(CAIResourceMap::Record(3, 3), 2));
+    }
+    EXPECT_FALSE(CAIResourceMap::IsInitialized());
+    EXPECT_FALSE(g_pAIMain->IsInitialised());
 }
 
 } // namespace

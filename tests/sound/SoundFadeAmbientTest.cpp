@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "ai/AIResourceMap.h"
+#include "ai/resourcemap/AIResourceMap.h"
 #include "sound/SoundLUT.h"
 #include "sound/SoundManager.h"
 #include "sound/SoundSystem.h"

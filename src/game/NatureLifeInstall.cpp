@@ -1,0 +1,8 @@
+#include "game/NatureLifeInstall.h"
+
+#include "ai/AIMainStandIn.h"
+
+void InstallNatureLife()
+{
+    InstallAIMainStandIn();
+}
