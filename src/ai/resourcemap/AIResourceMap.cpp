@@ -23,7 +23,7 @@ CStaticConfigVarInt g_cResourceMapDeepTrees("ANIMAL_DATA", "DEEP_TREES", 15);
 
 namespace {
 
-constexpr int kSquareSide = 16;
+constexpr int kSquareSide = CAIResourceMap::kSquareSide;
 constexpr int kElements = kSquareSide * kSquareSide;
 constexpr int kCountMax = 255;
 constexpr int kSteepFrom = 8;
@@ -31,22 +31,10 @@ constexpr uint8_t kNotFree = 0x01 | 0x08 | 0x40;
 constexpr uint8_t kDark = 0x04;
 
 // Ground class by the high nibble of the landscape type; 7 is counted nowhere.
-constexpr int kNoClass = 7;
 constexpr int kGroundClass[16] = {7, 1, 4, 7, 2, 7, 7, 7, 7, 3, 7, 7, 7, 7, 7, 7};
 
-// Land bit of a landscape nibble that occurs in a square.
-uint8_t NibbleBit(int nibble)
-{
-    switch (nibble) {
-    case 0: return 0x02;
-    case 6: return 0x04;
-    case 4: return 0x08;
-    case 5: return 0x10;
-    case 2: return 0x20;
-    case 8: return 0x40;
-    default: return 0;
-    }
-}
+// Land bit of each landscape nibble that occurs in a square.
+constexpr uint8_t kNibbleBit[16] = {0x02, 0, 0x20, 0, 0x08, 0x10, 0x04, 0, 0x40, 0, 0, 0, 0, 0, 0, 0};
 
 void SetWord(uint8_t* record, int offset, int value)
 {
@@ -62,13 +50,95 @@ int Height(int x, int y, int ownHeight)
     return g_cWorld.m_pLandscape->m_pData[g_cWorld.WorldIdx(x, y)].m_uGfx0;
 }
 
-int Slope(int x, int y)
+// Inside the map's one-element margin the neighbours are read directly.
+int Slope(const T_GFX_MAP_ELEMENT* land, int w, int h, int x, int y)
 {
-    const int own = g_cWorld.m_pLandscape->m_pData[g_cWorld.WorldIdx(x, y)].m_uGfx0;
+    const int i = x + y * w;
+    if (x > 0 && y > 0 && x < w - 1 && y < h - 1) {
+        const int a = std::abs(land[i - 1].m_uGfx0 - land[i + 1].m_uGfx0);
+        const int b = std::abs(land[i - w].m_uGfx0 - land[i + w].m_uGfx0);
+        const int c = std::abs(land[i - w - 1].m_uGfx0 - land[i + w + 1].m_uGfx0);
+        return std::max(a, std::max(b, c));
+    }
+    const int own = land[i].m_uGfx0;
     const int a = std::abs(Height(x - 1, y, own) - Height(x + 1, y, own));
     const int b = std::abs(Height(x, y - 1, own) - Height(x, y + 1, own));
     const int c = std::abs(Height(x - 1, y - 1, own) - Height(x + 1, y + 1, own));
     return std::max(a, std::max(b, c));
+}
+
+// The ground of one square, counted element by element.
+struct SLandCount {
+    int water = 0, dark = 0, flat = 0, steep = 0;
+    int class1 = 0, class2 = 0, class3 = 0, class4 = 0;
+    unsigned int seen = 0;  // landscape nibbles that occur
+    int sums[CAIResourceMap::kKinds] = {};
+
+    void Add(const SLandCount& o)
+    {
+        water += o.water, dark += o.dark, flat += o.flat, steep += o.steep;
+        class1 += o.class1, class2 += o.class2, class3 += o.class3, class4 += o.class4;
+        seen |= o.seen;
+        for (int k = 0; k < CAIResourceMap::kKinds; ++k)
+            sums[k] += o.sums[k];
+    }
+};
+
+inline void AddGround(SLandCount& c, const T_GFX_MAP_ELEMENT* land, const uint8_t* flagLayer, int w, int h, int x, int y)
+{
+    const int i = x + y * w;
+    const int nibble = land[i].m_uLandscapeType >> 4;
+    c.water += nibble == 0;
+    c.seen |= 1u << nibble;
+    const uint8_t flags = flagLayer[i];
+    if (flags & kNotFree)
+        return;
+    if (flags & kDark) {
+        ++c.dark;
+        return;
+    }
+    switch (kGroundClass[nibble]) {
+    case 1: {
+        ++c.class1;
+        const int flat = Slope(land, w, h, x, y) < kSteepFrom;
+        c.flat += flat;
+        c.steep += 1 - flat;
+        break;
+    }
+    case 2: ++c.class2; break;
+    case 3: ++c.class3; break;
+    case 4: ++c.class4; break;
+    default: break;
+    }
+}
+
+// Most elements hold nothing: skipping them keeps the sums out of a chain
+// of dependent additions.
+inline void AddResource(SLandCount& c, uint8_t byte)
+{
+    if ((byte & 0x0F) && (byte >> 4) < CAIResourceMap::kKinds)
+        c.sums[byte >> 4] += byte & 0x0F;
+}
+
+// Bytes 32..39 of a record; with the shortcut a square of only water
+// counts no ground.
+void StoreLand(uint8_t* record, const SLandCount& c, bool waterShortcut)
+{
+    const bool none = waterShortcut && c.water == kElements;
+    const int counts[7] = {c.dark, c.class1, c.class2, c.class3, c.class4, c.flat, c.steep};
+    for (int k = 0; k < 7; ++k)
+        record[CAIResourceMap::kDarkCount + k] = none ? 0 : static_cast<uint8_t>(std::min(counts[k], kCountMax));
+    uint8_t bits = c.water < kElements ? 0x01 : 0;
+    for (int n = 0; n < 16; ++n)
+        if (c.seen & 1u << n)
+            bits |= kNibbleBit[n];
+    record[CAIResourceMap::kLandBits] = bits;
+}
+
+void StoreSums(uint8_t* record, const SLandCount& c)
+{
+    for (int k = 0; k < CAIResourceMap::kKinds; ++k)
+        SetWord(record, CAIResourceMap::kResourceSums + 2 * k, c.sums[k]);
 }
 
 } // namespace
@@ -96,11 +166,28 @@ void CAIResourceMap::Init()
         s_iSquaresPerUpdate = 0;
         return;
     }
-    for (int sy = 0; sy < s_iSquares; ++sy)
+    // In element rows, one row of squares at a time: the layers are read
+    // in the order they lie in memory.
+    const T_GFX_MAP_ELEMENT* land = g_cWorld.m_pLandscape->m_pData;
+    const uint8_t* flagLayer = g_cWorld.m_pFlags->m_pData;
+    const uint8_t* resources = g_cWorld.m_pResources->m_pData;
+    for (int sy = 0; sy < s_iSquares; ++sy) {
+        SLandCount counts[kColumns];
+        for (int y = sy * kSquareSide; y < (sy + 1) * kSquareSide; ++y)
+            for (int sx = 0; sx < s_iSquares; ++sx) {
+                // Counted in a local first, which stays in registers.
+                SLandCount row;
+                for (int x = sx * kSquareSide; x < (sx + 1) * kSquareSide; ++x) {
+                    AddGround(row, land, flagLayer, s_iSide, s_iSide, x, y);
+                    AddResource(row, resources[x + y * s_iSide]);
+                }
+                counts[sx].Add(row);
+            }
         for (int sx = 0; sx < s_iSquares; ++sx) {
-            ComputeResourceSums(sx, sy);
-            CountLand(sx, sy, true);
+            StoreSums(Record(sx, sy), counts[sx]);
+            StoreLand(Record(sx, sy), counts[sx], true);
         }
+    }
     for (int sy = 0; sy < s_iSquares; ++sy)
         for (int sx = 0; sx < s_iSquares; ++sx)
             ComputeArea(sx, sy);
@@ -137,19 +224,14 @@ void CAIResourceMap::RefreshSquare(int sx, int sy)
 
 void CAIResourceMap::ComputeResourceSums(int sx, int sy)
 {
-    int sums[kKinds] = {};
+    SLandCount c;
     const uint8_t* resources = g_cWorld.m_pResources->m_pData;
     for (int y = sy * kSquareSide; y < (sy + 1) * kSquareSide; ++y) {
         const int row = g_cWorld.WorldIdx(sx * kSquareSide, y);
-        for (int i = row; i < row + kSquareSide; ++i) {
-            const int kind = resources[i] >> 4;
-            if (kind < kKinds)
-                sums[kind] += resources[i] & 0x0F;
-        }
+        for (int i = row; i < row + kSquareSide; ++i)
+            AddResource(c, resources[i]);
     }
-    uint8_t* record = Record(sx, sy);
-    for (int k = 0; k < kKinds; ++k)
-        SetWord(record, kResourceSums + 2 * k, sums[k]);
+    StoreSums(Record(sx, sy), c);
 }
 
 void CAIResourceMap::ComputeArea(int sx, int sy)
@@ -173,38 +255,13 @@ void CAIResourceMap::ComputeArea(int sx, int sy)
 
 void CAIResourceMap::CountLand(int sx, int sy, bool waterShortcut)
 {
-    int water = 0;
-    uint8_t bits = 0;
-    int counts[7] = {};  // dark, classes 1 to 4, flat, steep
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int y = sy * kSquareSide; y < (sy + 1) * kSquareSide; ++y)
-            for (int x = sx * kSquareSide; x < (sx + 1) * kSquareSide; ++x) {
-                const int i = g_cWorld.WorldIdx(x, y);
-                const int nibble = g_cWorld.m_pLandscape->m_pData[i].m_uLandscapeType >> 4;
-                if (pass == 0) {
-                    water += nibble == 0;
-                    bits |= NibbleBit(nibble);
-                    continue;
-                }
-                const uint8_t flags = g_cWorld.Flags(i);
-                if (flags & kNotFree)
-                    continue;
-                if (flags & kDark) {
-                    ++counts[0];
-                    continue;
-                }
-                const int cls = kGroundClass[nibble];
-                if (cls == kNoClass)
-                    continue;
-                ++counts[cls];
-                if (cls == 1)
-                    ++counts[Slope(x, y) < kSteepFrom ? 5 : 6];
-            }
-        if (pass == 0 && waterShortcut && water == kElements)
-            break;
-    }
-    uint8_t* record = Record(sx, sy);
-    for (int c = 0; c < 7; ++c)
-        record[kDarkCount + c] = static_cast<uint8_t>(std::min(counts[c], kCountMax));
-    record[kLandBits] = static_cast<uint8_t>(bits | (water < kElements ? 0x01 : 0));
+    const T_GFX_MAP_ELEMENT* land = g_cWorld.m_pLandscape->m_pData;
+    const uint8_t* flagLayer = g_cWorld.m_pFlags->m_pData;
+    const int w = static_cast<int>(g_cWorld.Width());
+    const int h = static_cast<int>(g_cWorld.Height());
+    SLandCount c;
+    for (int y = sy * kSquareSide; y < (sy + 1) * kSquareSide; ++y)
+        for (int x = sx * kSquareSide; x < (sx + 1) * kSquareSide; ++x)
+            AddGround(c, land, flagLayer, w, h, x, y);
+    StoreLand(Record(sx, sy), c, waterShortcut);
 }

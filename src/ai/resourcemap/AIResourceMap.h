@@ -20,6 +20,7 @@ public:
     static constexpr int kRows = 66;
     static constexpr int kColumns = 64;
     static constexpr int kRecordSize = 42;
+    static constexpr int kSquareSide = 16;
     static constexpr int kKinds = 8;
     // Byte offsets in a record.
     static constexpr int kResourceSums = 0;   // eight 16-bit sums

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kSquareSide = 16;
+constexpr int kSquareSide = CAIResourceMap::kSquareSide;
 constexpr int kDarkFrom = 100;
 
 bool IsFlowerType(int type)
