@@ -308,6 +308,14 @@ TEST_F(ResourceMapTest, ResourceNoticesAdjustTheSumsOrRefreshOnUnderflow)
     Res(40, 40) = 0x55;
     CAIResourceMap::NotifyResourceChange(40, 40, 0x5F, 0x55);
     EXPECT_EQ("", Differences());
+    // A tree in the top row of squares and one in the last column: the
+    // border rows and the unused columns stay zero.
+    Res(5, 3) = 0x71;
+    CAIResourceMap::NotifyResourceChange(5, 3, 0x00, 0x71);
+    Res(63, 62) = 0x71;
+    CAIResourceMap::NotifyResourceChange(63, 62, 0x00, 0x71);
+    EXPECT_EQ("", Differences());
+    EXPECT_EQ(0, CAIResourceMap::AreaSum(CAIResourceMap::Record(4, 3), 7));
     // Off the map: nothing.
     CAIResourceMap::NotifyResourceChange(64, 0, 0x00, 0x7F);
     CAIResourceMap::NotifyResourceChange(0, -1, 0x00, 0x7F);
