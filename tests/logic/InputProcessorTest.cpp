@@ -374,8 +374,10 @@ TEST_F(InputProcessorTest, TheLogicInstallsTheInputEntries)
     // A vehicle dialog reaches the menus as its record's table handle.
     ASSERT_NE(VehicleServices().SendGuiEvent, nullptr);
     m_cDriver.m_vGui.clear();
-    VehicleServices().SendGuiEvent(602, 17);
-    EXPECT_EQ(m_cDriver.m_vGui, (std::vector<std::pair<uint32_t, uint32_t>>{{602, 17}}));
+    VehicleServices().SendGuiEvent(602, &g_cVehicleLoadInfo);
+    const auto handle = static_cast<uint32_t>(InfoRecords::HandleOf(&g_cVehicleLoadInfo));
+    EXPECT_NE(handle, 0u);
+    EXPECT_EQ(m_cDriver.m_vGui, (std::vector<std::pair<uint32_t, uint32_t>>{{602, handle}}));
     ASSERT_NE(GameRunHooks().HasInputProcessor, nullptr);
     EXPECT_TRUE(GameRunHooks().HasInputProcessor());  // the logic exists
     ASSERT_NE(GameRunHooks().ResetInputProcessor, nullptr);

@@ -5,6 +5,10 @@
 
 #include "baselib/QWException.h"
 #include "mapobjects/EntityEventTypes.h"
+#include "mapobjects/VehicleInfoRecords.h"
+#include "mapobjects/VehicleServices.h"
+
+#include <cstddef>
 
 namespace {
 
@@ -42,6 +46,65 @@ TEST_F(CartTest, AddGoodFillsSlotsInOrderAndTopsUpFirst)
     EXPECT_EQ(c->GetAvailableSpace(9), 5 + 0);
     EXPECT_EQ(c->GetAvailableSpace(), 24);
     EXPECT_FALSE(c->IsFull());
+}
+
+TEST_F(CartTest, TheDialogNamesTheSharedLoadRecordWithItsSlots)
+{
+    static std::vector<std::pair<int, const CInfoExchange*>> s_vSent;
+    s_vSent.clear();
+    VehicleServices().SendGuiEvent = [](int type, const CInfoExchange* r) { s_vSent.emplace_back(type, r); };
+    CCart* c = AddCart(10, 10);
+    c->AddGood(9, 10);
+    // A ship's or a foundation cart's values left in the shared record.
+    g_cVehicleLoadInfo.m_iInfoKind = 22;
+    g_cVehicleLoadInfo.m_iPioneersNeeded = 8;
+    g_cVehicleLoadInfo.m_aEntries[7].m_iGood = 3;
+    c->FillDialog(false);
+    c->FillDialog(true);
+    EXPECT_EQ(s_vSent, (std::vector<std::pair<int, const CInfoExchange*>>{{602, &g_cVehicleLoadInfo},
+                                                                           {604, &g_cVehicleLoadInfo}}));
+    const CVehicleLoadInfo& r = g_cVehicleLoadInfo;
+    EXPECT_EQ(r.m_iInfoKind, 21);
+    EXPECT_EQ(r.m_aEntries[0].m_iGood, 9);
+    EXPECT_EQ(r.m_aEntries[0].m_iAmount, 8);
+    EXPECT_EQ(r.m_aEntries[1].m_iAmount, 2);
+    EXPECT_EQ(r.m_aEntries[7].m_iGood, 0);
+    EXPECT_EQ(r.m_iPioneersNeeded, 0);
+    EXPECT_EQ(r.m_bSettlePossible, 0);
+    EXPECT_EQ(r.m_bFoundationCart, 0);
+}
+
+TEST_F(CartTest, TheVehicleRecordsLieWhereTheMenusReadThem)
+{
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winvalid-offsetof"
+#define AT(T, f) static_cast<int>(offsetof(T, f) - offsetof(T, m_iInfoKind))
+    struct SCase {
+        const char* field;
+        int at, expected;
+    };
+    for (const SCase c : {
+             SCase{"group menu war machines", AT(CVehicleInfo, m_iWarMachines), 8},
+             SCase{"group menu ferries", AT(CVehicleInfo, m_iFerries), 24},
+             SCase{"group menu other race", AT(CVehicleInfo, m_bOtherRaceWarMachine), 28},
+             SCase{"group menu ferry selected", AT(CVehicleInfo, m_bFerrySelected), 29},
+             SCase{"load entries", AT(CVehicleLoadInfo, m_aEntries), 4},
+             SCase{"load settle", AT(CVehicleLoadInfo, m_bSettlePossible), 244},
+             SCase{"load normal cart", AT(CVehicleLoadInfo, m_bNormalCart), 246},
+             SCase{"load pioneers", AT(CVehicleLoadInfo, m_iPioneersLoaded), 248},
+             SCase{"load carriers needed", AT(CVehicleLoadInfo, m_iCarriersNeeded), 260},
+             SCase{"ferry gardeners", AT(CFerryLoadInfo, m_iGardeners), 4},
+             SCase{"ferry swordsmen", AT(CFerryLoadInfo, m_iSwordsmen), 20},
+             SCase{"ferry carts", AT(CFerryLoadInfo, m_iCarts), 44},
+             SCase{"ferry places", AT(CFerryLoadInfo, m_iPlacesUsed), 52},
+             SCase{"magic slots", AT(CMagicSpellSideBarInfo, m_aSlots), 4},
+             SCase{"magic slots size", static_cast<int>(sizeof(CMagicSpellSideBarInfo::m_aSlots)), 128},
+             SCase{"group classes", AT(CGroupSideBarInfo, m_aClasses), 4},
+             SCase{"group classes size", static_cast<int>(sizeof(CGroupSideBarInfo::m_aClasses)), 40},
+         })
+        EXPECT_EQ(c.at, c.expected) << c.field;
+#undef AT
+#pragma clang diagnostic pop
 }
 
 TEST_F(CartTest, RemoveGoodEmptiesSlotsAndReturnsTheShortfall)

@@ -10,6 +10,7 @@
 
 #include "WorkerWorld.h"
 #include "baselib/QWException.h"
+#include "logic/IBuildingMgr.h"
 #include "logic/InfoRecords.h"
 #include "mapobjects/BuildingRoles/CStorageBuildingRole.h"
 #include "mapobjects/BuildingRoles/CWorkshopBuildingRole.h"
@@ -176,7 +177,7 @@ TEST_F(StorageRoleTest, TheSideBarListsEveryGoodAndTheDialogTheBoundPiles)
     std::vector<std::pair<int, int>> sent;
     static std::vector<std::pair<int, int>>* s_pSent = nullptr;
     s_pSent = &sent;
-    VehicleServices().SendGuiEvent = [](int type, int handle) { s_pSent->push_back({type, handle}); };
+    VehicleServices().SendGuiEvent = [](int type, const CInfoExchange* r) { s_pSent->push_back({type, InfoRecords::HandleOf(r)}); };
     CBuilding* b = Store();
     CStorageBuildingRole& s = StorageOf(b);
     Bind(b, 2, GOOD_BOARD, 3);
@@ -235,6 +236,20 @@ TEST_F(StorageRoleTest, TheManagerForwardsEachSideBarToTheRoleThatHasIt)
     }
     EXPECT_EQ(g_cStorageSideBarInfo.m_aGoods[GOOD_FISH].m_uMark, 1);
     EXPECT_EQ(g_cVehicleSideBarInfo.m_aEntries[0].m_uOrders, 3);
+    // The logic opens them by GUI id through the installed manager.
+    struct SBar {
+        int bar;
+        CInfoExchange* record;
+        int building, kind;
+    };
+    ASSERT_NE(g_pBuildingMgr, nullptr);
+    for (const SBar& c : {SBar{461, &g_cStorageSideBarInfo, h, 0}, SBar{463, &g_cVehicleSideBarInfo, s, 0},
+                          SBar{460, &g_cStorageSideBarInfo, s, 0}, SBar{461, &g_cStorageSideBarInfo, s, 15},
+                          SBar{463, &g_cVehicleSideBarInfo, h, 17}}) {
+        c.record->Clear();
+        g_pBuildingMgr->FillSideBar(c.bar, c.record, false, c.building);
+        EXPECT_EQ(c.record->m_iInfoKind, c.kind) << c.bar << " " << c.building;
+    }
 }
 
 TEST_F(StorageRoleTest, ADyingStorageAreaLeavesLoosePilesWithdrawnFirst)
