@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "VehicleTestSupport.h"
+#include "support/RecordLayout.h"
 #include "support/SavedBytes.h"
 
 #include "baselib/QWException.h"
@@ -8,7 +9,6 @@
 #include "mapobjects/VehicleInfoRecords.h"
 #include "mapobjects/VehicleServices.h"
 
-#include <cstddef>
 
 namespace {
 
@@ -76,35 +76,25 @@ TEST_F(CartTest, TheDialogNamesTheSharedLoadRecordWithItsSlots)
 
 TEST_F(CartTest, TheVehicleRecordsLieWhereTheMenusReadThem)
 {
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Winvalid-offsetof"
-#define AT(T, f) static_cast<int>(offsetof(T, f) - offsetof(T, m_iInfoKind))
-    struct SCase {
-        const char* field;
-        int at, expected;
-    };
-    for (const SCase c : {
-             SCase{"group menu war machines", AT(CVehicleInfo, m_iWarMachines), 8},
-             SCase{"group menu ferries", AT(CVehicleInfo, m_iFerries), 24},
-             SCase{"group menu other race", AT(CVehicleInfo, m_bOtherRaceWarMachine), 28},
-             SCase{"group menu ferry selected", AT(CVehicleInfo, m_bFerrySelected), 29},
-             SCase{"load entries", AT(CVehicleLoadInfo, m_aEntries), 4},
-             SCase{"load settle", AT(CVehicleLoadInfo, m_bSettlePossible), 244},
-             SCase{"load normal cart", AT(CVehicleLoadInfo, m_bNormalCart), 246},
-             SCase{"load pioneers", AT(CVehicleLoadInfo, m_iPioneersLoaded), 248},
-             SCase{"load carriers needed", AT(CVehicleLoadInfo, m_iCarriersNeeded), 260},
-             SCase{"ferry gardeners", AT(CFerryLoadInfo, m_iGardeners), 4},
-             SCase{"ferry swordsmen", AT(CFerryLoadInfo, m_iSwordsmen), 20},
-             SCase{"ferry carts", AT(CFerryLoadInfo, m_iCarts), 44},
-             SCase{"ferry places", AT(CFerryLoadInfo, m_iPlacesUsed), 52},
-             SCase{"magic slots", AT(CMagicSpellSideBarInfo, m_aSlots), 4},
-             SCase{"magic slots size", static_cast<int>(sizeof(CMagicSpellSideBarInfo::m_aSlots)), 128},
-             SCase{"group classes", AT(CGroupSideBarInfo, m_aClasses), 4},
-             SCase{"group classes size", static_cast<int>(sizeof(CGroupSideBarInfo::m_aClasses)), 40},
-         })
-        EXPECT_EQ(c.at, c.expected) << c.field;
-#undef AT
-#pragma clang diagnostic pop
+    ExpectRecordLayout({
+        {"group menu war machines", RECORD_AT(CVehicleInfo, m_iWarMachines), 8},
+        {"group menu ferries", RECORD_AT(CVehicleInfo, m_iFerries), 24},
+        {"group menu other race", RECORD_AT(CVehicleInfo, m_bOtherRaceWarMachine), 28},
+        {"group menu ferry selected", RECORD_AT(CVehicleInfo, m_bFerrySelected), 29},
+        {"load entries", RECORD_AT(CVehicleLoadInfo, m_aEntries), 4},
+        {"load settle", RECORD_AT(CVehicleLoadInfo, m_bSettlePossible), 244},
+        {"load normal cart", RECORD_AT(CVehicleLoadInfo, m_bNormalCart), 246},
+        {"load pioneers", RECORD_AT(CVehicleLoadInfo, m_iPioneersLoaded), 248},
+        {"load carriers needed", RECORD_AT(CVehicleLoadInfo, m_iCarriersNeeded), 260},
+        {"ferry gardeners", RECORD_AT(CFerryLoadInfo, m_iGardeners), 4},
+        {"ferry swordsmen", RECORD_AT(CFerryLoadInfo, m_iSwordsmen), 20},
+        {"ferry carts", RECORD_AT(CFerryLoadInfo, m_iCarts), 44},
+        {"ferry places", RECORD_AT(CFerryLoadInfo, m_iPlacesUsed), 52},
+        {"magic slots", RECORD_AT(CMagicSpellSideBarInfo, m_aSlots), 4},
+        {"magic slots size", static_cast<int>(sizeof(CMagicSpellSideBarInfo::m_aSlots)), 128},
+        {"group classes", RECORD_AT(CGroupSideBarInfo, m_aClasses), 4},
+        {"group classes size", static_cast<int>(sizeof(CGroupSideBarInfo::m_aClasses)), 40},
+    });
 }
 
 TEST_F(CartTest, RemoveGoodEmptiesSlotsAndReturnsTheShortfall)
