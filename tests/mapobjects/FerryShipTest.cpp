@@ -242,6 +242,21 @@ TEST_F(FerryShipTest, ADyingFerryReleasesTheVehiclesNotAboard)
     EXPECT_EQ(CallsStarting("delete homling"), std::vector<std::string>{"delete homling " + std::to_string(seated->m_uId)});
 }
 
+TEST_F(FerryShipTest, ACartAndThreeSwordsmenUseEightPlaces)
+{
+    ferry->m_uFlags |= ENTITY_FLAG_SELECTED;
+    CartAboard(5, 5);
+    for (int i = 0; i < 3; ++i) {
+        CTestEntity* p = Person(10, 30 + i, "s" + std::to_string(i), 1, 29 + i);
+        ASSERT_EQ(ferry->Request(ENTITY_KIND_HOMLING, p->m_uId), 0);
+        ferry->EntityEnter(p->m_uId);
+    }
+    ferry->OnLoad();
+    EXPECT_EQ(g_cFerryLoadInfo.m_iSwordsmen, 3);
+    EXPECT_EQ(g_cFerryLoadInfo.m_iCarts, 1);
+    EXPECT_EQ(g_cFerryLoadInfo.m_iPlacesUsed, 8);
+}
+
 TEST_F(FerryShipTest, TheSideBarCountsWhatIsAboard)
 {
     ferry->m_uFlags |= ENTITY_FLAG_SELECTED;
