@@ -14,6 +14,8 @@
 #include "Pathing/Tiling.h"
 #include "baselib/ClassRegistry.h"
 #include "baselib/Persistence.h"
+#include "buildinginfo/BuildingTableFixture.h"
+#include "buildinginfo/PlainBuildingRole.h"
 #include "logic/BuildingSupplyPriority.h"
 #include "logic/EcoSector.h"
 #include "logic/EcoSectorMgr.h"
@@ -39,7 +41,7 @@ constexpr int kPiles = 20000;
 constexpr int kType = 3;
 constexpr unsigned int kFirstTile = 100;
 
-class CBenchTable : public IBuildingInfoTable {
+class CBenchTable : public CBuildingTableFixture {
 public:
     CBenchTable()
     {
@@ -48,17 +50,11 @@ public:
             race[kType].m_uHitPoints = 10;
         }
     }
-    const SBuildingInfos* GetBuildingInfo(int race, int type) const override
-    {
-        return race >= 0 && race < kRaces && type >= 0 && type < kBuildingTypes ? &m_aInfos[race][type] : nullptr;
-    }
-    const STriggerInfo* GetTriggerInfo(int, int) const override { return nullptr; }
-    SBuildingInfos m_aInfos[kRaces][kBuildingTypes];
 };
 
 // Asks for a worker on every visit; the sector has none, so the role
 // books itself 31 ticks ahead.
-class CBenchRole : public IBuildingRole {
+class CBenchRole : public CPlainBuildingRole {
 public:
     static IBuildingRole* Create(int, int, bool) { return new CBenchRole(); }
     uint32_t ClassID() const override { return s_uClassID; }
@@ -67,21 +63,11 @@ public:
         ++s_iVisits;
         OrderInhabitant(b);
     }
-    void FillGfxInfo(CBuilding*, SGfxObjectInfo&) override {}
     void Init(CBuilding* b) override
     {
         InitCommon(b);
         b->RegisterForLogicUpdate(1 + static_cast<int>(b->m_uId % 31));
     }
-    void PostLoadInit(CBuilding* b) override { m_pInfo = b->Info(); }
-    bool TryCrushBuilding() override { return true; }
-    void CrushBuilding() override {}
-    int GetBuildingNeed(int) const override { return 0; }
-    int GetPileIdWithGood(int) const override { return 0; }
-    void GoodArrive(int) override {}
-    void FillDialog(CBuilding*, bool) override {}
-    void ConvertEventIntoGoal(CBuilding*, CEntityEvent*) override {}
-    int GetBuildingRole() override { return 1; }
     static inline uint32_t s_uClassID = 0;
     static inline int64_t s_iVisits = 0;
 };

@@ -11,7 +11,7 @@
 #include "baselib/Evn_Logic.h"
 #include "logic/IBuildingMgr.h"
 #include "logic/InputProcessor.h"
-#include "main/IGfxEngine.h"
+#include "main/NullGfxEngine.h"
 #include "main/PlayerManager.h"
 #include "mapobjects/BuildingInfos.h"
 #include "mapobjects/IBuildingInfoTable.h"
@@ -25,28 +25,14 @@ constexpr int kSide = 512;
 constexpr int kType = 3;
 
 // The renderer of the view at the map's middle: 16 pixels per column, 8 per row.
-class CViewGfx : public IGfxEngine {
+class CViewGfx : public CNullGfxEngine {
 public:
-    int InitEngine() override { return 1; }
-    int RebuildRenderEnvironment() override { return 1; }
-    void SetTriangleSize(int) override {}
-    void SetScrollOffsets(int, int) override {}
-    int EnableMiniMap(bool, int, int) override { return 1; }
-    int RenderFrame(bool, bool) override { return 0; }
-    int ShowFrame() override { return 1; }
-    void SetTickCounterAdress(const uint32_t*) override {}
-    void SetDestinationMarkerPosition(int) override {}
-    int GetOutputWidth() override { return kOutputWidth; }
-    int GetOutputHeight() override { return kOutputHeight; }
-    int GetScreenOffsetsByMapIndices(int, int, int&, int&) override { return 0; }
     int GetClosestMapPoint(int sx, int sy, int& x, int& y) override
     {
         x = 241 + sx / 16;
         y = 236 + sy / 8;
         return 1;
     }
-    float GetCurrentZoomFactor() override { return 1.0f; }
-    void DrawRectangle(const rect<int>*, uint32_t) override {}
 };
 
 class CWindowCheck : public IBuildingMgr {

@@ -13,6 +13,7 @@
 #include "Pathing/Tiling.h"
 #include "baselib/ClassRegistry.h"
 #include "buildinginfo/BuildingTableFixture.h"
+#include "buildinginfo/PlainBuildingRole.h"
 #include "baselib/Persistence.h"
 #include "main/PlayerManager.h"
 #include "mapobjects/BuildingInfos.h"
@@ -27,25 +28,13 @@
 using CFuzzBuildingTable = CBuildingTableFixture;
 
 // The common role behaviour and nothing else.
-class CFuzzBuildingRole : public IBuildingRole {
+class CFuzzBuildingRole : public CPlainBuildingRole {
 public:
     CFuzzBuildingRole() = default;
-    explicit CFuzzBuildingRole(IJ6Chunk& c) : IBuildingRole(c) {}
+    explicit CFuzzBuildingRole(IJ6Chunk& c) : CPlainBuildingRole(c) {}
     static CPersistence* New(IJ6Chunk& c) { return new CFuzzBuildingRole(c); }
     static IBuildingRole* Create(int, int, bool) { return new CFuzzBuildingRole(); }
     uint32_t ClassID() const override { return s_uClassID; }
-    void LogicUpdate(CBuilding*) override {}
-    void FillGfxInfo(CBuilding*, SGfxObjectInfo&) override {}
-    void Init(CBuilding* b) override { InitCommon(b); }
-    void PostLoadInit(CBuilding* b) override { m_pInfo = b->Info(); }
-    bool TryCrushBuilding() override { return true; }
-    void CrushBuilding() override {}
-    int GetBuildingNeed(int) const override { return 0; }
-    int GetPileIdWithGood(int) const override { return 0; }
-    void GoodArrive(int) override {}
-    void FillDialog(CBuilding*, bool) override {}
-    void ConvertEventIntoGoal(CBuilding*, CEntityEvent*) override {}
-    int GetBuildingRole() override { return 1; }
     static inline uint32_t s_uClassID = 0;
 };
 

@@ -23,7 +23,7 @@ constexpr int kKindGoodDistribution = 34;
 void Send(uint32_t type, const CInfoExchange& record)
 {
     if (VehicleServices().SendGuiEvent)
-        VehicleServices().SendGuiEvent(static_cast<int>(type), InfoRecords::HandleOf(&record));
+        VehicleServices().SendGuiEvent(static_cast<int>(type), &record);
 }
 
 CEcoSector* SectorAtCentre()

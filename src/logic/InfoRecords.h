@@ -4,7 +4,8 @@
 // fills it; until then a record carries its info kind only. Event
 // parameters are 32 bits wide, so a record crosses an event as its handle:
 // its place in the record table counted from 1 (0 none).
-#include "logic/InfoExchange.h"
+#include "mapobjects/InfoExchange.h"
+#include "mapobjects/VehicleInfoRecords.h"  // the vehicles' and groups' records
 
 // The intermediate base of the records of a building's context menu, with
 // the fields every building dialog shows.
@@ -95,9 +96,6 @@ public:
 };
 class CSoldierInfo : public TInfoRecord<CSoldierInfo> {};
 class CSpecialistsInfo : public TInfoRecord<CSpecialistsInfo> {};
-class CVehicleInfo : public TInfoRecord<CVehicleInfo> {};
-class CVehicleLoadInfo : public TInfoRecord<CVehicleLoadInfo> {};
-class CFerryLoadInfo : public TInfoRecord<CFerryLoadInfo> {};
 // One button of the build menu or the eye-catcher bar.
 struct SBuildingAmountEntry {
     int32_t m_iBuildingType;  // set by the menu
@@ -176,8 +174,6 @@ public:
     int32_t m_iDefencePercent = 0;
     int32_t m_iMana = 0;
 };
-class CMagicSpellSideBarInfo : public TInfoRecord<CMagicSpellSideBarInfo> {};
-class CGroupSideBarInfo : public TInfoRecord<CGroupSideBarInfo> {};
 class CAddSoldierSideBarInfo : public TInfoRecord<CAddSoldierSideBarInfo> {};
 class CAddToolSideBarInfo : public TInfoRecord<CAddToolSideBarInfo> {
 public:
@@ -247,9 +243,6 @@ extern CVehicleProductionInfo g_cVehicleProductionInfo;
 extern CResidenceInfo g_cResidenceInfo;
 extern CSoldierInfo g_cSoldierInfo;
 extern CSpecialistsInfo g_cSpecialistsInfo;
-extern CVehicleInfo g_cVehicleInfo;
-extern CVehicleLoadInfo g_cVehicleLoadInfo;
-extern CFerryLoadInfo g_cFerryLoadInfo;
 extern SBuildingMenu g_sBuildingMenu;
 extern CHomlingStatisticInfo g_cHomlingStatisticInfo;
 extern CHomlingProductionInfo g_cHomlingProductionInfo;
@@ -260,8 +253,6 @@ extern CTransportpriorityInfo g_cTransportpriorityInfo;
 extern CGoodDistributionInfo g_cGoodDistributionInfo;
 extern CEconomyGameInfo g_cEconomyGameInfo;
 extern CExtendedMenuInfo g_cExtendedMenuInfo;
-extern CMagicSpellSideBarInfo g_cMagicSpellSideBarInfo;
-extern CGroupSideBarInfo g_cGroupSideBarInfo;
 extern CAddSoldierSideBarInfo g_cAddSoldierSideBarInfo;
 extern CAddToolSideBarInfo g_cAddToolSideBarInfo;
 extern CWeaponSideBarInfo g_cWeaponSideBarInfo;

@@ -62,14 +62,6 @@ void FillEconomyGameMenu(CInfoExchange* r, bool refresh, bool local)
 {
     g_cStatistic.FillEconomyGameMenu(r, refresh, local);
 }
-void FillMagicContext(CInfoExchange*, bool refresh, bool local)
-{
-    IGroupMgr::FillMagicContext(refresh, local);
-}
-void FillGroupBar(CInfoExchange*, bool refresh, int parameter)
-{
-    IGroupMgr::FillGroupSideBar(refresh, parameter);
-}
 // A building's side bar, named by the GUI id that opens it.
 template <int Bar>
 void BuildingBar(CInfoExchange* r, bool refresh, int building)
@@ -214,7 +206,7 @@ int CInputProcessor::InitEconomyGameMenu(void*)
 int CInputProcessor::InitMagicSideBar(void*)
 {
     m_iChosenSpell = -1;
-    OpenDialog(&FillMagicContext, &g_cMagicSpellSideBarInfo, m_bLocalView);
+    OpenDialog(&IGroupMgr::FillMagicContext, &g_cMagicSpellSideBarInfo, m_bLocalView);
     return 0;
 }
 
@@ -252,7 +244,7 @@ int CInputProcessor::InitBuildingSideBar(void* data)
 
 int CInputProcessor::InitGroupSideBar(void*)
 {
-    OpenSideBar(&FillGroupBar, &g_cGroupSideBarInfo, 0);
+    OpenSideBar(&IGroupMgr::FillGroupSideBar, &g_cGroupSideBarInfo, 0);
     return 0;
 }
 

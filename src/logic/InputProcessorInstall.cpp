@@ -5,6 +5,7 @@
 
 #include "baselib/Evn_Event.h"
 #include "baselib/IEventEngine.h"
+#include "logic/InfoRecords.h"
 #include "logic/InputProcessor.h"
 #include "logic/Logic.h"
 #include "main/GameRunHooks.h"
@@ -67,10 +68,11 @@ int GetEntitySelectionType(const IEntity* entity)
 }
 
 // A dialog or side bar record reaches the menus as its table handle.
-void SendGuiEvent(int type, int handle)
+void SendGuiEvent(int type, const CInfoExchange* record)
 {
     if (g_pEvnEngine)
-        g_pEvnEngine->SendAMessage(CEvn_Event(static_cast<uint32_t>(type), 0, static_cast<uint32_t>(handle)));
+        g_pEvnEngine->SendAMessage(
+            CEvn_Event(static_cast<uint32_t>(type), 0, static_cast<uint32_t>(InfoRecords::HandleOf(record))));
 }
 
 } // namespace

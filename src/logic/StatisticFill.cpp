@@ -26,7 +26,7 @@ constexpr int kLastSoldierType = 44;
 void SendRecord(uint32_t type, const CInfoExchange& record)
 {
     if (VehicleServices().SendGuiEvent)
-        VehicleServices().SendGuiEvent(static_cast<int>(type), InfoRecords::HandleOf(&record));
+        VehicleServices().SendGuiEvent(static_cast<int>(type), &record);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/MapObjectServices.h"
 #include "mapobjects/VehicleDirInfos.h"
+#include "mapobjects/VehicleInfoRecords.h"
 #include "mapobjects/VehicleServices.h"
 #include "world/SpiralOffsets.h"
 #include "world/HexPoints.h"
@@ -22,7 +23,6 @@
 static_assert(sizeof(CCart) <= CVehicleMgr::kBlockSize, "a cart fits the vehicle block");
 
 uint32_t CCart::m_iClassID = 0xFFFFFFFFu;
-CCart::SVehicleLoadInfo CCart::g_cVehicleLoadInfo;
 CStaticConfigVarInt CCart::m_iAmountOfPioneers("FoundationCart", "AmountOfPioneers", 8);
 CStaticConfigVarInt CCart::m_iAmountOfCarrier("FoundationCart", "AmountOfCarrier", 2);
 CStaticConfigVarInt CCart::m_iAmountOfBoard("FoundationCart", "AmountOfBoards", 4);
@@ -36,7 +36,7 @@ CPersistentClassInstaller s_cInstall("CCart", &CCart::New, &CCart::m_iClassID);
 
 using W = SVehicleProperties;
 
-constexpr int kDialogId = 21;
+constexpr int kDialogKind = 21;
 
 bool IsBuilding(int id)
 {
@@ -575,31 +575,31 @@ void CCart::DeleteSelectable()
 
 void CCart::FillDialog(bool refresh)
 {
-    SVehicleLoadInfo& r = g_cVehicleLoadInfo;
-    r = SVehicleLoadInfo();
-    r.m_iId = kDialogId;
-    r.m_bIsFoundation = m_bFoundation;
-    r.m_bCanBecomeFoundation = m_bMayFound && !m_bFoundation;
+    CVehicleLoadInfo& r = g_cVehicleLoadInfo;
+    r.Clear();
+    r.m_iInfoKind = kDialogKind;
+    r.m_bFoundationCart = m_bFoundation;
+    r.m_bNormalCart = m_bMayFound && !m_bFoundation;
     if (!m_bFoundation) {
         for (int i = 0; i < kSlots; ++i) {
-            r.m_aGoods[i][0] = m_aSlots[i].m_iGood;
-            r.m_aGoods[i][1] = m_aSlots[i].m_iAmount;
+            r.m_aEntries[i].m_iGood = m_aSlots[i].m_iGood;
+            r.m_aEntries[i].m_iAmount = m_aSlots[i].m_iAmount;
         }
     } else {
-        r.m_iPioneers = m_uPioneersAboard;
+        r.m_iPioneersLoaded = m_uPioneersAboard;
         r.m_iPioneersNeeded = m_iAmountOfPioneers.m_iValue;
-        r.m_iCarriers = m_uCarriersAboard;
+        r.m_iCarriersLoaded = m_uCarriersAboard;
         r.m_iCarriersNeeded = m_iAmountOfCarrier.m_iValue;
-        r.m_bMayMove = FreeFoundingElements() >= kFreeToFound && CanWalk();
-        for (size_t j = 0; j < m_vFoundationCargo.size() && j < kSlots; ++j) {
-            r.m_aGoods[j][0] = m_vFoundationCargo[j].m_iGood;
-            r.m_aGoods[j][1] = m_vFoundationCargo[j].m_iArrived;
-            r.m_aGoods[j][2] = m_vFoundationCargo[j].m_iNeeded;
+        r.m_bSettlePossible = FreeFoundingElements() >= kFreeToFound && CanWalk();
+        // The record has room for 20 entries; a longer list is cut there.
+        for (size_t j = 0; j < m_vFoundationCargo.size() && j < CVehicleLoadInfo::kEntries; ++j) {
+            r.m_aEntries[j].m_iGood = m_vFoundationCargo[j].m_iGood;
+            r.m_aEntries[j].m_iAmount = m_vFoundationCargo[j].m_iArrived;
+            r.m_aEntries[j].m_iNeeded = m_vFoundationCargo[j].m_iNeeded;
         }
     }
     if (VehicleServices().SendGuiEvent)
-        VehicleServices().SendGuiEvent(refresh ? EventType::kRefreshContextMenu : EventType::kOpenContextMenu,
-                                       kDialogId);
+        VehicleServices().SendGuiEvent(refresh ? EventType::kRefreshContextMenu : EventType::kOpenContextMenu, &r);
 }
 
 SGfxObjectInfo* CCart::GetGfxInfos()

@@ -54,16 +54,6 @@ public:
         int32_t m_iAmount = 0;
         int32_t m_iReserved = 0;
     };
-    // The vehicle-load dialog record (handle 21).
-    struct SVehicleLoadInfo {
-        int32_t m_iId = 0;
-        uint8_t m_bIsFoundation = 0;
-        uint8_t m_bCanBecomeFoundation = 0;
-        uint8_t m_bMayMove = 0;
-        int32_t m_iPioneers = 0, m_iPioneersNeeded = 0, m_iCarriers = 0, m_iCarriersNeeded = 0;
-        int32_t m_aGoods[kSlots][3] = {};
-    };
-    static SVehicleLoadInfo g_cVehicleLoadInfo;
 
     static void* operator new(std::size_t size) { return g_cVehicleMgr.alloc(size); }
     static void operator delete(void* p) noexcept { g_cVehicleMgr.release_nothrow(p); }

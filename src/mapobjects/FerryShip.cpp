@@ -12,6 +12,7 @@
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/MapObjectServices.h"
+#include "mapobjects/VehicleInfoRecords.h"
 #include "mapobjects/VehicleServices.h"
 #include "world/Grid.h"
 #include "world/LandscapeProperties.h"
@@ -20,7 +21,6 @@
 #include "world/Y16X16.h"
 
 uint32_t CFerryShip::m_iClassID = 0xFFFFFFFFu;
-CFerryShip::SFerryLoadInfo CFerryShip::g_cFerryLoadInfo;
 
 namespace {
 
@@ -424,17 +424,18 @@ void CFerryShip::VehicleLogicUpdate()
 
 void CFerryShip::FillDialog(bool refresh)
 {
-    SFerryLoadInfo& f = g_cFerryLoadInfo;
-    f = SFerryLoadInfo();
+    CFerryLoadInfo& f = g_cFerryLoadInfo;
+    f.Clear();
+    f.m_iInfoKind = kFerryLoadInfoKind;
     bool any = false;
     for (const CCargo& c : m_vCargo) {
         if (!c.m_bLoaded)
             continue;
         any = true;
-        f.m_iLoadedRoom += SizeOf(c.m_iKind);
+        f.m_iPlacesUsed += SizeOf(c.m_iKind);
         if (c.m_iKind != ENTITY_KIND_HOMLING) {
             if (c.m_iType == VEHICLE_WARMACHINE)
-                ++f.m_iCatapults;
+                ++f.m_iWarMachines;
             else if (c.m_iType == VEHICLE_CART)
                 ++f.m_iCarts;
             continue;
@@ -445,7 +446,7 @@ void CFerryShip::FillDialog(bool refresh)
         else if (t >= 32 && t <= 34)
             ++f.m_iBowmen;
         else if (t >= 35 && t <= 43)
-            ++f.m_iSpecialFighters;
+            ++f.m_iThirdSoldiers;
         else if (t == 44)
             ++f.m_iSquadLeaders;
         else if (t == 45)
@@ -459,11 +460,9 @@ void CFerryShip::FillDialog(bool refresh)
         else if (t == 50)
             ++f.m_iGardeners;
     }
-    f.m_bShoreInRange = any && NearestShore() >= 0 ? 1 : 0;
-    f.m_iId = kFerryLoadInfoId;
+    f.m_iLandInReach = any && NearestShore() >= 0 ? 1 : 0;
     if (VehicleServices().SendGuiEvent)
-        VehicleServices().SendGuiEvent(refresh ? EventType::kRefreshContextMenu : EventType::kOpenContextMenu,
-                                       kFerryLoadInfoId);
+        VehicleServices().SendGuiEvent(refresh ? EventType::kRefreshContextMenu : EventType::kOpenContextMenu, &f);
 }
 
 SGfxObjectInfo* CFerryShip::GetGfxInfos()

@@ -25,7 +25,7 @@ public:
     static constexpr int kCapacity = 15;
     static constexpr int kVehicleSize = 5;
     static constexpr int kPersonSize = 1;
-    static constexpr int kFerryLoadInfoId = 23;
+    static constexpr int kFerryLoadInfoKind = 23;
     // The unload position of an entry accepted for the sail that its own
     // request started: spared by that sail's start, cleared right after.
     static constexpr int32_t kPendingSail = -1;
@@ -42,16 +42,6 @@ public:
         uint8_t m_bEntered = 0;
         uint8_t m_bLoaded = 0;
     };
-    // The ferry side bar.
-    struct SFerryLoadInfo {
-        int32_t m_iId = 0;
-        int32_t m_iSwordsmen = 0, m_iBowmen = 0, m_iSpecialFighters = 0, m_iSquadLeaders = 0, m_iPriests = 0;
-        int32_t m_iPioneers = 0, m_iThieves = 0, m_iGeologists = 0, m_iGardeners = 0;
-        int32_t m_iCatapults = 0, m_iCarts = 0;
-        int32_t m_iLoadedRoom = 0;
-        uint8_t m_bShoreInRange = 0;
-    };
-    static SFerryLoadInfo g_cFerryLoadInfo;
 
     static void* operator new(std::size_t size) { return g_cVehicleMgr.alloc(size); }
     static void operator delete(void* p) noexcept { g_cVehicleMgr.release_nothrow(p); }

@@ -15,13 +15,11 @@
 
 CGroupMgr s_cGroupMgr;
 IGroupMgr* g_pGroupMgr = &s_cGroupMgr;
-CGroupMgr::SGroupSideBarInfo CGroupMgr::s_sGroupSideBar;
-CGroupMgr::SMagicSideBarInfo CGroupMgr::s_sMagicSideBar;
 
 namespace {
 
-constexpr int kGroupSideBarId = 25;
-constexpr int kMagicSideBarId = 26;
+constexpr int kGroupSideBarKind = 25;
+constexpr int kMagicSideBarKind = 26;
 constexpr int kOrderNoMove = 8;
 
 void DetachFromAllGroups(int id)
@@ -223,49 +221,58 @@ uint64_t CGroupMgr::StateHash()
     return h.Value();
 }
 
-void CGroupMgr::FillGroupSideBarEx(bool refresh, int)
+void CGroupMgr::FillGroupSideBarEx(CGroupSideBarInfo& r, bool refresh, int)
 {
-    s_sGroupSideBar = SGroupSideBarInfo();
+    r.m_iInfoKind = kGroupSideBarKind;
     const int player = CPlayerManager::m_iLocalPlayer;
     if (player >= 0 && player < kPlayers)
-        for (int g = 1; g < kGroups; ++g) {
+        for (int g = 0; g < CGroupSideBarInfo::kGroups; ++g) {
             const SGroup& grp = m_aGroups[player][g];
-            s_sGroupSideBar.m_aSizes[g] = grp.m_iCount;
-            if (grp.m_iCount == 0)
+            // An empty group shows no class; a member of no listed kind
+            // leaves the class as it was.
+            if (grp.m_iCount == 0) {
+                r.m_aClasses[g] = 0;
                 continue;
+            }
             const IEntity* e = CMapObjectMgr::GetEntity(grp.m_aIds[0]);
             const int kind = e ? static_cast<int>(e->m_uFlags & ENTITY_FLAG_SELECTION_KIND) : 0;
-            s_sGroupSideBar.m_aIcons[g] = kind >= 2 && kind <= 6 ? 1 : kind == 7 ? 2 : kind == 10 || kind == 11 ? 3 : 0;
+            if (kind >= 2 && kind <= 6)
+                r.m_aClasses[g] = 1;
+            else if (kind == 7)
+                r.m_aClasses[g] = 2;
+            else if (kind == 10 || kind == 11)
+                r.m_aClasses[g] = 3;
         }
-    s_sGroupSideBar.m_iId = kGroupSideBarId;
     if (VehicleServices().SendGuiEvent)
-        VehicleServices().SendGuiEvent(refresh ? EventType::kRefreshSideBar : EventType::kOpenSideBar, kGroupSideBarId);
+        VehicleServices().SendGuiEvent(refresh ? EventType::kRefreshSideBar : EventType::kOpenSideBar, &r);
 }
 
-void CGroupMgr::FillMagicContextEx(bool refresh, bool)
+void CGroupMgr::FillMagicContextEx(CMagicSpellSideBarInfo& r, bool refresh, bool)
 {
-    s_sMagicSideBar = SMagicSideBarInfo();
     const SVehicleServices& s = VehicleServices();
     const int player = CPlayerManager::m_iLocalPlayer;
     const int mana = s.Mana ? s.Mana(player) : 0;
-    for (int k = 0; k < 8; ++k) {
+    r.m_iInfoKind = kMagicSideBarKind;
+    for (int k = 0; k < CMagicSpellSideBarInfo::kSlots; ++k) {
+        CMagicSpellSideBarInfo::SSlot& slot = r.m_aSlots[k];
         const int cost = s.SpellCategoryCost ? s.SpellCategoryCost(player, k) : 0;
-        s_sMagicSideBar.m_aValues[k][0] = k;
-        s_sMagicSideBar.m_aValues[k][1] = s.PossibleSpells ? s.PossibleSpells(player, k) : 0;
-        s_sMagicSideBar.m_aValues[k][2] = mana > 0 ? cost * 100 / mana : 0;
-        s_sMagicSideBar.m_aValues[k][3] = cost;
+        slot.m_iSlot = k;
+        slot.m_iPossible = s.PossibleSpells ? s.PossibleSpells(player, k) : 0;
+        slot.m_iCostPercent = mana > 0 ? cost * 100 / mana : 0;
+        slot.m_iCost = cost;
     }
-    s_sMagicSideBar.m_iId = kMagicSideBarId;
     if (s.SendGuiEvent)
-        s.SendGuiEvent(refresh ? EventType::kRefreshContextMenu : EventType::kOpenContextMenu, kMagicSideBarId);
+        s.SendGuiEvent(refresh ? EventType::kRefreshContextMenu : EventType::kOpenContextMenu, &r);
 }
 
-void IGroupMgr::FillGroupSideBar(bool refresh, int unused)
+void IGroupMgr::FillGroupSideBar(CInfoExchange* record, bool refresh, int unused)
 {
-    s_cGroupMgr.FillGroupSideBarEx(refresh, unused);
+    if (auto* bar = dynamic_cast<CGroupSideBarInfo*>(record))
+        s_cGroupMgr.FillGroupSideBarEx(*bar, refresh, unused);
 }
 
-void IGroupMgr::FillMagicContext(bool refresh, bool unused)
+void IGroupMgr::FillMagicContext(CInfoExchange* record, bool refresh, bool unused)
 {
-    s_cGroupMgr.FillMagicContextEx(refresh, unused);
+    if (auto* menu = dynamic_cast<CMagicSpellSideBarInfo*>(record))
+        s_cGroupMgr.FillMagicContextEx(*menu, refresh, unused);
 }

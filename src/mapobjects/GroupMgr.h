@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "mapobjects/IGroupMgr.h"
+#include "mapobjects/VehicleInfoRecords.h"
 
 class CGroupMgr : public IGroupMgr {
 public:
@@ -41,21 +42,8 @@ public:
     // point of the spread unless flag 8 asks for no move.
     void SendGroupCommand(int count, const unsigned short* ids, int x, int y, int flags) override;
 
-    void FillGroupSideBarEx(bool refresh, int unused);
-    void FillMagicContextEx(bool refresh, bool unused);
-
-    // The side-bar records the menus read through their handles 25 and 26.
-    struct SGroupSideBarInfo {
-        int32_t m_iId = 0;
-        int32_t m_aIcons[kGroups] = {};   // per group 1 to 10; 0 none
-        int32_t m_aSizes[kGroups] = {};
-    };
-    struct SMagicSideBarInfo {
-        int32_t m_iId = 0;
-        int32_t m_aValues[8][4] = {};
-    };
-    static SGroupSideBarInfo s_sGroupSideBar;
-    static SMagicSideBarInfo s_sMagicSideBar;
+    void FillGroupSideBarEx(CGroupSideBarInfo& record, bool refresh, int unused);
+    void FillMagicContextEx(CMagicSpellSideBarInfo& record, bool refresh, bool unused);
 
     // FNV-1a over the bytes of chunk 134.
     uint64_t StateHash();

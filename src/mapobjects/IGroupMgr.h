@@ -4,6 +4,8 @@
 // One manager exists (g_pGroupMgr); it is saved as chunk 134.
 #include "baselib/IJ6Chunk.h"
 
+class CInfoExchange;
+
 class IGroupMgr : public IJ6ChunkObject {
 public:
     void Load(IJ6Chunk& chunk) override = 0;
@@ -18,9 +20,10 @@ public:
     virtual bool HasSquadLeader(int player, int group) = 0;
     virtual void SendGroupCommand(int count, const unsigned short* ids, int x, int y, int flags) = 0;
 
-    // The group and magic side bars of the local player, to the menus.
-    static void FillGroupSideBar(bool refresh, int unused);
-    static void FillMagicContext(bool refresh, bool unused);
+    // The group bar and the magic context menu of the local player, to the
+    // menus; nothing unless the record is the bar's or the menu's.
+    static void FillGroupSideBar(CInfoExchange* record, bool refresh, int unused);
+    static void FillMagicContext(CInfoExchange* record, bool refresh, bool unused);
 };
 
 extern IGroupMgr* g_pGroupMgr;

@@ -9,11 +9,11 @@
 #include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/VehicleInfoRecords.h"
 #include "mapobjects/VehicleServices.h"
 #include "world/Y16X16.h"
 
 uint32_t CTransportShip::m_iClassID = 0xFFFFFFFFu;
-CTransportShip::SVehicleLoadInfo CTransportShip::g_cVehicleLoadInfo;
 CStaticConfigVarInt CTransportShip::s_iTransportShipMaxPiles("Vehicle", "TransportShipMaxPiles", 8);
 
 namespace {
@@ -357,17 +357,17 @@ void CTransportShip::VehicleLogicUpdate()
 
 void CTransportShip::FillDialog(bool refresh)
 {
-    SVehicleLoadInfo& r = g_cVehicleLoadInfo;
-    r = SVehicleLoadInfo();
+    // Cleared first: the record is shared with the carts, whose flags would
+    // otherwise show on the ship.
+    CVehicleLoadInfo& r = g_cVehicleLoadInfo;
+    r.Clear();
+    r.m_iInfoKind = kVehicleLoadInfoKind;
     for (int i = 0; i < kSlots; ++i) {
-        r.m_aGoods[i][0] = m_aSlots[i].m_iGood;
-        r.m_aGoods[i][1] = m_aSlots[i].m_iAmount;
+        r.m_aEntries[i].m_iGood = m_aSlots[i].m_iGood;
+        r.m_aEntries[i].m_iAmount = m_aSlots[i].m_iAmount;
     }
-    r.m_bFlag = 0;
-    r.m_iId = kVehicleLoadInfoId;
     if (VehicleServices().SendGuiEvent)
-        VehicleServices().SendGuiEvent(refresh ? EventType::kRefreshContextMenu : EventType::kOpenContextMenu,
-                                       kVehicleLoadInfoId);
+        VehicleServices().SendGuiEvent(refresh ? EventType::kRefreshContextMenu : EventType::kOpenContextMenu, &r);
 }
 
 SGfxObjectInfo* CTransportShip::GetGfxInfos()

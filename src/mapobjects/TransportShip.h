@@ -24,7 +24,7 @@ public:
     static constexpr int kSlotCapacity = 8;
     static constexpr int kGoods = 38;
     static constexpr int kTransportByShip = 1;
-    static constexpr int kVehicleLoadInfoId = 22;
+    static constexpr int kVehicleLoadInfoKind = 22;
 
     enum EJobType : int { JOB_TYPE_FREE = 0, JOB_TYPE_CARRYING = 1, JOB_TYPE_TO_LOAD = 2, JOB_TYPE_UNLOADING = 3,
                           JOB_TYPE_LOADING = 4 };
@@ -34,13 +34,6 @@ public:
         int32_t m_iAmount = 0;
         int32_t m_iSpare = 0;
     };
-    // The cargo side bar.
-    struct SVehicleLoadInfo {
-        int32_t m_iId = 0;
-        uint8_t m_bFlag = 0;
-        int32_t m_aGoods[kSlots][2] = {};
-    };
-    static SVehicleLoadInfo g_cVehicleLoadInfo;
 
     static void* operator new(std::size_t size) { return g_cVehicleMgr.alloc(size); }
     static void operator delete(void* p) noexcept { g_cVehicleMgr.release_nothrow(p); }

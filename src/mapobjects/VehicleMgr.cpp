@@ -23,6 +23,7 @@
 #include "mapobjects/TransportShip.h"
 #include "mapobjects/Vehicle.h"
 #include "mapobjects/VehicleInfoMgr.h"
+#include "mapobjects/VehicleInfoRecords.h"
 #include "mapobjects/VehicleServices.h"
 #include "world/HexPoints.h"
 #include "world/ITiling.h"
@@ -32,11 +33,10 @@
 #include "world/Y16X16.h"
 
 CVehicleMgr g_cVehicleMgr;
-CVehicleMgr::SVehicleGroupInfo CVehicleMgr::s_sVehicleGroupInfo;
 
 namespace {
 
-constexpr int kVehicleGroupInfoId = 20;
+constexpr int kVehicleGroupInfoKind = 20;
 
 CVehicle* VehicleOf(int id)
 {
@@ -240,27 +240,30 @@ bool CVehicleMgr::IsPositionFreeForVehicle(int x, int y, int type)
 
 void CVehicleMgr::FillVehicleGroupMenu(bool refresh, bool)
 {
-    s_sVehicleGroupInfo = SVehicleGroupInfo();
-    const int order[3] = {4, 1, 2};
-    for (int i = 0; i < 3; ++i)
-        s_sVehicleGroupInfo.m_aTypes[i] = order[i];
+    CVehicleInfo& r = g_cVehicleInfo;
+    r.Clear();
+    r.m_iInfoKind = kVehicleGroupInfoKind;
+    r.m_iWarMachineType = VEHICLE_WARMACHINE;
+    r.m_iWarShipType = VEHICLE_WARSHIP;
+    r.m_iFerryType = VEHICLE_FERRY;
     if (const std::vector<uint16_t>* sel = VehicleServices().m_pSelection)
         for (uint16_t id : *sel) {
             CVehicle* v = VehicleOf(id);
             if (!v)
                 continue;
-            for (int i = 0; i < 3; ++i)
-                if (v->m_uType == order[i])
-                    ++s_sVehicleGroupInfo.m_aCounts[i];
-            if (v->m_uType == 4 && v->Race() != 1)
-                s_sVehicleGroupInfo.m_bUsesAmmo = 1;
-            if (v->m_uType == 2)
-                s_sVehicleGroupInfo.m_bFerry = 1;
+            if (v->m_uType == VEHICLE_WARMACHINE) {
+                ++r.m_iWarMachines;
+                if (v->Race() != 1)
+                    r.m_bOtherRaceWarMachine = 1;
+            } else if (v->m_uType == VEHICLE_WARSHIP) {
+                ++r.m_iWarShips;
+            } else if (v->m_uType == VEHICLE_FERRY) {
+                ++r.m_iFerries;
+                r.m_bFerrySelected = 1;
+            }
         }
-    s_sVehicleGroupInfo.m_iId = kVehicleGroupInfoId;
     if (VehicleServices().SendGuiEvent)
-        VehicleServices().SendGuiEvent(refresh ? EventType::kRefreshContextMenu : EventType::kOpenContextMenu,
-                                       kVehicleGroupInfoId);
+        VehicleServices().SendGuiEvent(refresh ? EventType::kRefreshContextMenu : EventType::kOpenContextMenu, &r);
 }
 
 void CVehicleMgr::LoadInfo()

@@ -65,14 +65,6 @@ public:
     int Count(int player, int type, int counter) const;
     int FirstVehicle(int player, int type) const;
 
-    struct SVehicleGroupInfo {
-        int32_t m_iId = 0;
-        int32_t m_aTypes[3] = {};
-        int32_t m_aCounts[3] = {};
-        uint8_t m_bUsesAmmo = 0;
-        uint8_t m_bFerry = 0;
-    };
-    static SVehicleGroupInfo s_sVehicleGroupInfo;
 
 private:
     static bool Valid(int player, int type) { return player >= 0 && player < kPlayers && type >= 0 && type < kTypes; }

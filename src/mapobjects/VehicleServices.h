@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+class CInfoExchange;
 class IEntity;
 struct SGfxObjectInfo;
 
@@ -21,9 +22,9 @@ struct STradingRoleCalls {
 };
 
 struct SVehicleServices {
-    // Menus: a GUI event whose parameter is an information-record handle
-    // (the record's id in the record table). Empty: nothing is sent.
-    void (*SendGuiEvent)(int type, int handle) = nullptr;
+    // Menus: a GUI event naming an information record; the menus receive
+    // the record's handle in the record table. Empty: nothing is sent.
+    void (*SendGuiEvent)(int type, const CInfoExchange* record) = nullptr;
     // Empty: 0.
     int (*PossibleSpells)(int player, int category) = nullptr;
     int (*SpellCategoryCost)(int player, int category) = nullptr;

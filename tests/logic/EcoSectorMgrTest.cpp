@@ -285,7 +285,7 @@ protected:
         g_pLogic = m_pLogic;
         s_pSent = &m_vSent;
         m_cSavedServices = VehicleServices();
-        VehicleServices().SendGuiEvent = [](int type, int handle) { s_pSent->push_back({type, handle}); };
+        VehicleServices().SendGuiEvent = [](int type, const CInfoExchange* r) { s_pSent->push_back({type, InfoRecords::HandleOf(r)}); };
     }
     void TearDown() override
     {

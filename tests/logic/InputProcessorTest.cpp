@@ -371,11 +371,16 @@ TEST_F(InputProcessorTest, TheLogicInstallsTheInputEntries)
     ASSERT_NE(MapObjectServices().DeSelectEntity, nullptr);
     MapObjectServices().DeSelectEntity(u->m_uId);
     EXPECT_TRUE(CInputProcessor::m_vSelection.empty());
-    // A vehicle dialog reaches the menus as its record's table handle.
+    // A cart's and a building's dialog reach the menus as the handles of
+    // their own records.
     ASSERT_NE(VehicleServices().SendGuiEvent, nullptr);
     m_cDriver.m_vGui.clear();
-    VehicleServices().SendGuiEvent(602, 17);
-    EXPECT_EQ(m_cDriver.m_vGui, (std::vector<std::pair<uint32_t, uint32_t>>{{602, 17}}));
+    VehicleServices().SendGuiEvent(602, &g_cVehicleLoadInfo);
+    VehicleServices().SendGuiEvent(602, &g_cStorageInfo);
+    ASSERT_EQ(m_cDriver.m_vGui.size(), 2u);
+    EXPECT_EQ(m_cDriver.m_vGui[0].first, 602u);
+    EXPECT_EQ(InfoRecords::ByHandle(static_cast<int>(m_cDriver.m_vGui[0].second)), &g_cVehicleLoadInfo);
+    EXPECT_EQ(InfoRecords::ByHandle(static_cast<int>(m_cDriver.m_vGui[1].second)), &g_cStorageInfo);
     ASSERT_NE(GameRunHooks().HasInputProcessor, nullptr);
     EXPECT_TRUE(GameRunHooks().HasInputProcessor());  // the logic exists
     ASSERT_NE(GameRunHooks().ResetInputProcessor, nullptr);

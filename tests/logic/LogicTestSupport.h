@@ -15,7 +15,7 @@
 #include "main/GameData.h"
 #include "main/GameType.h"
 #include "main/IGfxEffects.h"
-#include "main/IGfxEngine.h"
+#include "main/NullGfxEngine.h"
 #include "main/IGfxManager.h"
 #include "main/States/IStateGame.h"
 #include "mapobjects/GfxObjectInfo.h"
@@ -23,23 +23,10 @@
 #include "world/WorldManager.h"
 #include "world/WorldServices.h"
 
-class CHeadlessGfxEngine : public IGfxEngine {
+class CHeadlessGfxEngine : public CNullGfxEngine {
 public:
-    int InitEngine() override { return 1; }
-    int RebuildRenderEnvironment() override { return 1; }
-    void SetTriangleSize(int) override {}
-    void SetScrollOffsets(int, int) override {}
-    int EnableMiniMap(bool, int, int) override { return 1; }
-    int RenderFrame(bool, bool) override { return 0; }
-    int ShowFrame() override { return 1; }
-    void SetTickCounterAdress(const uint32_t*) override {}
-    void SetDestinationMarkerPosition(int) override {}
     int GetOutputWidth() override { return 320; }
     int GetOutputHeight() override { return 480; }
-    int GetScreenOffsetsByMapIndices(int, int, int&, int&) override { return 0; }
-    int GetClosestMapPoint(int, int, int&, int&) override { return -1; }
-    float GetCurrentZoomFactor() override { return 1.0f; }
-    void DrawRectangle(const rect<int>*, uint32_t) override {}
 
     void SetEffectSystemInterfacePtr(IGfxEffects* effects) override { m_pEffects = effects; }
     void ConvertMapPositionToWorldScreenOffsets(int x, int y, float& sx, float& sy) override

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "VehicleTestSupport.h"
+#include "support/RecordLayout.h"
 #include "support/SavedBytes.h"
 
 #include "baselib/QWException.h"
 #include "mapobjects/EntityEventTypes.h"
+#include "mapobjects/VehicleInfoRecords.h"
+#include "mapobjects/VehicleServices.h"
+
 
 namespace {
 
@@ -42,6 +46,55 @@ TEST_F(CartTest, AddGoodFillsSlotsInOrderAndTopsUpFirst)
     EXPECT_EQ(c->GetAvailableSpace(9), 5 + 0);
     EXPECT_EQ(c->GetAvailableSpace(), 24);
     EXPECT_FALSE(c->IsFull());
+}
+
+TEST_F(CartTest, TheDialogNamesTheSharedLoadRecordWithItsSlots)
+{
+    static std::vector<std::pair<int, const CInfoExchange*>> s_vSent;
+    s_vSent.clear();
+    VehicleServices().SendGuiEvent = [](int type, const CInfoExchange* r) { s_vSent.emplace_back(type, r); };
+    CCart* c = AddCart(10, 10);
+    c->AddGood(9, 10);
+    // A ship's or a foundation cart's values left in the shared record.
+    g_cVehicleLoadInfo.m_iInfoKind = 22;
+    g_cVehicleLoadInfo.m_iPioneersNeeded = 8;
+    g_cVehicleLoadInfo.m_aEntries[7].m_iGood = 3;
+    c->FillDialog(false);
+    c->FillDialog(true);
+    EXPECT_EQ(s_vSent, (std::vector<std::pair<int, const CInfoExchange*>>{{602, &g_cVehicleLoadInfo},
+                                                                           {604, &g_cVehicleLoadInfo}}));
+    const CVehicleLoadInfo& r = g_cVehicleLoadInfo;
+    EXPECT_EQ(r.m_iInfoKind, 21);
+    EXPECT_EQ(r.m_aEntries[0].m_iGood, 9);
+    EXPECT_EQ(r.m_aEntries[0].m_iAmount, 8);
+    EXPECT_EQ(r.m_aEntries[1].m_iAmount, 2);
+    EXPECT_EQ(r.m_aEntries[7].m_iGood, 0);
+    EXPECT_EQ(r.m_iPioneersNeeded, 0);
+    EXPECT_EQ(r.m_bSettlePossible, 0);
+    EXPECT_EQ(r.m_bFoundationCart, 0);
+}
+
+TEST_F(CartTest, TheVehicleRecordsLieWhereTheMenusReadThem)
+{
+    ExpectRecordLayout({
+        {"group menu war machines", RECORD_AT(CVehicleInfo, m_iWarMachines), 8},
+        {"group menu ferries", RECORD_AT(CVehicleInfo, m_iFerries), 24},
+        {"group menu other race", RECORD_AT(CVehicleInfo, m_bOtherRaceWarMachine), 28},
+        {"group menu ferry selected", RECORD_AT(CVehicleInfo, m_bFerrySelected), 29},
+        {"load entries", RECORD_AT(CVehicleLoadInfo, m_aEntries), 4},
+        {"load settle", RECORD_AT(CVehicleLoadInfo, m_bSettlePossible), 244},
+        {"load normal cart", RECORD_AT(CVehicleLoadInfo, m_bNormalCart), 246},
+        {"load pioneers", RECORD_AT(CVehicleLoadInfo, m_iPioneersLoaded), 248},
+        {"load carriers needed", RECORD_AT(CVehicleLoadInfo, m_iCarriersNeeded), 260},
+        {"ferry gardeners", RECORD_AT(CFerryLoadInfo, m_iGardeners), 4},
+        {"ferry swordsmen", RECORD_AT(CFerryLoadInfo, m_iSwordsmen), 20},
+        {"ferry carts", RECORD_AT(CFerryLoadInfo, m_iCarts), 44},
+        {"ferry places", RECORD_AT(CFerryLoadInfo, m_iPlacesUsed), 52},
+        {"magic slots", RECORD_AT(CMagicSpellSideBarInfo, m_aSlots), 4},
+        {"magic slots size", static_cast<int>(sizeof(CMagicSpellSideBarInfo::m_aSlots)), 128},
+        {"group classes", RECORD_AT(CGroupSideBarInfo, m_aClasses), 4},
+        {"group classes size", static_cast<int>(sizeof(CGroupSideBarInfo::m_aClasses)), 40},
+    });
 }
 
 TEST_F(CartTest, RemoveGoodEmptiesSlotsAndReturnsTheShortfall)

@@ -5,6 +5,7 @@
 
 #include "baselib/QWException.h"
 #include "mapobjects/EntityEventTypes.h"
+#include "mapobjects/VehicleInfoRecords.h"
 #include "world/Grid.h"
 
 namespace {
@@ -21,8 +22,8 @@ protected:
         walk = Script(*ferry);
         Tick(10);  // the ferry settles into idling, one step a tick
         SVehicleServices& s = VehicleServices();
-        s.SendGuiEvent = [](int type, int handle) {
-            Call("gui " + std::to_string(type) + " " + std::to_string(handle));
+        s.SendGuiEvent = [](int type, const CInfoExchange* r) {
+            Call("gui " + std::to_string(type) + " " + std::to_string(r ? r->m_iInfoKind : -1));
         };
         s.DeleteHomling = [](int id) { Call("delete homling " + std::to_string(id)); };
     }
@@ -241,6 +242,21 @@ TEST_F(FerryShipTest, ADyingFerryReleasesTheVehiclesNotAboard)
     EXPECT_EQ(CallsStarting("delete homling"), std::vector<std::string>{"delete homling " + std::to_string(seated->m_uId)});
 }
 
+TEST_F(FerryShipTest, ACartAndThreeSwordsmenUseEightPlaces)
+{
+    ferry->m_uFlags |= ENTITY_FLAG_SELECTED;
+    CartAboard(5, 5);
+    for (int i = 0; i < 3; ++i) {
+        CTestEntity* p = Person(10, 30 + i, "s" + std::to_string(i), 1, 29 + i);
+        ASSERT_EQ(ferry->Request(ENTITY_KIND_HOMLING, p->m_uId), 0);
+        ferry->EntityEnter(p->m_uId);
+    }
+    ferry->OnLoad();
+    EXPECT_EQ(g_cFerryLoadInfo.m_iSwordsmen, 3);
+    EXPECT_EQ(g_cFerryLoadInfo.m_iCarts, 1);
+    EXPECT_EQ(g_cFerryLoadInfo.m_iPlacesUsed, 8);
+}
+
 TEST_F(FerryShipTest, TheSideBarCountsWhatIsAboard)
 {
     ferry->m_uFlags |= ENTITY_FLAG_SELECTED;
@@ -252,22 +268,22 @@ TEST_F(FerryShipTest, TheSideBarCountsWhatIsAboard)
     }
     s_vCalls.clear();
     ferry->OnLoad();
-    const CFerryShip::SFerryLoadInfo& f = CFerryShip::g_cFerryLoadInfo;
-    EXPECT_EQ(f.m_iId, 23);
+    const CFerryLoadInfo& f = g_cFerryLoadInfo;
+    EXPECT_EQ(f.m_iInfoKind, 23);
     EXPECT_EQ(f.m_iSwordsmen, 2);
     EXPECT_EQ(f.m_iBowmen, 1);
-    EXPECT_EQ(f.m_iSpecialFighters, 1);
+    EXPECT_EQ(f.m_iThirdSoldiers, 1);
     EXPECT_EQ(f.m_iSquadLeaders, 1);
     EXPECT_EQ(f.m_iPioneers, 1);
     EXPECT_EQ(f.m_iGardeners, 1);
     EXPECT_EQ(f.m_iCarts, 1);
-    EXPECT_EQ(f.m_iLoadedRoom, 13);
-    EXPECT_EQ(f.m_bShoreInRange, 1);
+    EXPECT_EQ(f.m_iPlacesUsed, 13);
+    EXPECT_EQ(f.m_iLandInReach, 1);
     EXPECT_EQ(CallsStarting("gui"), std::vector<std::string>{"gui 604 23"});
     s_vCalls.clear();
     ferry->Unload();
     EXPECT_EQ(CallsStarting("gui"), std::vector<std::string>{"gui 604 23"});
-    EXPECT_EQ(CFerryShip::g_cFerryLoadInfo.m_iLoadedRoom, ferry->m_iLoadedSize);
+    EXPECT_EQ(g_cFerryLoadInfo.m_iPlacesUsed, ferry->m_iLoadedSize);
     EXPECT_LT(ferry->m_iLoadedSize, 13);
 }
 

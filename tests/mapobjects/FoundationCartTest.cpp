@@ -4,6 +4,7 @@
 #include "support/NullTiling.h"
 
 #include "mapobjects/EntityEventTypes.h"
+#include "mapobjects/VehicleInfoRecords.h"
 #include "world/SpiralOffsets.h"
 #include "world/WorldManager.h"
 
@@ -155,6 +156,37 @@ TEST_F(FoundationCartTest, TwentyEightFreeElementsAllowFounding)
                             9000);
     EXPECT_EQ(c->FreeFoundingElements(), 27);
     EXPECT_FALSE(c->CanTakeLand());
+}
+
+TEST_F(FoundationCartTest, TheDialogShowsTheCrewAndAtMostTwentyCargoEntries)
+{
+    CCart* c = Foundation();
+    c->m_vFoundationCargo.resize(25);
+    for (size_t i = 0; i < c->m_vFoundationCargo.size(); ++i)
+        c->m_vFoundationCargo[i] = {5, static_cast<int32_t>(i + 1), 2, 0};
+    struct SCase {
+        bool complete;
+        uint8_t settle;
+    };
+    for (const SCase k : {SCase{false, 0}, SCase{true, 1}}) {
+        if (k.complete)
+            Complete(*c);
+        // A stale entry behind the list shows the record was cleared.
+        g_cVehicleLoadInfo.m_aEntries[CVehicleLoadInfo::kEntries - 1].m_iNeeded = 77;
+        c->FillDialog(false);
+        const CVehicleLoadInfo& r = g_cVehicleLoadInfo;
+        EXPECT_EQ(r.m_iInfoKind, 21);
+        EXPECT_EQ(r.m_bFoundationCart, 1);
+        EXPECT_EQ(r.m_bNormalCart, 0);
+        EXPECT_EQ(r.m_bSettlePossible, k.settle) << k.complete;
+        EXPECT_EQ(r.m_iPioneersNeeded, 8);
+        EXPECT_EQ(r.m_iCarriersNeeded, 2);
+        EXPECT_EQ(r.m_iPioneersLoaded, k.complete ? 8 : 0);
+        EXPECT_EQ(r.m_aEntries[0].m_iGood, 1);
+        EXPECT_EQ(r.m_aEntries[19].m_iGood, 20);
+        EXPECT_EQ(r.m_aEntries[19].m_iNeeded, 5);
+        EXPECT_EQ(r.m_aEntries[19].m_iAmount, k.complete ? 5 : 2);
+    }
 }
 
 TEST_F(FoundationCartTest, FoundingTakesTheLandLetsTheRidersOffAndLeavesBoards)

@@ -165,9 +165,9 @@ TEST_F(GroupMgrTest, OrderHandsOutPointsInTurn)
 
 TEST_F(GroupMgrTest, SideBarsSendRefreshOrOpenWithTheirRecordHandles)
 {
-    static std::vector<std::pair<int, int>> s_vSent;
+    static std::vector<std::pair<int, const CInfoExchange*>> s_vSent;
     s_vSent.clear();
-    VehicleServices().SendGuiEvent = [](int type, int handle) { s_vSent.emplace_back(type, handle); };
+    VehicleServices().SendGuiEvent = [](int type, const CInfoExchange* r) { s_vSent.emplace_back(type, r); };
     CPlayerManager::m_iLocalPlayer = 1;
     CGroupTestEntity* fighter = Unit(1, 2);
     fighter->m_uFlags |= 3;  // selection kind 3
@@ -183,12 +183,28 @@ TEST_F(GroupMgrTest, SideBarsSendRefreshOrOpenWithTheirRecordHandles)
     };
     for (const SCase& c : cases) {
         s_vSent.clear();
-        groups.FillGroupSideBarEx(c.refresh, 0);
-        groups.FillMagicContextEx(c.refresh, false);
-        EXPECT_EQ(s_vSent, (std::vector<std::pair<int, int>>{{c.groupEvent, 25}, {c.magicEvent, 26}})) << c.refresh;
-        EXPECT_EQ(CGroupMgr::s_sGroupSideBar.m_aIcons[2], 1);
-        EXPECT_EQ(CGroupMgr::s_sGroupSideBar.m_iId, 25);
+        groups.FillGroupSideBarEx(g_cGroupSideBarInfo, c.refresh, 0);
+        groups.FillMagicContextEx(g_cMagicSpellSideBarInfo, c.refresh, false);
+        EXPECT_EQ(s_vSent, (std::vector<std::pair<int, const CInfoExchange*>>{
+                               {c.groupEvent, &g_cGroupSideBarInfo}, {c.magicEvent, &g_cMagicSpellSideBarInfo}}))
+            << c.refresh;
+        EXPECT_EQ(g_cGroupSideBarInfo.m_aClasses[2], 1);
+        EXPECT_EQ(g_cGroupSideBarInfo.m_iInfoKind, 25);
+        EXPECT_EQ(g_cMagicSpellSideBarInfo.m_iInfoKind, 26);
     }
+    // An emptied group shows no class, whatever the bar showed before.
+    g_cGroupSideBarInfo.m_aClasses[2] = 1;
+    groups.DetachEntity(1, 2, fighter->m_uId);
+    groups.FillGroupSideBarEx(g_cGroupSideBarInfo, true, 0);
+    EXPECT_EQ(g_cGroupSideBarInfo.m_aClasses[2], 0);
+    // The logic's entries: another record is not the bar's or the menu's,
+    // and nothing is filled or sent.
+    s_vSent.clear();
+    IGroupMgr::FillGroupSideBar(&g_cMagicSpellSideBarInfo, true, 0);
+    IGroupMgr::FillMagicContext(&g_cGroupSideBarInfo, true, false);
+    EXPECT_TRUE(s_vSent.empty());
+    IGroupMgr::FillGroupSideBar(&g_cGroupSideBarInfo, true, 0);
+    EXPECT_EQ(s_vSent.size(), 1u);
     VehicleServices().SendGuiEvent = nullptr;
 }
 

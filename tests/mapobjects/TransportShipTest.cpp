@@ -7,6 +7,7 @@
 
 #include "baselib/QWException.h"
 #include "mapobjects/EntityEventTypes.h"
+#include "mapobjects/VehicleInfoRecords.h"
 
 namespace {
 
@@ -204,13 +205,18 @@ TEST_F(TransportShipTest, TheSideBarShowsTheSlots)
 {
     ship->m_uFlags |= ENTITY_FLAG_SELECTED_ALONE_MARK;
     std::vector<std::string> sent;
-    VehicleServices().SendGuiEvent = [](int type, int handle) {
-        Call("gui " + std::to_string(type) + " " + std::to_string(handle));
+    VehicleServices().SendGuiEvent = [](int type, const CInfoExchange* r) {
+        Call("gui " + std::to_string(type) + " " + std::to_string(r == &g_cVehicleLoadInfo ? r->m_iInfoKind : -1));
     };
+    // A foundation cart's flags and crew left in the shared record.
+    g_cVehicleLoadInfo.m_bFoundationCart = 1;
+    g_cVehicleLoadInfo.m_iPioneersLoaded = 8;
     ship->AddGood(kB, 10);
     EXPECT_EQ(CallsStarting("gui"), std::vector<std::string>{"gui 604 22"});
-    EXPECT_EQ(CTransportShip::g_cVehicleLoadInfo.m_aGoods[1][0], kB);
-    EXPECT_EQ(CTransportShip::g_cVehicleLoadInfo.m_aGoods[1][1], 2);
+    EXPECT_EQ(g_cVehicleLoadInfo.m_bFoundationCart, 0);
+    EXPECT_EQ(g_cVehicleLoadInfo.m_iPioneersLoaded, 0);
+    EXPECT_EQ(g_cVehicleLoadInfo.m_aEntries[1].m_iGood, kB);
+    EXPECT_EQ(g_cVehicleLoadInfo.m_aEntries[1].m_iAmount, 2);
 }
 
 TEST_F(TransportShipTest, TheRecordRoundTripsAndOtherVersionsAreInvalid)

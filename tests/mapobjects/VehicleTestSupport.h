@@ -95,7 +95,7 @@ protected:
             Call("addpile " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(good) + " " +
                  std::to_string(n) + " " + std::to_string(role));
         };
-        s.SendGuiEvent = [](int, int) {};
+        s.SendGuiEvent = [](int, const CInfoExchange*) {};
     }
     void TearDown() override
     {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "main/IGfxEngine.h"
+#include "main/NullGfxEngine.h"
 #include "main/States/IStateGame.h"
 #include "main/SubsystemFactories.h"
 #include "platform/Ticks.h"
@@ -50,23 +50,10 @@ private:
 
 // The view: map element (x, y) is drawn at screen pixel (x, y) for x and y
 // in 0 to 1023; the view centre shows the element the test sets.
-class CTestGfxEngine : public IGfxEngine {
+class CTestGfxEngine : public CNullGfxEngine {
 public:
-    int InitEngine() override { return 1; }
-    int RebuildRenderEnvironment() override { return 1; }
-    void SetTriangleSize(int) override {}
-    void SetScrollOffsets(int, int) override {}
-    int EnableMiniMap(bool, int, int) override { return 1; }
-    int RenderFrame(bool, bool) override { return 0; }
-    int ShowFrame() override { return 1; }
-    int GetOutputWidth() override { return 480; }
-    int GetOutputHeight() override { return 320; }
     int GetScreenOffsetsByMapIndices(int x, int y, int& sx, int& sy) override;
     int GetClosestMapPoint(int sx, int sy, int& x, int& y) override;
-    void SetTickCounterAdress(const uint32_t*) override {}
-    void SetDestinationMarkerPosition(int) override {}
-    float GetCurrentZoomFactor() override { return 1.0f; }
-    void DrawRectangle(const rect<int>*, uint32_t) override {}
 
     // The element under the view centre; negative: off the map.
     int m_iCentreX = 240;

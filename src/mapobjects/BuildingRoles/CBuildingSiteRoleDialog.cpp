@@ -81,5 +81,5 @@ void CBuildingSiteRole::FillDialog(CBuilding* b, bool refresh)
     r.m_bPriority = m_bPriority;
     if (VehicleServices().SendGuiEvent)
         VehicleServices().SendGuiEvent(static_cast<int>(refresh ? EventType::kRefreshContextMenu : EventType::kOpenContextMenu),
-                                       InfoRecords::HandleOf(&r));
+                                       &r);
 }

@@ -94,6 +94,7 @@ void CGatherBuildingRole::Init(CBuilding* b)
 void CGatherBuildingRole::PostLoadInit(CBuilding* b)
 {
     m_pInfo = b->Info();
+    RoleWork::CheckLoadedPiles(*b, {m_uPileId}, 1);
     TakeSearchEntry(*b, 0);
 }
 
@@ -239,6 +240,7 @@ void CFarmBuildingRole::Init(CBuilding* b)
 void CFarmBuildingRole::PostLoadInit(CBuilding* b)
 {
     m_pInfo = b->Info();
+    RoleWork::CheckLoadedPiles(*b, {m_uPileId}, 1);
 }
 
 void CFarmBuildingRole::LockPiles(CBuilding*, bool lock)

@@ -130,6 +130,11 @@ void CMineRole::InitMine(CBuilding* b)
 void CMineRole::PostLoadInit(CBuilding* b)
 {
     m_pInfo = b->Info();
+    RoleWork::CheckLoadedPiles(*b, m_vFoodPiles, RoleWork::PileDefinitions(m_pInfo, 1));
+    RoleWork::CheckLoadedPiles(*b, {m_uOutputPile}, 1);
+    for (uint16_t id : m_vFoodOrder)
+        if (id != 0 && std::find(m_vFoodPiles.begin(), m_vFoodPiles.end(), id) == m_vFoodPiles.end())
+            throw CJ6InvalidMapException("mine: a food in the order that is none of its piles");
 }
 
 int CMineRole::Level(const CBuilding& b) const

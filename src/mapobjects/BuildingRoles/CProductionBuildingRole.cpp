@@ -102,6 +102,8 @@ void CProductionBuildingRole::Init(CBuilding* b)
 void CProductionBuildingRole::PostLoadInit(CBuilding* b)
 {
     m_pInfo = b->Info();
+    RoleWork::CheckLoadedPiles(*b, m_vOutputPiles, RoleWork::PileDefinitions(m_pInfo, 0));
+    RoleWork::CheckLoadedPiles(*b, m_vInputPiles, RoleWork::PileDefinitions(m_pInfo, 1));
 }
 
 int CProductionBuildingRole::AmountOf(int pile)

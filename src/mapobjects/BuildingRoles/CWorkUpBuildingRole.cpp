@@ -77,8 +77,11 @@ void CWorkUpBuildingRole::Init(CBuilding* b)
 
 void CWorkUpBuildingRole::PostLoadInit(CBuilding* b)
 {
-    if (b)
-        m_pInfo = b->Info();
+    if (!b)
+        return;
+    m_pInfo = b->Info();
+    RoleWork::CheckLoadedPiles(*b, m_vInputPiles, RoleWork::PileDefinitions(m_pInfo, 1));
+    RoleWork::CheckLoadedPiles(*b, {m_uOutputPile}, 1);
 }
 
 int CWorkUpBuildingRole::OutputAmount() const

@@ -147,7 +147,7 @@ void SendRecord(CInfoExchange& r, bool refresh, bool sideBar)
         return;
     const uint32_t type = sideBar ? (refresh ? EventType::kRefreshSideBar : EventType::kOpenSideBar)
                                   : (refresh ? EventType::kRefreshContextMenu : EventType::kOpenContextMenu);
-    VehicleServices().SendGuiEvent(static_cast<int>(type), InfoRecords::HandleOf(&r));
+    VehicleServices().SendGuiEvent(static_cast<int>(type), &r);
 }
 
 void LoadIds(IJ6Chunk& c, std::vector<uint16_t>& ids, size_t max)
@@ -158,6 +158,26 @@ void LoadIds(IJ6Chunk& c, std::vector<uint16_t>& ids, size_t max)
     ids.resize(n);
     for (uint16_t& id : ids)
         id = CPersistence::LOAD_UINT16(c);
+}
+
+int PileDefinitions(const SBuildingInfos* info, int pileRoleKind)
+{
+    int n = 0;
+    if (info)
+        for (int i = 0; i < info->m_iPileCount && i < SBuildingInfosFixed::kMaxPiles; ++i)
+            n += info->m_aPiles[i].m_uRoleKind == pileRoleKind ? 1 : 0;
+    return n;
+}
+
+void CheckLoadedPiles(const CBuilding& b, const std::vector<uint16_t>& piles, int expected)
+{
+    if (static_cast<int>(piles.size()) != expected)
+        throw CJ6InvalidMapException("building role: piles unlike its record");
+    for (uint16_t id : piles) {
+        const CPile* p = CPileMgr::PileAt(id);
+        if (id != 0 && (!p || p->m_uBuildingId != b.m_uId))
+            throw CJ6InvalidMapException("building role: a pile that is not its own");
+    }
 }
 
 void StoreIds(IJ6Chunk& c, const std::vector<uint16_t>& ids)

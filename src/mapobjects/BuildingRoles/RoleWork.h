@@ -56,6 +56,11 @@ void SendRecord(CInfoExchange& record, bool refresh, bool sideBar);
 
 // A count (at most max, else CJ6InvalidMapException) and the 16-bit ids.
 void LoadIds(IJ6Chunk& chunk, std::vector<uint16_t>& ids, size_t max);
+// The record's pile definitions of a pile role kind (0 output, 1 input).
+int PileDefinitions(const SBuildingInfos* info, int pileRoleKind);
+// A loaded role's piles: as many as its record defines, each 0 (none could
+// be made) or a pile bound to the building; else CJ6InvalidMapException.
+void CheckLoadedPiles(const CBuilding& building, const std::vector<uint16_t>& piles, int expected);
 void StoreIds(IJ6Chunk& chunk, const std::vector<uint16_t>& ids);
 
 } // namespace RoleWork

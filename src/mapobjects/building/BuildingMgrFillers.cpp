@@ -36,7 +36,7 @@ const SBuildingInfos* Record(int race, int type)
 void Send(uint32_t type, const CInfoExchange& record)
 {
     if (VehicleServices().SendGuiEvent)
-        VehicleServices().SendGuiEvent(static_cast<int>(type), InfoRecords::HandleOf(&record));
+        VehicleServices().SendGuiEvent(static_cast<int>(type), &record);
 }
 
 } // namespace

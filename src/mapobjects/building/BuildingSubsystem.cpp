@@ -250,12 +250,30 @@ public:
     }
     void FillSideBar(int bar, CInfoExchange* record, bool refresh, int parameter) override
     {
-        // The eye-catcher bar is the manager's own; the others are the roles'.
+        // The eye-catcher bar is the manager's own; the others are the roles',
+        // each forwarder finding the role of the building in the parameter.
         if (auto* eye = dynamic_cast<CEyeCatcherBarInfo*>(record); eye && bar == kEyeCatcherBar)
             g_cBuildingMgr.FillEyeCatcherSideBar(*eye, refresh, parameter);
+        for (const SRoleBar& b : kRoleBars)
+            if (static_cast<uint32_t>(bar) == b.m_uId)
+                b.m_pfnFill(record, refresh, parameter);
     }
 
 private:
+    // A selected building's side bar by the GUI id that opens it.
+    struct SRoleBar {
+        uint32_t m_uId;
+        void (*m_pfnFill)(CInfoExchange* record, bool refresh, int building);
+    };
+    static constexpr SRoleBar kRoleBars[] = {
+        {456, &CBuildingMgr::FillToolSideBar},
+        {457, &CBuildingMgr::FillWeaponSideBar},
+        {459, &CBuildingMgr::FillGoodsOutSideBar},
+        {460, &CBuildingMgr::FillTradeSideBar},
+        {461, &CBuildingMgr::FillStorageSideBar},
+        {463, &CBuildingMgr::FillAddVehicleSideBar},
+    };
+
     template <class Role, class Call>
     static bool Forward(int building, Call call)
     {

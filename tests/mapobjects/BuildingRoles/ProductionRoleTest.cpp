@@ -7,6 +7,7 @@
 #include "WorkerWorld.h"
 #include "baselib/QWException.h"
 #include "support/SavedBytes.h"
+#include "logic/IBuildingMgr.h"
 #include "logic/InfoRecords.h"
 #include "mapobjects/BuildingTypes.h"
 
@@ -240,6 +241,12 @@ TEST_F(ProductionRoleTest, ToolSideBarShowsEachSlot)
     EXPECT_EQ(t.m_aSlots[0].m_iAmount, 2);
     EXPECT_EQ(t.m_aSlots[2].m_iOrders, 100);
     EXPECT_EQ(t.m_aSlots[3].m_uGood, 0);
+    // The logic opens the bar by its GUI id through the installed manager.
+    g_cAddToolSideBarInfo.Clear();
+    ASSERT_NE(g_pBuildingMgr, nullptr);
+    g_pBuildingMgr->FillSideBar(456, &g_cAddToolSideBarInfo, false, b->m_uId);
+    EXPECT_EQ(t.m_iInfoKind, 12);
+    EXPECT_EQ(t.m_aSlots[0].m_iAmount, 2);
 }
 
 TEST_F(ProductionRoleTest, StoredFormRoundTripsAndRefusesOtherVersionsAndCounts)
@@ -270,6 +277,53 @@ TEST_F(ProductionRoleTest, StoredFormRoundTripsAndRefusesOtherVersionsAndCounts)
         c.InitLoadData(bad.data(), static_cast<unsigned int>(bad.size()));
         EXPECT_THROW(delete CBuildingMgr::LoadBuildingRole(c, CProductionBuildingRole::kKind), CJ6InvalidMapException)
             << d.at;
+    }
+}
+
+TEST_F(ProductionRoleTest, ALoadedSmithMustHaveTheRecordsPilesOfItsOwn)
+{
+    CBuilding* b = Smith(BUILDING_TOOLSMITH, 0, 3);
+    Smith(BUILDING_WEAPONSMITH, 0, 3, false);
+    CBuilding* other = Finished(kX, kY + 10, BUILDING_WEAPONSMITH);
+    CProductionBuildingRole* r = Role(b);
+    const std::vector<uint16_t> outputs = r->m_vOutputPiles, inputs = r->m_vInputPiles;
+    const std::vector<uint8_t> products = r->m_vProducts;
+    struct SCase {
+        const char* what;
+        void (*damage)(CProductionBuildingRole& role, const CProductionBuildingRole& other);
+        bool loads;
+    };
+    for (const SCase& c : {
+             SCase{"as stored", [](CProductionBuildingRole&, const CProductionBuildingRole&) {}, true},
+             SCase{"an output fewer",
+                   [](CProductionBuildingRole& s, const CProductionBuildingRole&) {
+                       s.m_vOutputPiles.pop_back();
+                       s.m_vProducts.pop_back();
+                   },
+                   false},
+             SCase{"no input", [](CProductionBuildingRole& s, const CProductionBuildingRole&) { s.m_vInputPiles.clear(); },
+                   false},
+             SCase{"another smith's pile",
+                   [](CProductionBuildingRole& s, const CProductionBuildingRole& o) {
+                       s.m_vOutputPiles[1] = o.m_vOutputPiles[1];
+                   },
+                   false},
+             SCase{"a pile that could not be made",
+                   [](CProductionBuildingRole& s, const CProductionBuildingRole&) { s.m_vInputPiles[0] = 0; }, true},
+         }) {
+        c.damage(*r, *Role(other));
+        const std::vector<uint8_t> bytes = Stored(*r);
+        r->m_vOutputPiles = outputs;
+        r->m_vInputPiles = inputs;
+        r->m_vProducts = products;
+        CJ6MemChunk in;
+        in.InitLoadData(bytes.data(), static_cast<unsigned int>(bytes.size()));
+        std::unique_ptr<IBuildingRole> loaded(CBuildingMgr::LoadBuildingRole(in, CProductionBuildingRole::kKind));
+        ASSERT_NE(loaded, nullptr) << c.what;
+        if (c.loads)
+            EXPECT_NO_THROW(loaded->PostLoadInit(b)) << c.what;
+        else
+            EXPECT_THROW(loaded->PostLoadInit(b), CJ6InvalidMapException) << c.what;
     }
 }
 

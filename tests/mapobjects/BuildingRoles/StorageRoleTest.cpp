@@ -5,11 +5,12 @@
 // the records' layouts and the stored forms.
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <memory>
 
 #include "WorkerWorld.h"
+#include "support/RecordLayout.h"
 #include "baselib/QWException.h"
+#include "logic/IBuildingMgr.h"
 #include "logic/InfoRecords.h"
 #include "mapobjects/BuildingRoles/CStorageBuildingRole.h"
 #include "mapobjects/BuildingRoles/CWorkshopBuildingRole.h"
@@ -176,7 +177,7 @@ TEST_F(StorageRoleTest, TheSideBarListsEveryGoodAndTheDialogTheBoundPiles)
     std::vector<std::pair<int, int>> sent;
     static std::vector<std::pair<int, int>>* s_pSent = nullptr;
     s_pSent = &sent;
-    VehicleServices().SendGuiEvent = [](int type, int handle) { s_pSent->push_back({type, handle}); };
+    VehicleServices().SendGuiEvent = [](int type, const CInfoExchange* r) { s_pSent->push_back({type, InfoRecords::HandleOf(r)}); };
     CBuilding* b = Store();
     CStorageBuildingRole& s = StorageOf(b);
     Bind(b, 2, GOOD_BOARD, 3);
@@ -235,6 +236,20 @@ TEST_F(StorageRoleTest, TheManagerForwardsEachSideBarToTheRoleThatHasIt)
     }
     EXPECT_EQ(g_cStorageSideBarInfo.m_aGoods[GOOD_FISH].m_uMark, 1);
     EXPECT_EQ(g_cVehicleSideBarInfo.m_aEntries[0].m_uOrders, 3);
+    // The logic opens them by GUI id through the installed manager.
+    struct SBar {
+        int bar;
+        CInfoExchange* record;
+        int building, kind;
+    };
+    ASSERT_NE(g_pBuildingMgr, nullptr);
+    for (const SBar& c : {SBar{461, &g_cStorageSideBarInfo, h, 0}, SBar{463, &g_cVehicleSideBarInfo, s, 0},
+                          SBar{460, &g_cStorageSideBarInfo, s, 0}, SBar{461, &g_cStorageSideBarInfo, s, 15},
+                          SBar{463, &g_cVehicleSideBarInfo, h, 17}}) {
+        c.record->Clear();
+        g_pBuildingMgr->FillSideBar(c.bar, c.record, false, c.building);
+        EXPECT_EQ(c.record->m_iInfoKind, c.kind) << c.bar << " " << c.building;
+    }
 }
 
 TEST_F(StorageRoleTest, ADyingStorageAreaLeavesLoosePilesWithdrawnFirst)
@@ -359,42 +374,32 @@ TEST_F(StorageRoleTest, AStockPileAsksForSpaceAboveFiveFreeGoodsButNeverInAStora
 
 TEST_F(StorageRoleTest, ARecordsFieldsLieWhereTheMenusReadThem)
 {
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Winvalid-offsetof"
-#define AT(T, f) static_cast<int>(offsetof(T, f) - offsetof(T, m_iInfoKind))
-    struct SCase {
-        const char* field;
-        int at, expected;
-    };
-    for (const SCase c : {
-             SCase{"building type", AT(CBuildingInfoEx, m_uBuildingType), 4},
-             SCase{"switched on", AT(CBuildingInfoEx, m_uSwitchedOn), 8},
-             SCase{"worker type", AT(CBuildingInfoEx, m_iWorkerType), 13},
-             SCase{"collector good", AT(CResourceCollectorInfo, m_uGood), 15},
-             SCase{"collector amount", AT(CResourceCollectorInfo, m_uAmount), 16},
-             SCase{"upgrade inputs", AT(CResourceUpgradeInfo, m_aInputs), 15},
-             SCase{"upgrade outputs", AT(CResourceUpgradeInfo, m_aOutputs), 25},
-             SCase{"vehicle piles", AT(CVehicleProductionInfo, m_aPiles), 15},
-             SCase{"vehicle progress", AT(CVehicleProductionInfo, m_iProgress), 28},
-             SCase{"vehicle type", AT(CVehicleProductionInfo, m_iVehicleType), 32},
-             SCase{"vehicle bar", AT(CAddVehicleBarInfo, m_aEntries), 4},
-             SCase{"tool slots", AT(CAddToolSideBarInfo, m_aSlots), 4},
-             SCase{"weapon auto", AT(CWeaponSideBarInfo, m_bAutoProduction), 4},
-             SCase{"weapon slots", AT(CWeaponSideBarInfo, m_aSlots), 8},
-             SCase{"storage piles", AT(CStorageInfo, m_aPiles), 15},
-             SCase{"storage bar goods", AT(CStorageSideBarInfo, m_aGoods), 4},
-             SCase{"residence remaining", AT(CResidenceInfo, m_iRemaining), 16},
-             SCase{"residence maximum", AT(CResidenceInfo, m_iMaximum), 20},
-             SCase{"tool slot amount", static_cast<int>(offsetof(CAddToolSideBarInfo::SSlot, m_iAmount)), 4},
-             SCase{"tool slot size", static_cast<int>(sizeof(CAddToolSideBarInfo::SSlot)), 12},
-             SCase{"weapon slot share", static_cast<int>(offsetof(CWeaponSideBarInfo::SSlot, m_uShare)), 12},
-             SCase{"weapon slot size", static_cast<int>(sizeof(CWeaponSideBarInfo::SSlot)), 16},
-             SCase{"storage bar size", static_cast<int>(sizeof(CStorageSideBarInfo::m_aGoods)), 76},
-             SCase{"storage piles size", static_cast<int>(sizeof(CStorageInfo::m_aPiles)), 20},
-         })
-        EXPECT_EQ(c.at, c.expected) << c.field;
-#undef AT
-#pragma clang diagnostic pop
+    ExpectRecordLayout({
+        {"building type", RECORD_AT(CBuildingInfoEx, m_uBuildingType), 4},
+        {"switched on", RECORD_AT(CBuildingInfoEx, m_uSwitchedOn), 8},
+        {"worker type", RECORD_AT(CBuildingInfoEx, m_iWorkerType), 13},
+        {"collector good", RECORD_AT(CResourceCollectorInfo, m_uGood), 15},
+        {"collector amount", RECORD_AT(CResourceCollectorInfo, m_uAmount), 16},
+        {"upgrade inputs", RECORD_AT(CResourceUpgradeInfo, m_aInputs), 15},
+        {"upgrade outputs", RECORD_AT(CResourceUpgradeInfo, m_aOutputs), 25},
+        {"vehicle piles", RECORD_AT(CVehicleProductionInfo, m_aPiles), 15},
+        {"vehicle progress", RECORD_AT(CVehicleProductionInfo, m_iProgress), 28},
+        {"vehicle type", RECORD_AT(CVehicleProductionInfo, m_iVehicleType), 32},
+        {"vehicle bar", RECORD_AT(CAddVehicleBarInfo, m_aEntries), 4},
+        {"tool slots", RECORD_AT(CAddToolSideBarInfo, m_aSlots), 4},
+        {"weapon auto", RECORD_AT(CWeaponSideBarInfo, m_bAutoProduction), 4},
+        {"weapon slots", RECORD_AT(CWeaponSideBarInfo, m_aSlots), 8},
+        {"storage piles", RECORD_AT(CStorageInfo, m_aPiles), 15},
+        {"storage bar goods", RECORD_AT(CStorageSideBarInfo, m_aGoods), 4},
+        {"residence remaining", RECORD_AT(CResidenceInfo, m_iRemaining), 16},
+        {"residence maximum", RECORD_AT(CResidenceInfo, m_iMaximum), 20},
+        {"tool slot amount", static_cast<int>(offsetof(CAddToolSideBarInfo::SSlot, m_iAmount)), 4},
+        {"tool slot size", static_cast<int>(sizeof(CAddToolSideBarInfo::SSlot)), 12},
+        {"weapon slot share", static_cast<int>(offsetof(CWeaponSideBarInfo::SSlot, m_uShare)), 12},
+        {"weapon slot size", static_cast<int>(sizeof(CWeaponSideBarInfo::SSlot)), 16},
+        {"storage bar size", static_cast<int>(sizeof(CStorageSideBarInfo::m_aGoods)), 76},
+        {"storage piles size", static_cast<int>(sizeof(CStorageInfo::m_aPiles)), 20},
+    });
 }
 
 TEST_F(StorageRoleTest, TheStoredStorageAreaRoundTripsAndKeepsThirtyEightMarks)

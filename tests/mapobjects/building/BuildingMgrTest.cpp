@@ -141,7 +141,7 @@ protected:
     {
         BuildingMgrTest::SetUp();
         s_vSent.clear();
-        VehicleServices().SendGuiEvent = [](int type, int handle) { s_vSent.push_back({type, handle}); };
+        VehicleServices().SendGuiEvent = [](int type, const CInfoExchange* r) { s_vSent.push_back({type, InfoRecords::HandleOf(r)}); };
         m_pSavedSector = CBuildingMgr::s_pLocalSectorAtCenter;
     }
     void TearDown() override

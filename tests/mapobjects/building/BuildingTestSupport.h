@@ -11,6 +11,7 @@
 
 #include "baselib/ClassRegistry.h"
 #include "buildinginfo/BuildingTableFixture.h"
+#include "buildinginfo/PlainBuildingRole.h"
 #include "baselib/Persistence.h"
 #include "logic/EcoSectorMgr.h"
 #include "logic/IAIMain.h"
@@ -79,10 +80,10 @@ public:
 };
 
 // The test's role: the base behaviour and nothing else.
-class CTestRole : public IBuildingRole {
+class CTestRole : public CPlainBuildingRole {
 public:
     CTestRole() = default;
-    explicit CTestRole(IJ6Chunk& c) : IBuildingRole(c) { m_iKind = LOAD_INT32(c); }
+    explicit CTestRole(IJ6Chunk& c) : CPlainBuildingRole(c) { m_iKind = LOAD_INT32(c); }
     static CPersistence* New(IJ6Chunk& c) { return new CTestRole(c); }
     static IBuildingRole* Create(int, int, bool) { return new CTestRole(); }
     uint32_t ClassID() const override { return s_uClassID; }
@@ -93,15 +94,6 @@ public:
     }
     void LogicUpdate(CBuilding*) override { ++m_iUpdates; }
     void FillGfxInfo(CBuilding* b, SGfxObjectInfo&) override { Update(b); }
-    void Init(CBuilding* b) override { InitCommon(b); }
-    void PostLoadInit(CBuilding* b) override { m_pInfo = b->Info(); }
-    bool TryCrushBuilding() override { return true; }
-    void CrushBuilding() override {}
-    int GetBuildingNeed(int) const override { return 0; }
-    int GetPileIdWithGood(int) const override { return 0; }
-    void GoodArrive(int) override {}
-    void FillDialog(CBuilding*, bool) override {}
-    void ConvertEventIntoGoal(CBuilding*, CEntityEvent*) override {}
     int GetBuildingRole() override { return m_iKind; }
     int m_iKind = 1;
     int m_iUpdates = 0;

@@ -1,4 +1,4 @@
-#include "logic/InfoExchange.h"
+#include "mapobjects/InfoExchange.h"
 
 void CInfoExchange::Clear()
 {

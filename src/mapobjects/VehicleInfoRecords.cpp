@@ -1,0 +1,7 @@
+#include "mapobjects/VehicleInfoRecords.h"
+
+CVehicleInfo g_cVehicleInfo;
+CVehicleLoadInfo g_cVehicleLoadInfo;
+CFerryLoadInfo g_cFerryLoadInfo;
+CMagicSpellSideBarInfo g_cMagicSpellSideBarInfo;
+CGroupSideBarInfo g_cGroupSideBarInfo;
