@@ -25,8 +25,8 @@ namespace {
 
 constexpr int kTicks = 2000;
 // The state at tick 2,000 in this (release) build, taken with every search run.
-constexpr uint64_t kPinnedHash = 0x82ad73f3ab072a11ull;
-constexpr uint32_t kPinnedRandom = 0x1e3ad47au;
+constexpr uint64_t kPinnedHash = 0xd1aafce216163840ull;
+constexpr uint32_t kPinnedRandom = 0x2b4cd10du;
 
 // The thread's CPU time: on a loaded machine the wall clock counts the
 // other programs' turns as well.

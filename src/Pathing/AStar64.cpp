@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Pathing/AStar64Rules.h"
 #include "Pathing/OpenHeap.h"
 #include "world/Grid.h"
 #include "world/WorldManager.h"
@@ -52,6 +53,9 @@ COpenHeap<SOpenEntry, kHeapSize, SCellPlaces> s_cOpen;
 int s_iXLimit = 0;
 int s_iYLimit = 0;
 int s_iWidth = 0;
+// The window's origin on the map.
+int s_iX0 = 0;
+int s_iY0 = 0;
 
 bool Visited(int c) { return (s_uVisited[c >> 5] >> (c & 31)) & 1u; }
 void SetVisited(int c) { s_uVisited[c >> 5] |= 1u << (c & 31); }
@@ -60,7 +64,6 @@ int CellX(int c) { return c & 0x3F; }
 int CellY(int c) { return c >> 7; }
 int WorldIndex(int c) { return s_iBaseWorldIdx + CellX(c) + CellY(c) * s_iWidth; }
 bool OnMap(int c) { return CellX(c) < s_iXLimit && CellY(c) < s_iYLimit; }
-bool Passable(int c) { return OnMap(c) && s_pIsNotBlocked(WorldIndex(c)); }
 int Heuristic(int c) { return Grid::Distance(CellX(s_iEndPackedIdx) - CellX(c), CellY(s_iEndPackedIdx) - CellY(c)); }
 uint32_t KeyOf(uint32_t cost, int cell)
 {
@@ -133,38 +136,15 @@ int TraceBack(CDirCache& cache)
     return 0;
 }
 
-} // namespace
+struct SPointerRules {
+    static bool Free(int index) { return s_pIsNotBlocked(index); }
+    static int Cost(int index, int, int, int steps) { return s_pMoveCost(index, steps); }
+};
 
-int CAStar64::FindPath(int start, int target, CDirCache& cache)
+// The search from the start cell, pushed and marked, to the end cell.
+template <class Rules>
+int Search(CDirCache& cache)
 {
-    cache.Reset();
-    ++s_sTally.searches;
-    if (s_sTally.countRepeats)
-        CountRepeat(this, start, target);
-    const int sx = Y16X16::X(start), sy = Y16X16::Y(start);
-    const int tx = Y16X16::X(target), ty = Y16X16::Y(target);
-    const int dx = tx - sx, dy = ty - sy;
-    if (dx >= kWindow || -dx >= kWindow || dy >= kWindow || -dy >= kWindow)
-        return 0;
-    // Equal ends have no step; ends off the map have no window.
-    if (start == target || !g_cWorld.HasLayers() || !g_cWorld.IsOnMap(sx, sy) || !g_cWorld.IsOnMap(tx, ty))
-        return 0;
-    s_iWidth = static_cast<int>(g_cWorld.Width());
-    const int x0 = Origin(sx, tx), y0 = Origin(sy, ty);
-    s_iXLimit = s_iWidth - x0;
-    s_iYLimit = static_cast<int>(g_cWorld.Height()) - y0;
-    s_iBaseWorldIdx = x0 + y0 * s_iWidth;
-    s_iStartPackedIdx = (sx - x0) + 128 * (sy - y0);
-    s_iEndPackedIdx = (tx - x0) + 128 * (ty - y0);
-    s_iStartWorldIdx = sx + sy * s_iWidth;
-    std::memset(s_uVisited, 0, sizeof s_uVisited);
-    s_cOpen.Clear();
-    SetVisited(s_iStartPackedIdx);
-    s_uClosed[s_iStartPackedIdx] = kStartMark;
-    Push(0, s_iStartPackedIdx);
-    if (!InitFindPath())
-        return 0;
-
     s_cOpen.Pop();
     for (int d = 0; d < 6; ++d) {
         const int n = s_iStartPackedIdx + s_iY6R1X6NeighborRelPackedIndices[d];
@@ -174,9 +154,9 @@ int CAStar64::FindPath(int start, int target, CDirCache& cache)
             s_uClosed[n] = static_cast<uint32_t>(d);
             return TraceBack(cache);
         }
-        if (!Passable(n))
+        if (!OnMap(n) || !Rules::Free(WorldIndex(n)))
             continue;
-        uint32_t cost = 1 + static_cast<uint32_t>(s_pMoveCost(WorldIndex(n), 0)) * 8;
+        uint32_t cost = 1 + static_cast<uint32_t>(Rules::Cost(WorldIndex(n), s_iX0 + CellX(n), s_iY0 + CellY(n), 0)) * 8;
         if (cost > kCostLimit)
             cost = kCostLimit;
         SetVisited(n);
@@ -199,10 +179,10 @@ int CAStar64::FindPath(int start, int target, CDirCache& cache)
                 s_uClosed[n] = static_cast<uint32_t>(d) | cost << 8;
                 return TraceBack(cache);
             }
-            if (!Passable(n))
+            if (!OnMap(n) || !Rules::Free(WorldIndex(n)))
                 continue;
             uint64_t next = cost + (steps < 7 ? 1 : 0) +
-                            static_cast<uint64_t>(s_iDirPen[(d - a + 6) % 6] + s_pMoveCost(WorldIndex(n), static_cast<int>(steps))) * 8;
+                            static_cast<uint64_t>(s_iDirPen[(d - a + 6) % 6] + Rules::Cost(WorldIndex(n), s_iX0 + CellX(n), s_iY0 + CellY(n), static_cast<int>(steps))) * 8;
             if (next > kCostLimit)
                 next = kCostLimit;
             const uint32_t nextCost = static_cast<uint32_t>(next);
@@ -218,4 +198,46 @@ int CAStar64::FindPath(int start, int target, CDirCache& cache)
         }
     }
     return 0;
+}
+
+} // namespace
+
+int CAStar64::FindPath(int start, int target, CDirCache& cache)
+{
+    cache.Reset();
+    ++s_sTally.searches;
+    if (s_sTally.countRepeats)
+        CountRepeat(this, start, target);
+    const int sx = Y16X16::X(start), sy = Y16X16::Y(start);
+    const int tx = Y16X16::X(target), ty = Y16X16::Y(target);
+    const int dx = tx - sx, dy = ty - sy;
+    if (dx >= kWindow || -dx >= kWindow || dy >= kWindow || -dy >= kWindow)
+        return 0;
+    // Equal ends have no step; ends off the map have no window.
+    if (start == target || !g_cWorld.HasLayers() || !g_cWorld.IsOnMap(sx, sy) || !g_cWorld.IsOnMap(tx, ty))
+        return 0;
+    s_iWidth = static_cast<int>(g_cWorld.Width());
+    const int x0 = Origin(sx, tx), y0 = Origin(sy, ty);
+    s_iX0 = x0;
+    s_iY0 = y0;
+    s_iXLimit = s_iWidth - x0;
+    s_iYLimit = static_cast<int>(g_cWorld.Height()) - y0;
+    s_iBaseWorldIdx = x0 + y0 * s_iWidth;
+    s_iStartPackedIdx = (sx - x0) + 128 * (sy - y0);
+    s_iEndPackedIdx = (tx - x0) + 128 * (ty - y0);
+    s_iStartWorldIdx = sx + sy * s_iWidth;
+    std::memset(s_uVisited, 0, sizeof s_uVisited);
+    s_cOpen.Clear();
+    SetVisited(s_iStartPackedIdx);
+    s_uClosed[s_iStartPackedIdx] = kStartMark;
+    Push(0, s_iStartPackedIdx);
+    if (!InitFindPath())
+        return 0;
+
+    // The hot kinds' rules run inline; any other through its pointers.
+    if (s_pIsNotBlocked == &CAStar64Catapult::IsNotBlocked && s_pMoveCost == &CAStar64Catapult::MoveCosts)
+        return Search<SAStar64CatapultRules>(cache);
+    if (s_pIsNotBlocked == &CAStar64Ship::IsNotBlocked && s_pMoveCost == &CAStar64Ship::MoveCosts)
+        return Search<SAStar64ShipRules>(cache);
+    return Search<SPointerRules>(cache);
 }

@@ -1,6 +1,5 @@
 #include "Pathing/AStar64.h"
-#include "world/WaterFlags.h"
-#include "world/WorldManager.h"
+#include "Pathing/AStar64Rules.h"
 
 CAStar64Ship g_cAStar64Ship;
 
@@ -13,12 +12,10 @@ bool CAStar64Ship::InitFindPath()
 
 bool CAStar64Ship::IsNotBlocked(int index)
 {
-    return CWaterFlags::IsOpenShipWater((*g_cWorld.m_pCatapultTileIds)[static_cast<size_t>(index)]);
+    return SAStar64ShipRules::Free(index);
 }
 
 int CAStar64Ship::MoveCosts(int index, int steps)
 {
-    const int closeness = (*g_cWorld.m_pCatapultTileIds)[static_cast<size_t>(index)] & WATER_FLAG_NEAREST_MASK;
-    const int near = 4 << closeness;
-    return 16 + (steps == 7 ? near >> 1 : near);
+    return SAStar64ShipRules::Cost(index, 0, 0, steps);
 }

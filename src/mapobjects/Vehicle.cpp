@@ -676,8 +676,10 @@ int CVehicle::BuildingOfTypeInRange(int type, int range) const
         const int y = Y() + g_sSurroundingHexPoints8[i].dy;
         if (!g_cWorld.IsOnMap(x, y))
             continue;
-        const int id = g_cWorld.BuildingId(x, y);
-        const IEntity* b = CMapObjectMgr::GetEntity(id);
+        // The entity's own kind, read once: the world's building query asks
+        // the same entry through the world's kind service first.
+        const int id = g_cWorld.MapObjectId(g_cWorld.WorldIdx(x, y));
+        const IEntity* b = id ? CMapObjectMgr::GetEntity(id) : nullptr;
         if (b && b->m_uKind == ENTITY_KIND_BUILDING && b->m_uType == type)
             return id;
     }

@@ -1,5 +1,7 @@
 #include "world/ShipList.h"
 
+#include <algorithm>
+
 #include "world/Grid.h"
 #include "world/ShipMap.h"
 #include "world/Y16X16.h"
@@ -22,8 +24,11 @@ void CShipList::PushNeighborShips(int position)
         const int32_t* slots = CShipMap::Square(nx, sy + o.dy);
         for (int s = 0; s < CShipMap::kSlots && slots[s] != 0; ++s) {
             const int d = Grid::Distance(Y16X16::X(slots[s]) - x, Y16X16::Y(slots[s]) - y);
-            if (d <= kGatherDistance && m_iCount < kCapacity)
+            if (d <= kGatherDistance && m_iCount < kCapacity) {
+                m_iX[m_iCount] = Y16X16::X(slots[s]);
+                m_iY[m_iCount] = Y16X16::Y(slots[s]);
                 m_iShips[m_iCount++] = slots[s];
+            }
         }
     }
 }
@@ -32,16 +37,11 @@ int CShipList::Nearest(int position) const
 {
     const int x = Y16X16::X(position), y = Y16X16::Y(position);
     int d1 = 10, d2 = 10;
+    // Without branches: a distance above 9 counts as 10 and changes nothing.
     for (int i = 0; i < m_iCount; ++i) {
-        const int d = Grid::Distance(Y16X16::X(m_iShips[i]) - x, Y16X16::Y(m_iShips[i]) - y);
-        if (d > 9)
-            continue;
-        if (d < d1) {
-            d2 = d1;
-            d1 = d;
-        } else if (d < d2) {
-            d2 = d;
-        }
+        const int d = std::min(Grid::Distance(m_iX[i] - x, m_iY[i] - y), 10);
+        d2 = std::min(d2, std::max(d1, d));
+        d1 = std::min(d1, d);
     }
     return (10 - d1) | (10 - d2) << 4;
 }

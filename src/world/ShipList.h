@@ -17,4 +17,10 @@ public:
 
     int32_t m_iCount = 0;
     int32_t m_iShips[kCapacity] = {};
+
+private:
+    // The listed ships' coordinates, unpacked once for the many Nearest
+    // calls of one list.
+    int32_t m_iX[kCapacity] = {};
+    int32_t m_iY[kCapacity] = {};
 };
