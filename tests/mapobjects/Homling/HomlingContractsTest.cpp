@@ -28,6 +28,9 @@
 #include "mapobjects/MapObjectMgr.h"
 #include "sound/SoundManager.h"
 #include "world/GfxMapElement.h"
+#include "world/WorldFlags.h"
+#include "world/WorldManager.h"
+#include "world/WorldServices.h"
 #include "world/Grid.h"
 #include "world/HexPoints.h"
 #include "world/SpiralOffsets.h"
@@ -241,6 +244,29 @@ TEST(HomlingContractsTest, WithoutASoundSystemNoPositionalSoundStarts)
     EXPECT_EQ(sound.PlayEnvironmentSound(5, 10, 10, false), 0u);
     EXPECT_EQ(sound.PlayEnvironmentSound(0, 10, 10, false), 0u);
     EXPECT_FALSE(sound.UpdateEnvironmentSound(0, 1, 1));
+}
+
+TEST(HomlingContractsTest, CarriersWearGrassToPathAtTenAndRoadAtFifteen)
+{
+    WorldServices() = SWorldServices();
+    WorldServices().CanChangeGround = [](int, int, int) { return true; };
+    g_cWorld.m_uWidth = g_cWorld.m_uHeight = 16;
+    g_cWorld.Construct();
+    const int i = g_cWorld.WorldIdx(3, 4);
+    g_cWorld.SetGroundInit(i, 16);
+    struct {
+        int steps, ground, costClass;
+    } const cases[] = {{9, 16, MOVE_COST_NORMAL}, {10, 28, 1}, {14, 28, 1}, {15, 29, 0}};
+    int done = 0;
+    for (const auto& c : cases) {
+        for (; done < c.steps; ++done)
+            g_cWorld.IncreaseWalkCount(i);
+        EXPECT_EQ(g_cWorld.LandscapeType(i), c.ground) << c.steps;
+        EXPECT_EQ(g_cWorld.WalkWearByte(i) & 7, c.costClass) << c.steps;
+    }
+    g_cWorld.Destruct();
+    g_cWorld.m_uWidth = g_cWorld.m_uHeight = 0;
+    WorldServices() = SWorldServices();
 }
 
 } // namespace
