@@ -1,0 +1,5 @@
+#include "mapobjects/Homling/HomlingRoleFactory.h"
+
+void InstallHomlingRoles()
+{
+}
