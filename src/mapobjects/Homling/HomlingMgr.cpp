@@ -43,7 +43,6 @@ IHomlingRole* CHomlingMgr::CreateHomlingRole(int race, int type) { return nullpt
 ITowerSoldier* CHomlingMgr::CreateTowerSoldier() { return nullptr; }
 int CHomlingMgr::GetFirstHomlingId(int player, int type) { return 0; }
 int CHomlingMgr::GetNextHomlingId(int id) { return 0; }
-int CHomlingMgr::GetUserESInMiddleOfTheScreen() { return 0; }
 bool CHomlingMgr::IsAddHomlingOk(int x, int y, int owner) { return false; }
 bool CHomlingMgr::SearchFreePositionInEcoSector(int& x, int& y, int sector) { return false; }
 int CHomlingMgr::SearchFreePositionInSector(int& x, int& y, int sector, int mask) { return 0; }
@@ -51,11 +50,6 @@ void CHomlingMgr::SearchSpaceForHomling(int id, int x, int y) {}
 int CHomlingMgr::OrderWarrior(int building, int type, int limit) { return 0; }
 int CHomlingMgr::OrderAIWarrior(int building, int selectionKind) { return 0; }
 void CHomlingMgr::OrderWarriorToTower(int building, int unit) {}
-void CHomlingMgr::FillSoldierMenu(CInfoExchange* record, bool refresh, bool local) {}
-void CHomlingMgr::FillSpecialistMenu(CInfoExchange* record, bool refresh, bool local) {}
-void CHomlingMgr::FillFreeCarrier(CInfoExchange* record, bool refresh, int parameter) {}
-void CHomlingMgr::FillSpecialistProduction(CInfoExchange* record, bool refresh, int parameter) {}
-void CHomlingMgr::FillHomlingAmount(CInfoExchange* record, bool refresh, int parameter) {}
 void CHomlingMgr::IncNumberOfHomling(int player, int type) {}
 void CHomlingMgr::DecNumberOfHomling(int player, int type) {}
 int CHomlingMgr::NumberOfHomling(int player, int type) { return 0; }

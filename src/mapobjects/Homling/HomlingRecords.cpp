@@ -75,7 +75,7 @@ const IEntity* SelectedUnit(uint16_t id)
 // Adds the unit's hit points, capped at its type's maximum, to the slot.
 void Add(SHealthSlot& slot, const IEntity& unit)
 {
-    const SHomlingInfo* info = CHomlingMgr::HomlingInfo(unit.Race(), unit.m_uType);
+    const SHomlingInfo* info = CHomlingMgr::Info(unit.Race(), unit.m_uType);
     const int maximum = info ? info->m_uMaxHealth : 0;
     const int health = std::min<int>(unit.m_uAmount, maximum);
     slot.m_iHealth += health;
@@ -191,7 +191,7 @@ void FillSpecialistProduction(IHomlingMgr& counts, CInfoExchange* record, bool r
         e.m_iType = kProductionTypes[i];
         if (!s)
             continue;
-        const SHomlingInfo* info = CHomlingMgr::HomlingInfo(LocalRace(), e.m_iType);
+        const SHomlingInfo* info = CHomlingMgr::Info(LocalRace(), e.m_iType);
         const int tool = info ? info->m_uToolGood : 0;
         e.m_iCount = counts.NumberOfHomling(LocalPlayer(), e.m_iType);
         e.m_iWish = s->SpecialistWishes(e.m_iType);
