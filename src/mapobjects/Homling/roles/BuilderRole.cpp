@@ -12,7 +12,7 @@
 #include "mapobjects/building/CBuilding.h"
 #include "world/Y16X16.h"
 
-uint32_t CBuilderRole::m_iClassID = 0;
+uint32_t CBuilderRole::m_iClassID = 0xFFFFFFFFu;
 
 namespace {
 

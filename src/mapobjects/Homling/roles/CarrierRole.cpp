@@ -25,7 +25,7 @@
 #include "world/WorldManager.h"
 #include "world/Y16X16.h"
 
-uint32_t CCarrierRole::m_iClassID = 0;
+uint32_t CCarrierRole::m_iClassID = 0xFFFFFFFFu;
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "world/WorldServices.h"
 #include "world/Y16X16.h"
 
-uint32_t CDiggerRole::m_iClassID = 0;
+uint32_t CDiggerRole::m_iClassID = 0xFFFFFFFFu;
 
 namespace {
 

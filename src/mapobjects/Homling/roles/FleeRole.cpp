@@ -16,7 +16,7 @@
 #include "world/WorldManager.h"
 #include "world/Y16X16.h"
 
-uint32_t CFleeRole::m_iClassID = 0;
+uint32_t CFleeRole::m_iClassID = 0xFFFFFFFFu;
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "world/WorldFlags.h"
 #include "world/Y16X16.h"
 
-uint32_t CHouseWorkerRole::m_iClassID = 0;
+uint32_t CHouseWorkerRole::m_iClassID = 0xFFFFFFFFu;
 
 namespace {
 
