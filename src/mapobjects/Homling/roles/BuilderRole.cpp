@@ -18,7 +18,6 @@ namespace {
 
 CPersistentClassInstaller s_cInstall("CBuilderRole", &PersistentFactory<CBuilderRole>, &CBuilderRole::m_iClassID);
 
-constexpr uint32_t kBooked = 0x20000000u;
 constexpr uint32_t kSwitchedOn = 0x1000u;
 constexpr int kRestWalk = 0x2000;
 
@@ -47,8 +46,7 @@ void CBuilderRole::Store(IJ6Chunk& chunk)
 
 void CBuilderRole::PostLoadInit(CHomling* unit)
 {
-    if (MapObjectServices().WarMapAddEntity)
-        MapObjectServices().WarMapAddEntity(*unit);
+    RoleSupport::JoinWarMap(*unit);
 }
 
 void CBuilderRole::Init(CHomling* unit)
@@ -59,10 +57,7 @@ void CBuilderRole::Init(CHomling* unit)
 
 CWalking* CBuilderRole::InitWalking(CHomling* unit)
 {
-    CWalking* w = CWalking::Create(WALKING_TYPE_WORKER, unit->OwnerPlayer());
-    if (w)
-        w->Init(-1, 0);
-    return w;
+    return RoleSupport::NewWalking(*unit, WALKING_TYPE_WORKER);
 }
 
 void CBuilderRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)
@@ -80,8 +75,7 @@ void CBuilderRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)
         m_iStartPosition = unit->m_iPosition;
         m_iDestination = Y16X16::Pack(pos.m_iX, pos.m_iY);
         m_uSiteDirection = static_cast<uint8_t>(pos.m_iDirection);
-        unit->NewToDoList(g_pEntityToDoListMgr ? g_pEntityToDoListMgr->HomlingJobList(unit->Race(), kSiteList) : nullptr,
-                          kSiteList);
+        RoleSupport::StartList(*unit, kSiteList);
         return;
     }
     case 7:
@@ -89,8 +83,7 @@ void CBuilderRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)
         SetFree(unit, e->m_iParam4);
         return;
     default:
-        if (!(unit->m_uFlags & kBooked))
-            Register(unit, 1);
+        RoleSupport::BookUnlessBooked(*unit);
     }
 }
 
@@ -151,13 +144,7 @@ void CBuilderRole::LogicUpdateJob(CHomling* unit)
 
 void CBuilderRole::GetNextJob(CHomling* unit)
 {
-    if (!unit->m_pToDoList || unit->m_pToDoList->empty())
-        return;
-    if (unit->HasCurrentTask())
-        ++unit->m_itCurrentTask;
-    if (!unit->HasCurrentTask())
-        unit->m_itCurrentTask = unit->m_pToDoList->begin();
-    TakeJob(unit);
+    RoleSupport::NextTaskOrFirst(*unit);
 }
 
 int CBuilderRole::SetFree(CHomling* unit, int ecoSector)

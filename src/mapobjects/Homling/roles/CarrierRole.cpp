@@ -38,7 +38,6 @@ constexpr uint32_t kOffMap = 0x8000u;
 constexpr uint32_t kFreeForOrders = 0x2000u;
 constexpr uint32_t kFighterMark = 0x10000u;
 constexpr uint32_t kEntering = 0x100000u;
-constexpr uint32_t kBooked = 0x20000000u;
 constexpr uint32_t kVehicleBoarding = 0x3000000u;
 constexpr int kPileWalk = 0x1000;
 constexpr int kRoughWalk = 0x2000;
@@ -105,8 +104,7 @@ void CCarrierRole::Store(IJ6Chunk& chunk)
 
 void CCarrierRole::PostLoadInit(CHomling* unit)
 {
-    if (MapObjectServices().WarMapAddEntity)
-        MapObjectServices().WarMapAddEntity(*unit);
+    RoleSupport::JoinWarMap(*unit);
 }
 
 void CCarrierRole::Init(CHomling* unit)
@@ -123,10 +121,7 @@ void CCarrierRole::Init(CHomling* unit)
 
 CWalking* CCarrierRole::InitWalking(CHomling* unit)
 {
-    CWalking* w = CWalking::Create(WALKING_TYPE_WORKER, unit->OwnerPlayer());
-    if (w)
-        w->Init(-1, 0);
-    return w;
+    return RoleSupport::NewWalking(*unit, WALKING_TYPE_WORKER);
 }
 
 void CCarrierRole::SetObserverTarget(T_OBSERVER_TARGET target, int id)
@@ -152,11 +147,6 @@ int CCarrierRole::GetObserverTarget(T_OBSERVER_TARGET target) const
     case kSourcePile3Slot: return m_uSourcePile3;
     default: return 0;
     }
-}
-
-void CCarrierRole::StartList(CHomling* unit, int id)
-{
-    unit->NewToDoList(g_pEntityToDoListMgr ? g_pEntityToDoListMgr->HomlingJobList(unit->Race(), id) : nullptr, id);
 }
 
 void CCarrierRole::ChangeToNextType(CHomling* unit, bool takeWaitList, bool offer)
@@ -212,7 +202,7 @@ void CCarrierRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)
     case 10:
         if (p2 != m_uSourcePile && p3 != m_uDestinationPile)
             break;
-        StartList(unit, kTransportList);
+        RoleSupport::StartList(*unit, kTransportList);
         return;
     case 11: {
         CVehicle* v = RoleSupport::VehicleOf(p3);
@@ -220,7 +210,7 @@ void CCarrierRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)
         const int meeting = v ? v->GetMeetingPointXY(ENTITY_KIND_HOMLING, unit->m_uId) : 0;
         if (m_uBuilding && m_uSourcePile && meeting) {
             m_iDestination = meeting;
-            StartList(unit, kVehicleList);
+            RoleSupport::StartList(*unit, kVehicleList);
             v->GoodIsComming(good, 1);
             return;
         }
@@ -238,7 +228,7 @@ void CCarrierRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)
     case 21:
         if (!m_uNextType || !m_uSourcePile)
             break;
-        StartList(unit, kFetchToolList);
+        RoleSupport::StartList(*unit, kFetchToolList);
         return;
     case 22:
         if (p1 != m_uNextType || !m_uNextType || p2 != m_uBuilding)
@@ -248,7 +238,7 @@ void CCarrierRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)
     case 23:
         if (p1 != m_uNextType || !m_uNextType || p2 != m_uSourcePile || p3 != m_uBuilding)
             break;
-        StartList(unit, kFetchToolToWorkList);
+        RoleSupport::StartList(*unit, kFetchToolToWorkList);
         return;
     case 24: {
         CVehicle* v = RoleSupport::VehicleOf(p1);
@@ -290,11 +280,10 @@ void CCarrierRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)
         return;
     }
     case 27:
-        StartList(unit, p1 ? kStrikeList : kQuitStrikeList);
+        RoleSupport::StartList(*unit, p1 ? kStrikeList : kQuitStrikeList);
         return;
     default:
-        if (!(unit->m_uFlags & kBooked))
-            Register(unit, 1);
+        RoleSupport::BookUnlessBooked(*unit);
         return;
     }
     SetFree(unit, -1);
@@ -447,7 +436,7 @@ void CCarrierRole::LogicUpdate(CHomling* unit)
         return;
     m_uIdleCounter = 0;
     m_uIdleThreshold = DrawThreshold();
-    StartList(unit, kFirstIdleList + static_cast<int>(RoleSupport::Random() % 3));
+    RoleSupport::StartList(*unit, kFirstIdleList + static_cast<int>(RoleSupport::Random() % 3));
 }
 
 void CCarrierRole::LogicUpdateJob(CHomling* unit)

@@ -74,7 +74,6 @@ public:
     static uint32_t m_iClassID;
 
 private:
-    void StartList(CHomling* unit, int id);
     void BecomeSoldier(CHomling* unit);
     // Hands the pending type over and sends the new role to its building.
     void ChangeAndGoToWork(CHomling* unit, int building);

@@ -22,7 +22,6 @@ namespace {
 
 CPersistentClassInstaller s_cInstall("CDiggerRole", &PersistentFactory<CDiggerRole>, &CDiggerRole::m_iClassID);
 
-constexpr uint32_t kBooked = 0x20000000u;
 constexpr uint32_t kSwitchedOn = 0x1000u;
 constexpr uint8_t kToLevel = 0x10;
 constexpr uint8_t kReserved = 0x20;
@@ -58,8 +57,7 @@ void CDiggerRole::Store(IJ6Chunk& chunk)
 
 void CDiggerRole::PostLoadInit(CHomling* unit)
 {
-    if (MapObjectServices().WarMapAddEntity)
-        MapObjectServices().WarMapAddEntity(*unit);
+    RoleSupport::JoinWarMap(*unit);
 }
 
 void CDiggerRole::Init(CHomling* unit)
@@ -71,10 +69,7 @@ void CDiggerRole::Init(CHomling* unit)
 
 CWalking* CDiggerRole::InitWalking(CHomling* unit)
 {
-    CWalking* w = CWalking::Create(WALKING_TYPE_WORKER, unit->OwnerPlayer());
-    if (w)
-        w->Init(-1, 0);
-    return w;
+    return RoleSupport::NewWalking(*unit, WALKING_TYPE_WORKER);
 }
 
 void CDiggerRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)
@@ -86,9 +81,7 @@ void CDiggerRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)
         if (!site || !(site->m_uFlags & kSwitchedOn))
             return;
         m_iDestination = site->m_iPosition;
-        unit->NewToDoList(
-            g_pEntityToDoListMgr ? g_pEntityToDoListMgr->HomlingJobList(unit->Race(), kCheckInList) : nullptr,
-            kCheckInList);
+        RoleSupport::StartList(*unit, kCheckInList);
         return;
     }
     case 7:
@@ -96,8 +89,7 @@ void CDiggerRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)
         SetFree(unit, e->m_iParam4);
         return;
     default:
-        if (!(unit->m_uFlags & kBooked))
-            Register(unit, 1);
+        RoleSupport::BookUnlessBooked(*unit);
     }
 }
 
@@ -134,8 +126,7 @@ void CDiggerRole::TakeJob(CHomling* unit)
         CBuilding* site = RoleSupport::BuildingOf(m_uBuilding);
         if (site && site->Role())
             site->Role()->HomlingEnter(site, unit->m_uId);
-        unit->NewToDoList(g_pEntityToDoListMgr ? g_pEntityToDoListMgr->HomlingJobList(unit->Race(), kWorkList) : nullptr,
-                          kWorkList);
+        RoleSupport::StartList(*unit, kWorkList);
         return;
     }
     default:
@@ -157,13 +148,7 @@ void CDiggerRole::LogicUpdateJob(CHomling* unit)
 
 void CDiggerRole::GetNextJob(CHomling* unit)
 {
-    if (!unit->m_pToDoList || unit->m_pToDoList->empty())
-        return;
-    if (unit->HasCurrentTask())
-        ++unit->m_itCurrentTask;
-    if (!unit->HasCurrentTask())
-        unit->m_itCurrentTask = unit->m_pToDoList->begin();
-    TakeJob(unit);
+    RoleSupport::NextTaskOrFirst(*unit);
 }
 
 uint8_t* CDiggerRole::Plan() const

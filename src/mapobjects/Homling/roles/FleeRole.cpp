@@ -22,7 +22,6 @@ namespace {
 
 CPersistentClassInstaller s_cInstall("CFleeRole", &PersistentFactory<CFleeRole>, &CFleeRole::m_iClassID);
 
-constexpr uint32_t kBooked = 0x20000000u;
 constexpr uint32_t kOffered = 0x40u;
 constexpr int kWalkEnded = 0x10 | 0x20 | 0x40;
 constexpr int kNoStep = 0x08;
@@ -50,16 +49,12 @@ void CFleeRole::Store(IJ6Chunk& chunk)
 
 void CFleeRole::PostLoadInit(CHomling* unit)
 {
-    if (MapObjectServices().WarMapAddEntity)
-        MapObjectServices().WarMapAddEntity(*unit);
+    RoleSupport::JoinWarMap(*unit);
 }
 
 CWalking* CFleeRole::InitWalking(CHomling* unit)
 {
-    CWalking* w = CWalking::Create(WALKING_TYPE_NORMAL, unit->OwnerPlayer());
-    if (w)
-        w->Init(-1, 0);
-    return w;
+    return RoleSupport::NewWalking(*unit, WALKING_TYPE_NORMAL);
 }
 
 void CFleeRole::Init(CHomling* unit)
@@ -81,8 +76,7 @@ void CFleeRole::TakeJob(CHomling* unit)
 
 void CFleeRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent*)
 {
-    if (!(unit->m_uFlags & kBooked))
-        Register(unit, 1);
+    RoleSupport::BookUnlessBooked(*unit);
 }
 
 void CFleeRole::LogicUpdate(CHomling* unit)

@@ -31,7 +31,6 @@ namespace {
 CPersistentClassInstaller s_cInstall("CHouseWorkerRole", &PersistentFactory<CHouseWorkerRole>,
                                      &CHouseWorkerRole::m_iClassID);
 
-constexpr uint32_t kBooked = 0x20000000u;
 constexpr uint32_t kVisible = 0x100u;
 
 void SaveFloat(IJ6Chunk& chunk, float f)
@@ -71,8 +70,7 @@ void CHouseWorkerRole::Store(IJ6Chunk& chunk)
 
 void CHouseWorkerRole::PostLoadInit(CHomling* unit)
 {
-    if (MapObjectServices().WarMapAddEntity)
-        MapObjectServices().WarMapAddEntity(*unit);
+    RoleSupport::JoinWarMap(*unit);
 }
 
 void CHouseWorkerRole::Init(CHomling* unit)
@@ -83,10 +81,7 @@ void CHouseWorkerRole::Init(CHomling* unit)
 
 CWalking* CHouseWorkerRole::InitWalking(CHomling* unit)
 {
-    CWalking* w = CWalking::Create(WALKING_TYPE_WORKER, unit->OwnerPlayer());
-    if (w)
-        w->Init(-1, 0);
-    return w;
+    return RoleSupport::NewWalking(*unit, WALKING_TYPE_WORKER);
 }
 
 void CHouseWorkerRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)
@@ -121,8 +116,7 @@ void CHouseWorkerRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)
         return;
     default:
         CTrace::Print("ConvertEventIntoGoal HouseWorker - unknown event %u", static_cast<unsigned>(e->m_iType));
-        if (!(unit->m_uFlags & kBooked))
-            Register(unit, 1);
+        RoleSupport::BookUnlessBooked(*unit);
     }
 }
 
@@ -208,12 +202,8 @@ void CHouseWorkerRole::LogicUpdateJob(CHomling* unit)
             Register(unit, kVirtualStepTicks);
         return;
     case CEntityTask::WORK_VIRTUAL: {
-        const int k = std::min<int>(m_uFrameCount, Remaining());
-        SetRemaining(Remaining() - k);
-        if (Remaining() > 0 && k > 0) {
-            Register(unit, k);
+        if (CountDown(unit, false))
             return;
-        }
         if (unit->m_uType == kHealer) {
             IEntity* target = CMapObjectMgr::GetEntity(m_iTargetEntity);
             if (target && target->m_uKind == ENTITY_KIND_HOMLING)
@@ -230,14 +220,8 @@ void CHouseWorkerRole::LogicUpdateJob(CHomling* unit)
             Register(unit, std::min(Remaining(), kWaitTicks));
         return;
     case CEntityTask::PRODUCE_VIRTUAL: {
-        const int k = std::min<int>(m_uFrameCount, Remaining());
-        SetRemaining(Remaining() - k);
-        if (Remaining() > 0 && k > 0) {
-            if (unit->HasCurrentTask())
-                m_uFrameCount = unit->m_itCurrentTask->m_uFrameCount;
-            Register(unit, k);
+        if (CountDown(unit, true))
             return;
-        }
         IEntity* target = CMapObjectMgr::GetEntity(m_iTargetEntity);
         if (target && (target->m_uKind & (ENTITY_KIND_SHIP | ENTITY_KIND_WHEELER)))
             static_cast<CVehicle*>(target)->AddBuildingMaterial(m_uVariant);
@@ -277,6 +261,18 @@ void CHouseWorkerRole::LogicUpdateJob(CHomling* unit)
     default:
         return;
     }
+}
+
+bool CHouseWorkerRole::CountDown(CHomling* unit, bool reloadFrames)
+{
+    const int k = std::min<int>(m_uFrameCount, Remaining());
+    SetRemaining(Remaining() - k);
+    if (Remaining() <= 0 || k <= 0)
+        return false;
+    if (reloadFrames && unit->HasCurrentTask())
+        m_uFrameCount = unit->m_itCurrentTask->m_uFrameCount;
+    Register(unit, k);
+    return true;
 }
 
 void CHouseWorkerRole::PutGood(CHomling* unit, CBuilding& home)

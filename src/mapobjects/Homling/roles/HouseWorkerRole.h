@@ -51,6 +51,9 @@ private:
     int Remaining() const { return static_cast<int8_t>(m_uDelay); }
     void SetRemaining(int n) { m_uDelay = static_cast<uint8_t>(static_cast<int8_t>(n)); }
     void StartVirtualMove(CHomling* unit);
+    // Counts a work step down by the frame count; true while it goes on
+    // (the next update booked).
+    bool CountDown(CHomling* unit, bool reloadFrames);
     // The home building's pile of the good; a missing pile drops the good
     // at the door (put) or takes nothing (get).
     void PutGood(CHomling* unit, CBuilding& home);

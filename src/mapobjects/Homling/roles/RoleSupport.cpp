@@ -1,12 +1,15 @@
 #include "mapobjects/Homling/roles/RoleSupport.h"
 
 #include "Pathing/Tiles.h"
+#include "Pathing/Walking.h"
 #include "logic/EcoSector.h"
 #include "logic/EcoSectorMgr.h"
 #include "main/GameData.h"
 #include "mapobjects/BuildingRoles/CBuildingSiteRole.h"
+#include "mapobjects/EntityToDoListMgr.h"
 #include "mapobjects/Homling/Homling.h"
 #include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/MapObjectServices.h"
 #include "mapobjects/Pile/CPile.h"
 #include "mapobjects/Vehicle.h"
 #include "mapobjects/building/CBuilding.h"
@@ -74,6 +77,43 @@ void WalkTo(CHomling& unit, int destination, int flags)
     role->m_uTaskKind = CEntityTask::GO;
     unit.SetActivity(CHomling::kWalking);
     role->Go(&unit);
+}
+
+void JoinWarMap(CHomling& unit)
+{
+    if (MapObjectServices().WarMapAddEntity)
+        MapObjectServices().WarMapAddEntity(unit);
+}
+
+CWalking* NewWalking(const CHomling& unit, int type)
+{
+    CWalking* w = CWalking::Create(static_cast<T_WALKING_TYPE>(type), unit.OwnerPlayer());
+    if (w)
+        w->Init(-1, 0);
+    return w;
+}
+
+void StartList(CHomling& unit, int id)
+{
+    unit.NewToDoList(g_pEntityToDoListMgr ? g_pEntityToDoListMgr->HomlingJobList(unit.Race(), id) : nullptr, id);
+}
+
+void NextTaskOrFirst(CHomling& unit)
+{
+    if (!unit.m_pToDoList || unit.m_pToDoList->empty())
+        return;
+    if (unit.HasCurrentTask())
+        ++unit.m_itCurrentTask;
+    if (!unit.HasCurrentTask())
+        unit.m_itCurrentTask = unit.m_pToDoList->begin();
+    unit.Role()->TakeJob(&unit);
+}
+
+void BookUnlessBooked(CHomling& unit)
+{
+    constexpr uint32_t kBooked = 0x20000000u;
+    if (!(unit.m_uFlags & kBooked))
+        unit.RegisterForLogicUpdate(1);
 }
 
 } // namespace RoleSupport

@@ -10,6 +10,7 @@ class CEcoSector;
 class CHomling;
 class CPile;
 class CVehicle;
+class CWalking;
 
 namespace RoleSupport {
 
@@ -30,5 +31,15 @@ int IdleDelay();
 // Walks the unit to the packed position: task kind GO, activity walking,
 // the first step at once.
 void WalkTo(CHomling& unit, int destination, int flags);
+// The unit enters the war map.
+void JoinWarMap(CHomling& unit);
+// A walking object of the type for the unit's player, without destination.
+CWalking* NewWalking(const CHomling& unit, int type);
+// Starts the race's job list of that id.
+void StartList(CHomling& unit, int id);
+// The next task of the list, the first after the last; then TakeJob.
+void NextTaskOrFirst(CHomling& unit);
+// An update in 1 tick unless the unit is booked already.
+void BookUnlessBooked(CHomling& unit);
 
 } // namespace RoleSupport
