@@ -102,6 +102,8 @@ public:
     void CheckOutHomling(int id);
     void AttachHomling(CHomling& unit);
     void DetachHomling(CHomling& unit);
+    // The angel of a dying unit (kind from the game random, sound 41).
+    void ShowAngel(const CHomling& unit);
     // The stored role of the id (see CHomlingRoleFactory::Load).
     static IHomlingRole* LoadHomlingRole(IJ6Chunk& chunk, int roleId);
     // A new flee role; null while no class is registered for it.
@@ -131,6 +133,9 @@ public:
     int32_t m_iFirstHomling[kPlayers][kTypes] = {};
     int32_t m_iNumberOfHomling[kPlayers][kTypes] = {};
     int32_t m_iListedHomling[kPlayers][kTypes] = {};
+
+private:
+    void RebuildBooks(const int32_t (&heads)[kPlayers][kTypes]);
 };
 
 extern CHomlingMgr g_cHomlingMgr;

@@ -117,13 +117,19 @@ TEST(HomlingRolesTest, ACarriersIdleThresholdLiesInThreeToSixHundred)
 
 TEST(HomlingRolesTest, TheFactoryHandsOutTheRolesOfTheirIds)
 {
+    const int ids[] = {IHomlingRole::CARRIER_ROLE, IHomlingRole::DIGGER_ROLE, IHomlingRole::BUILDER_ROLE,
+                       IHomlingRole::HOUSE_WORKER_ROLE, IHomlingRole::FLEE_ROLE};
+    std::vector<CHomlingRoleFactory::SEntry> saved;
+    for (int id : ids)
+        saved.push_back(CHomlingRoleFactory::Entry(id));
     InstallHomlingRoles();
-    for (int id : {IHomlingRole::CARRIER_ROLE, IHomlingRole::DIGGER_ROLE, IHomlingRole::BUILDER_ROLE,
-                   IHomlingRole::HOUSE_WORKER_ROLE, IHomlingRole::FLEE_ROLE}) {
+    for (int id : ids) {
         std::unique_ptr<IHomlingRole> role(CHomlingRoleFactory::Create(id));
         ASSERT_NE(role, nullptr) << id;
         EXPECT_EQ(role->GetHomlingRole(), id);
     }
+    for (size_t i = 0; i < saved.size(); ++i)
+        CHomlingRoleFactory::Set(ids[i], saved[i]);
 }
 
 } // namespace
