@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "logic/IHomlingRole.h"
+
 class CInfoExchange;
 class IEntity;
-class IHomlingRole;
 struct SGfxPatchObject;
 
 // One search entry of a unit type: the search kind (its routine comes with
@@ -46,21 +47,6 @@ struct SHomlingInfo {
         return i < m_vSearch.size() ? m_vSearch[i] : s_sNone;
     }
     bool operator==(const SHomlingInfo&) const = default;
-};
-
-// A unit's role: its job and the building it is tied to.
-class IHomlingRole {
-public:
-    enum : int { ROLE_FLEE = 18 };
-    virtual ~IHomlingRole() = default;
-    // 0 unties the role.
-    virtual void SetBuilding(int building) = 0;
-    virtual void SetFree(IEntity* homling, int value) = 0;
-    // The type a carrier is on its way to become; 0 clears.
-    virtual void SetNextHomlingType(int type) = 0;
-    virtual int GetNextHomlingType() = 0;
-    virtual int GetHomlingRole() = 0;
-    virtual uint8_t State() = 0;
 };
 
 // The tower soldier's role.

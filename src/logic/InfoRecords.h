@@ -94,8 +94,6 @@ public:
     int32_t m_iRemaining = 0;  // residents still to come
     int32_t m_iMaximum = 0;
 };
-class CSoldierInfo : public TInfoRecord<CSoldierInfo> {};
-class CSpecialistsInfo : public TInfoRecord<CSpecialistsInfo> {};
 // One button of the build menu or the eye-catcher bar.
 struct SBuildingAmountEntry {
     int32_t m_iBuildingType;  // set by the menu
@@ -112,9 +110,6 @@ public:
     uint8_t m_bLocalView = 0;  // counts of the economic sector at the view centre
     SBuildingAmountEntry m_aEntries[kEntries] = {};
 };
-class CHomlingStatisticInfo : public TInfoRecord<CHomlingStatisticInfo> {};
-class CHomlingProductionInfo : public TInfoRecord<CHomlingProductionInfo> {};
-class CFreeCarrierInfo : public TInfoRecord<CFreeCarrierInfo> {};
 class CFindHomlingInfo : public TInfoRecord<CFindHomlingInfo> {};
 class CGoodsStatisticInfo : public TInfoRecord<CGoodsStatisticInfo> {
 public:
@@ -225,6 +220,85 @@ public:
         uint8_t m_uBoards;
         uint8_t m_uIronBars;
     };
+    SEntry m_aEntries[kEntries] = {};
+};
+
+// The people units' records: the soldier and specialist bars of a
+// selection, the basic-occupations bar, the specialist-production bar and
+// the job overview.
+struct SHealthSlot {
+    int32_t m_iHealth;   // hit points, each capped at its type's maximum
+    int32_t m_iMissing;  // maximum less that, summed
+    int32_t m_iCount;
+};
+class CSoldierInfo : public TInfoRecord<CSoldierInfo> {
+public:
+    // Swordsmen and bowmen levels 1-3, the race's third kind levels 1-3,
+    // squad leader, priest.
+    static constexpr int kSlots = 11;
+    SHealthSlot m_aSlots[kSlots] = {};
+    int32_t m_iOffence = 0;  // percent
+    int32_t m_iDefence = 0;  // percent
+    int32_t m_iMana = 0;
+    int32_t m_iWounded = 0;
+};
+class CSpecialistsInfo : public TInfoRecord<CSpecialistsInfo> {
+public:
+    // Gardener, geologist, saboteur, pioneer, thief.
+    static constexpr int kSlots = 5;
+    SHealthSlot m_aSlots[kSlots] = {};
+    uint8_t m_bOwnLand = 0;  // one of them stands in a sector of the local player
+};
+class CFreeCarrierInfo : public TInfoRecord<CFreeCarrierInfo> {
+public:
+    int32_t m_iCarriers = 0;
+    int32_t m_iCarrierReserve = 0;  // on order
+    int32_t m_iFreeCarriers = 0;
+    int32_t m_iDiggers = 0;
+    int32_t m_iDiggersPending = 0;  // wish plus those fetching a shovel
+    int32_t m_iDiggerWish = 0;
+    uint8_t m_bShovels = 0;
+    int32_t m_iShovels = 0;
+    int32_t m_iBuilders = 0;
+    int32_t m_iBuildersPending = 0;
+    int32_t m_iBuilderWish = 0;
+    uint8_t m_bHammers = 0;
+    int32_t m_iHammers = 0;
+    uint8_t m_bValid = 0;  // the viewed sector is the local player's
+};
+class CHomlingProductionInfo : public TInfoRecord<CHomlingProductionInfo> {
+public:
+    static constexpr int kEntries = 5;  // types 50, 49, 48, 47, 46
+    struct SEntry {
+        int32_t m_iType;
+        int32_t m_iCount;    // the player's, all sectors
+        int32_t m_iPending;  // wish plus those fetching their tool
+        uint8_t m_bTool;     // the tool good is in stock
+        uint8_t m_uSpare;
+        int32_t m_iTools;
+        int32_t m_iUnused;
+        int32_t m_iWish;
+        int32_t m_iComing;
+    };
+    SEntry m_aEntries[kEntries] = {};
+    int32_t m_iFreeCarriers = 0;
+    uint8_t m_bValid = 0;
+};
+class CHomlingStatisticInfo : public TInfoRecord<CHomlingStatisticInfo> {
+public:
+    static constexpr int kEntries = 34;
+    struct SEntry {
+        int32_t m_iType;  // set by the menu, 0 an empty slot
+        int32_t m_iCount;
+    };
+    uint8_t m_bLocalView = 0;  // the sector at the view centre, else the player
+    int32_t m_iTotalBeds = 0;
+    int32_t m_iInitialBeds = 0;
+    int32_t m_iResidenceBeds = 0;
+    int32_t m_iWorkingCarriers = 0;
+    int32_t m_iStrikingCarriers = 0;
+    int32_t m_iSectorWorkingCarriers = 0;
+    int32_t m_iSectorStrikingCarriers = 0;
     SEntry m_aEntries[kEntries] = {};
 };
 

@@ -25,12 +25,21 @@
 
 class CScriptedRole : public IHomlingRole {
 public:
+    void PostLoadInit(CHomling*) override {}
+    CWalking* InitWalking(CHomling*) override { return nullptr; }
+    void LogicUpdateJob(CHomling*) override {}
+    void GetNextJob(CHomling*) override {}
+    void TakeJob(CHomling*) override {}
+    void Init(CHomling*) override {}
+    void ConvertEventIntoGoal(CHomling*, CEntityEvent*) override {}
     void SetBuilding(int building) override { m_iBuilding = building; }
-    void SetFree(IEntity*, int) override {}
-    void SetNextHomlingType(int type) override { m_iNextType = type; }
+    bool SetNextHomlingType(int type) override
+    {
+        m_iNextType = type;
+        return true;
+    }
     int GetNextHomlingType() override { return m_iNextType; }
-    int GetHomlingRole() override { return m_iRole; }
-    uint8_t State() override { return 0; }
+    int GetHomlingRole() const override { return m_iRole; }
     int m_iBuilding = 0;
     int m_iNextType = 0;
     int m_iRole = 1;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "baselib/ConfigManager.h"
+#include "defines/DefineRegistry.h"
+#include "homlingvalues/HomlingValuesWriter.h"
 #include "jobwriter/JobFilesWriter.h"
 #include "jobwriter/JobListGfx.h"
+#include "jobwriter/RoleJobLists.h"
 #include "main/CfgMgr.h"
 #include "main/IGfxManager.h"
 #include "mapobjects/EntityToDoListMgr.h"
@@ -196,6 +200,77 @@ TEST_F(ToDoListTest, JobSounds)
     SJobSoundInfo s;
     none.GetJobSoundInfo(5, s);
     EXPECT_EQ(s.m_iSoundId, 0);
+}
+
+// The generated lists, read with the game's defines and no sprite lists
+// underneath: every list a role starts exists, names only known
+// animations and goods, and is made of kinds its role starts.
+TEST(RoleJobListsTest, TheGeneratedListsAreMadeOfTheKindsTheirRolesStart)
+{
+    CConfigManager store;
+    RegisterDefineArrays(store);
+    CConfigManager* const oldCfg = g_pCfgMgr;
+    IGfxManager* const oldGfx = g_pGfxManager;
+    jobwriter::CJobListGfx gfx([](unsigned int, unsigned int) { return 0; },
+                               [](unsigned int, unsigned int, unsigned int) { return 8; });
+    g_pCfgMgr = &store;
+    g_pGfxManager = &gfx;
+    const std::vector<uint8_t> info = jobwriter::BuildJobInfo(jobwriter::GeneratedJobInfo());
+    CEntityToDoListMgr mgr(&info, nullptr);
+    g_pCfgMgr = oldCfg;
+    g_pGfxManager = oldGfx;
+
+    using T = CEntityTask;
+    const std::vector<int> carrier = {T::GO_TO_TARGET, T::GO_TO_TARGET_ROUGHLY, T::WORK, T::WAIT, T::GO_TO_SOURCE_PILE,
+                                      T::GO_TO_DESTINATION_PILE, T::GET_GOOD_CHANGE_JOB, T::GET_GOOD, T::PUT_GOOD,
+                                      T::LOAD_GOOD, T::CHECKIN, T::CHANGE_JOB, T::CHANGE_TYPE_AT_BARRACKS,
+                                      T::CHANGE_JOB_COME_TO_WORK};
+    const std::vector<int> digger = {T::GO_TO_POS, T::GO_TO_TARGET, T::WORK, T::WAIT, T::CHECKIN};
+    const std::vector<int> builder = {T::GO_TO_POS, T::WORK, T::WAIT};
+    const std::vector<int> house = {T::GO_VIRTUAL,       T::WORK_VIRTUAL,     T::WAIT_VIRTUAL, T::PRODUCE_VIRTUAL,
+                                    T::PUT_GOOD_VIRTUAL, T::GET_GOOD_VIRTUAL, T::GO_TO_TARGET, T::WAIT,
+                                    T::CHECKIN};
+    const struct {
+        int list;
+        const std::vector<int>* kinds;
+    } started[] = {
+        {1, &carrier},   {139, &carrier}, {140, &carrier}, {141, &carrier}, {142, &carrier}, {143, &carrier},
+        {144, &carrier}, {147, &carrier}, {226, &carrier}, {227, &carrier}, {228, &carrier}, {61, &carrier},
+        {2, &digger},    {62, &digger},   {149, &digger},  {3, &builder},   {137, &builder},
+    };
+    auto kindsAreIn = [&](int id, const std::vector<int>& kinds) {
+        const auto* list = mgr.HomlingJobList(0, id);
+        ASSERT_NE(list, nullptr) << id;
+        ASSERT_FALSE(list->empty()) << id;
+        for (const CEntityTask& t : *list) {
+            EXPECT_NE(std::find(kinds.begin(), kinds.end(), t.m_uKind), kinds.end()) << id << " kind " << int(t.m_uKind);
+            EXPECT_NE(t.m_uGfxJob, 0xFFFF) << id;
+            EXPECT_EQ(t.m_uFrameCount, 8) << id;
+        }
+    };
+    for (const auto& s : started)
+        kindsAreIn(s.list, *s.kinds);
+    // Every list of every type record with a role, the house workers' with their goods.
+    for (const homlingvalues::SType& type : homlingvalues::RomanTypes()) {
+        if (type.role.empty())
+            continue;
+        for (const std::string& name : type.jobLists) {
+            const int id = store.GetDefineValue(name.c_str());
+            ASSERT_GT(id, 0) << name;
+            const auto* list = mgr.HomlingJobList(0, id);
+            ASSERT_NE(list, nullptr) << name;
+            ASSERT_FALSE(list->empty()) << name;
+            if (type.role == "HOUSE_WORKER_ROLE")
+                kindsAreIn(id, house);
+            for (const CEntityTask& t : *list) {
+                EXPECT_NE(t.m_uGfxJob, 0xFFFF) << name;
+                const bool good = t.m_uKind == T::GET_GOOD_VIRTUAL || t.m_uKind == T::PUT_GOOD_VIRTUAL ||
+                                  t.m_uKind == T::PRODUCE_VIRTUAL;
+                if (good)
+                    EXPECT_GT(t.m_uRoleParameter, 0) << name;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -323,7 +323,7 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
         if (!Skip(root / "Config/Transport.cfg", options) &&
             !WriteText(root / "Config/Transport.cfg", GeneratedTransportConfig(), error))
             return false;
-        if (!Skip(root / "GameData/jobInfo.bin", options) && !jobwriter::WriteSampleJobFiles(root.string(), error))
+        if (!Skip(root / "GameData/jobInfo.bin", options) && !jobwriter::WriteJobFiles(root.string(), error))
             return false;
         if (!Skip(root / "GameData/buildingInfo.bin", options) &&
             !buildinginfo::WriteMinimalBuildingFiles(root.string(), error))

@@ -6,6 +6,7 @@
 
 #include "Utils/ByteOrder.h"
 #include "baselib/ReplaceFile.h"
+#include "jobwriter/RoleJobLists.h"
 
 namespace jobwriter {
 
@@ -98,7 +99,7 @@ std::vector<SJobSound> SampleJobSounds()
     return {{"C_WALK", "SOUND_AMB_BIRD", 2, 0}, {"C_WALK_AXE", "SOUND_AMB_CRUSHBIGHOUSE", 4, 50}};
 }
 
-bool WriteSampleJobFiles(const std::string& folder, std::string* error)
+bool WriteJobFiles(const std::string& folder, std::string* error)
 {
     const std::filesystem::path dir = std::filesystem::path(folder) / "GameData";
     std::error_code ec;
@@ -108,7 +109,7 @@ bool WriteSampleJobFiles(const std::string& folder, std::string* error)
             *error = "cannot make " + dir.string();
         return false;
     }
-    return WriteBytes(dir / "jobInfo.bin", BuildJobInfo(SampleJobInfo()), error) &&
+    return WriteBytes(dir / "jobInfo.bin", BuildJobInfo(GeneratedJobInfo()), error) &&
            WriteBytes(dir / "jobSoundList.bin", BuildJobSoundList(SampleJobSounds()), error);
 }
 

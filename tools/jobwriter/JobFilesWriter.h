@@ -46,8 +46,9 @@ std::vector<uint8_t> BuildJobSoundList(const std::vector<SJobSound>& sounds);
 std::vector<SJobRace> SampleJobInfo();
 std::vector<SJobSound> SampleJobSounds();
 
-// Writes "GameData/jobInfo.bin" and "GameData/jobSoundList.bin" of the
-// samples under the folder; false with the reason on failure.
-bool WriteSampleJobFiles(const std::string& folder, std::string* error);
+// Writes "GameData/jobInfo.bin" with the roles' job lists
+// (RoleJobLists.h) and "GameData/jobSoundList.bin" with the sample sounds
+// under the folder; false with the reason on failure.
+bool WriteJobFiles(const std::string& folder, std::string* error);
 
 } // namespace jobwriter

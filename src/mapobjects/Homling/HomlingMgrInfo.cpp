@@ -114,7 +114,7 @@ void CHomlingMgr::ClearInfo()
         b = 0;
 }
 
-const SHomlingInfo* CHomlingMgr::HomlingInfo(int race, int type)
+const SHomlingInfo* CHomlingMgr::Info(int race, int type)
 {
     if (race < 0 || race >= kRaces || type < 0 || type >= kTypes)
         return nullptr;

@@ -1,7 +1,10 @@
 #include "mapobjects/Homling/HomlingSubsystem.h"
 
+#include "baselib/ChunkTypes.h"
 #include "main/GameRunHooks.h"
+#include "main/SaveGameParticipants.h"
 #include "mapobjects/Homling/HomlingMgr.h"
+#include "mapobjects/Homling/HomlingRoleFactory.h"
 
 namespace {
 
@@ -10,9 +13,31 @@ void LoadHomlingInfo()
     g_cHomlingMgr.LoadInfo();
 }
 
+void LoadHomlingData(J6::CMapFile& file, int chunk)
+{
+    g_cHomlingMgr.LoadHomlingData(file, chunk);
+}
+
+IJ6ChunkObject* HomlingObject()
+{
+    return &g_cHomlingMgr;
+}
+
+uint64_t HomlingHash()
+{
+    return g_cHomlingMgr.StateHash();
+}
+
 } // namespace
 
 void InstallHomlingSubsystem()
 {
-    GameRunHooks().LoadHomlingInfo = &LoadHomlingInfo;
+    InstallHomlingRoles();
+    SGameRunHooks& h = GameRunHooks();
+    h.LoadHomlingInfo = &LoadHomlingInfo;
+    h.LoadHomlingData = &LoadHomlingData;
+    SSaveGameParticipant& units = SaveGameParticipants()[ChunkType::kHomlings];
+    units.Object = &HomlingObject;
+    units.StateHash = &HomlingHash;
+    g_pHomlingMgr = &g_cHomlingMgr;
 }

@@ -77,10 +77,10 @@ TEST_F(HomlingInfoTest, TheGeneratedSetGivesEveryRaceTheRomanRecords)
                 copy.m_uSpecial = Info(0, type).m_uSpecial;  // the Roman medics' defaults
             EXPECT_EQ(copy, Info(0, type)) << race << " " << type;
         }
-    EXPECT_EQ(CHomlingMgr::HomlingInfo(2, 4), &Info(2, 4));
-    EXPECT_EQ(CHomlingMgr::HomlingInfo(0, 0), nullptr);
-    EXPECT_EQ(CHomlingMgr::HomlingInfo(4, 1), nullptr);
-    EXPECT_EQ(CHomlingMgr::HomlingInfo(0, 61), nullptr);
+    EXPECT_EQ(CHomlingMgr::Info(2, 4), &Info(2, 4));
+    EXPECT_EQ(CHomlingMgr::Info(0, 0), nullptr);
+    EXPECT_EQ(CHomlingMgr::Info(4, 1), nullptr);
+    EXPECT_EQ(CHomlingMgr::Info(0, 61), nullptr);
 }
 
 TEST_F(HomlingInfoTest, ARecordWithoutARoleTakesTheRomanRecordWhole)
@@ -166,8 +166,8 @@ TEST_F(HomlingInfoTest, BadEntriesAreSkippedAndTheRestRead)
         std::vector<SType> types = homlingvalues::RomanTypes();
         c.spoil(types[4]);
         EXPECT_EQ(Read({{"RACE_ROMAN", types}}), 61 - 5 - 1) << c.what;
-        EXPECT_EQ(CHomlingMgr::HomlingInfo(0, 4), nullptr) << c.what;
-        EXPECT_NE(CHomlingMgr::HomlingInfo(0, 5), nullptr) << c.what;
+        EXPECT_EQ(CHomlingMgr::Info(0, 4), nullptr) << c.what;
+        EXPECT_NE(CHomlingMgr::Info(0, 5), nullptr) << c.what;
     }
 }
 

@@ -1,0 +1,119 @@
+#include "mapobjects/Homling/roles/RoleSupport.h"
+
+#include "Pathing/Tiles.h"
+#include "Pathing/Walking.h"
+#include "logic/EcoSector.h"
+#include "logic/EcoSectorMgr.h"
+#include "main/GameData.h"
+#include "mapobjects/BuildingRoles/CBuildingSiteRole.h"
+#include "mapobjects/EntityToDoListMgr.h"
+#include "mapobjects/Homling/Homling.h"
+#include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/MapObjectServices.h"
+#include "mapobjects/Pile/CPile.h"
+#include "mapobjects/Vehicle.h"
+#include "mapobjects/building/CBuilding.h"
+#include "world/WorldFlags.h"
+
+namespace RoleSupport {
+
+namespace {
+
+IEntity* OfKind(int id, unsigned kinds)
+{
+    IEntity* e = id > 0 ? CMapObjectMgr::GetEntity(id) : nullptr;
+    return e && (e->m_uKind & kinds) ? e : nullptr;
+}
+
+} // namespace
+
+CEcoSector* SectorUnder(const CHomling& unit)
+{
+    const int id = CTiles::EcoSectorIdAt(unit.WorldIdx());
+    return id ? g_cESMgr.GetEcoSector(id) : nullptr;
+}
+
+CEcoSector* OwnSectorUnder(const CHomling& unit)
+{
+    CEcoSector* s = SectorUnder(unit);
+    return s && s->m_uPlayer == unit.OwnerPlayer() ? s : nullptr;
+}
+
+CBuilding* BuildingOf(int id)
+{
+    return static_cast<CBuilding*>(OfKind(id, ENTITY_KIND_BUILDING));
+}
+
+CPile* PileOf(int id)
+{
+    return static_cast<CPile*>(OfKind(id, ENTITY_KIND_PILE));
+}
+
+CVehicle* VehicleOf(int id)
+{
+    return static_cast<CVehicle*>(OfKind(id, ENTITY_KIND_SHIP | ENTITY_KIND_WHEELER));
+}
+
+CBuildingSiteRole* SiteOf(int id)
+{
+    CBuilding* b = BuildingOf(id);
+    return b ? dynamic_cast<CBuildingSiteRole*>(b->Role()) : nullptr;
+}
+
+uint32_t Random()
+{
+    return g_pGameData ? g_pGameData->Random() : 0;
+}
+
+int IdleDelay()
+{
+    return static_cast<int>(Random() & 3u) + 1;
+}
+
+void WalkTo(CHomling& unit, int destination, int flags)
+{
+    unit.WalkToXY(destination, flags);
+    IHomlingRole* role = unit.Role();
+    role->m_uTaskKind = CEntityTask::GO;
+    unit.SetActivity(CHomling::kWalking);
+    role->Go(&unit);
+}
+
+void JoinWarMap(CHomling& unit)
+{
+    if (MapObjectServices().WarMapAddEntity)
+        MapObjectServices().WarMapAddEntity(unit);
+}
+
+CWalking* NewWalking(const CHomling& unit, int type)
+{
+    CWalking* w = CWalking::Create(static_cast<T_WALKING_TYPE>(type), unit.OwnerPlayer());
+    if (w)
+        w->Init(-1, 0);
+    return w;
+}
+
+void StartList(CHomling& unit, int id)
+{
+    unit.NewToDoList(g_pEntityToDoListMgr ? g_pEntityToDoListMgr->HomlingJobList(unit.Race(), id) : nullptr, id);
+}
+
+void NextTaskOrFirst(CHomling& unit)
+{
+    if (!unit.m_pToDoList || unit.m_pToDoList->empty())
+        return;
+    if (unit.HasCurrentTask())
+        ++unit.m_itCurrentTask;
+    if (!unit.HasCurrentTask())
+        unit.m_itCurrentTask = unit.m_pToDoList->begin();
+    unit.Role()->TakeJob(&unit);
+}
+
+void BookUnlessBooked(CHomling& unit)
+{
+    constexpr uint32_t kBooked = 0x20000000u;
+    if (!(unit.m_uFlags & kBooked))
+        unit.RegisterForLogicUpdate(1);
+}
+
+} // namespace RoleSupport

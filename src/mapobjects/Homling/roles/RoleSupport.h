@@ -1,0 +1,45 @@
+#pragma once
+// What the people units' roles look up around a unit: the eco sector
+// under it, buildings, sites, piles and vehicles by id, the game random
+// and the start of a walk.
+#include <cstdint>
+
+class CBuilding;
+class CBuildingSiteRole;
+class CEcoSector;
+class CHomling;
+class CPile;
+class CVehicle;
+class CWalking;
+
+namespace RoleSupport {
+
+// The sector of the tile under the unit; null when none.
+CEcoSector* SectorUnder(const CHomling& unit);
+// The same when it is the unit's player's.
+CEcoSector* OwnSectorUnder(const CHomling& unit);
+// The entity of the id when it is of that kind; null otherwise.
+CBuilding* BuildingOf(int id);
+CPile* PileOf(int id);
+CVehicle* VehicleOf(int id);
+// The construction-site role of the building of the id; null otherwise.
+CBuildingSiteRole* SiteOf(int id);
+// The upper 16 bits of the next draw of the game random (0 without a game).
+uint32_t Random();
+// 1 to 4 ticks from the game random: bits 16-17 of the next state, plus 1.
+int IdleDelay();
+// Walks the unit to the packed position: task kind GO, activity walking,
+// the first step at once.
+void WalkTo(CHomling& unit, int destination, int flags);
+// The unit enters the war map.
+void JoinWarMap(CHomling& unit);
+// A walking object of the type for the unit's player, without destination.
+CWalking* NewWalking(const CHomling& unit, int type);
+// Starts the race's job list of that id.
+void StartList(CHomling& unit, int id);
+// The next task of the list, the first after the last; then TakeJob.
+void NextTaskOrFirst(CHomling& unit);
+// An update in 1 tick unless the unit is booked already.
+void BookUnlessBooked(CHomling& unit);
+
+} // namespace RoleSupport
