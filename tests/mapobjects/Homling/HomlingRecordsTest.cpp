@@ -107,7 +107,7 @@ protected:
         CHomlingMgr::ReadHomlingValues(b.data(), b.size());
         m_sSavedServices = VehicleServices();
         s_vSent.clear();
-        VehicleServices().SendGuiEvent = [](int type, int handle) { s_vSent.push_back({type, handle}); };
+        VehicleServices().SendGuiEvent = [](int type, const CInfoExchange* record) { s_vSent.push_back({type, InfoRecords::HandleOf(record)}); };
         CInputProcessor::m_vSelection.clear();
         m_iSavedLocal = CPlayerManager::m_iLocalPlayer;
         CPlayerManager::m_iLocalPlayer = 1;
