@@ -1,6 +1,6 @@
 // The tick rate of the headless program against the same ticks in process:
 // 2,000 logic ticks of the generated mission map ("Map/Campaign/roman04.map"
-// of the generated data folder), once through CHeadlessGame in this process
+// of the whole generated data folder, its start buildings loaded), once through CHeadlessGame in this process
 // and once through the headlessgame program, which reports its own ticks per
 // second over its ticks alone. The target: the program within 1.05 x the time
 // per tick of the game in process (it adds nothing per tick).
@@ -15,6 +15,7 @@
 
 #include "datagen/DataFolderGenerator.h"
 #include "headlessgame/HeadlessGame.h"
+#include "main/GameStateHandler.h"
 
 namespace {
 
@@ -26,9 +27,8 @@ std::string DataFolder()
         const char* t = std::getenv("TMPDIR");
         std::string tmpl = std::string(t && *t ? t : "/tmp") + "/headless_bench.XXXXXX";
         const std::string folder(mkdtemp(tmpl.data()));
-        datagen::SDataFolderOptions o;
-        o.texts = o.sound = o.graphics = o.fonts = false;
-        datagen::GenerateDataFolder(folder, o);
+        // The whole folder, as the program's own run writes it.
+        datagen::GenerateDataFolder(folder, datagen::SDataFolderOptions());
         return folder;
     }();
     return dir;
@@ -42,6 +42,9 @@ std::string Map()
 void BM_TicksInProcess(benchmark::State& state)
 {
     CHeadlessGame::UseDataFolder(DataFolder());
+    // The configuration the program reads at its start: without its defines
+    // no building type of the data files is known.
+    CGameStateHandler::LoadAllConfigFiles();
     for (auto _ : state) {
         CHeadlessGame game(Map());
         if (!game.Ok()) {

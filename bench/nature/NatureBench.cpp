@@ -1,4 +1,4 @@
-// Nature's cost. One logic tick on a 512 x 512 map with 50,000 grown
+// Nature's cost. Logic ticks (runs of 31) on a 512 x 512 map with 50,000 grown
 // objects held as shared static instances and 2,000 growing saplings,
 // fields and hives, against the same map with every object a live entity
 // that books itself every 31 ticks (target: 10 times cheaper) and against
@@ -44,43 +44,65 @@ void MakeWorld(unsigned int side)
     g_cWorld.Construct();
 }
 
-// Every fifth element of every other row, in rows of the map.
+// Every fourth element of every row, in rows of the map (room for 64,000
+// on 512 x 512).
 template <class F>
 void ForPlaces(int count, int side, F f)
 {
     int made = 0;
-    for (int y = 1; y < side - 1 && made < count; y += 2)
-        for (int x = 2 + (y / 2) % 5; x < side - 2 && made < count; x += 5)
+    for (int y = 1; y < side - 1 && made < count; ++y)
+        for (int x = 2 + y % 4; x < side - 2 && made < count; x += 4)
             f(x, y, made++);
 }
 
-void Ticks(benchmark::State& state, CMapObjectMgr& objects)
+// One iteration is a run of 31 ticks, one turn of every booking, so the
+// figures are per 31 ticks.
+constexpr int kRunTicks = 31;
+
+int Entities()
 {
-    for (auto _ : state)
-        objects.LogicUpdate();
     int entities = 0;
     for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId; ++id)
         entities += CMapObjectMgr::GetEntity(id) != nullptr;
-    state.counters["entities"] = entities;
+    return entities;
 }
 
+void Run(CMapObjectMgr& objects)
+{
+    for (int t = 0; t < kRunTicks; ++t)
+        objects.LogicUpdate();
+}
+
+// Saplings grow up and turn into shared instances within some thousand
+// ticks, so every run starts from the freshly made map: the ticks measured
+// are those of a map that still has its 2,000 growing objects.
 void BM_NatureTickStaticInstances(benchmark::State& state)
 {
     MakeWorld(512);
-    auto objects = std::make_unique<CMapObjectMgr>();
-    g_cDecoObjMgr.Clear();
     constexpr int kTypes = sizeof kGrownTypes / sizeof kGrownTypes[0];
-    ForPlaces(kGrown + kGrowing, 512, [](int x, int y, int k) {
-        if (k < kGrown)
-            g_cDecoObjMgr.AddDecoObjWithoutFlags(x, y, kGrownTypes[k % kTypes], 1 + k % 13, 1);
-        else
-            g_cDecoObjMgr.AddDecoObjWithoutFlags(x, y, kGrowingTypes[k % 8], 0, 0);
-    });
-    Ticks(state, *objects);
-    objects.reset();
-    g_cDecoObjMgr.Clear();
+    int entities = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto objects = std::make_unique<CMapObjectMgr>();
+        g_cDecoObjMgr.Clear();
+        ForPlaces(kGrown + kGrowing, 512, [](int x, int y, int k) {
+            if (k < kGrown)
+                g_cDecoObjMgr.AddDecoObjWithoutFlags(x, y, kGrownTypes[k % kTypes], 1 + k % 13, 1);
+            else
+                g_cDecoObjMgr.AddDecoObjWithoutFlags(x, y, kGrowingTypes[k % 8], 0, 0);
+        });
+        state.ResumeTiming();
+        Run(*objects);
+        state.PauseTiming();
+        entities = Entities();
+        objects.reset();
+        g_cDecoObjMgr.Clear();
+        state.ResumeTiming();
+    }
+    state.counters["entities"] = entities;
 }
-BENCHMARK(BM_NatureTickStaticInstances)->Unit(benchmark::kMicrosecond);
+// Making the map takes far longer than a run: a fixed count of runs.
+BENCHMARK(BM_NatureTickStaticInstances)->Iterations(40)->Unit(benchmark::kMicrosecond);
 
 void BM_NatureTickEveryObjectLive(benchmark::State& state)
 {
@@ -90,7 +112,9 @@ void BM_NatureTickEveryObjectLive(benchmark::State& state)
         CLiveObject* o = new CLiveObject(CMapObjectMgr::GetFreeSlot());
         g_cWorld.m_pPileIds->m_pData[g_cWorld.WorldIdx(x, y)] = o->m_uId;
     });
-    Ticks(state, *objects);
+    for (auto _ : state)
+        Run(*objects);
+    state.counters["entities"] = Entities();
     objects.reset();
 }
 BENCHMARK(BM_NatureTickEveryObjectLive)->Unit(benchmark::kMicrosecond);

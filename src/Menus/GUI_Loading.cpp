@@ -1,9 +1,12 @@
 #include "Menus/GUI_Loading.h"
 
 #include "Menus/GUIManager.h"
+#include "Menus/GuiServices.h"
+#include "Menus/GuiSharedFunctions.h"
 #include "baselib/EventTypes.h"
 #include "baselib/Evn_Event.h"
 #include "baselib/IEventEngine.h"
+#include "main/States/BriefingSettings.h"
 #include "swf/character.h"
 
 GUI_Loading::GUI_Loading() : GUI_Base("Loading") {}
@@ -26,9 +29,22 @@ void GUI_Loading::ShowReady(bool ready)
         tap->set_visible(ready);
 }
 
+void GUI_Loading::ShowBrief()
+{
+    if (!m_bRegistered || !m_pClip || !m_pOwner)
+        return;
+    swfrt::character* brief = m_pOwner->Find("TextFields.txtBrief", m_pClip.get_ptr());
+    if (!brief)
+        return;
+    const SGuiServices& services = GuiServices();
+    const char* text = services.GetString ? services.GetString(g_cBriefingSettings.m_iObjectiveTextId) : nullptr;
+    m_pOwner->SetText(brief, StripHTMLTags(text ? text : "").c_str(), false);
+}
+
 void GUI_Loading::Show()
 {
     m_bContinueAllowed = false;
+    ShowBrief();
     ShowReady(false);
     GUI_Base::Show();
 }

@@ -1,8 +1,9 @@
 #pragma once
-// GUI_Loading: the black screen shown while a game is built. Once the game
-// state reports the game ready, its loading text gives way to the tap clip
-// ("TextFields.TapContinue", the whole screen), and the first release pops
-// the screen and tells the game state (event 29) to start.
+// GUI_Loading: the black screen with the mission's brief shown while a game
+// is built. Once the game state reports the game ready, its loading text
+// gives way to the tap clip ("TextFields.TapContinue", the whole screen), and
+// the first release pops the screen and tells the game state (event 29) to
+// start.
 #include "Menus/GUI_Base.h"
 
 class GUI_Loading : public GUI_Base {
@@ -18,6 +19,8 @@ private:
     GUI_Loading();
     // Loading text shown, tap clip hidden, or the other way round.
     void ShowReady(bool ready);
+    // The mission's brief (its objective text) without its HTML tags.
+    void ShowBrief();
 
     bool m_bContinueAllowed = false;
 };

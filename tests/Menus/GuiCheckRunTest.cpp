@@ -133,7 +133,8 @@ TEST_F(GuiCheckRun, TapsThroughTheCampaignPagesOpenTheTutorialBriefing)
 // world frame shows the player's land around the start at (16, 16) in the
 // middle of the view: grass, the road of row 16, the start goods' piles
 // (the generated pile sprite, lit in full), and beyond the land the lake
-// under the fog, dark but blue.
+// under the fog, dark but blue; and the finished storage area beside the
+// start in its sprite's colours.
 TEST_F(GuiCheckRun, TheTutorialsPlayAndATapOnTheLoadingScreenShowItsWorld)
 {
     SPpmPicture picture;
@@ -157,6 +158,16 @@ TEST_F(GuiCheckRun, TheTutorialsPlayAndATapOnTheLoadingScreenShowItsWorld)
     EXPECT_NEAR(c[2], (pile >> 16) & 0xFF, 2) << "a pile";
     const uint8_t* fog = PixelAt(picture, 40, 280);
     EXPECT_LT(fog[0] + fog[1] + fog[2], 30) << "unexplored land is dark";
+    // The finished storage area at (21, 16), its anchor at (320, 160): its
+    // standing frame's module drawn from (-32, -48) of the anchor, in the
+    // sprite's colour dimmed by the light at the edge of the land.
+    const uint32_t store = spritewriter::SpriteModuleColour(SpriteIds::Building(0, 34), 1);
+    const uint8_t* b = PixelAt(picture, 296, 116);
+    const double light = b[0] / static_cast<double>(store & 0xFF);
+    EXPECT_GT(light, 0.5) << "the storage area";
+    EXPECT_LE(light, 1.01) << "the storage area";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(b[i], ((store >> (8 * i)) & 0xFF) * light, 3) << "the storage area, channel " << i;
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "baselib/Evn_Event.h"
 #include "swf/as_value.h"
 #include "swf/character.h"
+#include "swf/edit_text_character.h"
+#include "main/States/BriefingSettings.h"
 
 namespace {
 
@@ -79,6 +81,22 @@ TEST(GuiManager, SplashTapOpensTheMainMenuAndItsButtonsPushAndPop)
     Tap(f, 80, 288);  // btnBack
     EXPECT_EQ(f.gui->GetCurrentMenu(), GUI_MenuMain::GetInstance());
     EXPECT_EQ(GUI_MenuMain::GetInstance()->m_iStatus, ZoreDA::ON_TOP_AGAIN);
+}
+
+// The loading screen shows the mission's brief, its objective text, plain:
+// the tags of its HTML are gone.
+TEST(GuiManager, TheLoadingScreenShowsTheBriefWithoutItsTags)
+{
+    CGuiManagerFixture f;
+    GuiServices().GetString = [](int id) { return id == 2301 ? "<p>Build <b>a</b> house</p>" : "other"; };
+    const SBriefingSettings kept = g_cBriefingSettings;
+    g_cBriefingSettings.m_iObjectiveTextId = 2301;
+    f.gui->SwitchMenu(GUI_Loading::GetInstance());
+    swfrt::character* brief = f.Clip("Loading.TextFields.txtBrief");
+    ASSERT_NE(brief, nullptr);
+    ASSERT_TRUE(brief->is(swfrt::AS_EDIT_TEXT));
+    EXPECT_STREQ(static_cast<swfrt::edit_text_character*>(brief)->get_text().c_str(), "Build a house");
+    g_cBriefingSettings = kept;
 }
 
 TEST(GuiManager, TouchOnNothingIsNotConsumedAndReleasesTheCapture)

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,32 @@ int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
     for (size_t i = 0; i < a.size() && i < b.size(); ++i)
         n += a[i] != b[i] ? 1 : 0;
     return n;
+}
+
+// The generated sprite set with animation 1 of the map-object sprite made
+// one of no steps: the pass draws nothing for it, and the sprite's other
+// animations still draw.
+TEST_F(ObjectPassTest, AnAnimationOfNoStepsDrawsNothing)
+{
+    std::map<int, std::vector<uint8_t>> entries;
+    for (spritewriter::SGameSprite s : spritewriter::GameSprites()) {
+        if (s.id == SpriteIds::kMapObjects)
+            s.layout.steps[1] = 0;
+        entries[s.id] = spritewriter::BuildSprite(s.id, s.layout);
+    }
+    const std::vector<uint8_t> bar = spritewriter::BuildSpritesBar(entries);
+    std::ofstream(m_cDir.File("sprites.bar"), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bar.data()), static_cast<std::streamsize>(bar.size()));
+    delete g_pGfxManager;
+    g_pGfxManager = new CGfxManager();
+    testing::internal::CaptureStdout();
+    g_pGfxManager->OpenGFXFiles();
+    testing::internal::GetCapturedStdout();
+    const std::vector<uint8_t> ground = Frame();
+    Place(1, 20, 16, 32, SFrameInfo{SpriteIds::kMapObjects, 1, 0});
+    EXPECT_EQ(Differing(ground, Frame()), 0) << "no steps";
+    Place(1, 20, 16, 32, SFrameInfo{SpriteIds::kMapObjects, 2, 0});
+    EXPECT_GT(Differing(ground, Frame()), 200) << "four steps";
 }
 
 // A building type the generated sprite set holds.

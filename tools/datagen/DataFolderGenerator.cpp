@@ -184,7 +184,9 @@ std::string GeneratedTransportConfig()
 namespace {
 
 // The human player's start: a castle with two swordsmen and a medic, and a
-// storage area beside it.
+// storage area east of it, clear of the start goods and at the edge of the
+// player's land (its hex of radius 4), so that it is seen without the
+// castle's garrison.
 std::vector<mapwriter::SMapBuilding> StartBuildings(uint32_t side)
 {
     const uint16_t at = static_cast<uint16_t>(side / 4);
@@ -195,7 +197,7 @@ std::vector<mapwriter::SMapBuilding> StartBuildings(uint32_t side)
     castle.useSoldiers = true;
     castle.soldiers = {2, 0, 0, 0, 0, 0, 0, 0, 1};
     mapwriter::SMapBuilding storage;
-    storage.x = static_cast<uint16_t>(at + 8);
+    storage.x = static_cast<uint16_t>(at + 5);
     storage.y = at;
     storage.type = 34;
     storage.player = 1;

@@ -91,9 +91,11 @@ clip MenuBriefing.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
 clip MenuBriefing.btnPlay rect=340,270,120,36 color=30A030 cmd=Play
 text MenuBriefing.btnPlay define=MM_PLAY font=Doris rect=10,8,100,20
 text MenuBriefing.btnBack define=MM_BACK font=Doris rect=10,8,100,20
-# The loading screen: its text while the game is built, then a tap
-# anywhere (the full-screen clip, shown when the game is ready) goes on.
+# The loading screen: the mission's brief and its text while the game is
+# built, then a tap anywhere (the full-screen clip, shown when the game is
+# ready) goes on.
 root Loading color=000000
+text Loading.TextFields name=txtBrief rect=40,40,400,100
 clip Loading.TextFields.txtLoading rect=160,150,160,16
 text Loading.TextFields.txtLoading define=MM_LOADING rect=0,0,160,16
 clip Loading.TextFields.TapContinue rect=0,0,480,320 color=000000 visible=0

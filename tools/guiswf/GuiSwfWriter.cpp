@@ -144,6 +144,8 @@ struct Parser {
                     return Fail("unknown font " + value);
             } else if (key == "define") {
                 n->name = "STR_" + value;
+            } else if (key == "name" && n->text) {
+                n->name = value;
             } else {
                 return Fail("unknown key " + key);
             }
@@ -205,7 +207,7 @@ struct Parser {
         }
         if (verb == "text") {
             if (words.size() < 3)
-                return Fail("text needs a path and a define");
+                return Fail("text needs a path and a define or name");
             Node* parent = NodeAt(words[1] + ".x", true);
             if (!parent)
                 return false;
@@ -216,7 +218,7 @@ struct Parser {
             if (!ApplyKeys(t.get(), words, 2))
                 return false;
             if (t->name.empty())
-                return Fail("text needs define=");
+                return Fail("text needs define= or name=");
             movie->paths.push_back(words[1] + "." + t->name);
             parent->children.push_back(std::move(t));
             return true;

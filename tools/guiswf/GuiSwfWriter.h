@@ -15,6 +15,8 @@
 //                                 (frame 0 empty, frame 1 a red mark)
 //   text PATH define=NAME [font=Justus|Doris] [rect=x,y,w,h]
 //                                 a text field named "STR_" + NAME at PATH's parent
+//   text PATH name=NAME [font=Justus|Doris] [rect=x,y,w,h]
+//                                 a text field named NAME there, which the code fills
 //   method PATH NAME              a method of the clip that counts its calls in
 //                                 the member NAME + "Calls"
 //   global NAME VALUE             a number set on the main timeline

@@ -13,6 +13,7 @@
 #include "headlessgame/HeadlessGame.h"
 #include "main/GameData.h"
 #include "main/GameRun.h"
+#include "main/GameStateHandler.h"
 #include "main/States/StateMainMenu.h"
 #include "platform/DataFolder.h"
 
@@ -94,6 +95,9 @@ void UseDataFolder(const std::string& folder)
     // The data folder is taken from a program path: the folder's own file.
     const std::string program = (folder.empty() ? std::string("./") : folder) + "headlessgame";
     platform::SetDataFolderFromExecutable(program.c_str());
+    // As the shell starts: the configuration store with its defines, which
+    // the data files' type names need, and the folder's configuration files.
+    CGameStateHandler::LoadAllConfigFiles();
 }
 
 void PrintHash(uint32_t tick)
