@@ -1,6 +1,9 @@
 #include "Menus/GUI_Loading.h"
 
 #include "Menus/GUIManager.h"
+#include "Menus/GuiServices.h"
+#include "Menus/GuiSharedFunctions.h"
+#include "main/States/GameState.h"
 #include "baselib/EventTypes.h"
 #include "baselib/Evn_Event.h"
 #include "baselib/IEventEngine.h"
@@ -29,6 +32,20 @@ void GUI_Loading::ShowReady(bool ready)
 void GUI_Loading::Show()
 {
     m_bContinueAllowed = false;
+    // No race's music comes back on a resume while the game is built.
+    CGameState::s_iRace = -1;
+    if (GuiServices().StopMusicAndSounds)
+        GuiServices().StopMusicAndSounds();
+    if (CGUIManager* gui = CGUIManager::Instance())
+        gui->LoadTextures(2);
+    if (m_bRegistered && m_pClip && m_pOwner && GuiServices().GetString) {
+        m_pOwner->SetText(m_pOwner->Find("TextFields.txtLoading", m_pClip.get_ptr()),
+                          GuiServices().GetString(kLoadingText), false);
+        const int brief = GuiServices().BriefingTextId ? GuiServices().BriefingTextId() : kNoText;
+        const char* text = GuiServices().GetString(brief);
+        m_pOwner->SetText(m_pOwner->Find("TextFields.txtBrief", m_pClip.get_ptr()),
+                          StripHTMLTags(text ? text : "").c_str(), false);
+    }
     ShowReady(false);
     GUI_Base::Show();
 }

@@ -7,6 +7,8 @@
 
 class GUI_Loading : public GUI_Base {
 public:
+    static constexpr int kLoadingText = 1762;
+
     static GUI_Loading* GetInstance();
 
     void Show() override;

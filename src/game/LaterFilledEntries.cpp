@@ -68,7 +68,7 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"LogicInterfaces.g_pScriptMgr", 43},
     {"LogicInterfaces.g_pMagic", 40},
     {"LogicInterfaces.g_pAIMain", 37},
-    {"GuiServices.CursorObject", 44},
+    {"GuiServices.ScriptEventCall", 43},
 };
 
 } // namespace
