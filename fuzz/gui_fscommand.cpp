@@ -1,64 +1,27 @@
 // Random fscommands with random arguments to every menu of the game's menu
-// movie: the first input byte picks the menu put on top, then each line is
-// "command argument". Sanitizer-clean is the oracle.
+// movie: the first input byte picks the menu put on top, the second the
+// input processor's state (0 to 9), the third the local race, the next 32
+// fill the information records; then each line is "command argument".
+// Sanitizer-clean, no GUI input outside its ids or slots, and the pauses
+// given back are the oracle.
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "Menus/GUIManager.h"
-#include "Menus/GuiMenus.h"
-#include "Menus/GuiServices.h"
-#include "guiswf/GuiManifest.h"
-#include "guiswf/GuiSwfWriter.h"
-#include "swf/character.h"
-#include "swf/player.h"
-#include "swf/root.h"
-#include "support/FuzzInputFile.h"
-
-namespace {
-
-struct SGui {
-    SGui()
-    {
-        GuiServices().IsGameRunning = [] { return false; };
-        GuiServices().IsTutorialGame = [] { return false; };
-        GuiServices().DataPath = [](const char* name) { return std::string(name); };
-        GuiServices().LoadTexture = nullptr;
-        // The movie goes where the fuzz input would: the target writes no other file.
-        const std::vector<uint8_t> movie = GuiSwf::BuildOrThrow(GuiSwf::GameManifest()).bytes;
-        const char* file = WriteFuzzInputFile(movie.data(), movie.size());
-        path = file ? file : "";
-        gui.LoadSWF(path.c_str());
-    }
-    std::string path;
-    CGUIManager gui;
-};
-
-// The collection the root makes every two seconds of play, at the end of
-// every input: what the input's commands left unreachable goes within it,
-// instead of in whichever later input reaches the two seconds.
-void Collect(VazeziRU& movie)
-{
-    swfrt::root* r = movie.GetRoot();
-    swfrt::player* owner = r ? r->get_player() : nullptr;
-    if (!owner)
-        return;
-    owner->set_as_garbage();
-    if (swfrt::character* clip = r->get_root_movie())
-        clip->alive();
-    owner->clear_garbage();
-}
-
-} // namespace
+#include "gui_fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static SGui s;
-    if (!s.gui.GetMovie() || size == 0)
+    static GuiFuzz::SWorld s;
+    constexpr size_t kHeader = 3 + 32;
+    if (!s.gui.GetMovie() || size < kHeader)
         return 0;
     s.gui.PopAll();
+    GuiFuzz::s_iPauses = 0;
+    GuiFuzz::s_iState = data[1] % 10;
+    s.Fill(data[2], data + 3, 32);
+    GuiFuzz::s_sText = "question";
     s.gui.PushMenu(kGuiMenuFactories[data[0] % kGuiMenuCount]());
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string text(reinterpret_cast<const char*>(data + kHeader), size - kHeader);
     size_t start = 0;
     for (int lines = 0; start <= text.size() && lines < 64; ++lines) {
         size_t end = text.find('\n', start);
@@ -72,6 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         s.gui.update(16);
         start = end + 1;
     }
-    Collect(*s.gui.GetMovie());
+    s.End();
     return 0;
 }

@@ -8,9 +8,11 @@
 
 namespace {
 
-std::vector<uint8_t> Seed(uint8_t menu, const std::string& lines)
+std::vector<uint8_t> Seed(uint8_t menu, const std::string& lines, uint8_t state = 0, uint8_t race = 0)
 {
-    std::vector<uint8_t> out{menu};
+    std::vector<uint8_t> out{menu, state, race};
+    for (int i = 0; i < 32; ++i)
+        out.push_back(static_cast<uint8_t>(i * 53 + 1));
     out.insert(out.end(), lines.begin(), lines.end());
     return out;
 }
@@ -26,5 +28,15 @@ int main(int argc, char** argv)
     w.Add("focus", Seed(3, "SetFocus MenuOptions.btnBack\nResetFocus\nSetFocus \nPushState 1\npause"));
     w.Add("sounds", Seed(31, "PlaySound GUI_SOUNDFX_MESSAGE\nPlaySound nothing\nplaysound \nLOCALIZE"));
     w.Add("long", Seed(7, "SetText " + std::string(5000, 'a') + "|1\nPushMenu " + std::string(300, 'M')));
+    // The HUD (menu 16) in the placing states and the fourth race.
+    std::string hud;
+    for (const char* c : {"scale up", "scale down", "scale reset", "drag yes", "drag no", "build 4", "build 12",
+                          "build -1", "init_buildmenu 2", "init_buildmenu 9", "goodsoverview_sidebar",
+                          "messages up", "messages hit", "GUI_CMD_SPELL 9", "GUI_CMD_LOAD 3", "tooltip x"})
+        hud += std::string(c) + "\n";
+    w.Add("hud_placing", Seed(16, hud, 4, 3));
+    w.Add("hud_workarea", Seed(16, hud, 3, 255));
+    w.Add("build_info", Seed(17, "trybuild\nbuild 11\ntrybuild", 0, 1));
+    w.Add("confirm", Seed(26, "yes\nno\nyes", 0, 0));
     return w.Finish();
 }

@@ -621,3 +621,23 @@ void CGUIManager::ShowTapToContinue()
 {
     GUI_Loading::GetInstance()->ShowTapToContinue();
 }
+
+void CGUIManager::ResetHud()
+{
+    GUI_Hud::GetInstance()->Reset();
+}
+
+void CGUIManager::StartFadeOut()
+{
+    GUI_FadeScreen::GetInstance()->StartFadeOut();
+}
+
+void CGUIManager::GetGuiHouseString(int race, int type, int& tooltip, int& extended)
+{
+    ::GetGuiHouseString(race, type, tooltip, extended);
+}
+
+void CGUIManager::InitBuildMenu(int category)
+{
+    GUI_Hud::GetInstance()->InitBuildMenu(category);
+}

@@ -56,8 +56,10 @@ public:
     void ClearSavedVars() override;
     void GameEnableAllControls(int enable) override;
     void TutorialSetControlsStateAfterLoad() override;
-    void ResetHud() override {}
-    void StartFadeOut() override {}
+    void GetGuiHouseString(int race, int type, int& tooltip, int& extended) override;
+    void InitBuildMenu(int category) override;
+    void ResetHud() override;
+    void StartFadeOut() override;
     void ShowTapToContinue() override;
     void SetMissionEndResult(int result) override { m_iMissionEndResult = result; }
     void PlayGuiSound(int sound) override;

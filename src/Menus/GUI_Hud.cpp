@@ -1,8 +1,25 @@
 #include "Menus/GUI_Hud.h"
 
 #include "Menus/ControlTable.h"
-#include "baselib/Evn_Event.h"
-#include "logic/InfoRecords.h"
+#include "Menus/GuiServices.h"
+#include "logic/InputProcessor.h"
+#include "main/PlayerManager.h"
+#include "main/States/BriefingSettings.h"
+#include "main/TextMsgHandler.h"
+#include "swf/character.h"
+
+using swfrt::character;
+
+namespace {
+
+constexpr int kObjectiveMessageKind = 3;
+
+bool TutorialGame()
+{
+    return GuiServices().IsTutorialGame && GuiServices().IsTutorialGame();
+}
+
+} // namespace
 
 GUI_Hud::GUI_Hud() : GUI_Base("HUD") {}
 
@@ -12,46 +29,55 @@ GUI_Hud* GUI_Hud::GetInstance()
     return &instance;
 }
 
-void GUI_Hud::HandleMsgOpenContextMenu(CEvn_Event& event)
+int GUI_Hud::LocalRace()
 {
-    if (CInfoExchange* record = InfoRecords::ByHandle(static_cast<int>(event.m_uiLParam)))
-        m_pContextRecord = record;
+    const int player = CPlayerManager::m_iLocalPlayer;
+    if (player < 0 || player >= CPlayerManager::kSlots)
+        return 0;
+    return CPlayerManager::m_cPlayerInfos[player].m_iRace;
 }
 
-void GUI_Hud::HandleMsgRefreshContextMenu(CEvn_Event& event)
+character* GUI_Hud::Below(const char* path) const
 {
-    if (CInfoExchange* record = InfoRecords::ByHandle(static_cast<int>(event.m_uiLParam)))
-        m_pRefreshedRecord = record;
+    return m_pOwner && m_pClip ? m_pOwner->Find(path, m_pClip.get_ptr()) : nullptr;
 }
 
-void GUI_Hud::CloseContextMenu()
+void GUI_Hud::Create()
 {
-    m_pContextRecord = nullptr;
-    if (m_bRegistered && m_pOwner)
-        m_pOwner->InvokeASCallback(m_pClip.get_ptr(), "closeContextMenu", nullptr, 0);
+    // Called while the menu is registered, before it counts as registered.
+    if (!m_pOwner || !m_pClip)
+        return;
+    for (const char* path : {"ContextMenus", "ToolTip", "UpperToolip", "Messages", "DragControl"})
+        if (character* clip = Below(path))
+            clip->set_visible(false);
 }
 
-void GUI_Hud::SetZoomSliderPosition(int zoom)
+void GUI_Hud::SetDeselectButtonVisibility(bool visible)
 {
-    m_iZoom = zoom;
+    if (character* button = Below("btnDeselect"))
+        button->set_visible(visible);
 }
 
-void GUI_Hud::SetDragControls(int x, int y, unsigned colour, bool visible, bool yesDisabled)
+void GUI_Hud::SetBottomButtonsVisibility(bool visible)
 {
-    m_sDrag = SDragControls{x, y, colour, visible, yesDisabled};
+    for (const char* path : {"btnHomlings", "btnBuildings"})
+        if (character* button = Below(path))
+            button->set_visible(visible);
 }
 
-void GUI_Hud::SetMessagesPointer(const SSentMessage* list, int count, bool shown)
+void GUI_Hud::Update(int ms)
 {
-    m_pMessages = list;
-    m_iMessageCount = list ? count : 0;
-    m_bMessagesShown = shown;
-}
-
-void GUI_Hud::SetTutorialMessage(const char* text)
-{
-    m_bTutorialMessage = text != nullptr;
-    m_sTutorialMessage = text ? text : "";
+    GUI_Base::Update();
+    UpdateContextMenuPosition();
+    // Only a change switches the buttons: commands may set them between.
+    const bool selected = !CInputProcessor::m_vSelection.empty();
+    if (selected != m_bSelectionButtons) {
+        SetDeselectButtonVisibility(selected);
+        SetBottomButtonsVisibility(!selected);
+        m_bSelectionButtons = selected;
+    }
+    // The media corner stays off on this platform: no library to show.
+    (void)ms;
 }
 
 void GUI_Hud::ResetControlMarks()
@@ -59,10 +85,56 @@ void GUI_Hud::ResetControlMarks()
     if (!m_bRegistered || !m_pOwner || !m_pClip)
         return;
     for (int id = 1; id < kControlCount; ++id) {
-        swfrt::character* control = m_pOwner->Find(s_sControlTypes[id].path, m_pClip.get_ptr());
+        character* control = m_pOwner->Find(s_sControlTypes[id].path, m_pClip.get_ptr());
         if (!control)
             continue;
         m_pOwner->SetEnabled(control, true);
         m_pOwner->GotoFrame(m_pOwner->Find("RedArrow", control), 0, false);
     }
+}
+
+void GUI_Hud::Reset()
+{
+    if (!m_bRegistered || !m_pOwner || !m_pClip)
+        return;
+    character* root = m_pClip.get_ptr();
+    m_pOwner->InvokeASCallback(root, "closeAllMenus", nullptr, 0);
+    m_pOwner->InvokeASCallback(root, "closeMediaPlayer", nullptr, 0);
+    if (MediaPlayerClip())
+        m_pOwner->SetEnabled(MediaPlayerClip(), true);
+    m_uMediaActivityTime = 0;
+    if (TutorialGame()) {
+        for (const char* path : {"Messages.btnUp", "Messages.btnDown"})
+            if (character* button = Below(path))
+                button->set_visible(false);
+        m_pOwner->SetText(Below("Messages.TextArea.page"), "", false);
+        m_pOwner->InvokeASCallback(root, "showMessages", nullptr, 0);
+        m_pOwner->SetText(Below("Messages.TextArea.text"), "", true);
+        m_pOwner->SetText(Below("Messages.TextArea.page"), "", false);
+        m_pOwner->InvokeASCallback(root, "hideMessages", nullptr, 0);
+    } else {
+        CTextMsgHandler::AddTextMsg(g_cBriefingSettings.m_iObjectiveTextId, CPlayerManager::m_iLocalPlayer,
+                                    kObjectiveMessageKind);
+        m_pOwner->SetText(Below("Messages.TextArea.page"), "1/1", false);
+    }
+    ResetControlMarks();
+    if (DragControlClip())
+        DragControlClip()->set_visible(false);
+    SetBottomButtonsVisibility(true);
+    m_iBuildingBtnMarker = 0;
+    m_fMinimapGrabX = m_fMinimapGrabY = 0;
+    m_bMinimapDragged = false;
+    m_pContextProc = nullptr;
+    m_pToolTipText = m_pContextToolTipText = nullptr;
+    m_pToolTipOwner = m_pUpperToolTipOwner = nullptr;
+    m_bSelectionButtons = true;
+    if (ToolTipClip())
+        ToolTipClip()->set_visible(false);
+    if (UpperToolTipClip())
+        UpperToolTipClip()->set_visible(false);
+    if (GuiServices().DeselectAll)
+        GuiServices().DeselectAll();
+    m_pOwner->GotoFrame(Below("Messages.TextArea.Arrow_cross"), 0, false);
+    m_pOwner->SetEnabled(m_pOwner->Find("HUD.btnIGM", m_pOwner->GetFlashRoot()), true);
+    m_pOwner->SetEnabled(m_pOwner->Find("HUD.ResourceBar.Panel.btnGoodsOverview", m_pOwner->GetFlashRoot()), true);
 }

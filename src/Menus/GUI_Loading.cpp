@@ -3,10 +3,10 @@
 #include "Menus/GUIManager.h"
 #include "Menus/GuiServices.h"
 #include "Menus/GuiSharedFunctions.h"
+#include "main/States/GameState.h"
 #include "baselib/EventTypes.h"
 #include "baselib/Evn_Event.h"
 #include "baselib/IEventEngine.h"
-#include "main/States/BriefingSettings.h"
 #include "swf/character.h"
 
 GUI_Loading::GUI_Loading() : GUI_Base("Loading") {}
@@ -29,22 +29,23 @@ void GUI_Loading::ShowReady(bool ready)
         tap->set_visible(ready);
 }
 
-void GUI_Loading::ShowBrief()
-{
-    if (!m_bRegistered || !m_pClip || !m_pOwner)
-        return;
-    swfrt::character* brief = m_pOwner->Find("TextFields.txtBrief", m_pClip.get_ptr());
-    if (!brief)
-        return;
-    const SGuiServices& services = GuiServices();
-    const char* text = services.GetString ? services.GetString(g_cBriefingSettings.m_iObjectiveTextId) : nullptr;
-    m_pOwner->SetText(brief, StripHTMLTags(text ? text : "").c_str(), false);
-}
-
 void GUI_Loading::Show()
 {
     m_bContinueAllowed = false;
-    ShowBrief();
+    // No race's music comes back on a resume while the game is built.
+    CGameState::s_iRace = -1;
+    if (GuiServices().StopMusicAndSounds)
+        GuiServices().StopMusicAndSounds();
+    if (CGUIManager* gui = CGUIManager::Instance())
+        gui->LoadTextures(2);
+    if (m_bRegistered && m_pClip && m_pOwner && GuiServices().GetString) {
+        m_pOwner->SetText(m_pOwner->Find("TextFields.txtLoading", m_pClip.get_ptr()),
+                          GuiServices().GetString(kLoadingText), false);
+        const int brief = GuiServices().BriefingTextId ? GuiServices().BriefingTextId() : kNoText;
+        const char* text = GuiServices().GetString(brief);
+        m_pOwner->SetText(m_pOwner->Find("TextFields.txtBrief", m_pClip.get_ptr()),
+                          StripHTMLTags(text ? text : "").c_str(), false);
+    }
     ShowReady(false);
     GUI_Base::Show();
 }

@@ -1,13 +1,14 @@
 #pragma once
-// GUI_Loading: the black screen with the mission's brief shown while a game
-// is built. Once the game state reports the game ready, its loading text
-// gives way to the tap clip ("TextFields.TapContinue", the whole screen), and
-// the first release pops the screen and tells the game state (event 29) to
-// start.
+// GUI_Loading: the black screen shown while a game is built. Once the game
+// state reports the game ready, its loading text gives way to the tap clip
+// ("TextFields.TapContinue", the whole screen), and the first release pops
+// the screen and tells the game state (event 29) to start.
 #include "Menus/GUI_Base.h"
 
 class GUI_Loading : public GUI_Base {
 public:
+    static constexpr int kLoadingText = 1762;
+
     static GUI_Loading* GetInstance();
 
     void Show() override;
@@ -19,8 +20,6 @@ private:
     GUI_Loading();
     // Loading text shown, tap clip hidden, or the other way round.
     void ShowReady(bool ready);
-    // The mission's brief (its objective text) without its HTML tags.
-    void ShowBrief();
 
     bool m_bContinueAllowed = false;
 };

@@ -4,11 +4,14 @@
 // behaviour is built it is a plain GUI_Base; each then moves into a file of
 // its own, as the HUD, the side bar and the confirm dialog have.
 #include "Menus/GUI_Base.h"
+#include "Menus/GUI_BuildInfo.h"
+#include "Menus/GUI_FadeScreen.h"
 #include "Menus/GUI_Hud.h"
 #include "Menus/GUI_Loading.h"
 #include "Menus/GUI_MenuBriefing.h"
 #include "Menus/GUI_MenuCampaignRoman.h"
 #include "Menus/GUI_MenuConfirm.h"
+#include "Menus/GUI_Saving.h"
 #include "Menus/GUI_Sidebar.h"
 
 #define GUI_DECLARE_MENU(Class)                 \
@@ -31,9 +34,6 @@ GUI_DECLARE_MENU(GUI_MenuSelectLanguageFirstRun)
 GUI_DECLARE_MENU(GUI_MenuCampaign)
 GUI_DECLARE_MENU(GUI_MenuCampaign3x3)
 GUI_DECLARE_MENU(GUI_MenuCampaignDark)
-GUI_DECLARE_MENU(GUI_Saving)
-GUI_DECLARE_MENU(GUI_FadeScreen)
-GUI_DECLARE_MENU(GUI_BuildInfo)
 GUI_DECLARE_MENU(GUI_MenuPause)
 GUI_DECLARE_MENU(GUI_MenuCheats)
 GUI_DECLARE_MENU(GUI_MenuMissionEnd)

@@ -13,6 +13,18 @@
 #include "main/States/StateGame.h"
 #include "main/StringEngine.h"
 #include "platform/TouchScreenPalmPre.h"
+#include "main/GameRun.h"
+#include "main/GameSettings.h"
+#include "main/ISoundManager.h"
+#include "main/SaveGameContext.h"
+#include "main/States/BriefingSettings.h"
+#include "main/States/StateMainMenu.h"
+#include "platform/DeviceFunctions.h"
+#include "Menus/VazeziRU.h"
+#include "logic/InputProcessor.h"
+#include "main/IGfxEngine.h"
+#include "main/PlayerManager.h"
+#include "mapobjects/building/BuildingMgr.h"
 
 namespace {
 
@@ -97,6 +109,152 @@ std::string DefaultDataPath(const char* name)
     return GetFileNameWrite(name);
 }
 
+void DefaultPauseQuiet()
+{
+    if (CStateGame* game = RunningGame())
+        game->Pause(false);
+}
+
+void DefaultResumeGame()
+{
+    if (CStateGame* game = RunningGame())
+        game->Resume();
+}
+
+void DefaultStopMusicAndSounds()
+{
+    if (g_pSoundManager) {
+        g_pSoundManager->StopMusic();
+        g_pSoundManager->StopSounds();
+    }
+}
+
+void DefaultClearTouches()
+{
+    if (g_pTouchScreenEngine)
+        g_pTouchScreenEngine->clear();
+}
+
+int DefaultBriefingTextId()
+{
+    return g_cBriefingSettings.m_iStoryTextId;
+}
+
+int DefaultGetLanguage()
+{
+    return CGameSettings::m_iLanguage;
+}
+
+void DefaultSetLanguage(int language)
+{
+    CGameSettings::m_iLanguage = language;
+    CGameSettings::Save();
+}
+
+void DefaultReplaceStringEngine(int language)
+{
+    delete g_pStringEngine;
+    g_pStringEngine = nullptr;
+    g_pStringEngine = new CStringEngine(language);
+}
+
+void DefaultResetSettings()
+{
+    CGameSettings::Reset();
+    CGameSettings::Save();
+}
+
+void DefaultApplyOrientationAndVolumes()
+{
+    CGameStateHandler::ChangeScreenOrientation();
+    if (g_pSoundManager) {
+        g_pSoundManager->SetMusicVolume(CGameSettings::m_iMusicVolume);
+        g_pSoundManager->SetSoundVolume(CGameSettings::m_iSoundFXVolume);
+    }
+}
+
+const char* DefaultSaveName()
+{
+    return g_cSaveGameContext.m_strName.c_str();
+}
+
+bool DefaultPreLoadSave(const char* name)
+{
+    return CStateMainMenu::PreLoadGame(CGameRun::GetFullSaveGameName(name));
+}
+
+void DefaultStartSave()
+{
+    if (CStateGame* game = RunningGame()) {
+        game->m_iAutosaveState = 2;
+        game->m_bMapInput = 0;
+        game->Resume();
+    }
+}
+
+int DefaultInputState()
+{
+    return g_cInputProcessor.GetState();
+}
+
+void DefaultSendLogicMessage(uint32_t type, uint32_t wparam, uint32_t lparam)
+{
+    if (CStateGame* game = RunningGame())
+        game->SendLogicMessage(type, wparam, lparam, static_cast<unsigned>(game->LocalPlayer()), nullptr, 0);
+}
+
+void DefaultSetTimeCompression(bool on)
+{
+    if (CStateGame* game = RunningGame())
+        game->SetTimeCompression(on);
+}
+
+bool DefaultGhostScreenPosition(float& x, float& y)
+{
+    int sx = 0, sy = 0;
+    if (!g_pGfxEngine ||
+        !g_pGfxEngine->GetScreenOffsetsByMapIndices(g_cInputProcessor.m_iCursorX, g_cInputProcessor.m_iCursorY, sx, sy))
+        return false;
+    x = static_cast<float>(sx);
+    y = static_cast<float>(sy);
+    return true;
+}
+
+void DefaultFastBuild(int x, int y, int type)
+{
+    g_cBuildingMgr.AddBuilding(x, y, CPlayerManager::m_iLocalPlayer, type, false);
+}
+
+void DefaultSetDragRectangle(int x0, int y0, int x1, int y1)
+{
+    if (CStateGame* game = RunningGame()) {
+        int* r = game->Touches().m_aiMarkerHitRect;
+        r[0] = x0;
+        r[1] = y0;
+        r[2] = x1;
+        r[3] = y1;
+    }
+}
+
+void DefaultSetWorkAreaFlag()
+{
+    if (CStateGame* game = RunningGame())
+        game->View().m_bWorkingArea = 1;
+}
+
+bool DefaultCursorObject(uint32_t handle, SGuiCursorObject& out)
+{
+    if (handle != CGameView::kCursorObjectHandle)
+        return false;
+    const SGfxObject& ghost = g_cInputProcessor.m_sGfxObj;
+    out.cellX = ghost.m_iX;
+    out.cellY = ghost.m_iY;
+    out.colour = static_cast<uint32_t>(ghost.m_iCostColour);
+    out.visible = ghost.m_bShown != 0;
+    out.yesDisabled = ghost.m_bFlag != 0;
+    return true;
+}
+
 SGuiServices DefaultServices()
 {
     SGuiServices s;
@@ -112,6 +270,35 @@ SGuiServices DefaultServices()
     s.IsTextureLoaded = DefaultIsTextureLoaded;
     s.RemoveTexture = DefaultRemoveTexture;
     s.DataPath = DefaultDataPath;
+    s.PauseQuiet = DefaultPauseQuiet;
+    s.ResumeGame = DefaultResumeGame;
+    s.StopMusicAndSounds = DefaultStopMusicAndSounds;
+    s.ResumeMusic = ISoundManager::ResumeMusic;
+    s.ClearTouches = DefaultClearTouches;
+    s.BriefingTextId = DefaultBriefingTextId;
+    s.GetLanguage = DefaultGetLanguage;
+    s.SetLanguage = DefaultSetLanguage;
+    // The language menu keeps no choice of its own yet: the current one.
+    s.PendingLanguage = DefaultGetLanguage;
+    s.ReplaceStringEngine = DefaultReplaceStringEngine;
+    s.ClearGlyphCaches = [] { VazeziRU::ClearFonts(nullptr); };
+    s.DeleteAllSaves = CGameRun::DeleteAllSaves;
+    s.ResetSettings = DefaultResetSettings;
+    s.ApplyOrientationAndVolumes = DefaultApplyOrientationAndVolumes;
+    s.ShowStatusBar = ShowStatusBar;
+    s.SaveName = DefaultSaveName;
+    s.PreLoadSave = DefaultPreLoadSave;
+    s.StartSave = DefaultStartSave;
+    s.InputState = DefaultInputState;
+    s.DeselectAll = [] { g_cInputProcessor.DeSelectAllEx(); };
+    s.SendLogicMessage = DefaultSendLogicMessage;
+    s.SetTimeCompression = DefaultSetTimeCompression;
+    s.GhostScreenPosition = DefaultGhostScreenPosition;
+    s.FastBuild = DefaultFastBuild;
+    s.SetDragRectangle = DefaultSetDragRectangle;
+    s.SetWorkAreaFlag = DefaultSetWorkAreaFlag;
+    s.CursorObject = DefaultCursorObject;
+    s.ObjectsShift = [](int& x, int& y) { g_cInputProcessor.GetObjectsShift(x, y); };
     return s;
 }
 

@@ -42,6 +42,54 @@ struct SGuiServices {
     bool (*CursorObject)(uint32_t handle, SGuiCursorObject& out) = nullptr;
     // The application directory joined with a name.
     std::string (*DataPath)(const char* name) = nullptr;
+
+    // The running game's counted pause without the pause menu, and the
+    // matching resume; both do nothing outside a game.
+    void (*PauseQuiet)() = nullptr;
+    void (*ResumeGame)() = nullptr;
+    // The loading and saving screens: music and effects stopped, the music
+    // resumed (silent or not), every tracked touch ended, the mission's
+    // briefing text id.
+    void (*StopMusicAndSounds)() = nullptr;
+    void (*ResumeMusic)(bool keepSilent) = nullptr;
+    void (*ClearTouches)() = nullptr;
+    int (*BriefingTextId)() = nullptr;
+    // What the confirm dialog's actions change: the language setting (set
+    // also saves the settings), the language the language menu chose, the
+    // string engine rebuilt for a language, the glyph caches, the saves and
+    // the settings reset (and saved), the reset's orientation and volumes
+    // applied, the status bar, the save context's name, a save read and
+    // queued by name (false: nothing changed), the running game's save.
+    int (*GetLanguage)() = nullptr;
+    void (*SetLanguage)(int language) = nullptr;
+    int (*PendingLanguage)() = nullptr;
+    void (*ReplaceStringEngine)(int language) = nullptr;
+    void (*ClearGlyphCaches)() = nullptr;
+    void (*DeleteAllSaves)() = nullptr;
+    void (*ResetSettings)() = nullptr;
+    void (*ApplyOrientationAndVolumes)() = nullptr;
+    void (*ShowStatusBar)(bool show) = nullptr;
+    const char* (*SaveName)() = nullptr;
+    bool (*PreLoadSave)(const char* name) = nullptr;
+    void (*StartSave)() = nullptr;
+
+    // The HUD's game side: the input processor's state and its deselection
+    // (panels closed), a GUI input message written straight into the logic
+    // ring for the local player, the time compression, the building ghost's
+    // screen position (false: none), a building made at once (the cheat;
+    // outside the lockstep queue), the drag-control rectangle and the
+    // work-area flag of the game state, a map script's game event.
+    int (*InputState)() = nullptr;
+    void (*DeselectAll)() = nullptr;
+    void (*SendLogicMessage)(uint32_t type, uint32_t wparam, uint32_t lparam) = nullptr;
+    void (*SetTimeCompression)(bool on) = nullptr;
+    bool (*GhostScreenPosition)(float& x, float& y) = nullptr;
+    void (*FastBuild)(int x, int y, int type) = nullptr;
+    void (*SetDragRectangle)(int x0, int y0, int x1, int y1) = nullptr;
+    void (*SetWorkAreaFlag)() = nullptr;
+    void (*ScriptEventCall)(int event) = nullptr;
+    // The screen shift of the placed object for the local race.
+    void (*ObjectsShift)(int& x, int& y) = nullptr;
 };
 
 // The services in force; the default set until an entry is replaced.

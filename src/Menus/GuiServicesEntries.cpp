@@ -5,7 +5,11 @@
 #define GUI_SERVICES(X)                                                                                       \
     X(GetString) X(GetDefineValue) X(IsGameRunning) X(IsTutorialGame) X(SetMapInput) X(PauseGame)              \
     X(RefreshGUIControlStatus) X(GetTouchDisplacementY) X(LoadTexture) X(IsTextureLoaded) X(RemoveTexture)     \
-    X(CursorObject) X(DataPath)
+    X(CursorObject) X(DataPath) X(PauseQuiet) X(ResumeGame) X(StopMusicAndSounds) X(ResumeMusic) X(ClearTouches) \
+    X(BriefingTextId) X(GetLanguage) X(SetLanguage) X(PendingLanguage) X(ReplaceStringEngine) X(ClearGlyphCaches)  \
+    X(DeleteAllSaves) X(ResetSettings) X(ApplyOrientationAndVolumes) X(ShowStatusBar) X(SaveName) X(PreLoadSave)   \
+    X(StartSave) X(InputState) X(DeselectAll) X(SendLogicMessage) X(SetTimeCompression) X(GhostScreenPosition)    \
+    X(FastBuild) X(SetDragRectangle) X(SetWorkAreaFlag) X(ScriptEventCall) X(ObjectsShift)
 
 void ListGuiServices(InstalledEntryList& out)
 {

@@ -1,5 +1,9 @@
 #include "Menus/GuiSharedFunctions.h"
 
+#include "baselib/Evn_Event.h"
+#include "baselib/Evn_Logic.h"
+#include "baselib/IEventEngine.h"
+
 #include "main/ISoundManager.h"
 
 namespace {
@@ -87,4 +91,16 @@ std::string StripHTMLTags(const std::string& text)
     if (!inTag)
         result.append(text, copyFrom, std::string::npos);
     return result;
+}
+
+void SendGuiInput(uint32_t type, uint32_t wparam, uint32_t lparam, uint8_t sender)
+{
+    if (g_pEvnEngine)
+        g_pEvnEngine->SendAMessage(CEvn_Logic(type, wparam, lparam, sender));
+}
+
+void SendGuiEvent(uint32_t type, uint32_t wparam, uint32_t lparam)
+{
+    if (g_pEvnEngine)
+        g_pEvnEngine->SendAMessage(CEvn_Event(type, wparam, lparam));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Small functions the menus share: the text ids of a building type, the GUI
 // sounds, and the HTML tag stripper.
+#include <cstdint>
 #include <string>
 
 // Id 2162, one past the last string id, stands for no text.
@@ -15,3 +16,7 @@ void PlayGuiSound(int index);
 int GuiSoundId(int index);
 // The text without its tags; an unterminated tag and what follows it go.
 std::string StripHTMLTags(const std::string& text);
+// A GUI input message (a logic record of the type, with the sender byte)
+// and a GUI event, sent at once through the event engine; nothing without one.
+void SendGuiInput(uint32_t type, uint32_t wparam = 0, uint32_t lparam = 0, uint8_t sender = 0);
+void SendGuiEvent(uint32_t type, uint32_t wparam = 0, uint32_t lparam = 0);

@@ -61,7 +61,7 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"LogicInterfaces.g_pAnimalMgr", 37},
     {"LogicInterfaces.g_pScriptMgr", 43},
     {"LogicInterfaces.g_pMagic", 40},
-    {"GuiServices.CursorObject", 44},
+    {"GuiServices.ScriptEventCall", 43},
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "baselib/Evn_Event.h"
 #include "logic/InfoRecords.h"
 #include "main/TextMsgHandler.h"
+#include "swf/as_value.h"
 #include "swf/sprite_instance.h"
 
 namespace {
@@ -25,6 +26,12 @@ bool Send(CGuiManagerFixture& f, uint32_t type, uint32_t w = 0, uint32_t l = 0)
     return f.gui->OnEvent(e);
 }
 
+double Member(swfrt::character* ch, const char* name)
+{
+    swfrt::as_value v;
+    return ch && ch->get_member(name, &v) ? v.to_number() : -1;
+}
+
 uint32_t Handle(const CInfoExchange& record)
 {
     return static_cast<uint32_t>(InfoRecords::HandleOf(&record));
@@ -35,19 +42,22 @@ TEST(GuiEvents, ContextMenuEventsResolveTheirRecordHandles)
     CGuiManagerFixture f;
     GUI_Hud* hud = GUI_Hud::GetInstance();
     EXPECT_TRUE(Send(f, kCloseContextMenu));
-    ASSERT_EQ(hud->GetContextRecord(), nullptr);
+    ASSERT_EQ(hud->GetContextProc(), nullptr);
     ASSERT_NE(Handle(g_cStorageInfo), 0u);
+    g_cStorageInfo.m_iInfoKind = 6;
     EXPECT_TRUE(Send(f, kOpenContextMenu, 0, Handle(g_cStorageInfo)));
-    EXPECT_EQ(hud->GetContextRecord(), &g_cStorageInfo);
+    EXPECT_EQ(hud->GetContextProc(), &GUI_Hud::GuiDlgStorageContextProc);
+    EXPECT_EQ(hud->GetDialogId(), 6);
     EXPECT_TRUE(Send(f, kRefreshContextMenu, 0, Handle(g_cBuildingInfo)));
-    EXPECT_EQ(hud->GetRefreshedRecord(), &g_cBuildingInfo);
+    EXPECT_EQ(hud->GetContextProc(), &GUI_Hud::GuiDlgStorageContextProc) << "a refresh keeps the menu";
     // Unknown handles are consumed and change nothing.
     for (uint32_t bad : {0u, 39u, 0xFFFFFFFFu}) {
         EXPECT_TRUE(Send(f, kOpenContextMenu, 0, bad)) << bad;
-        EXPECT_EQ(hud->GetContextRecord(), &g_cStorageInfo) << bad;
+        EXPECT_EQ(hud->GetContextProc(), &GUI_Hud::GuiDlgStorageContextProc) << bad;
     }
     EXPECT_TRUE(Send(f, kCloseContextMenu));
-    EXPECT_EQ(hud->GetContextRecord(), nullptr);
+    EXPECT_EQ(hud->GetContextProc(), nullptr);
+    EXPECT_EQ(hud->GetDialogId(), 6) << "the id is kept";
 }
 
 TEST(GuiEvents, SideBarEventsResolveTheirRecordHandles)
@@ -89,8 +99,6 @@ TEST(GuiEvents, ZoomAndDragControlsReachTheHud)
 {
     CGuiManagerFixture f;
     GUI_Hud* hud = GUI_Hud::GetInstance();
-    EXPECT_TRUE(Send(f, kTriangleSizeSet, 0, 16u << 16));
-    EXPECT_EQ(hud->GetZoom(), 16 << 16);
 
     struct {
         uint32_t type, w, l;
@@ -122,16 +130,11 @@ TEST(GuiEvents, MessageListsArriveAsTheSendBufferHandle)
     const SSentMessage* buffer = CTextMsgHandler::ResolveSendBuffer(CTextMsgHandler::kSendBufferHandle);
     ASSERT_NE(buffer, nullptr);
     const uint32_t h = CTextMsgHandler::kSendBufferHandle;
-    struct {
-        uint32_t type;
-        bool shown;
-    } cases[] = {{kMessageList, false}, {kMessageListQuiet, false}, {kMessageListUrgent, true},
-                 {kMessageListAlert, true}};
-    for (const auto& c : cases) {
-        EXPECT_TRUE(Send(f, c.type, h, 1u << 16 | 4u)) << c.type;
-        EXPECT_EQ(hud->GetMessages(), buffer) << c.type;
-        EXPECT_EQ(hud->GetMessageCount(), 4) << c.type;
-        EXPECT_EQ(hud->WereMessagesShown(), c.shown) << c.type;
+    for (uint32_t type : {kMessageList, kMessageListQuiet, kMessageListUrgent, kMessageListAlert}) {
+        EXPECT_TRUE(Send(f, type, h, 1u << 16 | 4u)) << type;
+        EXPECT_EQ(hud->GetMessages(), buffer) << type;
+        EXPECT_EQ(hud->GetMessageCount(), 4) << type;
+        EXPECT_EQ(hud->GetMessageIndex(), 3) << "the newest";
     }
     EXPECT_TRUE(Send(f, kMessageListQuiet, 99, 4));
     EXPECT_EQ(hud->GetMessages(), nullptr) << "an unknown list";
@@ -142,11 +145,12 @@ TEST(GuiEvents, TutorialMessageAndMarkedButtonReachTheHud)
 {
     CGuiManagerFixture f;
     GUI_Hud* hud = GUI_Hud::GetInstance();
+    swfrt::character* root = f.Clip("HUD");
     EXPECT_TRUE(Send(f, kTutorialMessage, 818, 0));
-    EXPECT_TRUE(hud->HasTutorialMessage());
-    EXPECT_EQ(hud->GetTutorialMessage(), "text 818");
+    EXPECT_EQ(Member(root, "showMessagesCalls"), 1);
+    EXPECT_EQ(f.TextOf("HUD.Messages.TextArea.text"), "text 818");
     EXPECT_TRUE(Send(f, kTutorialMessage, static_cast<uint32_t>(-1), 0));
-    EXPECT_FALSE(hud->HasTutorialMessage());
+    EXPECT_EQ(Member(root, "hideMessagesCalls"), 1);
     EXPECT_TRUE(Send(f, kTutorialMarkedButton, 7));
     EXPECT_EQ(hud->GetBuildingBtnMarker(), 7);
 }

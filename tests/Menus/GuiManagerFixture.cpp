@@ -5,6 +5,7 @@
 #include "guiswf/GuiManifest.h"
 #include "guiswf/GuiSwfWriter.h"
 #include "swf/character.h"
+#include "swf/edit_text_character.h"
 
 std::map<std::string, int> CGuiManagerFixture::s_mLoadedTextures;
 std::set<std::string> CGuiManagerFixture::s_sFailingTextures;
@@ -86,4 +87,12 @@ bool CGuiManagerFixture::Touch(uint32_t type, int x, int y, uint32_t touch)
 swfrt::character* CGuiManagerFixture::Clip(const char* path)
 {
     return gui->GetMovie()->Find(path, gui->GetMovie()->GetFlashRoot());
+}
+
+std::string CGuiManagerFixture::TextOf(const char* path)
+{
+    swfrt::character* ch = Clip(path);
+    if (!ch || !ch->is(swfrt::AS_EDIT_TEXT))
+        return "?";
+    return static_cast<swfrt::edit_text_character*>(ch)->get_text().c_str();
 }

@@ -10,6 +10,7 @@
 
 #include "Menus/GUIManager.h"
 #include "Menus/GuiServices.h"
+#include "baselib/Evn_Logic.h"
 #include "baselib/IEventEngine.h"
 #include "baselib/IEvn_Handle.h"
 #include "support/TempDir.h"
@@ -18,13 +19,16 @@ struct SSentEvent {
     uint32_t type;
     uint32_t wparam;
     uint32_t lparam;
+    uint8_t sender = 0;  // a logic record's player byte
+    bool ring = false;   // written straight into the logic ring
 };
 
 class CRecordingHandle : public IEvn_Handle {
 public:
     bool OnEvent(CEvn_Event& event) override
     {
-        sent.push_back({event.m_uiType, event.m_uiWParam, event.m_uiLParam});
+        const auto* logic = dynamic_cast<const CEvn_Logic*>(&event);
+        sent.push_back({event.m_uiType, event.m_uiWParam, event.m_uiLParam, logic ? logic->m_ucPlayer : uint8_t(0)});
         return false;
     }
     std::vector<SSentEvent> sent;
@@ -38,6 +42,8 @@ public:
     // Touch events of touch 0 at screen pixels.
     bool Touch(uint32_t type, int x, int y, uint32_t touch = 0);
     swfrt::character* Clip(const char* path);
+    // The text of the text field at the path; "?" for none.
+    std::string TextOf(const char* path);
 
     TempDir dir;
     std::unique_ptr<IEventEngine> engine;

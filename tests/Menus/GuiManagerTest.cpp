@@ -83,14 +83,14 @@ TEST(GuiManager, SplashTapOpensTheMainMenuAndItsButtonsPushAndPop)
     EXPECT_EQ(GUI_MenuMain::GetInstance()->m_iStatus, ZoreDA::ON_TOP_AGAIN);
 }
 
-// The loading screen shows the mission's brief, its objective text, plain:
+// The loading screen shows the mission's brief, its story text, plain:
 // the tags of its HTML are gone.
 TEST(GuiManager, TheLoadingScreenShowsTheBriefWithoutItsTags)
 {
     CGuiManagerFixture f;
     GuiServices().GetString = [](int id) { return id == 2301 ? "<p>Build <b>a</b> house</p>" : "other"; };
     const SBriefingSettings kept = g_cBriefingSettings;
-    g_cBriefingSettings.m_iObjectiveTextId = 2301;
+    g_cBriefingSettings.m_iStoryTextId = 2301;
     f.gui->SwitchMenu(GUI_Loading::GetInstance());
     swfrt::character* brief = f.Clip("Loading.TextFields.txtBrief");
     ASSERT_NE(brief, nullptr);

@@ -91,21 +91,21 @@ clip MenuBriefing.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
 clip MenuBriefing.btnPlay rect=340,270,120,36 color=30A030 cmd=Play
 text MenuBriefing.btnPlay define=MM_PLAY font=Doris rect=10,8,100,20
 text MenuBriefing.btnBack define=MM_BACK font=Doris rect=10,8,100,20
-# The loading screen: the mission's brief and its text while the game is
-# built, then a tap anywhere (the full-screen clip, shown when the game is
-# ready) goes on.
+# The loading screen: its text while the game is built, then a tap
+# anywhere (the full-screen clip, shown when the game is ready) goes on.
 root Loading color=000000
-text Loading.TextFields name=txtBrief rect=40,40,400,100
-clip Loading.TextFields.txtLoading rect=160,150,160,16
-text Loading.TextFields.txtLoading define=MM_LOADING rect=0,0,160,16
+field Loading.TextFields.txtLoading rect=160,150,160,16
+field Loading.TextFields.txtBrief rect=40,40,400,100
 clip Loading.TextFields.TapContinue rect=0,0,480,320 color=000000 visible=0
 text Loading.TextFields.TapContinue define=MM_CONTINUE rect=160,280,160,16
 method Loading.TextFields.TapContinue onRelease
 root Saving color=000000
-# The fade into the game is not drawn yet: its screen stays clear.
-root FadeScreen
+# The fade into the game: "out" plays it, over the HUD.
+root FadeScreen labels=show,focus_out,focus_in,hide,out
 
-# The heads-up display and the controls the game addresses by path.
+# The heads-up display and the controls the game addresses by path. Its
+# buttons raise the HUD's commands; picture clips ("img", "Goods", "unit%i",
+# "Building") have a frame per picture, each in the colour of its number.
 root HUD labels=show,focus_out,focus_in,hide,INGAME,MENU
 method HUD openMinimap
 method HUD closeMinimap
@@ -113,55 +113,114 @@ method HUD showResourceBar
 method HUD hideResourceBar
 method HUD showMessages
 method HUD hideMessages
-clip HUD.btnMinimap arrow
-clip HUD.btnZoomSlider arrow
-clip HUD.btnBuildings arrow
-clip HUD.btnHomlings arrow
-clip HUD.BuildBuildings.btnBuildBasic arrow
-clip HUD.BuildBuildings.btnBuildMetal arrow
-clip HUD.BuildBuildings.btnBuildFood arrow
-clip HUD.BuildBuildings.btnBuildTown arrow
-clip HUD.BuildBuildings.btnBuildMilitary arrow
-clip HUD.BuildBuildings.btnBuildEyecatchers arrow
-clip HUD.BuildMenu.btnBuilding{0..11} arrow
-clip HUD.HomlingsMenu.btnSelectArmy arrow
-clip HUD.HomlingsMenu.btnJobOverview arrow
-clip HUD.HomlingsMenu.btnBasicOccupations arrow
-clip HUD.HomlingsMenu.btnSpecialists arrow
-clip HUD.HomlingsMenu.btnFindHomling arrow
-clip HUD.Messages.hitzone arrow rect=100,280,280,30 color=303030
+method HUD closeAllMenus
+method HUD closeMediaPlayer
+method HUD closeContextMenu
+clip HUD.btnMinimap arrow cmd=minimap arg=show_area
+clip HUD.Zoom rect=4,60,24,140
+clip HUD.Zoom.btnZoomSlider arrow rect=0,60,24,16 color=C0C0C0
+clip HUD.btnBuildings arrow rect=4,290,40,26 color=A06030
+clip HUD.btnHomlings arrow rect=50,290,40,26 color=3060A0
+clip HUD.btnDeselect rect=4,290,40,26 color=A03030 cmd=deselect
+clip HUD.btnCompressTime arrow cmd=compress_time arg=1
+clip HUD.BuildBuildings.btnBuildBasic arrow cmd=init_buildmenu arg=0
+clip HUD.BuildBuildings.btnBuildMetal arrow cmd=init_buildmenu arg=1
+clip HUD.BuildBuildings.btnBuildFood arrow cmd=init_buildmenu arg=2
+clip HUD.BuildBuildings.btnBuildTown arrow cmd=init_buildmenu arg=3
+clip HUD.BuildBuildings.btnBuildMilitary arrow cmd=init_buildmenu arg=4
+clip HUD.BuildBuildings.btnBuildEyecatchers arrow cmd=init_buildmenu arg=5
+clip HUD.BuildMenu rect=0,250,480,30
+clip HUD.BuildMenu.btnBuilding{0..11} arrow rect={n}0,0,10,28 color=505050 cmd=build arg={n}
+clip HUD.BuildMenu.btnBuilding{0..11}.img frames=400 rect=1,1,8,12 color=000000
+clip HUD.BuildMenu.btnBuilding{0..11}.BuildingAmount rect=0,14,10,12
+field HUD.BuildMenu.btnBuilding{0..11}.BuildingAmount.Amount rect=0,0,10,12
+clip HUD.HomlingsMenu.btnSelectArmy arrow cmd=selectarmy
+clip HUD.HomlingsMenu.btnJobOverview arrow cmd=joboverview_sidebar
+clip HUD.HomlingsMenu.btnBasicOccupations arrow cmd=basic_occupation
+clip HUD.HomlingsMenu.btnSpecialists arrow cmd=specialist_sidebar
+clip HUD.HomlingsMenu.btnFindHomling arrow cmd=find_homling_sidebar
+clip HUD.Messages.hitzone arrow rect=100,280,280,30 color=303030 cmd=messages arg=hit
+clip HUD.Messages.TextArea rect=100,250,240,28
+field HUD.Messages.TextArea.text rect=0,0,200,28
+field HUD.Messages.TextArea.page rect=200,0,40,14
 clip HUD.Messages.TextArea.Arrow_cross labels=frame0,frame1,frame2
+clip HUD.Messages.btnUp cmd=messages arg=up
+clip HUD.Messages.btnDown cmd=messages arg=down
 clip HUD.btnMessages arrow
+clip HUD.btnMessages.bgClip labels=idle,blink
+clip HUD.ToolTip rect=100,0,280,18 color=F0F0C0
+field HUD.ToolTip.txtCaption rect=4,1,270,16
+clip HUD.UpperToolip rect=100,20,280,18 color=C0F0F0
+field HUD.UpperToolip.txtCaption rect=4,1,270,16
 clip HUD.ResourceBar.Panel.hitzone arrow rect=0,0,200,20 color=404040
-clip HUD.DragControl.YesNoButtons.btnYes arrow
-clip HUD.DragControl.YesNoButtons.btnNo arrow
-clip HUD.btnCompressTime arrow
-clip HUD.ContextMenus.Buttons.btnDestroyBuilding arrow
-clip HUD.ContextMenus.Buttons.btnDestroyVehicleInProduction arrow
-clip HUD.ContextMenus.Buttons.btnNextBuilding arrow
-clip HUD.ContextMenus.Buttons.btnSwitchProduction arrow
-clip HUD.ContextMenus.Buttons.btnWorkarea arrow
-clip HUD.ContextMenus.Buttons.btnBuildingPriority arrow
-clip HUD.ContextMenus.Buttons.btnSidebar arrow
-clip HUD.ContextMenus.Buttons.btnFull arrow
-clip HUD.ContextMenus.Buttons.btnEmpty arrow
-clip HUD.ContextMenus.Buttons.btnSidebarTrade arrow
-clip HUD.ContextMenus.Buttons.btnSidebarGoodsOut arrow
-clip HUD.ContextMenus.Buttons.btnTarget arrow
-clip HUD.ContextMenus.Buttons.btnHoldPosition arrow
-clip HUD.ContextMenus.Buttons.btnPatrol arrow
-clip HUD.ContextMenus.Buttons.btnSelectWounded arrow
-clip HUD.ContextMenus.Buttons.btnMagic arrow
-clip HUD.ContextMenus.Buttons.btnTransform arrow
-clip HUD.ContextMenus.Buttons.btnVillage arrow
-clip HUD.ContextMenus.Buttons.btnSpell{0..7} arrow
-clip HUD.ContextMenus.Buttons.btnDestroy arrow
-clip HUD.ContextMenus.Buttons.btnNext arrow
-clip HUD.btnIGM
-clip HUD.ResourceBar.Panel.btnGoodsOverview
+field HUD.ResourceBar.Panel.Board rect=0,20,24,14
+field HUD.ResourceBar.Panel.Stone rect=24,20,24,14
+field HUD.ResourceBar.Panel.Weapon rect=48,20,24,14
+field HUD.ResourceBar.Panel.Goldbar rect=72,20,24,14
+field HUD.ResourceBar.Panel.Food rect=96,20,24,14
+field HUD.ResourceBar.Panel.Homling rect=120,20,24,14
+field HUD.ResourceBar.Panel.Bed rect=144,20,24,14
+field HUD.ResourceBar.Panel.Army rect=168,20,24,14
+clip HUD.ResourceBar.Panel.btnGoodsOverview cmd=goodsoverview_sidebar
+clip HUD.DragControl rect=0,0,1,1
+clip HUD.DragControl.Arrows rect=0,0,40,40 color=FFFFFF
+clip HUD.DragControl.Arrows.Cross rect=10,10,20,20 color=000000
+clip HUD.DragControl.YesNoButtons rect=180,200,120,30
+clip HUD.DragControl.YesNoButtons.btnYes arrow rect=0,0,50,30 color=40A040 cmd=drag arg=yes
+clip HUD.DragControl.YesNoButtons.btnNo arrow rect=60,0,50,30 color=A04040 cmd=drag arg=no
+# The context menus: a frame per dialog id, its info box with the slots the
+# menus fill and the buttons raising the GUI commands.
+clip HUD.ContextMenus frames=27 rect=300,40,176,200 color=000000
+clip HUD.ContextMenus.InfoBox labels=show,hide,showed,hided rect=8,8,160,120 color=E0E0E0
+field HUD.ContextMenus.InfoBox.txtAmount rect=0,100,40,14
+clip HUD.ContextMenus.InfoBox.good{0..7} rect={n}0,0,10,30
+clip HUD.ContextMenus.InfoBox.good{0..7}.Goods frames=40 rect=0,0,10,10 color=000000
+field HUD.ContextMenus.InfoBox.good{0..7}.text rect=0,12,10,14
+clip HUD.ContextMenus.InfoBox.in_{0..4} rect={n}0,32,10,30
+clip HUD.ContextMenus.InfoBox.in_{0..4}.Goods frames=40 rect=0,0,10,10 color=000000
+field HUD.ContextMenus.InfoBox.in_{0..4}.text rect=0,12,10,14
+clip HUD.ContextMenus.InfoBox.out_{0..9} rect={n}0,64,10,30
+clip HUD.ContextMenus.InfoBox.out_{0..9}.Goods frames=40 rect=0,0,10,10 color=000000
+field HUD.ContextMenus.InfoBox.out_{0..9}.text rect=0,12,10,14
+clip HUD.ContextMenus.Buttons frames=3 rect=0,130,176,70
+clip HUD.ContextMenus.Buttons.btnDestroyBuilding arrow cmd=destroy_building
+clip HUD.ContextMenus.Buttons.btnDestroyVehicleInProduction arrow cmd=GUI_CMD_DESTROY_VEHICLE_IN_PRODUCTION
+clip HUD.ContextMenus.Buttons.btnNextBuilding arrow cmd=next_building
+clip HUD.ContextMenus.Buttons.btnSwitchProduction arrow cmd=switch_production
+clip HUD.ContextMenus.Buttons.btnSwitchProduction.OnOff frames=2
+clip HUD.ContextMenus.Buttons.btnWorkarea arrow cmd=set_workarea
+clip HUD.ContextMenus.Buttons.btnBuildingPriority arrow cmd=GUI_CMD_BUILDINGPRIORITY
+clip HUD.ContextMenus.Buttons.btnBuildingPriority.bgClip frames=2
+clip HUD.ContextMenus.Buttons.btnSidebar arrow cmd=GUI_CMD_OPENSIDEBAR
+clip HUD.ContextMenus.Buttons.btnFull arrow cmd=millitary_full
+clip HUD.ContextMenus.Buttons.btnEmpty arrow cmd=millitary_empty
+clip HUD.ContextMenus.Buttons.btnSidebarTrade arrow cmd=GUI_CMD_OPENSIDEBAR
+clip HUD.ContextMenus.Buttons.btnSidebarGoodsOut arrow cmd=GUI_CMD_OPENSIDEBAR
+clip HUD.ContextMenus.Buttons.btnTarget arrow cmd=GUI_CMD_PORT_TARGET
+clip HUD.ContextMenus.Buttons.btnTarget.bgClip frames=2
+clip HUD.ContextMenus.Buttons.btnHoldPosition arrow cmd=GUI_CMD_SOLDIERCONTEXT_STAND
+clip HUD.ContextMenus.Buttons.btnPatrol arrow cmd=GUI_CMD_SOLDIERCONTEXT_PATROL
+clip HUD.ContextMenus.Buttons.btnPatrol.bgClip frames=2
+clip HUD.ContextMenus.Buttons.btnSelectWounded arrow cmd=GUI_CMD_SOLDIERCONTEXT_REMOVEBAD
+clip HUD.ContextMenus.Buttons.btnMagic arrow cmd=GUI_CMD_OPENSIDEBAR_MAGIC
+clip HUD.ContextMenus.Buttons.btnTransform arrow cmd=GUI_CMD_MORPH_TO_FOUNDATIONCART
+clip HUD.ContextMenus.Buttons.btnVillage arrow cmd=GUI_CMD_VILLAGE
+clip HUD.ContextMenus.Buttons.btnSpell{0..7} arrow cmd=GUI_CMD_SPELL arg={n}
+clip HUD.ContextMenus.Buttons.btnSpell{0..7}.bgClip frames=2
+clip HUD.ContextMenus.Buttons.btnDestroy arrow cmd=GUI_CMD_DESTROY_VEHICLE
+clip HUD.ContextMenus.Buttons.btnNext arrow cmd=GUI_CMD_NEXT_VEHICLE
+clip HUD.btnIGM cmd=PushMenu arg=igm
+clip HUD.Minimap.MinimapImage.marker
 
+# The building info popup over the HUD.
 root BuildInfo
-clip BuildInfo.BuildInfoWindow.btnBuild arrow
+clip BuildInfo.Building frames=400 rect=20,20,60,60 color=000000
+field BuildInfo.Caption rect=90,20,200,16
+field BuildInfo.Description rect=90,40,200,40
+field BuildInfo.boards rect=90,90,30,16
+field BuildInfo.stone rect=130,90,30,16
+field BuildInfo.gold rect=170,90,30,16
+clip BuildInfo.BuildInfoWindow.btnBuild arrow rect=300,200,80,30 color=40A040 cmd=trybuild
 
 root Sidebar
 clip Sidebar.Specialists.btnSelect{0..3} arrow
@@ -228,9 +287,11 @@ text MenuLoad.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 root IGMLoadAndSave color=203050
 root IGMSave color=203050
 root MenuStatistics color=202040
-root MenuConfirm color=303030
-clip MenuConfirm.btnYes rect=100,200,120,36 color=40A040
-clip MenuConfirm.btnNo rect=260,200,120,36 color=A04040
+# The question: its frame "INGAME" in a game, "MENU" in the front end.
+root MenuConfirm labels=show,focus_out,focus_in,hide,INGAME,MENU color=303030
+field MenuConfirm.txtDialogMessage rect=40,100,400,60
+clip MenuConfirm.btnYes rect=100,200,120,36 color=40A040 cmd=yes
+clip MenuConfirm.btnNo rect=260,200,120,36 color=A04040 cmd=no
 text MenuConfirm.btnYes define=MM_YES font=Doris rect=10,8,100,20
 text MenuConfirm.btnNo define=MM_NO font=Doris rect=10,8,100,20
 root MenuMediaLibrary color=101010

@@ -24,6 +24,15 @@ constexpr int kFontJustus = 1;
 constexpr int kFontDoris = 2;
 const char kGlyphs[] = " 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.,:!?-";
 
+} // namespace
+
+uint32_t FrameColour(int frame)
+{
+    return uint32_t(frame & 0xFF) << 16 | uint32_t(0x10 + ((frame >> 8) & 0x3) * 0x40) << 8 | 0x80u;
+}
+
+namespace {
+
 struct Node {
     std::string name;
     bool text = false;
@@ -36,7 +45,8 @@ struct Node {
     bool hasColor = false;
     uint32_t color = 0;
     bool visible = true;
-    bool arrowMark = false;  // the tutorial's "RedArrow": frame 0 empty, frame 1 the arrow
+    bool arrowMark = false;
+    int frames = 0;  // frames=N: N stopped frames, each tinted by its number  // the tutorial's "RedArrow": frame 0 empty, frame 1 the arrow
     std::string command;
     std::string argument;
     int font = kFontJustus;
@@ -129,6 +139,10 @@ struct Parser {
                 n->labels.clear();
                 if (value != "none")
                     n->labels = Split(value, ',');
+            } else if (key == "frames") {
+                n->frames = std::atoi(value.c_str());
+                if (n->frames < 1 || n->frames > 1000)
+                    return Fail("frames needs 1 to 1000");
             } else if (key == "cmd") {
                 n->command = value;
             } else if (key == "arg") {
@@ -144,8 +158,6 @@ struct Parser {
                     return Fail("unknown font " + value);
             } else if (key == "define") {
                 n->name = "STR_" + value;
-            } else if (key == "name" && n->text) {
-                n->name = value;
             } else {
                 return Fail("unknown key " + key);
             }
@@ -207,7 +219,7 @@ struct Parser {
         }
         if (verb == "text") {
             if (words.size() < 3)
-                return Fail("text needs a path and a define or name");
+                return Fail("text needs a path and a define");
             Node* parent = NodeAt(words[1] + ".x", true);
             if (!parent)
                 return false;
@@ -218,8 +230,25 @@ struct Parser {
             if (!ApplyKeys(t.get(), words, 2))
                 return false;
             if (t->name.empty())
-                return Fail("text needs define= or name=");
+                return Fail("text needs define=");
             movie->paths.push_back(words[1] + "." + t->name);
+            parent->children.push_back(std::move(t));
+            return true;
+        }
+        if (verb == "field") {
+            if (words.size() < 2)
+                return Fail("field needs a path");
+            Node* parent = NodeAt(words[1], true);
+            if (!parent)
+                return false;
+            auto t = std::make_unique<Node>();
+            t->text = true;
+            t->rect[2] = 160;
+            t->rect[3] = 16;
+            if (!ApplyKeys(t.get(), words, 2))
+                return false;
+            t->name = words[1].substr(words[1].rfind('.') + 1);
+            movie->paths.push_back(words[1]);
             parent->children.push_back(std::move(t));
             return true;
         }
@@ -281,9 +310,14 @@ struct Parser {
         const int to = std::atoi(text.substr(dots + 2, close - dots - 2).c_str());
         if (to < from || to - from > 1000)
             return Fail("bad range");
-        for (int i = from; i <= to; ++i)
-            if (!Expand(text.substr(0, open) + std::to_string(i) + text.substr(close + 1), out))
+        for (int i = from; i <= to; ++i) {
+            // "{n}" after the range repeats its number.
+            std::string rest = text.substr(close + 1);
+            for (size_t at; (at = rest.find("{n}")) != std::string::npos;)
+                rest.replace(at, 3, std::to_string(i));
+            if (!Expand(text.substr(0, open) + std::to_string(i) + rest, out))
                 return false;
+        }
         return true;
     }
 
@@ -368,8 +402,10 @@ public:
             tags.push_back(SwfTags::DefineShapeRect(2, shapeId, 0, w * 20, 0, h * 20,
                                                     {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255}));
         }
+        static const std::vector<std::string> kNoLabels;
         const std::vector<std::string>& labels =
-            n.explicitLabels ? n.labels : (n.root ? kRootLabels : (n.button ? kButtonLabels : n.labels));
+            n.frames ? kNoLabels
+                     : n.explicitLabels ? n.labels : (n.root ? kRootLabels : (n.button ? kButtonLabels : n.labels));
 
         std::vector<SwfBytes> sprite;
         if (!labels.empty())
@@ -396,6 +432,18 @@ public:
         const std::string init = InitScript(n);
         if (!init.empty())
             sprite.push_back(SwfTags::DoAction(Avm1(init)));
+        if (n.frames) {
+            for (int i = 0; i < n.frames; ++i) {
+                if (shapeId)
+                    sprite.push_back(SwfTags::PlaceObject2(SwfTags::Place(1).Move().Cxform(FrameTint(i))));
+                sprite.push_back(SwfTags::DoAction(Avm1("stop")));
+                sprite.push_back(SwfTags::ShowFrame());
+            }
+            sprite.push_back(SwfTags::End());
+            const int id = nextId++;
+            tags.push_back(SwfTags::DefineSprite(id, n.frames, sprite));
+            return id;
+        }
         sprite.push_back(SwfTags::ShowFrame());
         int frames = 1;
         for (size_t i = 0; i < labels.size(); ++i) {
@@ -432,6 +480,18 @@ private:
         const int id = nextId++;
         tags.push_back(SwfTags::DefineSprite(id, 2, sprite));
         return id;
+    }
+
+    static SwfCxform FrameTint(int frame)
+    {
+        SwfCxform cx;
+        cx.hasMult = cx.hasAdd = true;
+        cx.mult[0] = cx.mult[1] = cx.mult[2] = 0;
+        const uint32_t rgb = FrameColour(frame);
+        cx.add[0] = int(rgb >> 16);
+        cx.add[1] = int((rgb >> 8) & 0xFF);
+        cx.add[2] = int(rgb & 0xFF);
+        return cx;
     }
 
     static SwfCxform Tint(const std::string& label)

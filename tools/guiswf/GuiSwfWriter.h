@@ -5,7 +5,8 @@
 // small manifests of their own.
 //
 // Manifest lines (one statement a line, '#' starts a comment, words are
-// separated by blanks; "{a..b}" in a path expands to one line per number):
+// separated by blanks; "{a..b}" in a path expands to one line per number,
+// and "{n}" later in the line repeats the number):
 //
 //   root NAME [key=value]...      a root clip (a menu) placed on the main timeline
 //   clip PATH [btn] [arrow] [key=value]...
@@ -15,8 +16,8 @@
 //                                 (frame 0 empty, frame 1 a red mark)
 //   text PATH define=NAME [font=Justus|Doris] [rect=x,y,w,h]
 //                                 a text field named "STR_" + NAME at PATH's parent
-//   text PATH name=NAME [font=Justus|Doris] [rect=x,y,w,h]
-//                                 a text field named NAME there, which the code fills
+//   field PATH [font=Justus|Doris] [rect=x,y,w,h]
+//                                 a text field named after PATH's last segment
 //   method PATH NAME              a method of the clip that counts its calls in
 //                                 the member NAME + "Calls"
 //   global NAME VALUE             a number set on the main timeline
@@ -25,7 +26,8 @@
 //
 // Keys: rect=x,y,w,h (pixels, relative to the parent), color=RRGGBB (a
 // filled rectangle behind the children), labels=a,b,... (frame labels, each
-// an animation of two frames ending in stop), cmd=NAME and arg=TEXT (the
+// an animation of two frames ending in stop), frames=N (N stopped frames,
+// the clip's rectangle in the colour FrameColour names for each), cmd=NAME and arg=TEXT (the
 // clip's onRelease sends the fscommand), visible=0.
 //
 // Root clips take the labels "show", "focus_out", "focus_in", "hide" and
@@ -53,6 +55,8 @@ struct Movie {
     std::vector<Point> points;
 };
 
+// The colour of frame (0-based) of a clip with frames=N.
+uint32_t FrameColour(int frame);
 // False with a message naming the line on a mistake in the manifest.
 bool Build(const std::string& manifest, Movie& out, std::string* error = nullptr);
 // Builds or throws std::runtime_error.

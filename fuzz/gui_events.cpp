@@ -1,0 +1,48 @@
+// Random GUI events of the logic (602 to 644 and 6001) with random record
+// bytes and handles, in both numberings (table handles and dialog ids), and
+// random question texts for 605: the first input byte is the input state,
+// the second the local race, the next 32 fill the records, then a text of
+// up to 64 bytes ended by a zero, then events of nine bytes (type, wparam,
+// lparam). Sanitizer-clean and the pause count back at its start after the
+// menus are popped are the oracle.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "baselib/Evn_Event.h"
+#include "gui_fuzz_world.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static GuiFuzz::SWorld s;
+    constexpr size_t kHeader = 2 + 32;
+    if (!s.gui.GetMovie() || size < kHeader)
+        return 0;
+    s.gui.PopAll();
+    GuiFuzz::s_iPauses = 0;
+    GuiFuzz::s_iState = data[0] % 10;
+    s.Fill(data[1], data + 2, 32);
+    size_t at = kHeader;
+    const size_t textEnd = std::min(size, at + 64);
+    size_t zero = at;
+    while (zero < textEnd && data[zero])
+        ++zero;
+    GuiFuzz::s_sText.assign(reinterpret_cast<const char*>(data + at), zero - at);
+    at = zero + 1;
+    s.gui.PushMenu(GUI_Hud::GetInstance());
+    for (int events = 0; at + 9 <= size && events < 64; ++events, at += 9) {
+        const uint8_t pick = data[at];
+        const uint32_t type = pick == 255 ? 6001u : 602u + pick % 43u;
+        uint32_t w, l;
+        std::memcpy(&w, data + at + 1, 4);
+        std::memcpy(&l, data + at + 5, 4);
+        // Small handles most of the time: the table's and the dialog ids.
+        if (pick & 0x80)
+            l %= 48;
+        CEvn_Event event(type, w, l);
+        s.gui.OnEvent(event);
+        s.gui.update(16);
+    }
+    s.End();
+    return 0;
+}

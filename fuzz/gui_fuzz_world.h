@@ -1,0 +1,151 @@
+#pragma once
+// The game's menu movie under a GUI manager with the game side faked, for
+// the menu targets: the input state, the local race and the information
+// records come from the input, the defines are the GUI command table, and
+// every message the menus send is checked: GUI input ids within 401 to 491,
+// spell slots within the eight, build slots within the twelve, and the
+// counted pause back at its start once the menus are popped.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Menus/GUIManager.h"
+#include "Menus/GuiMenus.h"
+#include "Menus/GuiServices.h"
+#include "baselib/Evn_Logic.h"
+#include "baselib/IEventEngine.h"
+#include "baselib/IEvn_Handle.h"
+#include "defines/DefineArrays.h"
+#include "guiswf/GuiManifest.h"
+#include "guiswf/GuiSwfWriter.h"
+#include "logic/InfoRecords.h"
+#include "main/PlayerManager.h"
+#include "swf/character.h"
+#include "swf/player.h"
+#include "swf/root.h"
+#include "support/FuzzInputFile.h"
+
+namespace GuiFuzz {
+
+inline int s_iState = 0;
+inline int s_iPauses = 0;
+inline std::string s_sText;
+
+inline void Check(uint32_t type, uint32_t w)
+{
+    if (type >= 400 && type < 500 && (type < 401 || type > 491))
+        std::abort();
+    if (type == 479 && w >= 8)
+        std::abort();
+}
+
+class CChecker : public IEvn_Handle {
+public:
+    bool OnEvent(CEvn_Event& event) override
+    {
+        Check(event.m_uiType, event.m_uiWParam);
+        return false;
+    }
+};
+
+inline int Define(const char* name)
+{
+    for (const SConfigTypeString& d : asGuiCmdTypeStrings)
+        if (name && !std::strcmp(d.m_pszName, name))
+            return d.m_iValue;
+    return -1;
+}
+
+struct SWorld {
+    SWorld()
+    {
+        SGuiServices& s = GuiServices();
+        s.IsGameRunning = [] { return true; };
+        s.IsTutorialGame = [] { return false; };
+        s.DataPath = [](const char* name) { return std::string(name); };
+        s.LoadTexture = nullptr;
+        s.GetDefineValue = Define;
+        s.GetString = [](int) { return s_sText.c_str(); };
+        s.InputState = [] { return s_iState; };
+        s.DeselectAll = [] {};
+        s.SendLogicMessage = [](uint32_t type, uint32_t w, uint32_t) { Check(type, w); };
+        s.SetTimeCompression = [](bool) {};
+        s.GhostScreenPosition = nullptr;
+        s.FastBuild = [](int, int, int type) {
+            if (type < 0 || type > 255)
+                std::abort();
+        };
+        s.SetDragRectangle = nullptr;
+        s.SetWorkAreaFlag = nullptr;
+        s.PauseQuiet = [] { ++s_iPauses; };
+        s.ResumeGame = [] { --s_iPauses; };
+        s.PauseGame = nullptr;
+        s.StopMusicAndSounds = nullptr;
+        s.ResumeMusic = nullptr;
+        s.ClearTouches = nullptr;
+        s.SetLanguage = nullptr;
+        s.ReplaceStringEngine = nullptr;
+        s.ClearGlyphCaches = nullptr;
+        s.DeleteAllSaves = nullptr;
+        s.ResetSettings = nullptr;
+        s.ApplyOrientationAndVolumes = nullptr;
+        s.ShowStatusBar = nullptr;
+        s.PreLoadSave = [](const char*) { return false; };
+        s.StartSave = nullptr;
+        engine.RegisterHandle(&checker);
+        // The movie goes where the fuzz input would: the target writes no other file.
+        const std::vector<uint8_t> movie = GuiSwf::BuildOrThrow(GuiSwf::GameManifest()).bytes;
+        const char* file = WriteFuzzInputFile(movie.data(), movie.size());
+        path = file ? file : "";
+        gui.LoadSWF(path.c_str());
+    }
+
+    // The race and the bytes of every record after its virtual table.
+    void Fill(uint8_t race, const uint8_t* bytes, size_t count)
+    {
+        CPlayerManager::m_iLocalPlayer = 0;
+        CPlayerManager::m_cPlayerInfos[0].m_iRace = race;
+        for (int h = 1; h <= InfoRecords::kCount; ++h) {
+            CInfoExchange* r = InfoRecords::ByHandle(h);
+            auto* p = reinterpret_cast<uint8_t*>(&r->m_iInfoKind);
+            const size_t offset = static_cast<size_t>(p - reinterpret_cast<uint8_t*>(r));
+            const size_t size = static_cast<size_t>(r->Size()) - offset;
+            for (size_t i = 0; i < size && count; ++i)
+                p[i] = bytes[(i + static_cast<size_t>(h)) % count];
+            r->m_iInfoKind = InfoRecords::KindOf(h) + (count ? bytes[static_cast<size_t>(h) % count] % 3 : 0);
+        }
+    }
+
+    // The collection the root makes every two seconds of play.
+    void Collect()
+    {
+        swfrt::root* r = gui.GetMovie() ? gui.GetMovie()->GetRoot() : nullptr;
+        swfrt::player* owner = r ? r->get_player() : nullptr;
+        if (!owner)
+            return;
+        owner->set_as_garbage();
+        if (swfrt::character* clip = r->get_root_movie())
+            clip->alive();
+        owner->clear_garbage();
+    }
+
+    // Everything popped: the pauses the menus took are given back.
+    void End()
+    {
+        gui.PopAll();
+        if (s_iPauses != 0)
+            std::abort();
+        if (GUI_BuildInfo::GetInstance()->GetSlot() < 0 || GUI_BuildInfo::GetInstance()->GetSlot() >= 12)
+            std::abort();
+        Collect();
+    }
+
+    IEventEngine engine;
+    CChecker checker;
+    std::string path;
+    CGUIManager gui;
+};
+
+} // namespace GuiFuzz
