@@ -13,6 +13,7 @@
 #include "baselib/J6MemChunk.h"
 #include "mapobjects/BuildingRoles/EconomyWorld.h"
 #include "mapobjects/EntityToDoListMgr.h"
+#include "mapobjects/ScannerServices.h"
 #include "mapobjects/WarMap.h"
 #include "mapobjects/Homling/Homling.h"
 #include "mapobjects/Homling/HomlingMgr.h"
@@ -155,6 +156,7 @@ protected:
         g_pEntityToDoListMgr = m_pJobs.get();
         CWarMap::Init();
         g_cHomlingMgr.Clear();
+        m_cScanner = ScannerServices();
         InstallHomlingSubsystem();
         Own(0, 0, 63, 40, 1);
         Own(0, 41, 63, 63, 2);
@@ -163,6 +165,8 @@ protected:
     void TearDown() override
     {
         m_pMapObjects.reset();
+        CMapObjectMgr::s_pMakePlaceholder = nullptr;
+        ScannerServices() = m_cScanner;
         g_cHomlingMgr.Clear();
         CHomlingMgr::ClearInfo();
         CHomlingRoleFactory::Reset();
@@ -227,6 +231,7 @@ protected:
         g_cHomlingMgr.Load(c);
     }
 
+    SScannerServices m_cScanner;
     std::unique_ptr<CEntityToDoListMgr> m_pJobs;
     CEntityToDoListMgr* m_pSavedJobs = nullptr;
 };
