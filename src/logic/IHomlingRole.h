@@ -147,6 +147,9 @@ public:
     }
     // The state a soldier's building reads while healing (0 for others).
     virtual uint8_t State() { return 0; }
+    // A unit bringing ammunition to a catapult is re-aimed at its new
+    // meeting point (carriers and donkeys).
+    virtual void UpdateCatapultPosition(int position) {}
 
     // The base behaviours behind the defaults above, for overrides that add
     // to them. The virtual defaults stay inline so that the libraries below

@@ -19,6 +19,7 @@
 #include "world/WorldServices.h"
 
 IEntity* CMapObjectMgr::m_vEntities[kTableSize] = {};
+IEntity* (*CMapObjectMgr::s_pMakePlaceholder)(int) = nullptr;
 int32_t CMapObjectMgr::m_iMinFreeId = 1;
 int32_t CMapObjectMgr::m_iLastUsedId = 0;
 int32_t CMapObjectMgr::m_iMaxLastUsedId = 0;
@@ -69,8 +70,13 @@ CMapObjectMgr::CMapObjectMgr() : m_vUpdateWheel(kSlots), m_vDeletionWheel(kSlots
     EmptyTable();
     ResetCounters();
     g_pMapObjectMgr = this;
-    for (int i = 0; i < kPlaceholders; ++i)
-        new CPlaceholderEntity(GetFreeSlot());
+    for (int i = 0; i < kPlaceholders; ++i) {
+        const int id = GetFreeSlot();
+        if (s_pMakePlaceholder)
+            s_pMakePlaceholder(id);
+        else
+            new CPlaceholderEntity(id);
+    }
     WorldServices().EntityKind = &EntityKindOf;
     WorldServices().EntityMiniMapColor = &EntityMiniMapColorOf;
     PathingServices().UnitClassByte = &UnitClassByteOf;

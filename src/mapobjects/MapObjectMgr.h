@@ -109,6 +109,10 @@ public:
     const CWheelSlot& UpdateSlot(int slot) const { return m_vUpdateWheel[slot]; }
     const CWheelSlot& DeletionSlot(int slot) const { return m_vDeletionWheel[slot]; }
 
+    // Makes the object of a place-holder id (the people units install
+    // theirs); none: a plain place-holder.
+    static IEntity* (*s_pMakePlaceholder)(int id);
+
     static IEntity* m_vEntities[kTableSize];
     static int32_t m_iMinFreeId;
     static int32_t m_iLastUsedId;

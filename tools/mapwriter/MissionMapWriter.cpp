@@ -49,7 +49,10 @@ CMapWriter MissionMapWriter(const SMissionMap& m)
         writer.AddChunk(ChunkType::kMapBuildings, 0, kNoObjects, 0);
     else
         AddBuildingChunk(writer, m.buildings);
-    writer.AddChunk(ChunkType::kMapHomlings, 0, kNoObjects, 0);
+    if (m.homlings.empty())
+        writer.AddChunk(ChunkType::kMapHomlings, 0, kNoObjects, 0);
+    else
+        AddHomlingChunk(writer, m.homlings);
     AddMapPiles(writer, m.piles);
     std::vector<uint8_t> script(m.script.begin(), m.script.end());
     script.push_back(0);

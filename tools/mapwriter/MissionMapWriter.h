@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mapwriter/BuildingChunkWriter.h"
+#include "mapwriter/HomlingChunkWriter.h"
 #include "mapwriter/MapPileWriter.h"
 #include "mapwriter/MapWriter.h"
 
@@ -32,6 +33,8 @@ struct SMissionMap {
     uint32_t waterTo = 0;
     // The map's start buildings (chunk 8).
     std::vector<SMapBuilding> buildings;
+    // The map's people units and vehicles (chunk 7).
+    std::vector<SMapHomling> homlings;
     // The piles of chunk 9; none: the editor's empty chunk.
     std::vector<SMapPile> piles;
 };

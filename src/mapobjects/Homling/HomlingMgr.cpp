@@ -112,6 +112,20 @@ CHomlingMgr::CHomlingMgr() : MemoryAllocator(sizeof(CHomling), kPoolRefill)
     std::srand(kSoundSeed);
 }
 
+int CHomlingMgr::TakeId(IHomlingRole* role)
+{
+    if (!role)
+        return 0;
+    // The id first: a full table makes nothing and counts nothing.
+    const int id = CMapObjectMgr::GetFreeSlot();
+    if (id < 0) {
+        delete role;
+        return 0;
+    }
+    ++m_iHomlingCounter;
+    return id;
+}
+
 int CHomlingMgr::AddHomling(int x, int y, int player, int type, int aiTag)
 {
     if (!RoomForHomlings(m_iHomlingCounter))
@@ -122,15 +136,9 @@ int CHomlingMgr::AddHomling(int x, int y, int player, int type, int aiTag)
     const int index = HomlingWorld::Index(x, y);
     IHomlingRole* role = type == CHomling::kCarrier && HomlingWorld::OwnerAt(index) != player ? CreateFleeRole()
                                                                                               : CreateHomlingRole(race, type);
-    if (!role)
+    const int id = TakeId(role);
+    if (id <= 0)
         return 0;
-    // The id first: a full table makes nothing and counts nothing.
-    const int id = CMapObjectMgr::GetFreeSlot();
-    if (id < 0) {
-        delete role;
-        return 0;
-    }
-    ++m_iHomlingCounter;
     CHomling* unit = new CHomling(x, y, type, player, role, id);
     if (SelectionKind(type) != 0) {
         AttachHomling(*unit);
@@ -160,14 +168,9 @@ int CHomlingMgr::AddGuardHomling(int x, int y, int player)
     if (player < 0 || player >= kPlayers || HomlingWorld::Index(x, y) < 0)
         return 0;
     IHomlingRole* role = CHomlingRoleFactory::Create(IHomlingRole::DOOR_ROLE);
-    if (!role)
+    const int id = TakeId(role);
+    if (id <= 0)
         return 0;
-    const int id = CMapObjectMgr::GetFreeSlot();
-    if (id < 0) {
-        delete role;
-        return 0;
-    }
-    ++m_iHomlingCounter;
     new CHomling(x, y, player, role, id);
     return id;
 }

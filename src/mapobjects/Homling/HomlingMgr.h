@@ -135,6 +135,9 @@ public:
     int32_t m_iListedHomling[kPlayers][kTypes] = {};
 
 private:
+    // A free id for a new unit of the role, counted; 0 (the role deleted)
+    // when there is no role or no id.
+    int TakeId(IHomlingRole* role);
     void RebuildBooks(const int32_t (&heads)[kPlayers][kTypes]);
 };
 

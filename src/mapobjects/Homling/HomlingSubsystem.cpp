@@ -3,6 +3,10 @@
 #include "baselib/ChunkTypes.h"
 #include "main/GameRunHooks.h"
 #include "main/SaveGameParticipants.h"
+#include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/ScannerServices.h"
+#include "mapobjects/VehicleServices.h"
+#include "mapobjects/Homling/Homling.h"
 #include "mapobjects/Homling/HomlingMgr.h"
 #include "mapobjects/Homling/HomlingRoleFactory.h"
 
@@ -28,6 +32,37 @@ uint64_t HomlingHash()
     return g_cHomlingMgr.StateHash();
 }
 
+IHomlingRole* RoleOfUnit(int id)
+{
+    IEntity* e = CMapObjectMgr::GetEntity(id);
+    CHomling* u = e && e->m_uKind == CHomling::kKind ? dynamic_cast<CHomling*>(e) : nullptr;
+    return u ? u->Role() : nullptr;
+}
+
+IEntity* MakePlaceholder(int id)
+{
+    return new CHomling(CHomling::kPlaceholderType, id);
+}
+
+void InstallSeams()
+{
+    SScannerServices& scanner = ScannerServices();
+    scanner.FirstHomlingId = [](int type, int player) { return g_cHomlingMgr.GetFirstHomlingId(player, type); };
+    scanner.NextHomlingId = [](int id) { return g_cHomlingMgr.GetNextHomlingId(id); };
+    SVehicleServices& vehicles = VehicleServices();
+    vehicles.OrderSpecialist = [](int vehicle, int type) { return g_cHomlingMgr.OrderSpecialist(vehicle, type); };
+    vehicles.DeleteHomling = [](int id) { g_cHomlingMgr.DeleteHomling(id); };
+    vehicles.GetHomlingRole = [](int unit) {
+        IHomlingRole* r = RoleOfUnit(unit);
+        return r ? r->GetHomlingRole() : 0;
+    };
+    vehicles.UpdateCatapultPosition = [](int unit, int position) {
+        if (IHomlingRole* r = RoleOfUnit(unit))
+            r->UpdateCatapultPosition(position);
+    };
+    CMapObjectMgr::s_pMakePlaceholder = &MakePlaceholder;
+}
+
 } // namespace
 
 void InstallHomlingSubsystem()
@@ -40,4 +75,5 @@ void InstallHomlingSubsystem()
     units.Object = &HomlingObject;
     units.StateHash = &HomlingHash;
     g_pHomlingMgr = &g_cHomlingMgr;
+    InstallSeams();
 }

@@ -13,6 +13,7 @@
 #include "mapobjects/VehicleInfoMgr.h"
 #include "mapobjects/VehicleMgr.h"
 #include "mapobjects/VehicleProperties.h"
+#include "mapwriter/HomlingChunkWriter.h"
 #include "world/Y16X16.h"
 
 namespace {
@@ -41,16 +42,11 @@ protected:
     }
     static std::vector<uint8_t> Records(std::initializer_list<std::array<int, 4>> rs)
     {
-        std::vector<uint8_t> out;
-        for (const auto& r : rs) {
-            uint8_t b[6];
-            ByteOrder::PutLE16(b, static_cast<uint16_t>(r[0]));
-            ByteOrder::PutLE16(b + 2, static_cast<uint16_t>(r[1]));
-            b[4] = static_cast<uint8_t>(r[2]);
-            b[5] = static_cast<uint8_t>(r[3]);
-            out.insert(out.end(), b, b + 6);
-        }
-        return out;
+        std::vector<mapwriter::SMapHomling> units;
+        for (const auto& r : rs)
+            units.push_back({static_cast<uint16_t>(r[0]), static_cast<uint16_t>(r[1]), static_cast<uint8_t>(r[2]),
+                             static_cast<uint8_t>(r[3])});
+        return mapwriter::HomlingRecords(units);
     }
     struct SCounts {
         int counter, carriers, smiths;
@@ -287,6 +283,47 @@ TEST_F(HomlingMgrTest, AUnitOnAPrivateListReloadsOnItsWaitList)
     EXPECT_EQ(p->m_iJobListId, kSwordsman);
     EXPECT_EQ(p->m_pToDoList, m_pJobs->m_pJobLists[0][kSwordsman]);
     EXPECT_EQ(p->TaskIndex(), 0);
+}
+
+// The entries the units fill for the subsystems below them: each answers
+// through the manager.
+TEST_F(HomlingMgrTest, TheUnitsFillTheirSeams)
+{
+    const SScannerServices& scanner = ScannerServices();
+    SVehicleServices& vehicles = VehicleServices();
+    ASSERT_TRUE(scanner.FirstHomlingId && scanner.NextHomlingId && vehicles.OrderSpecialist && vehicles.DeleteHomling &&
+                vehicles.GetHomlingRole && vehicles.UpdateCatapultPosition);
+    const int a = g_cHomlingMgr.AddHomling(10, 10, 1, kSwordsman, 0);
+    const int b = g_cHomlingMgr.AddHomling(12, 10, 1, kSwordsman, 0);
+    EXPECT_EQ(scanner.FirstHomlingId(kSwordsman, 1), b);
+    EXPECT_EQ(scanner.NextHomlingId(b), a);
+    EXPECT_EQ(vehicles.GetHomlingRole(a), IHomlingRole::SOLDIER_ROLE);
+    EXPECT_EQ(vehicles.GetHomlingRole(1), 0) << "a place-holder has no role";
+    CVehicleInfoMgr::SetDefaults();
+    const int cart = g_cVehicleMgr.AddVehicle(14, 10, 1, VEHICLE_CART, 0, false);
+    Unit(a)->m_uFlags |= ENTITY_FLAG_BOX_SELECTABLE;
+    EXPECT_EQ(vehicles.OrderSpecialist(cart, kSwordsman), a);
+    vehicles.UpdateCatapultPosition(a, 77);
+    vehicles.DeleteHomling(b);
+    EXPECT_TRUE(Unit(b)->IsDying());
+    vehicles.DeleteHomling(cart);
+    EXPECT_FALSE(CMapObjectMgr::GetEntity(cart)->m_uUniqueId & UNIQUE_ID_KILLED) << "only people units";
+}
+
+TEST_F(HomlingMgrTest, ThePlaceHoldersAreBareUnits)
+{
+    m_pMapObjects.reset();
+    m_pMapObjects = std::make_unique<CMapObjectMgr>();
+    for (int id = 1; id <= CMapObjectMgr::kPlaceholders; ++id) {
+        const CHomling* u = dynamic_cast<const CHomling*>(CMapObjectMgr::GetEntity(id));
+        ASSERT_TRUE(u) << id;
+        EXPECT_EQ(u->m_uKind, 0);
+        EXPECT_EQ(u->m_uType, CHomling::kPlaceholderType);
+        EXPECT_EQ(u->m_pRole, nullptr);
+        EXPECT_FALSE(u->m_uFlags & ENTITY_FLAG_VISIBLE);
+    }
+    EXPECT_EQ(g_cHomlingMgr.GetNextHomlingId(1), 0);
+    EXPECT_EQ(Chunk161().size(), 8u + 3u * 9 * 61 * 4) << "not saved";
 }
 
 // Chunk 161 with one smith, its task index byte at the returned offset.

@@ -13,6 +13,7 @@
 #include "baselib/J6MemChunk.h"
 #include "mapobjects/BuildingRoles/EconomyWorld.h"
 #include "mapobjects/EntityToDoListMgr.h"
+#include "mapobjects/ScannerServices.h"
 #include "mapobjects/WarMap.h"
 #include "mapobjects/Homling/Homling.h"
 #include "mapobjects/Homling/HomlingMgr.h"
@@ -128,6 +129,7 @@ protected:
     {
         EconomyWorld::SetUp();
         // The game's roles first; the test's replace them.
+        m_cScanner = ScannerServices();
         InstallHomlingSubsystem();
         Register<CTestCarrierRole>(IHomlingRole::CARRIER_ROLE);
         Register<CTestWorkerRole>(IHomlingRole::HOUSE_WORKER_ROLE);
@@ -164,6 +166,8 @@ protected:
     void TearDown() override
     {
         m_pMapObjects.reset();
+        CMapObjectMgr::s_pMakePlaceholder = nullptr;
+        ScannerServices() = m_cScanner;
         g_cHomlingMgr.Clear();
         CHomlingMgr::ClearInfo();
         CHomlingRoleFactory::Reset();
@@ -228,6 +232,7 @@ protected:
         g_cHomlingMgr.Load(c);
     }
 
+    SScannerServices m_cScanner;
     std::unique_ptr<CEntityToDoListMgr> m_pJobs;
     CEntityToDoListMgr* m_pSavedJobs = nullptr;
 };
