@@ -61,7 +61,7 @@ public:
     // stands in.
     void TryToGoHome(CHomling* unit);
     // The catapult it supplies moved.
-    void UpdateCatapultPosition(int position);
+    void UpdateCatapultPosition(int position) override;
 
     uint8_t m_uCarriedGood = 0;
     uint8_t m_uNextType = 0;
