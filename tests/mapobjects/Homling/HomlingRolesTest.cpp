@@ -2,7 +2,9 @@
 // units as records and as the role factory hands them out.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -17,7 +19,11 @@
 #include "mapobjects/Homling/roles/DiggerRole.h"
 #include "mapobjects/Homling/roles/FleeRole.h"
 #include "mapobjects/Homling/roles/HouseWorkerRole.h"
+#include "mapobjects/Homling/roles/RoleSupport.h"
 #include "support/SavedBytes.h"
+#include "world/SpiralOffsets.h"
+#include "world/Y16X16.h"
+#include "HomlingTestSupport.h"
 
 namespace {
 
@@ -130,6 +136,215 @@ TEST(HomlingRolesTest, TheFactoryHandsOutTheRolesOfTheirIds)
     }
     for (size_t i = 0; i < saved.size(); ++i)
         CHomlingRoleFactory::Set(ids[i], saved[i]);
+}
+
+// The game's own roles in the running world.
+class RealRolesTest : public HomlingWorldTest {
+protected:
+    static constexpr int kGood = 3;
+    void SetUp() override
+    {
+        HomlingWorldTest::SetUp();
+        InstallHomlingRoles();
+    }
+    // The carrier's list of the id holds the one task (every race).
+    void List(int id, const CEntityTask& task)
+    {
+        m_vLists.push_back(std::make_unique<CEntityToDoListMgr::TaskList>(1, task));
+        for (int race = 0; race < CHomlingMgr::kRaces; ++race)
+            m_pJobs->m_pJobLists[race][id] = m_vLists.back().get();
+    }
+    void TearDown() override
+    {
+        for (int race = 0; race < CHomlingMgr::kRaces; ++race)
+            for (int id : {CCarrierRole::kFetchToolList, CCarrierRole::kTransportList})
+                m_pJobs->m_pJobLists[race][id] = nullptr;
+        HomlingWorldTest::TearDown();
+        m_vLists.clear();
+    }
+    static CCarrierRole& Carrier(CHomling& u) { return *static_cast<CCarrierRole*>(u.Role()); }
+    static CEntityTask Task(int kind, int duration = 0, int frames = 0)
+    {
+        CEntityTask t;
+        t.m_uKind = static_cast<uint8_t>(kind);
+        t.m_uDuration = static_cast<uint8_t>(duration);
+        t.m_uFrameCount = static_cast<uint8_t>(frames);
+        return t;
+    }
+
+    std::vector<std::unique_ptr<CEntityToDoListMgr::TaskList>> m_vLists;
+};
+
+TEST_F(RealRolesTest, ATransportEventNamingEitherPileRunsTheTransportListAndNeitherFreesTheCarrier)
+{
+    List(CCarrierRole::kFetchToolList, Task(CEntityTask::WORK, 50));
+    List(CCarrierRole::kTransportList, Task(CEntityTask::WORK, 50));
+    struct {
+        int source, destination, list;
+    } const cases[] = {
+        {300, 301, CCarrierRole::kTransportList},
+        {300, 999, CCarrierRole::kTransportList},
+        {999, 301, CCarrierRole::kTransportList},
+        {999, 998, kCarrier},
+    };
+    int x = 10;
+    for (const auto& c : cases) {
+        x += 3;
+        CHomling* u = Make(kCarrier, x, 10);
+        ASSERT_TRUE(u);
+        CCarrierRole& r = Carrier(*u);
+        RoleSupport::StartList(*u, CCarrierRole::kFetchToolList);
+        r.m_uSourcePile = 300;
+        r.m_uDestinationPile = 301;
+        SectorOf(x, 10)->GetHomlingOutOfOffer(u->m_uId);  // as the sector pairing it does
+        CEntityEvent e(10, 0, 0, c.source, c.destination);
+        r.ConvertEventIntoGoal(u, &e);
+        EXPECT_EQ(u->m_iJobListId, c.list) << c.source << "," << c.destination;
+        const bool freed = c.list == kCarrier;
+        EXPECT_EQ(SectorOf(x, 10)->GetHomlingOffer(kCarrier) == u->m_uId, freed) << "offered again";
+        if (freed)
+            EXPECT_EQ(r.m_uSourcePile, 0) << "released";
+    }
+}
+
+TEST_F(RealRolesTest, PuttingAGoodDownSettlesThePileOnceAndEndsAnUpdateLater)
+{
+    constexpr int kFrames = 8;
+    List(CCarrierRole::kTransportList, Task(CEntityTask::PUT_GOOD, kFrames, kFrames));
+    CPile* pile = Loose(11, 10, kGood, 2);
+    ASSERT_TRUE(pile);
+    CHomling* u = Make(kCarrier, 10, 10);
+    ASSERT_TRUE(u);
+    CCarrierRole& r = Carrier(*u);
+    ASSERT_TRUE(pile->AttachAndIncAmountComing(u->m_uId));
+    r.m_uDestinationPile = static_cast<uint16_t>(pile->m_uId);
+    r.m_uCarriedGood = kGood;
+    RoleSupport::StartList(*u, CCarrierRole::kTransportList);
+    ASSERT_EQ(r.m_uTaskKind, CEntityTask::PUT_GOOD);
+    EXPECT_EQ(Booked(*u), kFrames / 2);
+    r.LogicUpdate(u);
+    EXPECT_EQ(pile->Amount(), 3) << "settled at half the animation";
+    EXPECT_EQ(r.m_uCarriedGood, 0);
+    EXPECT_EQ(u->m_iJobListId, CCarrierRole::kTransportList) << "not ended yet";
+    r.LogicUpdate(u);
+    EXPECT_EQ(pile->Amount(), 3) << "settled once";
+    EXPECT_EQ(u->m_iJobListId, kCarrier) << "ended and waiting";
+}
+
+TEST_F(RealRolesTest, ACarrierPutOutOnForeignLandFlees)
+{
+    CHomling* home = Make(kCarrier, 10, 10);
+    CHomling* away = Make(kCarrier, 10, 50);
+    ASSERT_TRUE(home && away);
+    EXPECT_EQ(home->Role()->GetHomlingRole(), IHomlingRole::CARRIER_ROLE);
+    EXPECT_EQ(away->Role()->GetHomlingRole(), IHomlingRole::FLEE_ROLE);
+    // Put out of a vehicle onto foreign land.
+    CEntityEvent e(25, 0, 0, Y16X16::Pack(12, 50));
+    home->Role()->ConvertEventIntoGoal(home, &e);
+    EXPECT_EQ(home->Role()->GetHomlingRole(), IHomlingRole::FLEE_ROLE);
+}
+
+TEST_F(RealRolesTest, ACarrierMadeASmithTellsTheAIAndATooledWorkerMadeCarrierDropsItsTool)
+{
+    CHomling* u = Make(kCarrier, 10, 10);
+    ASSERT_TRUE(u);
+    m_cAI.m_vEvents.clear();
+    u->ChangeType(kSmith, true, true);
+    EXPECT_EQ(u->Role()->GetHomlingRole(), IHomlingRole::HOUSE_WORKER_ROLE);
+    const std::array<int, 4> changed = {22, 1, u->m_uId, kSmith << 16 | kCarrier};
+    ASSERT_FALSE(m_cAI.m_vEvents.empty());
+    EXPECT_EQ(m_cAI.m_vEvents.back(), changed);
+    CHomling* w = Make(kWoodcutter, 20, 20);
+    ASSERT_TRUE(w);
+    w->ChangeType(kCarrier, true, false);
+    EXPECT_EQ(w->Role()->GetHomlingRole(), IHomlingRole::CARRIER_ROLE);
+    int tools = 0;
+    for (int y = 15; y <= 25; ++y)
+        for (int x = 15; x <= 25; ++x)
+            if (CPile* p = CPileMgr::PileAt(g_cWorld.PileId(x, y)); p && p->GetGoodType() == kAxe)
+                tools += p->Amount();
+    EXPECT_EQ(tools, 1);
+}
+
+TEST_F(RealRolesTest, ANewWalkWhileWalkingDropsOnlyTheTrailingWait)
+{
+    CHomling* u = Make(kCarrier, 10, 10);
+    ASSERT_TRUE(u);
+    std::list<CEntityTask> list;
+    IHomlingRole& r = *u->Role();
+    r.NewDestinationEx(u, list, 20, 20, 0);
+    ASSERT_EQ(list.size(), 2u);
+    r.m_uTaskKind = CEntityTask::GO;
+    r.NewDestinationEx(u, list, 30, 30, 4);
+    ASSERT_EQ(list.size(), 3u);
+    auto it = list.begin();
+    EXPECT_EQ(it->m_uKind, CEntityTask::GO_TO_POS);
+    EXPECT_EQ(it->m_uParam1, 20);
+    EXPECT_EQ((++it)->m_uParam1, 30);
+    EXPECT_EQ((++it)->m_uKind, CEntityTask::WAIT);
+    EXPECT_EQ(&*u->m_itCurrentTask, &list.front());
+    u->TakeWaitList();
+}
+
+TEST_F(RealRolesTest, ABuilderFreedBeforeWorkingIdlesInPlaceAndAfterWorkingRestsNearby)
+{
+    constexpr int kBuilder = 4;
+    CEntityTask wait = Task(CEntityTask::WAIT);
+    wait.m_uFrameCount = kWaitFrames;
+    List(kBuilder, wait);
+    for (int race = 0; race < CHomlingMgr::kRaces; ++race)
+        Type(race, kBuilder, IHomlingRole::BUILDER_ROLE, 10, 0);
+    for (const bool worked : {false, true}) {
+        const int x = worked ? 30 : 20;
+        CHomling* u = Make(kBuilder, x, 20);
+        ASSERT_TRUE(u);
+        auto& r = *static_cast<CBuilderRole*>(u->Role());
+        r.m_uWorking = worked ? 1 : 0;
+        EXPECT_EQ(r.SetFree(u, -1), 0);
+        EXPECT_EQ(u->X(), x);
+        EXPECT_EQ(u->Y(), 20);
+        if (!worked) {
+            EXPECT_EQ(r.m_uTaskKind, CEntityTask::WAIT) << "idle where it stands";
+            continue;
+        }
+        EXPECT_EQ(r.m_uTaskKind, CEntityTask::GO);
+        const int dx = Y16X16::X(r.m_iStartPosition) - x, dy = Y16X16::Y(r.m_iStartPosition) - 20;
+        int ring = -1;
+        for (int i = 0; i <= CSpiralOffsets::Last(3); ++i)
+            if (CSpiralOffsets::m_sOffsets[static_cast<size_t>(i)].dx == dx &&
+                CSpiralOffsets::m_sOffsets[static_cast<size_t>(i)].dy == dy)
+                ring = i <= CSpiralOffsets::Last(1) ? 1 : 2;
+        EXPECT_EQ(ring, 2) << "rests on ring 2 or 3: " << dx << "," << dy;
+    }
+    for (int race = 0; race < CHomlingMgr::kRaces; ++race)
+        m_pJobs->m_pJobLists[race][kBuilder] = nullptr;
+}
+
+TEST_F(RealRolesTest, AFleeingUnitOnOwnLandIsRestoredAndWithoutLandDeletedAfterFiveWalks)
+{
+    CHomling* back = Make(kCarrier, 10, 50);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->Role()->GetHomlingRole(), IHomlingRole::FLEE_ROLE);
+    Own(0, 41, 63, 63, 1);
+    Build();
+    back->Role()->LogicUpdate(back);
+    EXPECT_EQ(back->Role()->GetHomlingRole(), IHomlingRole::CARRIER_ROLE) << "restored at its first update";
+
+    Own(0, 0, 63, 63, 2);
+    Build();
+    CHomling* lost = Make(kCarrier, 20, 20);
+    ASSERT_TRUE(lost);
+    const int id = lost->m_uId;
+    ASSERT_EQ(lost->Role()->GetHomlingRole(), IHomlingRole::FLEE_ROLE);
+    int walks = 0;
+    for (; walks < 10; ++walks) {
+        CHomling* u = Unit(id);
+        if (!u || u->IsDying())
+            break;
+        Script(*u).m_dCodes.assign(4, 0x10);  // every walk ends at once
+        u->Role()->LogicUpdate(u);
+    }
+    EXPECT_EQ(walks, 5) << "four walks after the first update, deleted at counter 5";
 }
 
 } // namespace

@@ -69,7 +69,11 @@ void CFleeRole::TakeJob(CHomling* unit)
 {
     if (!unit->HasCurrentTask())
         return;
+    // The delay byte is the attempt counter here: a list taken after Init
+    // (the unit's constructor gives one) must not restart the count.
+    const uint8_t attempts = m_uDelay;
     InitCommonTaskValues(unit, *unit->m_itCurrentTask);
+    m_uDelay = attempts;
     if (m_uTaskKind == CEntityTask::WAIT)
         unit->SetActivity(CHomling::kIdle);
 }
