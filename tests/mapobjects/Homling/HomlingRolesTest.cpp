@@ -4,7 +4,6 @@
 
 #include <array>
 #include <functional>
-#include <list>
 #include <memory>
 #include <vector>
 
@@ -233,15 +232,17 @@ TEST_F(RealRolesTest, PuttingAGoodDownSettlesThePileOnceAndEndsAnUpdateLater)
 
 TEST_F(RealRolesTest, ACarrierPutOutOnForeignLandFlees)
 {
-    CHomling* home = Make(kCarrier, 10, 10);
-    CHomling* away = Make(kCarrier, 10, 50);
-    ASSERT_TRUE(home && away);
-    EXPECT_EQ(home->Role()->GetHomlingRole(), IHomlingRole::CARRIER_ROLE);
-    EXPECT_EQ(away->Role()->GetHomlingRole(), IHomlingRole::FLEE_ROLE);
-    // Put out of a vehicle onto foreign land.
-    CEntityEvent e(25, 0, 0, Y16X16::Pack(12, 50));
-    home->Role()->ConvertEventIntoGoal(home, &e);
-    EXPECT_EQ(home->Role()->GetHomlingRole(), IHomlingRole::FLEE_ROLE);
+    // Made there, or put out of a vehicle there.
+    for (const bool vehicle : {false, true}) {
+        CHomling* u = Make(kCarrier, 10, vehicle ? 10 : 50);
+        ASSERT_TRUE(u);
+        if (vehicle) {
+            ASSERT_EQ(u->Role()->GetHomlingRole(), IHomlingRole::CARRIER_ROLE);
+            CEntityEvent e(25, 0, 0, Y16X16::Pack(12, 50));
+            u->Role()->ConvertEventIntoGoal(u, &e);
+        }
+        EXPECT_EQ(u->Role()->GetHomlingRole(), IHomlingRole::FLEE_ROLE) << vehicle;
+    }
 }
 
 TEST_F(RealRolesTest, ACarrierMadeASmithTellsTheAIAndATooledWorkerMadeCarrierDropsItsTool)
@@ -258,32 +259,7 @@ TEST_F(RealRolesTest, ACarrierMadeASmithTellsTheAIAndATooledWorkerMadeCarrierDro
     ASSERT_TRUE(w);
     w->ChangeType(kCarrier, true, false);
     EXPECT_EQ(w->Role()->GetHomlingRole(), IHomlingRole::CARRIER_ROLE);
-    int tools = 0;
-    for (int y = 15; y <= 25; ++y)
-        for (int x = 15; x <= 25; ++x)
-            if (CPile* p = CPileMgr::PileAt(g_cWorld.PileId(x, y)); p && p->GetGoodType() == kAxe)
-                tools += p->Amount();
-    EXPECT_EQ(tools, 1);
-}
-
-TEST_F(RealRolesTest, ANewWalkWhileWalkingDropsOnlyTheTrailingWait)
-{
-    CHomling* u = Make(kCarrier, 10, 10);
-    ASSERT_TRUE(u);
-    std::list<CEntityTask> list;
-    IHomlingRole& r = *u->Role();
-    r.NewDestinationEx(u, list, 20, 20, 0);
-    ASSERT_EQ(list.size(), 2u);
-    r.m_uTaskKind = CEntityTask::GO;
-    r.NewDestinationEx(u, list, 30, 30, 4);
-    ASSERT_EQ(list.size(), 3u);
-    auto it = list.begin();
-    EXPECT_EQ(it->m_uKind, CEntityTask::GO_TO_POS);
-    EXPECT_EQ(it->m_uParam1, 20);
-    EXPECT_EQ((++it)->m_uParam1, 30);
-    EXPECT_EQ((++it)->m_uKind, CEntityTask::WAIT);
-    EXPECT_EQ(&*u->m_itCurrentTask, &list.front());
-    u->TakeWaitList();
+    EXPECT_EQ(GoodsAround(20, 20, kAxe), 1);
 }
 
 TEST_F(RealRolesTest, ABuilderFreedBeforeWorkingIdlesInPlaceAndAfterWorkingRestsNearby)

@@ -154,12 +154,7 @@ TEST_F(HomlingTest, AToolWorkerTurnedCarrierDropsItsTool)
     CHomling* u = Make(kWoodcutter, 20, 20);
     ASSERT_TRUE(u);
     u->ChangeType(kCarrier, true, false);
-    int tools = 0;
-    for (int y = 15; y <= 25; ++y)
-        for (int x = 15; x <= 25; ++x)
-            if (CPile* p = CPileMgr::PileAt(g_cWorld.PileId(x, y)); p && p->GetGoodType() == kAxe)
-                tools += p->Amount();
-    EXPECT_EQ(tools, 1);
+    EXPECT_EQ(GoodsAround(20, 20, kAxe), 1);
 }
 
 TEST_F(HomlingTest, ATypeChangeIsRefusedOffOwnLandWhileDyingAndWithoutARoleClass)

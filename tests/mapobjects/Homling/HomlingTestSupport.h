@@ -220,6 +220,16 @@ protected:
             return 0;
         return (u.m_iBookedSlot - m_pMapObjects->CurrentSlot()) & (CMapObjectMgr::kSlots - 1);
     }
+    // The goods of the kind lying within 5 elements of (x, y).
+    static int GoodsAround(int x, int y, int good)
+    {
+        int n = 0;
+        for (int py = y - 5; py <= y + 5; ++py)
+            for (int px = x - 5; px <= x + 5; ++px)
+                if (CPile* p = CPileMgr::PileAt(g_cWorld.PileId(px, py)); p && p->GetGoodType() == good)
+                    n += p->Amount();
+        return n;
+    }
     static std::vector<uint8_t> Chunk161()
     {
         return SavedBytes([](IJ6Chunk& c) { g_cHomlingMgr.Save(c); });
