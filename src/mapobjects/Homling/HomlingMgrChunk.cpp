@@ -84,7 +84,12 @@ void CHomlingMgr::Load(IJ6Chunk& chunk)
     loaded.reserve(n);
     try {
         for (unsigned int i = 0; i < n; ++i) {
-            CHomling* u = CPersistence::NewAs<CHomling>(chunk);
+            CHomling* u = nullptr;
+            try {
+                u = CPersistence::NewAs<CHomling>(chunk);
+            } catch (const CPersistence::Error&) {
+                throw CJ6InvalidMapException("homling record class");
+            }
             loaded.push_back(u->m_uId);
             u->m_uFlags &= ~ENTITY_FLAG_SELECTED;
         }

@@ -365,6 +365,7 @@ TEST_F(HomlingChunkRefusalTest, DamagedChunksAreRefusedAndLeaveNoUnit)
         {"chunk version 2", 0, 2, 4},
         {"a unit count past the bytes", 4, 100000, 4},
         {"a unit of another class", 8, CEntityEvent::m_iClassID, 4},
+        {"a unit of an unknown class", 8, 0xFFFFFFF0u, 4},
         {"role id 6", roleAt - 1, 6, 1},
         {"role id 24", roleAt - 1, 24, 1},
         {"a role of another class", roleAt, CTestSoldierRole::m_iClassID, 4},

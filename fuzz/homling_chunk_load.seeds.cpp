@@ -1,0 +1,89 @@
+// Seeds for homling_chunk_load: the chunks the unit manager writes for
+// carriers, house workers, builders and diggers of two players (a carrier on
+// foreign land flees) after some ticks, with role fields mid-work, and
+// damaged variants (cut, counts, versions, heads).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "baselib/ChunkBytes.h"
+#include "mapobjects/Homling/roles/BuilderRole.h"
+#include "mapobjects/Homling/roles/CarrierRole.h"
+#include "mapobjects/Homling/roles/DiggerRole.h"
+#include "mapobjects/Homling/roles/HouseWorkerRole.h"
+#include "support/HomlingFuzzWorld.h"
+#include "support/SeedWriter.h"
+
+namespace {
+
+std::vector<uint8_t> Save()
+{
+    return SavedBytes([](IJ6Chunk& c) { g_cHomlingMgr.Save(c); });
+}
+
+template <class Role>
+Role* RoleAt(int id)
+{
+    auto* u = dynamic_cast<CHomling*>(CMapObjectMgr::GetEntity(id));
+    return u ? dynamic_cast<Role*>(u->Role()) : nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace HomlingFuzz;
+    SeedWriter w(argc, argv);
+    EnsureWorld();
+    RemoveUnits();
+    w.Add("empty", Save());
+    const int carrier = g_cHomlingMgr.AddHomling(4, 4, 1, kCarrier, 0);
+    g_cHomlingMgr.AddHomling(6, 4, 1, kCarrier, 0);
+    g_cHomlingMgr.AddHomling(8, 6, 1, kWorker, 0);
+    const int builder = g_cHomlingMgr.AddHomling(10, 4, 1, kBuilder, 0);
+    const int digger = g_cHomlingMgr.AddHomling(12, 6, 1, kDigger, 0);
+    g_cHomlingMgr.AddHomling(5, 24, 1, kCarrier, 0);  // foreign land: flees
+    g_cHomlingMgr.AddHomling(20, 26, 2, kWorker, 0);
+    g_cHomlingMgr.AddHomling(24, 28, 2, kCarrier, 0);
+    w.Add("fresh", Save());
+    for (int t = 0; t < 7; ++t)
+        g_pMapObjectMgr->LogicUpdate();
+    if (auto* r = RoleAt<CCarrierRole>(carrier)) {
+        r->m_uCarriedGood = 7;
+        r->m_uSourcePile = 300;
+        r->m_uDestinationPile = 301;
+    }
+    if (auto* r = RoleAt<CBuilderRole>(builder)) {
+        r->m_uSiteDirection = 4;
+        r->m_uWorking = 1;
+    }
+    if (auto* r = RoleAt<CDiggerRole>(digger)) {
+        r->m_uTargetHeight = 33;
+        r->m_uWorking = 1;
+    }
+    const std::vector<uint8_t> good = Save();
+    w.Add("working", good);
+    w.Add("cut", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)));
+    w.Add("cut_tables", std::vector<uint8_t>(good.begin(), good.end() - 100));
+    std::vector<uint8_t> b = good;
+    b[0] = 2;
+    w.Add("version", b);
+    b = good;
+    b[4] = 9;
+    w.Add("count", b);
+    // The heads table follows the units: the first head names another id.
+    const size_t tables = good.size() - 3 * 4 * CHomlingMgr::kPlayers * CHomlingMgr::kTypes;
+    b = good;
+    b[tables + 4 * (CHomlingMgr::kTypes + kCarrier)] ^= 1;
+    w.Add("head", b);
+    b = good;
+    b[tables + 4 * CHomlingMgr::kPlayers * CHomlingMgr::kTypes + 4 * (CHomlingMgr::kTypes + kCarrier)] = 40;
+    w.Add("number", b);
+    for (size_t at : {size_t{12}, size_t{30}, good.size() / 3, tables - 3}) {
+        b = good;
+        b[at] ^= 0x5A;
+        w.Add("flip-" + std::to_string(at), b);
+    }
+    RemoveUnits();
+    return w.Finish();
+}

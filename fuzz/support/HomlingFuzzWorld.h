@@ -1,0 +1,137 @@
+#pragma once
+// The people units' fuzz world, built once per process for the unit chunk
+// targets and their seed writers: a 32 x 32 grass world whose upper half
+// player 1 owns, the real unit manager and roles, a type table of a carrier,
+// a house worker, a builder and a digger per race (each with a two-step job
+// list), the default vehicles, and the checks every loaded state must pass.
+#include <cstdlib>
+#include <memory>
+
+#include "Pathing/Tiling.h"
+#include "baselib/ClassRegistry.h"
+#include "main/PlayerManager.h"
+#include "mapobjects/EntityToDoListMgr.h"
+#include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/VehicleInfoMgr.h"
+#include "mapobjects/VehicleMgr.h"
+#include "mapobjects/WarMap.h"
+#include "mapobjects/Homling/Homling.h"
+#include "mapobjects/Homling/HomlingMgr.h"
+#include "mapobjects/Homling/HomlingSubsystem.h"
+#include "mapobjects/Homling/HomlingWorld.h"
+#include "world/WorldManager.h"
+
+namespace HomlingFuzz {
+
+constexpr int kSide = 32;
+constexpr int kCarrier = 1, kWorker = 2, kBuilder = 3, kDigger = 4;
+
+inline void Type(int type, int role)
+{
+    for (int race = 0; race < CHomlingMgr::kRaces; ++race) {
+        SHomlingInfo& h = CHomlingMgr::m_vHomlingInfos[race][type];
+        h = SHomlingInfo();
+        h.m_uRoleId = static_cast<uint8_t>(role);
+        h.m_uMaxHealth = 10;
+        h.m_vJobLists = {static_cast<uint8_t>(type)};
+    }
+}
+
+inline void EnsureWorld()
+{
+    static bool s_bDone = false;
+    if (s_bDone)
+        return;
+    s_bDone = true;
+    RegisterClasses();
+    g_cWorld.m_uWidth = g_cWorld.m_uHeight = kSide;
+    g_cWorld.Construct();
+    for (int i = 0; i < kSide * kSide; ++i) {
+        (*g_cWorld.m_pLandscape)[static_cast<size_t>(i)].m_uLandscapeType = 16;
+        g_cWorld.m_pTileIds->m_pData[i] = static_cast<uint16_t>(i < kSide * kSide / 2 ? 1 : 0);
+    }
+    g_pTiling = &s_cTiling;
+    s_cTiling.Init(kSide, g_cWorld.m_pLandscape->Data(), g_cWorld.m_pFlags->Data(), g_cWorld.m_pTileIds->Data(),
+                   g_cWorld.m_pCatapultTileIds->Data(), g_cWorld.m_pFog->Data(), false);
+    CPlayerManager::m_iNumberOfPlayer = 2;
+    static CMapObjectMgr s_cObjects;
+    CVehicleInfoMgr::SetDefaults();
+    InstallHomlingSubsystem();
+    CHomlingMgr::ClearInfo();
+    Type(kCarrier, IHomlingRole::CARRIER_ROLE);
+    Type(kWorker, IHomlingRole::HOUSE_WORKER_ROLE);
+    Type(kBuilder, IHomlingRole::BUILDER_ROLE);
+    Type(kDigger, IHomlingRole::DIGGER_ROLE);
+    static CEntityToDoListMgr s_cJobs(nullptr, nullptr);
+    for (int t : {kCarrier, kWorker, kBuilder, kDigger}) {
+        CEntityTask wait;
+        wait.m_uKind = CEntityTask::WAIT;
+        wait.m_uFrameCount = 4;
+        wait.m_uGfxJob = static_cast<uint16_t>(100 + t);
+        s_cJobs.m_pJobLists[0][t] = new CEntityToDoListMgr::TaskList{wait, wait};
+        for (int race = 1; race < CHomlingMgr::kRaces; ++race)
+            s_cJobs.m_pJobLists[race][t] = s_cJobs.m_pJobLists[0][t];
+    }
+    g_pEntityToDoListMgr = &s_cJobs;
+    CWarMap::Init();
+}
+
+// Every people unit and vehicle goes (the next input starts from none).
+inline void RemoveUnits()
+{
+    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId && id <= CMapObjectMgr::kLastId; ++id)
+        if (IEntity* e = CMapObjectMgr::m_vEntities[id]; e && e->m_uKind == CHomling::kKind)
+            g_pMapObjectMgr->Destroy(id);
+    g_cHomlingMgr.Clear();
+    g_cVehicleMgr.Clear();
+}
+
+// Every unit has its role; each list runs from its head over living people
+// units of its player and type, linked both ways, without a cycle, as long
+// as its count; the counts equal a recount of the units.
+inline void CheckBooks()
+{
+    int32_t listed[CHomlingMgr::kPlayers][CHomlingMgr::kTypes] = {};
+    int32_t counted[CHomlingMgr::kPlayers][CHomlingMgr::kTypes] = {};
+    int total = 0;
+    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId && id <= CMapObjectMgr::kLastId; ++id) {
+        IEntity* e = CMapObjectMgr::m_vEntities[id];
+        if (!e || e->m_uKind != CHomling::kKind)
+            continue;
+        auto* u = dynamic_cast<CHomling*>(e);
+        if (!u || !u->Role())
+            std::abort();
+        const int p = u->OwnerPlayer(), t = u->m_uType;
+        if (u->m_uFlags & 0x04000000u)
+            continue;
+        if (t > CHomling::kLastType) {
+            total += t == CHomling::kDoorType;
+            continue;
+        }
+        ++total;
+        if (p >= CHomlingMgr::kPlayers)
+            std::abort();
+        ++counted[p][t];
+        if (u->m_uFlags & 0x40000000u)
+            ++listed[p][t];
+    }
+    if (g_cHomlingMgr.HomlingCount() != total)
+        std::abort();
+    for (int p = 0; p < CHomlingMgr::kPlayers; ++p)
+        for (int t = 0; t < CHomlingMgr::kTypes; ++t) {
+            if (g_cHomlingMgr.ListedCount(p, t) != listed[p][t] || g_cHomlingMgr.m_iNumberOfHomling[p][t] != counted[p][t])
+                std::abort();
+            int walked = 0, prev = 0;
+            for (int id = g_cHomlingMgr.GetFirstHomlingId(p, t); id != 0; ++walked) {
+                const auto* u = dynamic_cast<const CHomling*>(HomlingWorld::EntityOfKind(id, CHomling::kKind));
+                if (!u || walked >= listed[p][t] || u->OwnerPlayer() != p || u->m_uType != t || u->PrevLink() != prev)
+                    std::abort();
+                prev = id;
+                id = u->NextLink();
+            }
+            if (walked != listed[p][t])
+                std::abort();
+        }
+}
+
+} // namespace HomlingFuzz
