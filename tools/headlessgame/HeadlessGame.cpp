@@ -36,8 +36,10 @@ bool CHeadlessGame::UseDataFolder(const std::string& folder, std::string* error)
     if (!std::filesystem::exists(root + "/GameData/buildingInfo.bin", ec) &&
         !buildinginfo::WriteMinimalBuildingFiles(root, error))
         return false;
-    // The data folder is taken from a program path: the folder's own file.
-    platform::SetDataFolderFromExecutable((root + "/headlessgame").c_str());
+    // The data folder is taken from a program path: the folder's own file
+    // ("DIR/" stays "DIR/", so paths into it keep their "Map/..." names).
+    const std::string program = root + (root.back() == '/' ? "" : "/") + "headlessgame";
+    platform::SetDataFolderFromExecutable(program.c_str());
     if (!CGameRun::InstallSaveFolder()) {
         if (error)
             *error = "no save folder in " + root;

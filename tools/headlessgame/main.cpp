@@ -15,7 +15,6 @@
 #include "main/GameRun.h"
 #include "main/GameStateHandler.h"
 #include "main/States/StateMainMenu.h"
-#include "platform/DataFolder.h"
 
 namespace {
 
@@ -90,16 +89,6 @@ std::string DataFolderOf(const std::string& path, const char* folder)
     return at == std::string::npos ? std::string() : path.substr(0, at + 1);
 }
 
-void UseDataFolder(const std::string& folder)
-{
-    // The data folder is taken from a program path: the folder's own file.
-    const std::string program = (folder.empty() ? std::string("./") : folder) + "headlessgame";
-    platform::SetDataFolderFromExecutable(program.c_str());
-    // As the shell starts: the configuration store with its defines, which
-    // the data files' type names need, and the folder's configuration files.
-    CGameStateHandler::LoadAllConfigFiles();
-}
-
 void PrintHash(uint32_t tick)
 {
     std::printf("tick %u hash %016" PRIx64 "\n", tick, CGameRun::StateHash());
@@ -125,9 +114,14 @@ int main(int argc, char** argv)
         Usage(stderr);
         return 2;
     }
+    std::string error;
+    if (!CHeadlessGame::UseDataFolder(o.save.empty() ? DataFolderOf(o.map, "Map") : DataFolderOf(o.save, "Save"), &error))
+        return Fail(error);
+    // As the shell starts: the configuration store with its defines, which
+    // the data files' type names need, and the folder's configuration files.
+    CGameStateHandler::LoadAllConfigFiles();
     std::unique_ptr<CHeadlessGame> game;
     if (!o.save.empty()) {
-        UseDataFolder(DataFolderOf(o.save, "Save"));
         CGameChunkGeneral general;
         if (!CGameRun::LoadGeneralInfo(o.save.c_str(), general) || !CStateMainMenu::IsLoadableGeneralInfo(general, nullptr))
             return Fail("the save '" + o.save + "' cannot be read");
@@ -135,7 +129,6 @@ int main(int argc, char** argv)
         if (!game->Ok())
             return Fail("the save '" + o.save + "' cannot be loaded");
     } else {
-        UseDataFolder(DataFolderOf(o.map, "Map"));
         game = std::make_unique<CHeadlessGame>(o.map);
         if (!game->Ok())
             return Fail("no game starts from the map '" + o.map + "'");
