@@ -49,6 +49,10 @@ int CFsm::Hash(int event) const
         const STransition& t = m_pTable[slot];
         if (t.m_iState == m_iState && t.m_iEvent == event)
             return slot;
+        // Slots are only ever filled, each at the first free one of its
+        // probe: a pair not met before a free slot is in no later one.
+        if (t.m_iHandler == -1)
+            return -1;
         if (++slot == m_iSize)
             slot = 0;
     }
