@@ -43,6 +43,21 @@ public:
     // Sizes the row table to the height; every row becomes empty.
     void Construct()
     {
+        // Rows already made keep their head and tail: only the entries go.
+        if (!m_vRows.empty() && m_vRows.size() == m_uHeight) {
+            for (TNode* head : m_vRows) {
+                TNode* n = head->m_pNext;
+                while (n->m_pNext) {
+                    TNode* next = n->m_pNext;
+                    Pool().Destroy(n);
+                    n = next;
+                }
+                head->m_pNext = n;
+            }
+            m_uEntries = 0;
+            m_pLastVisited = nullptr;
+            return;
+        }
         ReleaseRows();
         m_vRows.assign(m_uHeight, nullptr);
         for (uint32_t r = 0; r < m_uHeight; ++r) {

@@ -51,6 +51,26 @@ TEST(SparseMapTest, NodesGoBackToTheSharedPool)
     EXPECT_LE(Map::Pool().Pool().GetChunkCount(), chunksBefore + (64 * 3) / 16 + 1);
 }
 
+TEST(SparseMapTest, ConstructEmptiesEveryRowAndReturnsItsNodes)
+{
+    Map m(16, 8, 0);
+    const unsigned int chunksBefore = Map::Pool().Pool().GetChunkCount();
+    for (int round = 0; round < 50; ++round) {
+        for (uint32_t x = 0; x < 16; ++x)
+            m.Set(x, x % 8, static_cast<unsigned char>(1 + x));
+        EXPECT_EQ(m.Get(3, 3), 4);
+        m.Construct();
+        EXPECT_EQ(m.Entries(), 0u);
+        for (uint32_t y = 0; y < 8; ++y)
+            for (uint32_t x = 0; x < 16; ++x)
+                ASSERT_EQ(m.Get(x, y), 0) << x << "," << y;
+    }
+    EXPECT_LE(Map::Pool().Pool().GetChunkCount(), chunksBefore + 16 / 16 + 1);
+    m.Set(15, 7, 2);
+    EXPECT_EQ(m.Get(15, 7), 2);
+    EXPECT_EQ(m.Entries(), 1u);
+}
+
 class SparseMapFileTest : public ::testing::Test {
 protected:
     std::string Write(const std::vector<uint8_t>& body)
