@@ -15,6 +15,7 @@
 #include "main/PlayerManager.h"
 #include "main/States/IStateGame.h"
 #include "mapobjects/MapObjectMgr.h"
+#include "support/SilenceStdout.h"
 #include "world/WorldManager.h"
 
 namespace {
@@ -39,6 +40,12 @@ bool ValidState(int s)
 // empties the selection, 4 selects ids P & 0xFFFF onwards, choice % 120 of them.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // An event the machine has no transition for prints a line.
+    static const bool s_quiet = [] {
+        SilenceStdout();
+        return true;
+    }();
+    (void)s_quiet;
     g_cWorld.m_uWidth = g_cWorld.m_uHeight = 64;
     g_cWorld.Construct();
     auto* objects = new CMapObjectMgr();
@@ -49,7 +56,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CLogicRingBuffer ring;
     game.m_pLogicRingBuffer = &ring;
     g_pGame = &game;
-    g_pLogic = new CLogic();
+    // One logic for the process: its event and effect pools are large and
+    // the machine touches only the panel fields, set back here as a new
+    // logic has them.
+    static CLogic* s_pLogic = new CLogic();
+    s_pLogic->m_pfnDialogFill = nullptr;
+    s_pLogic->m_pDialogRecord = nullptr;
+    s_pLogic->m_bLocalView = 0;
+    s_pLogic->m_pfnSideBarFill = nullptr;
+    s_pLogic->m_pSideBarRecord = nullptr;
+    s_pLogic->m_iSideBarParam = 0;
+    s_pLogic->m_bExtraInfo = 0;
+    g_pLogic = s_pLogic;
     g_cInputProcessor.Reset();
     size_t at = 0;
     while (at + 10 <= size) {
@@ -88,7 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     g_cInputProcessor.Process();
     g_cInputProcessor.Reset();
-    delete g_pLogic;
     g_pLogic = nullptr;
     g_pGame = nullptr;
     ring.DropAll();
