@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "Utils/GameAlloc.h"
@@ -29,24 +28,32 @@ namespace {
 
 const bool s_quiet = std::freopen("/dev/null", "w", stdout) != nullptr;
 
+// The second script's pieces, assembled once: the head of function f with
+// an empty body, and what follows the function. Neither jumps or names a
+// constant, so the script is the head (its body size set), the input and
+// the rest end to end.
+struct script_pieces {
+    SwfBytes head = Avm1Raw("function2 \"f\" 4 511 1 \"a\" 0 \"b\" {\n}\n");
+    SwfBytes rest = Avm1("push_data \"x\" 2 2 \"f\"\ncall_func\npop\n"
+                         "push_data 0 \"a\"\nget_var\npush_data \"f\" \"f\"\nget_var\nset_member");
+};
+
 SwfBytes stage(const uint8_t* code, size_t size)
 {
-    static const char k_hex[] = "0123456789ABCDEF";
-    std::string text = "function2 \"f\" 4 511 1 \"a\" 0 \"b\" {\nbytes";
-    for (size_t i = 0; i < size; ++i) {
-        text += ' ';
-        text += k_hex[code[i] >> 4];
-        text += k_hex[code[i] & 15];
-    }
-    text += "\n}\npush_data \"x\" 2 2 \"f\"\ncall_func\npop\n"
-            "push_data 0 \"a\"\nget_var\npush_data \"f\" \"f\"\nget_var\nset_member";
+    static const script_pieces s_pieces;
+    SwfBytes script = s_pieces.head;
+    // The body size is the head's last field.
+    script[script.size() - 2] = static_cast<uint8_t>(size);
+    script[script.size() - 1] = static_cast<uint8_t>(size >> 8);
+    script.insert(script.end(), code, code + size);
+    script.insert(script.end(), s_pieces.rest.begin(), s_pieces.rest.end());
     CSwfMovieWriter w;
     w.Version(8);
     w.Add(SwfTags::DefineSprite(3, 2, {SwfTags::ShowFrame(), SwfTags::ShowFrame(), SwfTags::End()}));
     w.Add(SwfTags::PlaceObject2(SwfTags::Place(1).Id(3).Name("a")));
     w.Add(SwfTags::PlaceObject2(SwfTags::Place(2).Id(3).Name("b")));
     w.Add(SwfTags::DoAction(SwfBytes(code, code + size)));
-    w.Add(SwfTags::DoAction(Avm1(text)));
+    w.Add(SwfTags::DoAction(script));
     w.ShowFrame();
     w.Add(SwfTags::DoAction(SwfBytes(code, code + size)));
     w.ShowFrame();

@@ -18,16 +18,12 @@
 #include "swf/swfrt_standard_tables.h"
 #include "swf/tag_loader_table.h"
 #include "swf/vx_timer.h"
+#include "swf_shared_player.h"
 #include "swfhost/RecordingRenderHandler.h"
 #include "swfhost/SwfTestHost.h"
 #include "swfwriter/SwfMovieWriter.h"
 
 namespace {
-
-uint64_t fixed_time()
-{
-    return 0;
-}
 
 // Every clip prints a line when it dies; a fuzz run does not need them.
 const bool s_quiet = std::freopen("/dev/null", "w", stdout) != nullptr;
@@ -44,17 +40,6 @@ std::vector<uint8_t> wrap(const uint8_t* body, size_t size, bool compressed)
     return file;
 }
 
-// What the host clears at shut-down, the plug-in table (which scripts fill
-// when they construct a class the movie does not know) included.
-void clear_tables()
-{
-    swfrt::clears_tag_loaders();
-    swfrt::clear_standard_fnames();
-    swfrt::clear_standard_method_map();
-    swfrt::clear_standard_property_map();
-    swfrt::clear_shared_libs();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -66,8 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t> file =
         mode == 0 ? std::vector<uint8_t>(data + 1, data + size) : wrap(data + 1, size - 1, mode == 2);
 
-    swfrt::vx_timer::set_systime_source(fixed_time);
-    clear_tables();
+    swfrt::vx_timer::set_systime_source(swf_fuzz::fixed_time);
+    // The runtime's tables as the game keeps them, made once; the plug-in
+    // table, which scripts fill, is cleared after every input.
+    swf_fuzz::fill_tables_once();
     const int bytes_before = GetSWFMemoryUsage();
     {
         CRecordingRenderHandler handler;
@@ -76,7 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CSwfTestHost host;
         host.AddFile("movie.swf", file);
         host.AddFile("lib.swf", file);
-        swfrt::standard_method_map_init();
         {
             swfrt::smart_ptr<swfrt::player> owner(new (swf::MEMHINT_DEFAULT) swfrt::player());
             owner->set_workdir("data/");
@@ -90,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         }
         swfrt::set_render_handler(nullptr);
-        clear_tables();
+        swfrt::clear_shared_libs();
     }
     swfrt::vx_timer::set_systime_source(nullptr);
     if (GetSWFMemoryUsage() != bytes_before) {

@@ -17,6 +17,7 @@
 #include "swf/render_handler.h"
 #include "swf/swfrt_event_id.h"
 #include "swf/swfrt_log.h"
+#include "support/SilenceStdout.h"
 #include "swf_shared_player.h"
 #include "swfhost/RecordingRenderHandler.h"
 
@@ -39,6 +40,12 @@ void check_extent(const swfrt::edit_text_character& field)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Every clip prints a line when it dies.
+    static const bool s_quiet = [] {
+        SilenceStdout();
+        return true;
+    }();
+    (void)s_quiet;
     if (size < 6 || size > 1 << 16)
         return 0;
     swfrt::register_log_callback([](bool, const char*) {});

@@ -33,6 +33,7 @@
 #include "swf/swfrt_stream.h"
 #include "swf/vx_file.h"
 #include "swf/vx_file_hooks.h"
+#include "support/SilenceStdout.h"
 #include "swf_fuzz_movie.h"
 #include "swf_mem_source.h"
 #include "swfhost/RecordingRenderHandler.h"
@@ -140,6 +141,12 @@ void text_tag(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Every clip prints a line when it dies, the allocator one per large block.
+    static const bool s_quiet = [] {
+        SilenceStdout();
+        return true;
+    }();
+    (void)s_quiet;
     if (size < 1 || size > 1 << 20)
         return 0;
     swfrt::register_log_callback(nullptr);

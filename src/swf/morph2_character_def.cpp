@@ -63,6 +63,10 @@ void morph2_character_def::read(stream* in, int tag_type, bool, movie_definition
 
     m_fill_style_count = read_count(in);
     const int fills = bounded_count(in, m_fill_style_count);
+    // The style tables in one block each: grown record by record, a long
+    // list is copied many times over.
+    m_fill1.reserve(m_fill1.size() + fills);
+    m_fill2.reserve(m_fill2.size() + fills);
     for (int i = 0; i < fills; ++i) {
         fill_style start;
         fill_style end;
@@ -73,6 +77,8 @@ void morph2_character_def::read(stream* in, int tag_type, bool, movie_definition
 
     m_line_style_count = read_count(in);
     const int lines = bounded_count(in, m_line_style_count);
+    m_line1.reserve(m_line1.size() + lines);
+    m_line2.reserve(m_line2.size() + lines);
     for (int i = 0; i < lines; ++i) {
         const uint16_t start_width = in->read_u16();
         const uint16_t end_width = in->read_u16();

@@ -207,10 +207,20 @@ bool texture_cache::verify_integrity(const region* r) const
 
 bool texture_cache::verify_integrity() const
 {
-    array<int> cover;
-    cover.resize(m_regions.size());
-    for (int& c : cover)
-        c = 0;
+    // How many regions cover each block: on the stack for caches of up to
+    // k_local_blocks blocks, so that a check after every change of a cache
+    // allocates nothing.
+    constexpr int k_local_blocks = 1024;
+    int local[k_local_blocks];
+    array<int> large;
+    const int blocks = m_regions.size();
+    int* cover = local;
+    if (blocks > k_local_blocks) {
+        large.resize(blocks);
+        cover = &large[0];
+    }
+    for (int i = 0; i < blocks; ++i)
+        cover[i] = 0;
     const int grid = get_grid_width();
     auto mark = [&](const region* r) {
         if (!verify_integrity(r))
@@ -227,8 +237,8 @@ bool texture_cache::verify_integrity() const
     for (const auto& entry : m_used)
         if (!mark(entry.second))
             return false;
-    for (int c : cover)
-        if (c != 1)
+    for (int i = 0; i < blocks; ++i)
+        if (cover[i] != 1)
             return false;
     return true;
 }

@@ -79,6 +79,10 @@ swfrt::bitmap_info* CRecordingRenderHandler::create_bitmap_info_rgb(swfrt::image
 {
     Record(Format("create_bitmap_info_rgb %d %d", image->m_width, image->m_height));
     CRecordedBitmap* bitmap = Make("rgb", image->m_width, image->m_height);
+    // One block for all rows: growing row by row copies a large image
+    // several times over.
+    if (image->m_width > 0 && image->m_height > 0)
+        bitmap->m_vPixels.reserve(static_cast<size_t>(image->m_width) * 3 * static_cast<size_t>(image->m_height));
     for (int y = 0; y < image->m_height; ++y) {
         const uint8_t* row = swfrt::scanline(image, y);
         bitmap->m_vPixels.insert(bitmap->m_vPixels.end(), row, row + image->m_width * 3);
@@ -90,6 +94,10 @@ swfrt::bitmap_info* CRecordingRenderHandler::create_bitmap_info_rgba(swfrt::imag
 {
     Record(Format("create_bitmap_info_rgba %d %d", image->m_width, image->m_height));
     CRecordedBitmap* bitmap = Make("rgba", image->m_width, image->m_height);
+    // One block for all rows: growing row by row copies a large image
+    // several times over.
+    if (image->m_width > 0 && image->m_height > 0)
+        bitmap->m_vPixels.reserve(static_cast<size_t>(image->m_width) * 4 * static_cast<size_t>(image->m_height));
     for (int y = 0; y < image->m_height; ++y) {
         const uint8_t* row = swfrt::scanline(image, y);
         bitmap->m_vPixels.insert(bitmap->m_vPixels.end(), row, row + image->m_width * 4);
