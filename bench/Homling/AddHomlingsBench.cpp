@@ -4,13 +4,10 @@
 // which must give the same game: the state hash is compared. Target: 20
 // times faster. CPU time of the call alone.
 #include <benchmark/benchmark.h>
-#include <time.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "../BenchSupport.h"
 #include "datagen/DataFolderGenerator.h"
 #include "headlessgame/HeadlessGame.h"
 #include "main/GameRun.h"
@@ -30,19 +27,12 @@ constexpr int kAt = 128;
 constexpr uint8_t kBlockers = 0x39;
 uint64_t s_uBaselineHash = 0;
 
-double CpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
+using bench::CpuMs;
 
 std::string Map256()
 {
     static const std::string path = [] {
-        const char* t = std::getenv("TMPDIR");
-        std::string tmpl = std::string(t && *t ? t : "/tmp") + "/add_homlings_bench.XXXXXX";
-        const std::string dir = mkdtemp(tmpl.data());
+        const std::string dir = bench::TempFolder("add_homlings_bench");
         datagen::SDataFolderOptions o;
         o.sound = o.fonts = o.texts = false;
         datagen::GenerateDataFolder(dir, o);
