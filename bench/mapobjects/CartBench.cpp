@@ -22,6 +22,7 @@
 #include "main/GameData.h"
 #include "main/GameRun.h"
 #include "mapwriter/MissionMapWriter.h"
+#include "../BenchSupport.h"
 
 namespace {
 
@@ -30,21 +31,12 @@ constexpr int kTicks = 2000;
 uint64_t s_uBaselineHash = 0;
 uint32_t s_uBaselineRandom = 0;
 
-// The thread's CPU time: on a loaded machine the wall clock counts the
-// other programs' turns as well.
-double CpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
+using bench::CpuMs;
 
 std::string Map256()
 {
     static const std::string path = [] {
-        const char* t = std::getenv("TMPDIR");
-        std::string tmpl = std::string(t && *t ? t : "/tmp") + "/cart_bench.XXXXXX";
-        const std::string dir = mkdtemp(tmpl.data());
+        const std::string dir = bench::TempFolder("cart_bench");
         CHeadlessGame::UseDataFolder(dir);
         mapwriter::SMissionMap m;
         m.side = 256;

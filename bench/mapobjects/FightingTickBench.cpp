@@ -20,6 +20,7 @@
 #include "headlessgame/HeadlessGame.h"
 #include "main/GameData.h"
 #include "main/GameRun.h"
+#include "../BenchSupport.h"
 
 namespace {
 
@@ -28,21 +29,12 @@ constexpr int kTicks = 2000;
 constexpr uint64_t kPinnedHash = 0xd1aafce216163840ull;
 constexpr uint32_t kPinnedRandom = 0x2b4cd10du;
 
-// The thread's CPU time: on a loaded machine the wall clock counts the
-// other programs' turns as well.
-double CpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
+using bench::CpuMs;
 
 std::string Map256()
 {
     static const std::string path = [] {
-        const char* t = std::getenv("TMPDIR");
-        std::string tmpl = std::string(t && *t ? t : "/tmp") + "/fighting_bench.XXXXXX";
-        const std::string dir = mkdtemp(tmpl.data());
+        const std::string dir = bench::TempFolder("fighting_bench");
         CHeadlessGame::UseDataFolder(dir);
         const std::string p = dir + "/fighting256.map";
         CFightingScenario::WriteMap(p);

@@ -16,6 +16,7 @@
 // target entity (u16); screen offset x, y (f32); source pile (u16), spare
 // (u8). Version 1 ends before the source pile. Every concrete role appends
 // its own record.
+#include <cstddef>
 #include <cstdint>
 #include <list>
 
@@ -73,6 +74,12 @@ public:
     static constexpr uint32_t kRecordVersion = 2;
     // The walk result after each task start: no step, no route yet.
     static constexpr uint8_t kNoWalkResult = 72;
+
+    // Roles come from one pool of equal blocks (HomlingRole.cpp), as the
+    // units come from the manager's: a role class must fit a block.
+    static constexpr std::size_t kPoolBlock = 256;
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p) noexcept;
 
     IHomlingRole() = default;
     // Reads the base record (versions 1 and 2); raises

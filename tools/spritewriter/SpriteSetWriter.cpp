@@ -1,10 +1,13 @@
 #include "spritewriter/SpriteSetWriter.h"
 
 #include <filesystem>
+#include <set>
 
 #include "barpack/BarWriter.h"
+#include "defines/DefineArrays.h"
 #include "gfx/BuildingJobs.h"
 #include "gfx/SpriteIds.h"
+#include "jobwriter/RoleJobLists.h"
 #include "spritewriter/SpriteEntryWriter.h"
 #include "spritewriter/SpriteInfoWriter.h"
 #include "texwriter/PvrWriter.h"
@@ -66,6 +69,22 @@ constexpr int kUnitJobs[] = {0, 1, 2, 3, 5};
 constexpr int kVehicleJobs[] = {0, 1, 2, 3};
 constexpr int kAnimals = 4;
 constexpr int kEffects = 16;
+
+// The jobs the generated job lists name beyond those above: their steps
+// take their length from the frame count, so every one needs a sprite.
+std::vector<int> RoleListJobs()
+{
+    std::set<int> jobs;
+    for (const jobwriter::SJobRace& race : jobwriter::GeneratedJobInfo())
+        for (const jobwriter::SJobList& list : race.lists)
+            for (const jobwriter::SJobStep& step : list.steps)
+                for (const SConfigTypeString& d : asHomlingTypeStrings)
+                    if (step.job == d.m_pszName)
+                        jobs.insert(d.m_iValue);
+    for (int job : kUnitJobs)
+        jobs.erase(job);
+    return {jobs.begin(), jobs.end()};
+}
 
 } // namespace
 
@@ -174,6 +193,12 @@ std::vector<SGameSprite> GameSprites()
         for (int colour = 0; colour < 4; ++colour)
             for (int d = 0; d < 6; ++d)
                 out.push_back({SpriteIds::Homling(colour, 0, job, d), Layout({8}, -8, -20, 8, 0)});
+    // Small pages: these only give the lists their frame counts.
+    SSpriteLayout small = Layout({8}, -8, -20, 8, 0);
+    small.pageWidth = small.pageHeight = 16;
+    for (int job : RoleListJobs())
+        for (int d = 0; d < 6; ++d)
+            out.push_back({SpriteIds::Homling(0, 0, job, d), small});
     for (int job : kVehicleJobs)
         for (int colour = 0; colour < 4; ++colour)
             for (int d = 0; d < 6; ++d)

@@ -1,5 +1,7 @@
 #include "mapobjects/Homling/HomlingMgr.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 
 #include "Pathing/Tiles.h"
@@ -151,7 +153,9 @@ int CHomlingMgr::AddHomling(int x, int y, int player, int type, int aiTag)
 
 void CHomlingMgr::AddHomlings(int x, int y, int player, int type, int n, int aiTag)
 {
-    for (int i = 0; i < kAddSearch && n > 0; ++i) {
+    // The search asks for more places than the spiral table holds.
+    const int places = std::min(kAddSearch, CSpiralOffsets::kOffsetCount);
+    for (int i = 0; i < places && n > 0; ++i) {
         const SSpiralOffset& o = CSpiralOffsets::m_sOffsets[static_cast<size_t>(i)];
         const int index = HomlingWorld::Index(x + o.dx, y + o.dy);
         if (index < 0 || HomlingWorld::LayerAt(index) != 0 || (HomlingWorld::FlagsAt(index) & kAddBlockers))

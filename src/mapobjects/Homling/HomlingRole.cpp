@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "Pathing/Walking.h"
+#include "baselib/MemoryAllocator.h"
 #include "baselib/QWException.h"
 #include "logic/EcoSector.h"
 #include "logic/IHomlingRole.h"
@@ -103,7 +104,27 @@ void AdvanceStep(CHomling& unit, const IHomlingRole& role, int elapsed, int per)
     unit.DecDistance(static_cast<unsigned int>(elapsed * 256 / (per < 1 ? 1 : per)));
 }
 
+constexpr unsigned int kRolesPerRefill = 64;
+
+// Never destroyed: a unit deleted at exit may still free its role.
+MemoryAllocator& RolePool()
+{
+    static MemoryAllocator* const s_pPool =
+        new MemoryAllocator(static_cast<unsigned int>(IHomlingRole::kPoolBlock), kRolesPerRefill);
+    return *s_pPool;
+}
+
 } // namespace
+
+void* IHomlingRole::operator new(std::size_t size)
+{
+    return RolePool().alloc(size);
+}
+
+void IHomlingRole::operator delete(void* p) noexcept
+{
+    RolePool().release_nothrow(p);
+}
 
 IHomlingRole::IHomlingRole(IJ6Chunk& c)
 {

@@ -26,6 +26,7 @@ public:
     template <class T>
     static SEntry Register(int roleId)
     {
+        static_assert(sizeof(T) <= IHomlingRole::kPoolBlock, "the role does not fit a block of the role pool");
         return Set(roleId, {&T::Create, &T::m_iClassID});
     }
     static const SEntry& Entry(int roleId);

@@ -131,6 +131,16 @@ TEST_F(HomlingMgrTest, AddHomlingsFillsFreeElementsAroundThePlace)
     EXPECT_EQ(ring1, 6);
 }
 
+// The 64 x 64 map has fewer free elements than asked for: the search ends
+// with the spiral table, not past it.
+TEST_F(HomlingMgrTest, AddHomlingsAskingForMoreThanTheMapHoldsStopsAtTheSpiralsEnd)
+{
+    g_cHomlingMgr.AddHomlings(32, 32, 1, kSmith, 5000, 0);
+    const int made = g_cHomlingMgr.NumberOfHomling(1, kSmith);
+    EXPECT_GT(made, 1000);
+    EXPECT_LT(made, 64 * 64);
+}
+
 TEST_F(HomlingMgrTest, OrdersPickTheNearestFreeUnitOfTheRightKind)
 {
     CVehicleInfoMgr::SetDefaults();

@@ -20,6 +20,7 @@
 #include "mapobjects/Homling/roles/HouseWorkerRole.h"
 #include "mapobjects/Homling/roles/RoleSupport.h"
 #include "support/SavedBytes.h"
+#include "Utils/OperatorNewCount.h"
 #include "world/SpiralOffsets.h"
 #include "world/Y16X16.h"
 #include "HomlingTestSupport.h"
@@ -133,6 +134,12 @@ TEST(HomlingRolesTest, TheFactoryHandsOutTheRolesOfTheirIds)
         ASSERT_NE(role, nullptr) << id;
         EXPECT_EQ(role->GetHomlingRole(), id);
     }
+    // From the role pool, not the heap: blocks freed above are reused.
+    const uint64_t before = OperatorNewCount();
+    for (int round = 0; round < 3; ++round)
+        for (int id : ids)
+            std::unique_ptr<IHomlingRole>(CHomlingRoleFactory::Create(id));
+    EXPECT_EQ(OperatorNewCount(), before);
     for (size_t i = 0; i < saved.size(); ++i)
         CHomlingRoleFactory::Set(ids[i], saved[i]);
 }
