@@ -19,6 +19,8 @@ public:
     virtual bool IsAddDecoObjOk(int x, int y, int type, bool check, int extraRings) { return false; }
     // Reserves the footprint of an object about to be planted.
     virtual void SetFlagsForObject(int x, int y, int type) {}
+    // Gives a reservation back that was not planted on.
+    virtual void ClearFlagsForObject(int x, int y, int type) {}
     virtual void RemoveDecoObject(int x, int y) {}
     // The object type of a planting group for a race on a landscape type; 0 when none fits.
     virtual int GetObjectType(int group, int race, int landscapeType) { return 0; }
@@ -27,6 +29,8 @@ public:
     virtual int GetThisDecoObj(int x, int y, int ring, int& ox, int& oy) { return 0; }
     // True while the decoration object is still static (its marker set).
     virtual bool IsStaticDecoObj(int id) { return false; }
+    // The live object at (x, y) becomes one of its type's static entities again.
+    virtual void ChangeToStaticInstance(int x, int y, int type, int amount) {}
     // The working plant, tree or stone entity copied from the static
     // decoration object under the free id at (x, y); false when none was made.
     virtual bool NewPlant(int id, int newId, int x, int y) { return false; }

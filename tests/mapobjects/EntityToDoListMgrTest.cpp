@@ -230,6 +230,8 @@ TEST(RoleJobListsTest, TheGeneratedListsAreMadeOfTheKindsTheirRolesStart)
     const std::vector<int> house = {T::GO_VIRTUAL,       T::WORK_VIRTUAL,     T::WAIT_VIRTUAL, T::PRODUCE_VIRTUAL,
                                     T::PUT_GOOD_VIRTUAL, T::GET_GOOD_VIRTUAL, T::GO_TO_TARGET, T::WAIT,
                                     T::CHECKIN};
+    const std::vector<int> outside = {T::GO_TO_TARGET, T::WORK_ON_ENTITY, T::RESOURCE_GATHERING, T::GO_HOME,
+                                      T::GO_TO_DESTINATION_PILE, T::PUT_GOOD, T::CHECKIN, T::PLANT, T::WORK};
     const struct {
         int list;
         const std::vector<int>* kinds;
@@ -262,6 +264,8 @@ TEST(RoleJobListsTest, TheGeneratedListsAreMadeOfTheKindsTheirRolesStart)
             ASSERT_FALSE(list->empty()) << name;
             if (type.role == "HOUSE_WORKER_ROLE")
                 kindsAreIn(id, house);
+            if (type.role == "FREE_WORKER_ROLE")
+                kindsAreIn(id, outside);
             for (const CEntityTask& t : *list) {
                 EXPECT_NE(t.m_uGfxJob, 0xFFFF) << name;
                 const bool good = t.m_uKind == T::GET_GOOD_VIRTUAL || t.m_uKind == T::PUT_GOOD_VIRTUAL ||

@@ -1,5 +1,6 @@
 #include "jobwriter/RoleJobLists.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "homlingvalues/HomlingValuesWriter.h"
@@ -41,10 +42,11 @@ const SListRow kExtraLists[] = {
 #define MAKER(WALK, GET, IN, CARRY, WORK)                                                                   \
     "GO_VIRTUAL:" WALK "@-1,1 GET_GOOD_VIRTUAL:" GET ":" IN " GO_VIRTUAL:" CARRY "@1,0 PRODUCE_VIRTUAL:" WORK \
     ":" IN "#40 GO_VIRTUAL:" WALK "@0,0 WAIT_VIRTUAL:" WALK "#1-"
-// A gatherer: to the object, work on it, take its yield, home, put it down.
-#define GATHER(WALK, WORK, PICK, CARRY, GOOD)                                                         \
-    "GO_TO_TARGET:" WALK " WORK_ON_ENTITY:" WORK " RESOURCE_GATHERING:" PICK " GO_HOME:" CARRY " CHECKIN:" CARRY \
-    " PUT_GOOD_VIRTUAL:" PICK ":" GOOD
+// A gatherer: to the object, work on it, take its yield, home, to the
+// hut's pile, put it down, and in.
+#define GATHER(WALK, WORK, PICK, CARRY, GOOD)                                                           \
+    "GO_TO_TARGET:" WALK " WORK_ON_ENTITY:" WORK " RESOURCE_GATHERING:" PICK " GO_HOME:" CARRY          \
+    " GO_TO_DESTINATION_PILE:" CARRY " PUT_GOOD:" PICK ":" GOOD " CHECKIN:" WALK
 #define PLANT(WALK, WORK, BACK) "GO_TO_TARGET:" WALK " PLANT:" WORK " GO_HOME:" BACK " CHECKIN:" BACK
 #define SEARCHER(WALK, WORK) "SEARCH:" WALK " GO_TO_TARGET:" WALK " WORK:" WORK
 
@@ -212,7 +214,9 @@ std::vector<SJobRace> GeneratedJobInfo()
         const std::string walk = first.empty() ? "C_WALK" : first.front().job;
         roman.lists.push_back({t.jobLists[0], ParseSteps(("GO_TO_TARGET:" + walk + " CHECKIN:" + walk).c_str())});
         for (size_t i = 1; i < t.jobLists.size(); ++i)
-            roman.lists.push_back({t.jobLists[i], RoleListSteps(t.jobLists[i].substr(4))});
+            if (std::find(t.jobLists.begin() + 1, t.jobLists.begin() + static_cast<long>(i), t.jobLists[i]) ==
+                t.jobLists.begin() + static_cast<long>(i))
+                roman.lists.push_back({t.jobLists[i], RoleListSteps(t.jobLists[i].substr(4))});
     }
     return {roman};
 }

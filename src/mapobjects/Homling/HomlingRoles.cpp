@@ -3,6 +3,7 @@
 #include "mapobjects/Homling/roles/CarrierRole.h"
 #include "mapobjects/Homling/roles/DiggerRole.h"
 #include "mapobjects/Homling/roles/FleeRole.h"
+#include "mapobjects/Homling/roles/FreeWorkerRole.h"
 #include "mapobjects/Homling/roles/HouseWorkerRole.h"
 
 void InstallHomlingRoles()
@@ -12,4 +13,5 @@ void InstallHomlingRoles()
     CHomlingRoleFactory::Register<CBuilderRole>(IHomlingRole::BUILDER_ROLE);
     CHomlingRoleFactory::Register<CHouseWorkerRole>(IHomlingRole::HOUSE_WORKER_ROLE);
     CHomlingRoleFactory::Register<CFleeRole>(IHomlingRole::FLEE_ROLE);
+    CHomlingRoleFactory::Register<CFreeWorkerRole>(IHomlingRole::FREE_WORKER_ROLE);
 }

@@ -7,9 +7,11 @@
 // their pool, the footprints from "GameData/objectInfo.bin", creation and
 // removal, and save chunk 164.
 //
-// Chunk 164: version 1 (u32), the info-loaded flag (u8), the number of
+// Chunk 164: version 2 (u32), the info-loaded flag (u8), the number of
 // decoration entities (i32), then per entity in id order its static flag
-// (u8) and its record as a class-registry object.
+// (u8) and its record as a class-registry object, then the 291 types'
+// rotation cursors (u8 each, below 32). Version 1, without the cursors, is
+// still read.
 #include <cstddef>
 #include <cstdint>
 
@@ -22,7 +24,8 @@ class CDecoObjMgr : public IJ6ChunkObject, public MemoryAllocator {
 public:
     static constexpr int kTypes = 291;
     static constexpr int kStaticSlots = 32;
-    static constexpr uint32_t kChunkVersion = 1;
+    static constexpr uint32_t kChunkVersion = 2;
+    static constexpr uint32_t kFirstChunkVersion = 1;
     static constexpr unsigned int kBlocksPerRefill = 32;
     // Flag bits of the world flag layer.
     static constexpr uint8_t kFlagBlocked = 0x01;

@@ -1,6 +1,8 @@
 // Chunk 164: every decoration entity in id order. Static entities come back
 // as their type's static entities under their old ids; the pile layer that
-// points at them travels with the world layers.
+// points at them travels with the world layers. The rotation cursors follow
+// (version 2), so that a continued game hands out the same static entities
+// as the game that was saved.
 #include <utility>
 #include <vector>
 
@@ -53,12 +55,15 @@ void CDecoObjMgr::Save(IJ6Chunk& chunk)
         CPersistence::SAVE_UINT8(chunk, o->m_uStatic);
         o->Store(chunk);
     }
+    for (const SInstanceInfo& r : m_aInstances)
+        CPersistence::SAVE_UINT8(chunk, r.m_uCursor);
 }
 
 void CDecoObjMgr::Load(IJ6Chunk& chunk)
 {
     Clear();
-    if (chunk.LoadUnsigned32() != kChunkVersion)
+    const uint32_t version = chunk.LoadUnsigned32();
+    if (version != kChunkVersion && version != kFirstChunkVersion)
         throw CJ6InvalidMapException("decoration chunk version");
     m_bInfoLoaded = CPersistence::LOAD_UINT8(chunk) ? 1 : 0;
     const int32_t count = CPersistence::LOAD_INT32(chunk);
@@ -79,6 +84,13 @@ void CDecoObjMgr::Load(IJ6Chunk& chunk)
             Create(h.x, h.y, h.type, h.amount, isStatic, h.id, &chunk);
             loaded.push_back(h.id);
         }
+        // Version 1 ends here: its types start their rotation anew.
+        if (version == kChunkVersion)
+            for (SInstanceInfo& r : m_aInstances) {
+                r.m_uCursor = CPersistence::LOAD_UINT8(chunk);
+                if (r.m_uCursor >= kStaticSlots)
+                    throw CJ6InvalidMapException("decoration rotation cursor");
+            }
     } catch (...) {
         // No half-loaded objects stay behind.
         for (int id : loaded)

@@ -25,6 +25,7 @@ public:
         return g_cDecoObjMgr.IsAddDecoObjOk(x, y, type, ignorePileLayer, extraRings) != 0;
     }
     void SetFlagsForObject(int x, int y, int type) override { g_cDecoObjMgr.SetFlagsForObject(x, y, type); }
+    void ClearFlagsForObject(int x, int y, int type) override { g_cDecoObjMgr.ClearFlagsForObject(x, y, type); }
     void RemoveDecoObject(int x, int y) override { g_cDecoObjMgr.RemoveDecoObject(x, y); }
     int GetObjectType(int kind, int race, int ground) override
     {
@@ -35,6 +36,10 @@ public:
         return g_cDecoObjMgr.GetThisDecoObj(x, y, ring, ox, oy);
     }
     bool IsStaticDecoObj(int id) override { return g_cDecoObjMgr.IsStaticDecoObj(id); }
+    void ChangeToStaticInstance(int x, int y, int type, int amount) override
+    {
+        g_cDecoObjMgr.ChangeToStaticInstance(x, y, type, amount);
+    }
     bool NewPlant(int id, int newId, int x, int y) override { return g_cDecoObjMgr.NewPlant(id, newId, x, y); }
     bool NewTree(int id, int newId, int x, int y) override { return g_cDecoObjMgr.NewTree(id, newId, x, y); }
     bool NewStone(int id, int newId, int x, int y) override { return g_cDecoObjMgr.NewStone(id, newId, x, y); }

@@ -17,6 +17,7 @@
 #include "mapobjects/Homling/roles/CarrierRole.h"
 #include "mapobjects/Homling/roles/DiggerRole.h"
 #include "mapobjects/Homling/roles/FleeRole.h"
+#include "mapobjects/Homling/roles/FreeWorkerRole.h"
 #include "mapobjects/Homling/roles/HouseWorkerRole.h"
 #include "mapobjects/Homling/roles/RoleSupport.h"
 #include "support/SavedBytes.h"
@@ -82,6 +83,17 @@ TEST(HomlingRolesTest, RecordsRoundTripAndRefuseOtherVersions)
          },
          8, CHouseWorkerRole::kVersion},
         {"flee", [] { return new CFleeRole(); }, 0, CFleeRole::kVersion},
+        {"free worker",
+         [] {
+             auto* r = new CFreeWorkerRole();
+             r->m_uCarriedGood = 3;
+             r->m_uWorkingOnTarget = 1;
+             r->m_fStepX = -2.5f;
+             r->m_fStepY = 0.25f;
+             r->m_uPlantType = 209;
+             return r;
+         },
+         12, CFreeWorkerRole::kVersion},
     };
     RegisterClasses();
     for (const SCase& c : cases) {
@@ -124,7 +136,7 @@ TEST(HomlingRolesTest, ACarriersIdleThresholdLiesInThreeToSixHundred)
 TEST(HomlingRolesTest, TheFactoryHandsOutTheRolesOfTheirIds)
 {
     const int ids[] = {IHomlingRole::CARRIER_ROLE, IHomlingRole::DIGGER_ROLE, IHomlingRole::BUILDER_ROLE,
-                       IHomlingRole::HOUSE_WORKER_ROLE, IHomlingRole::FLEE_ROLE};
+                       IHomlingRole::HOUSE_WORKER_ROLE, IHomlingRole::FLEE_ROLE, IHomlingRole::FREE_WORKER_ROLE};
     std::vector<CHomlingRoleFactory::SEntry> saved;
     for (int id : ids)
         saved.push_back(CHomlingRoleFactory::Entry(id));

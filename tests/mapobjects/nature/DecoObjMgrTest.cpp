@@ -317,6 +317,29 @@ TEST_F(DecoObjMgrTest, ChunkRoundTripKeepsStaticIds)
             EXPECT_NE(CDecoObjMgr::DecoAt(pileLayer[static_cast<size_t>(i)]), nullptr) << i;
 }
 
+// Which static entity the next grown object shows is the saved game's: a
+// chunk without the rotation cursors (version 1) starts them anew and
+// hands out another.
+TEST_F(DecoObjMgrTest, AContinuedGameHandsOutTheStaticEntitiesOfTheUnbrokenOne)
+{
+    Info({{"OBJECT_TREE01A", 1, 1, 0, 0}});
+    for (int k = 0; k < 5; ++k)
+        g_cDecoObjMgr.AddDecoObj(4 + 4 * k, 4, 1, 0, 1);
+    const std::vector<uint8_t> saved = SavedChunk();
+    const int unbroken = g_cDecoObjMgr.AddDecoObj(4, 20, 1, 0, 1);
+    ASSERT_GT(unbroken, 0);
+    std::vector<uint8_t> first(saved.begin(), saved.end() - CDecoObjMgr::kTypes);
+    first[0] = 1;
+    for (const bool withCursors : {true, false}) {
+        DestroyDecorations();
+        LoadChunk(withCursors ? saved : first);
+        if (withCursors)
+            EXPECT_EQ(SavedChunk(), saved);
+        const int next = g_cDecoObjMgr.AddDecoObj(4, 20, 1, 0, 1);
+        EXPECT_EQ(next == unbroken, withCursors) << "cursors saved: " << withCursors;
+    }
+}
+
 TEST_F(DecoObjMgrTest, DrawingLeavesTheStateHashAlone)
 {
     gfx.frames[16 * 43] = 4;
@@ -362,7 +385,9 @@ TEST_F(DecoObjMgrTest, DamagedChunksAreRefused)
     };
     const size_t stoneVersion = kFirstRecord + recordSize - 4;
     const SCase cases[] = {
-        {"chunk version 2", 0, 4, 2},
+        {"chunk version 3", 0, 4, 3},
+        {"chunk version 0", 0, 4, 0},
+        {"cursor 32", good.size() - CDecoObjMgr::kTypes + 1, 1, 32},
         {"record version 2", stoneVersion, 4, 2},
         {"entity version 3", kEntityVersion, 4, 3},
         {"type 0", kType, 1, 0},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "logic/IDarkTribe.h"
+#include "main/IGfxEngine.h"
 #include "main/ISoundManager.h"
 #include "world/IFogging.h"
 #include "mapobjects/GfxObjectInfo.h"
@@ -55,6 +56,33 @@ public:
     explicit CFixedFog(bool visible) : m_bVisible(visible) {}
     bool IsPositionVisible(int, int) const override { return m_bVisible; }
     bool m_bVisible;
+};
+
+// Every element is drawn at one screen point.
+class COneScreenPoint final : public IGfxEngine {
+public:
+    COneScreenPoint(int sx, int sy) : m_iX(sx), m_iY(sy) {}
+    int InitEngine() override { return 1; }
+    int RebuildRenderEnvironment() override { return 1; }
+    void SetTriangleSize(int) override {}
+    void SetScrollOffsets(int, int) override {}
+    int EnableMiniMap(bool, int, int) override { return 0; }
+    int RenderFrame(bool, bool) override { return 0; }
+    int ShowFrame() override { return 1; }
+    void SetTickCounterAdress(const uint32_t*) override {}
+    void SetDestinationMarkerPosition(int) override {}
+    int GetOutputWidth() override { return 320; }
+    int GetOutputHeight() override { return 480; }
+    int GetScreenOffsetsByMapIndices(int, int, int& sx, int& sy) override
+    {
+        sx = m_iX;
+        sy = m_iY;
+        return 1;
+    }
+    int GetClosestMapPoint(int, int, int&, int&) override { return 0; }
+    float GetCurrentZoomFactor() override { return 1.0f; }
+    void DrawRectangle(const rect<int>*, uint32_t) override {}
+    int m_iX, m_iY;
 };
 
 class NatureObjectsTest : public NatureTest {
@@ -162,6 +190,33 @@ TEST_F(NatureObjectsTest, TheFallIsHeardOnlyWhenSeenAndWithASoundManager)
         EXPECT_EQ(sounds.played.size(), c.played) << c.sound << c.visible;
         if (!sounds.played.empty())
             EXPECT_EQ(sounds.played[0], CTree::kFallSound);
+        x += 6;
+    }
+}
+
+TEST_F(NatureObjectsTest, TheFallIsHeardOnlyOnThe320By480Screen)
+{
+    struct SCase {
+        int sx, sy;
+        size_t played;
+    };
+    int x = 4;
+    for (const SCase& c : {SCase{0, 0, 1}, SCase{319, 479, 1}, SCase{320, 10, 0}, SCase{10, 480, 0},
+                           SCase{-1, 10, 0}, SCase{10, -1, 0}}) {
+        CFallSounds sounds;
+        CFixedFog fog(true);
+        COneScreenPoint screen(c.sx, c.sy);
+        g_pSoundManager = &sounds;
+        g_pFogging = &fog;
+        g_pGfxEngine = &screen;
+        const int grown = g_cDecoObjMgr.AddDecoObj(x, 10, 1, 0, 1);
+        ASSERT_TRUE(g_cDecoObjMgr.NewTree(grown, CMapObjectMgr::GetFreeSlot(), x, 10));
+        Live<CTree>(x, 10)->Take(1);
+        Tick(31);
+        g_pSoundManager = nullptr;
+        g_pFogging = nullptr;
+        g_pGfxEngine = nullptr;
+        EXPECT_EQ(sounds.played.size(), c.played) << c.sx << "," << c.sy;
         x += 6;
     }
 }

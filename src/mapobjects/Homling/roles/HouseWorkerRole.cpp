@@ -33,17 +33,7 @@ CPersistentClassInstaller s_cInstall("CHouseWorkerRole", &PersistentFactory<CHou
 
 constexpr uint32_t kVisible = 0x100u;
 
-void SaveFloat(IJ6Chunk& chunk, float f)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    CPersistence::SAVE_UINT32(chunk, bits);
-}
 
-int LogicTick()
-{
-    return g_pGameData ? static_cast<int>(g_pGameData->m_uLogicTick) : 0;
-}
 
 } // namespace
 
@@ -64,8 +54,8 @@ void CHouseWorkerRole::Store(IJ6Chunk& chunk)
 {
     StoreBase(chunk);
     chunk.SaveUnsigned32(kVersion);
-    SaveFloat(chunk, m_fStepX);
-    SaveFloat(chunk, m_fStepY);
+    RoleSupport::SaveFloat(chunk, m_fStepX);
+    RoleSupport::SaveFloat(chunk, m_fStepY);
 }
 
 void CHouseWorkerRole::PostLoadInit(CHomling* unit)
@@ -124,7 +114,7 @@ void CHouseWorkerRole::TakeJob(CHomling* unit)
 {
     if (!unit->HasCurrentTask())
         return;
-    unit->m_iLastAnimationTick = LogicTick();
+    unit->m_iLastAnimationTick = RoleSupport::LogicTick();
     InitCommonTaskValues(unit, *unit->m_itCurrentTask);
     const int kind = m_uTaskKind;
     if (kind <= CEntityTask::GET_GOOD_VIRTUAL && !CheckHome(unit))
@@ -302,41 +292,10 @@ void CHouseWorkerRole::GetGood(CBuilding& home)
 
 void CHouseWorkerRole::UpdateJob(CHomling* unit)
 {
-    // The base has caught the tick up and kept the ticks elapsed.
-    const int e = m_uElapsed;
-    switch (m_uTaskKind) {
-    case CEntityTask::GO_VIRTUAL:
-        if (m_uFrameCount == 0) {
-            unit->m_uFrame = 0;
-        } else {
-            int frame = (unit->m_uFrame + e) % m_uFrameCount;
-            if (frame == 0 && m_uFrameCount > 1)
-                frame = 1;
-            unit->m_uFrame = static_cast<uint8_t>(frame);
-        }
-        m_fScreenOffsetX += m_fStepX * static_cast<float>(e);
-        m_fScreenOffsetY += m_fStepY * static_cast<float>(e);
-        return;
-    case CEntityTask::PUT_GOOD_VIRTUAL:
-        unit->m_uFrame = static_cast<uint8_t>(std::max(unit->m_uFrame - e, 0));
-        return;
-    case CEntityTask::GET_GOOD_VIRTUAL:
-        unit->m_uFrame = static_cast<uint8_t>(unit->m_uFrame + e < m_uFrameCount ? unit->m_uFrame + e
-                                              : m_uFrameCount > 0             ? m_uFrameCount - 1
-                                                                              : 0);
-        return;
-    default:
-        return;
-    }
+    RoleSupport::AnimateInPlace(*unit, m_uTaskKind, m_fStepX, m_fStepY);
 }
 
 void CHouseWorkerRole::GetNextJob(CHomling* unit)
 {
-    if (unit->HasCurrentTask())
-        ++unit->m_itCurrentTask;
-    if (!unit->HasCurrentTask()) {
-        m_uTaskKind = CEntityTask::WAIT;
-        return;
-    }
-    TakeJob(unit);
+    RoleSupport::NextTaskOrWait(*unit);
 }

@@ -1,6 +1,10 @@
 #include "mapobjects/Homling/roles/RoleSupport.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "Pathing/Tiles.h"
+#include "baselib/Persistence.h"
 #include "Pathing/Walking.h"
 #include "logic/EcoSector.h"
 #include "logic/EcoSectorMgr.h"
@@ -114,6 +118,61 @@ void BookUnlessBooked(CHomling& unit)
     constexpr uint32_t kBooked = 0x20000000u;
     if (!(unit.m_uFlags & kBooked))
         unit.RegisterForLogicUpdate(1);
+}
+
+void NextTaskOrWait(CHomling& unit)
+{
+    if (unit.HasCurrentTask())
+        ++unit.m_itCurrentTask;
+    if (!unit.HasCurrentTask()) {
+        unit.Role()->m_uTaskKind = CEntityTask::WAIT;
+        return;
+    }
+    unit.Role()->TakeJob(&unit);
+}
+
+int LogicTick()
+{
+    return g_pGameData ? static_cast<int>(g_pGameData->m_uLogicTick) : 0;
+}
+
+void SaveFloat(IJ6Chunk& chunk, float f)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    CPersistence::SAVE_UINT32(chunk, bits);
+}
+
+void AnimateInPlace(CHomling& unit, int taskKind, float stepX, float stepY)
+{
+    IHomlingRole& r = *unit.Role();
+    // The base has caught the tick up and kept the ticks elapsed.
+    const int e = r.m_uElapsed;
+    const int frames = r.m_uFrameCount;
+    switch (taskKind) {
+    case CEntityTask::GO_VIRTUAL:
+        if (frames == 0) {
+            unit.m_uFrame = 0;
+        } else {
+            int frame = (unit.m_uFrame + e) % frames;
+            if (frame == 0 && frames > 1)
+                frame = 1;
+            unit.m_uFrame = static_cast<uint8_t>(frame);
+        }
+        r.m_fScreenOffsetX += stepX * static_cast<float>(e);
+        r.m_fScreenOffsetY += stepY * static_cast<float>(e);
+        return;
+    case CEntityTask::PUT_GOOD_VIRTUAL:
+    case CEntityTask::PUT_GOOD:
+        unit.m_uFrame = static_cast<uint8_t>(std::max(unit.m_uFrame - e, 0));
+        return;
+    case CEntityTask::GET_GOOD_VIRTUAL:
+    case CEntityTask::GET_GOOD:
+        unit.m_uFrame = static_cast<uint8_t>(unit.m_uFrame + e < frames ? unit.m_uFrame + e : frames > 0 ? frames - 1 : 0);
+        return;
+    default:
+        return;
+    }
 }
 
 } // namespace RoleSupport

@@ -11,6 +11,7 @@ class CHomling;
 class CPile;
 class CVehicle;
 class CWalking;
+class IJ6Chunk;
 
 namespace RoleSupport {
 
@@ -41,5 +42,17 @@ void StartList(CHomling& unit, int id);
 void NextTaskOrFirst(CHomling& unit);
 // An update in 1 tick unless the unit is booked already.
 void BookUnlessBooked(CHomling& unit);
+// The next task of the list, or the role's kind WAIT (no booking) after the
+// last; then TakeJob.
+void NextTaskOrWait(CHomling& unit);
+// The logic tick (0 without a game).
+int LogicTick();
+void SaveFloat(IJ6Chunk& chunk, float f);
+
+// What the animation of a task in place does with the ticks elapsed: a
+// virtual move loops its frames (never back to 0) and moves the screen
+// offset by the steps; putting a good down runs the frames backwards,
+// picking one up forwards to the last. Other kinds are left alone.
+void AnimateInPlace(CHomling& unit, int taskKind, float stepX, float stepY);
 
 } // namespace RoleSupport

@@ -14,5 +14,8 @@ struct SMove {
 
 // The move from the offset (x, y) to the element offset (dx, dy).
 SMove Plan(int dx, int dy, float x, float y);
+// A free worker's move: offsets in 1/255 of an element, measured from the
+// element's corner (half an element left, one up).
+SMove PlanFromCorner(int dx, int dy, float x, float y);
 
 } // namespace VirtualMove
