@@ -90,6 +90,9 @@ struct SGuiServices {
     void (*ScriptEventCall)(int event) = nullptr;
     // The screen shift of the placed object for the local race.
     void (*ObjectsShift)(int& x, int& y) = nullptr;
+    // The input processor's dialog of its first selected entity asked for
+    // again; nothing while nothing is selected.
+    void (*ReopenSelectionDialog)() = nullptr;
 };
 
 // The services in force; the default set until an entry is replaced.
