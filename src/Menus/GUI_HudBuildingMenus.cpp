@@ -8,6 +8,7 @@
 #include "Menus/GUI_Hud.h"
 #include "Menus/GuiGoodsSlot.h"
 #include "Menus/GuiServices.h"
+#include "Menus/GuiTypeTables.h"
 #include "Menus/GuiSharedFunctions.h"
 #include "baselib/EventTypes.h"
 #include "baselib/Evn_Event.h"
@@ -180,7 +181,26 @@ bool GUI_Hud::GuiDlgMilitaryBuildingContextProc(int mode, int, int)
         m_pOwner->GotoFrame(InfoBox(), BuildingDefine(r.m_uBuildingType), false);
         ShowBuildingTooltip(r.m_uRace, r.m_uBuildingType);
     }
-    // The places arrive with the tower's record fields.
+    int places[2][5] = {};
+    if (!GuiServices().MilitaryPlaces)
+        return true;
+    GuiServices().MilitaryPlaces(places[0], places[1]);
+    const int race = PictureRace();
+    // Upper and lower places alternate.
+    for (int i = 0; i < 5; ++i)
+        for (int row = 0; row < 2; ++row) {
+            character* place = InBox(Slot(row ? "bottom_" : "top_", i));
+            const int value = places[row][i];
+            if (!place)
+                continue;
+            place->set_visible(value != 0);
+            if (value == -2)
+                m_pOwner->GotoFrame(place, "WARRIOR_SEARCH", false);
+            else if (value == -1)
+                m_pOwner->GotoFrame(place, "WARRIOR_COMES", false);
+            else if (value > 0)
+                m_pOwner->GotoFrame(place, GuiPictureFrame(race, 61, value), false);
+        }
     return true;
 }
 
@@ -244,6 +264,15 @@ bool GUI_Hud::GuiDlgBarrackContextProc(int mode, int command, int)
     if (mode == 0)
         ShowBuildingTooltip(r.m_uRace, r.m_uBuildingType);
     SwitchProduction(r);
+    int goods[5] = {}, amounts[5] = {};
+    if (!GuiServices().BarracksSlots)
+        return true;
+    GuiServices().BarracksSlots(goods, amounts);
+    for (int i = 0; i < 5; ++i) {
+        const unsigned amount = amounts[i] < 0 ? 0u - static_cast<unsigned>(amounts[i]) : static_cast<unsigned>(amounts[i]);
+        if (!FillGoodsSlot(m_pOwner, InfoBox(), Slot("in_", i).c_str(), goods[i], std::to_string(amount).c_str()))
+            break;
+    }
     return true;
 }
 

@@ -151,7 +151,7 @@ void GUI_Hud::UpdateMagicContext()
         if (!button)
             continue;
         m_pOwner->SetText(m_pOwner->Find("SpellCost.text", button), Number(spells[i].m_iCost).c_str(), false);
-        m_pOwner->GotoFrame(m_pOwner->Find("img", button), race * 8 + spells[i].m_iSlot, false);
+        m_pOwner->GotoFrame(m_pOwner->Find("img", button), GuiPictureFrame(race, 8, spells[i].m_iSlot), false);
         m_pOwner->GotoFrame(m_pOwner->Find("bgClip", button), i == m_iSelectedSpell ? 1 : 0, false);
     }
 }

@@ -10,6 +10,7 @@
 #include "Menus/GuiServices.h"
 #include "Menus/GuiSharedFunctions.h"
 #include "Menus/GuiTutorialPath.h"
+#include "Menus/GuiTypeTables.h"
 #include "baselib/EventTypes.h"
 #include "baselib/Evn_Event.h"
 #include "baselib/IEventEngine.h"
@@ -190,19 +191,19 @@ void GUI_Sidebar::SetAmountVehicle(character* entry, int type, int textId, int a
 {
     char text[16];
     std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(amount));
-    SetEntry(entry, type + GUI_Hud::LocalRace() * 6, textId, text);
+    SetEntry(entry, GuiPictureFrame(GUI_Hud::LocalRace(), 6, type), textId, text);
 }
 
 void GUI_Sidebar::SetAmountHomlingProductionMenu(character* entry, int type, int textId, int amount)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(amount));
-    SetEntry(entry, type + GUI_Hud::LocalRace() * 61, textId, text);
+    SetEntry(entry, GuiPictureFrame(GUI_Hud::LocalRace(), 61, type), textId, text);
 }
 
 void GUI_Sidebar::SetAmountFindHomlingMenu(character* entry, int type, int textId)
 {
-    SetEntry(entry, type + GUI_Hud::LocalRace() * 61, textId, nullptr);
+    SetEntry(entry, GuiPictureFrame(GUI_Hud::LocalRace(), 61, type), textId, nullptr);
 }
 
 bool GUI_Sidebar::GuiPlainBarProc(int operation, int, int)

@@ -10,7 +10,7 @@
     X(DeleteAllSaves) X(ResetSettings) X(ApplyOrientationAndVolumes) X(ShowStatusBar) X(SaveName) X(PreLoadSave)   \
     X(StartSave) X(InputState) X(DeselectAll) X(SendLogicMessage) X(SetTimeCompression) X(GhostScreenPosition)    \
     X(FastBuild) X(SetDragRectangle) X(SetWorkAreaFlag) X(ScriptEventCall) X(ObjectsShift) \
-    X(ReopenSelectionDialog)
+    X(ReopenSelectionDialog) X(MilitaryPlaces) X(BarracksSlots)
 
 void ListGuiServices(InstalledEntryList& out)
 {

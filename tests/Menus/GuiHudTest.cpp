@@ -23,6 +23,8 @@
 #include "main/States/StateGame.h"
 #include "main/TextMsgHandler.h"
 #include "mapobjects/BuildingTypes.h"
+#include "mapobjects/IEntity.h"
+#include "mapobjects/MapObjectMgr.h"
 #include "platform/Ticks.h"
 #include "swf/character.h"
 #include "swf/sprite_instance.h"
@@ -1076,6 +1078,101 @@ TEST(GuiHud, TopBarMenusTakeTouchesOnTheirInfoBox)
     EXPECT_TRUE(root->get_member("_bIsTopBarOn", &on) && on.to_bool());
     f.Send(kOpenContextMenu, 0, f.Record(g_cStorageInfo, 6));
     EXPECT_FALSE(f.Clip("HUD.ContextMenus.InfoBox")->get_handles_mouse()) << "a building's box lets touches through";
+}
+
+TEST(GuiHud, MilitaryPlacesAndBarracksSlotsDrawWhatTheRecordsHold)
+{
+    CHudFixture f;
+    CPlayerManager::m_cPlayerInfos[0].m_iRace = 2;
+    GuiServices().MilitaryPlaces = [](int top[5], int bottom[5]) {
+        const int t[5] = {-1, -2, 0, 30, 0}, b[5] = {45, 0, 0, 0, -1};
+        for (int i = 0; i < 5; ++i) {
+            top[i] = t[i];
+            bottom[i] = b[i];
+        }
+    };
+    f.Send(kOpenContextMenu, 0, f.Record(g_cMilitaryBuildingInfo, 4));
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.InfoBox.top_0"), 1) << "WARRIOR_COMES";
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.InfoBox.top_1"), 0) << "WARRIOR_SEARCH";
+    EXPECT_EQ(f.Visible("HUD.ContextMenus.InfoBox.top_2"), 0);
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.InfoBox.top_3"), 2 * 61 + 30);
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.InfoBox.bottom_0"), 2 * 61 + 45);
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.InfoBox.bottom_4"), 1);
+    GuiServices().BarracksSlots = [](int goods[5], int amounts[5]) {
+        for (int i = 0; i < 5; ++i) {
+            goods[i] = i < 2 ? 34 - i : 0;
+            amounts[i] = i == 0 ? -3 : 4;
+        }
+    };
+    f.Send(kOpenContextMenu, 0, f.Record(g_cBarracksInfo, 7));
+    EXPECT_EQ(f.TextOf("HUD.ContextMenus.InfoBox.in_0.text"), "3") << "absolute amounts";
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.InfoBox.in_1.Goods"), 33);
+    EXPECT_EQ(f.Visible("HUD.ContextMenus.InfoBox.in_2"), 0);
+    CPlayerManager::m_cPlayerInfos[0].m_iRace = 0;
+}
+
+// A selected entity of a kind and type, and an engine whose moving
+// entities step 5 pixels right at each look-up.
+class CSelectedThing : public IEntity {
+public:
+    CSelectedThing(int kind, int type, int x, int y) : IEntity(CMapObjectMgr::GetFreeSlot())
+    {
+        m_uKind = static_cast<uint8_t>(kind);
+        m_uType = static_cast<uint8_t>(type);
+        m_iPosition = y << 16 | x;
+    }
+    SGfxObjectInfo* GetGfxInfos() override { return nullptr; }
+};
+
+class CMovingGfx : public CFakeGfxEngine {
+public:
+    CMovingGfx() : CFakeGfxEngine(true) {}
+    int GetMovingEntityScreenOffsets(int, int& sx, int& sy) override
+    {
+        sx = m_iX += 5;
+        sy = 70;
+        return 1;
+    }
+    int m_iX = 100;
+};
+
+TEST(GuiHud, InfoBoxFollowsCartsAndSitsOnBuildingsButNotOnWarships)
+{
+    CHudFixture f;
+    CMovingGfx moving;
+    g_pGfxEngine = &moving;
+    const auto boxAt = [&] {
+        const swfrt::matrix& m = f.Clip("HUD.ContextMenus.InfoBox")->get_matrix();
+        return std::pair<int, int>(static_cast<int>(m.m_[0][2] / 20), static_cast<int>(m.m_[1][2] / 20));
+    };
+    {
+        CSelectedThing cart(2, 5, 3, 4);
+        CInputProcessor::m_vSelection = {cart.m_uId};
+        f.Send(kOpenContextMenu, 0, f.Record(g_cVehicleLoadInfo, 21));
+        EXPECT_EQ(GUI_Hud::GetInstance()->GetContextProc(), &GUI_Hud::GuiDlgVehicleLoadContextProc);
+        const auto first = boxAt();
+        f.gui->update(16);
+        const auto second = boxAt();
+        EXPECT_EQ(second.first, first.first + 5) << "one step per frame";
+        EXPECT_EQ(second.second, 70);
+    }
+    {
+        CSelectedThing ship(2, 1, 3, 4);
+        CInputProcessor::m_vSelection = {ship.m_uId};
+        f.Send(kOpenContextMenu, 0, f.Record(g_cVehicleInfo, 20));
+        const auto before = boxAt();
+        f.gui->update(16);
+        EXPECT_EQ(boxAt(), before) << "a warship leaves the box where the movie put it";
+    }
+    {
+        CSelectedThing house(8, 3, 20, 10);
+        CInputProcessor::m_vSelection = {house.m_uId};
+        f.Send(kOpenContextMenu, 0, f.Record(g_cStorageInfo, 6));
+        int sx = 0, sy = 0;
+        moving.GetScreenOffsetsByMapIndices(20, 10, sx, sy);
+        EXPECT_EQ(boxAt(), std::make_pair(sx, sy));
+    }
+    CInputProcessor::m_vSelection.clear();
 }
 
 } // namespace

@@ -27,6 +27,15 @@ void ScreenOf(int movieX, int movieY, int& x, int& y)
     y = movieX;
 }
 
+void Draw(CGuiManagerFixture& f)
+{
+    f.gui->update(16);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    f.gui->draw();
+    glFinish();
+}
+
 TEST(GuiPixels, MainMenuShowsItsNamedPoints)
 {
     platform::CHeadlessGL gl;
@@ -35,11 +44,7 @@ TEST(GuiPixels, MainMenuShowsItsNamedPoints)
     CGuiManagerFixture f;
     ASSERT_TRUE(f.loaded);
     f.gui->SwitchMenu(GUI_MenuMain::GetInstance());
-    f.gui->update(16);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    f.gui->draw();
-    glFinish();
+    Draw(f);
     const GuiSwf::Movie movie = GuiSwf::BuildOrThrow(GuiSwf::GameManifest());
     ASSERT_FALSE(movie.points.empty());
     for (const GuiSwf::Point& p : movie.points) {
@@ -71,15 +76,6 @@ void ExpectFrameColour(const platform::SRgba& c, int frame, const char* what)
     EXPECT_NEAR(c.r, (rgb >> 16) & 0xFF, 2) << what << " frame " << frame;
     EXPECT_NEAR(c.g, (rgb >> 8) & 0xFF, 2) << what << " frame " << frame;
     EXPECT_NEAR(c.b, rgb & 0xFF, 2) << what << " frame " << frame;
-}
-
-void Draw(CGuiManagerFixture& f)
-{
-    f.gui->update(16);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    f.gui->draw();
-    glFinish();
 }
 
 TEST(GuiPixels, SoldierSlotsAndSideBarKindsNameTheirFrames)

@@ -200,6 +200,8 @@ field HUD.ContextMenus.InfoBox.pioneers.txtAmount rect=14,0,40,12
 field HUD.ContextMenus.InfoBox.carriers.txtAmount rect=14,0,40,12
 field HUD.ContextMenus.InfoBox.pioneers.txtName rect=14,14,40,12
 field HUD.ContextMenus.InfoBox.carriers.txtName rect=14,14,40,12
+clip HUD.ContextMenus.InfoBox.top_{0..4} frames=244 labels=WARRIOR_SEARCH,WARRIOR_COMES rect={n}4,96,12,12 color=000000
+clip HUD.ContextMenus.InfoBox.bottom_{0..4} frames=244 labels=WARRIOR_SEARCH,WARRIOR_COMES rect={n}4,108,12,12 color=000000
 # The unit panel lies on top: its pictures are read back.
 clip HUD.ContextMenus.InfoBox.Panel rect=0,0,160,60
 clip HUD.ContextMenus.InfoBox.Panel.unit{0..10} frames=244 rect={n}4,0,12,12 color=000000
