@@ -37,6 +37,8 @@ int main(int argc, char** argv)
     }
     menus.push_back({603, 0, 0});
     w.Add("context_menus", Seed(0, 0, "", menus));
+    w.Add("messages", Seed(0x10, 1, "<font color=\"#ff0000\">hit</font>\n<b>x\n<p><i>y</i>\n\n<",
+                           {{622, 0, 0}, {6001, 0, 0}, {621, 1, 3}, {644, 7, 0x10002}}));
     w.Add("confirm", Seed(4, 3, "<b>sure?</b> %s %n", {{605, 1782, 4}, {605, 1, 9}, {605, 2, 2}}));
     w.Add("widgets", Seed(4, 1, "", {{606, 0, 11u << 16}, {608, 1, 0}, {609, 1, 0x000A0014}, {621, 1, 3},
                                      {622, 1, 0xFFFF}, {615, 818, 2}, {616, 1, 3}, {617, 3, 0}, {6001, 2, 0}}));

@@ -3,6 +3,7 @@
 #include "Menus/ControlTable.h"
 #include "Menus/GuiServices.h"
 #include "logic/InputProcessor.h"
+#include "main/IGfxEngine.h"
 #include "main/PlayerManager.h"
 #include "main/States/BriefingSettings.h"
 #include "main/TextMsgHandler.h"
@@ -50,6 +51,20 @@ void GUI_Hud::Create()
     for (const char* path : {"ContextMenus", "ToolTip", "UpperToolip", "Messages", "DragControl"})
         if (character* clip = Below(path))
             clip->set_visible(false);
+    if (character* marker = MinimapMarker())
+        marker->set_display_callback(DisplayMinimapCallback, nullptr);
+}
+
+void GUI_Hud::DisplayMinimapCallback(swfrt::render_state& state, void*)
+{
+    // On again at every draw: the "minimap" command's switch-off lasts only
+    // while the movie keeps the marker from being drawn.
+    if (!g_pGfxEngine)
+        return;
+    const int x = static_cast<int>(state.m_world_matrix.m_[0][2] / 20);
+    const int y = static_cast<int>(state.m_world_matrix.m_[1][2] / 20) - 160;
+    g_pGfxEngine->EnableMiniMap(true, x, y);
+    g_pGfxEngine->RenderMiniMap();
 }
 
 void GUI_Hud::SetDeselectButtonVisibility(bool visible)

@@ -7,10 +7,14 @@
 // table, GUI_HudCommands.cpp); the logic's GUI events drive its widgets
 // (GUI_HudWidgets.cpp) and context menus (GUI_HudContextMenus.cpp).
 #include <cstdint>
+#include <string>
 
 #include "Menus/GUI_Base.h"
 
 class CEvn_Event;
+namespace swfrt {
+struct render_state;
+}
 class CInfoExchange;
 struct SSentMessage;
 
@@ -75,6 +79,8 @@ public:
     void UpdateBuildMenu();
     // The job overview's unit types for the local race.
     static void InitHomlingStatistic();
+    // Draws the minimap at the marker clip's screen position.
+    static void DisplayMinimapCallback(swfrt::render_state& state, void* user);
 
     // What the HUD shows, for its callers and checks.
     ContextProc GetContextProc() const { return m_pContextProc; }
@@ -132,6 +138,17 @@ private:
     // Context menus.
     void UnbindContextMenu();
     void ShowBuildingTooltip(int race, int type);
+    // Unit menus (GUI_HudUnitMenus.cpp): the race of the picture frames (a
+    // race without pictures takes the first), clips below the info box and
+    // the buttons, a panel slot shown with its picture and count or hidden.
+    static int PictureRace();
+    swfrt::character* InBox(const std::string& path) const;
+    swfrt::character* InButtons(const std::string& path) const;
+    static void SetShown(swfrt::character* clip, bool shown);
+    void ShowPanelSlot(int slot, int frame, int count);
+    void UpdateSoldierContext();
+    void UpdateMagicContext();
+    void LoadOrUnload(int command);
     void SwitchProduction(const CInfoExchange& record);
 
     ContextProc m_pContextProc = nullptr;

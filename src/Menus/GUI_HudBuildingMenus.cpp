@@ -6,7 +6,9 @@
 #include <string>
 
 #include "Menus/GUI_Hud.h"
+#include "Menus/GuiGoodsSlot.h"
 #include "Menus/GuiServices.h"
+#include "Menus/GuiTypeTables.h"
 #include "Menus/GuiSharedFunctions.h"
 #include "baselib/EventTypes.h"
 #include "baselib/Evn_Event.h"
@@ -61,26 +63,6 @@ void GUI_Hud::SwitchProduction(const CInfoExchange& record)
 
 namespace {
 
-// A goods slot: hidden for no good, else its good's picture and amount.
-// False when the movie lacks the slot (the visit ends there).
-bool FillSlot(VazeziRU* movie, character* box, const char* name, int good, const char* amount, int colour)
-{
-    character* slot = movie->Find(name, box);
-    if (!slot)
-        return false;
-    if (good < 1) {
-        slot->set_visible(false);
-        return true;
-    }
-    slot->set_visible(true);
-    movie->GotoFrame(movie->Find("Goods", slot), good, false);
-    character* text = movie->Find("text", slot);
-    movie->SetText(text, amount, false);
-    if (colour)
-        movie->SetColorTransform(text, 0, static_cast<unsigned>(colour));
-    return true;
-}
-
 std::string Slot(const char* prefix, int i)
 {
     return prefix + std::to_string(i);
@@ -123,7 +105,7 @@ bool GUI_Hud::GuiDlgBuildingSiteContextProc(int mode, int command, int)
         const int needed = r.m_aCosts[i].m_uCount;
         const int delivered = r.m_aDelivered[i].m_uCount;
         const std::string amount = std::to_string(delivered) + "/" + std::to_string(needed);
-        FillSlot(m_pOwner, InfoBox(), Slot("good", next++).c_str(), r.m_aCosts[i].m_uGood, amount.c_str(),
+        FillGoodsSlot(m_pOwner, InfoBox(), Slot("good", next++).c_str(), r.m_aCosts[i].m_uGood, amount.c_str(),
                  delivered < needed ? kRed : kBlack);
     }
     m_pOwner->GotoFrame(m_pOwner->Find("Buttons.btnSwitchProduction.OnOff", ContextMenusClip()), r.m_uSwitchedOn ? 1 : 0,
@@ -146,7 +128,7 @@ bool GUI_Hud::GuiDlgResourceCollectorProc(int mode, int, int)
     if (InfoBox())
         InfoBox()->set_visible(r.m_uGood >= 1);
     if (r.m_uGood >= 1)
-        FillSlot(m_pOwner, InfoBox(), "out_0", r.m_uGood, std::to_string(r.m_uAmount).c_str(), 0);
+        FillGoodsSlot(m_pOwner, InfoBox(), "out_0", r.m_uGood, std::to_string(r.m_uAmount).c_str(), 0);
     return true;
 }
 
@@ -178,7 +160,7 @@ bool GUI_Hud::GuiDlgResourceUpgradeProc(int mode, int command, int)
     const auto fill = [&](const char* prefix, const CResourceUpgradeInfo::SSlot* slots, int count) {
         for (int i = 0; i < count; ++i) {
             const int amount = static_cast<int8_t>(slots[i].m_uAmount);
-            if (!FillSlot(m_pOwner, InfoBox(), Slot(prefix, i).c_str(), static_cast<int8_t>(slots[i].m_uGood),
+            if (!FillGoodsSlot(m_pOwner, InfoBox(), Slot(prefix, i).c_str(), static_cast<int8_t>(slots[i].m_uGood),
                           std::to_string(std::abs(amount)).c_str(), amount < 0 ? kRed : kBlack))
                 break;
         }
@@ -199,7 +181,26 @@ bool GUI_Hud::GuiDlgMilitaryBuildingContextProc(int mode, int, int)
         m_pOwner->GotoFrame(InfoBox(), BuildingDefine(r.m_uBuildingType), false);
         ShowBuildingTooltip(r.m_uRace, r.m_uBuildingType);
     }
-    // The places arrive with the tower's record fields.
+    int places[2][5] = {};
+    if (!GuiServices().MilitaryPlaces)
+        return true;
+    GuiServices().MilitaryPlaces(places[0], places[1]);
+    const int race = PictureRace();
+    // Upper and lower places alternate.
+    for (int i = 0; i < 5; ++i)
+        for (int row = 0; row < 2; ++row) {
+            character* place = InBox(Slot(row ? "bottom_" : "top_", i));
+            const int value = places[row][i];
+            if (!place)
+                continue;
+            place->set_visible(value != 0);
+            if (value == -2)
+                m_pOwner->GotoFrame(place, "WARRIOR_SEARCH", false);
+            else if (value == -1)
+                m_pOwner->GotoFrame(place, "WARRIOR_COMES", false);
+            else if (value > 0)
+                m_pOwner->GotoFrame(place, GuiPictureFrame(race, 61, value), false);
+        }
     return true;
 }
 
@@ -263,6 +264,15 @@ bool GUI_Hud::GuiDlgBarrackContextProc(int mode, int command, int)
     if (mode == 0)
         ShowBuildingTooltip(r.m_uRace, r.m_uBuildingType);
     SwitchProduction(r);
+    int goods[5] = {}, amounts[5] = {};
+    if (!GuiServices().BarracksSlots)
+        return true;
+    GuiServices().BarracksSlots(goods, amounts);
+    for (int i = 0; i < 5; ++i) {
+        const unsigned amount = amounts[i] < 0 ? 0u - static_cast<unsigned>(amounts[i]) : static_cast<unsigned>(amounts[i]);
+        if (!FillGoodsSlot(m_pOwner, InfoBox(), Slot("in_", i).c_str(), goods[i], std::to_string(amount).c_str()))
+            break;
+    }
     return true;
 }
 
@@ -296,7 +306,7 @@ bool GUI_Hud::GuiDlgVehicleProductionContextProc(int mode, int command, int)
     }
     SwitchProduction(r);
     for (int i = 0; i < 3; ++i)
-        if (!FillSlot(m_pOwner, InfoBox(), Slot("in_", i).c_str(), r.m_aPiles[i].m_uGood,
+        if (!FillGoodsSlot(m_pOwner, InfoBox(), Slot("in_", i).c_str(), r.m_aPiles[i].m_uGood,
                       std::to_string(static_cast<int8_t>(r.m_aPiles[i].m_uAmount)).c_str(), 0))
             break;
     SetEnabledConditional(m_pOwner->Find("Buttons.btnDestroyVehicleInProduction", ContextMenusClip()), 113,

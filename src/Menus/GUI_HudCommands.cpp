@@ -225,5 +225,17 @@ void GUI_Hud::OnFSCommand(const char* command, const char* args)
 
 void GUI_Hud::InitHomlingStatistic()
 {
+    // Unit type values of the define table; three places differ by race
+    // (Roman, Viking, Maya), any other race takes the Roman choice.
+    static constexpr int kTypes[CHomlingStatisticInfo::kEntries][3] = {
+        {1, 1, 1},    {2, 2, 2},    {3, 3, 3},    {4, 4, 4},    {6, 6, 6},    {12, 12, 12}, {14, 14, 14},
+        {5, 5, 5},    {13, 13, 13}, {15, 15, 15}, {8, 8, 8},    {7, 7, 7},    {11, 11, 11}, {18, 18, 18},
+        {9, 9, 9},    {16, 16, 16}, {17, 17, 17}, {10, 10, 10}, {19, 19, 19}, {23, 23, 23}, {56, 56, 56},
+        {20, 20, 20}, {24, 25, 27}, {22, 26, 28}, {47, 47, 47}, {50, 50, 50}, {49, 49, 49}, {48, 48, 48},
+        {29, 29, 29}, {0, 21, 22},  {32, 32, 32}, {35, 38, 41}, {44, 44, 44}, {45, 45, 45},
+    };
+    const int race = LocalRace() == 1 || LocalRace() == 2 ? LocalRace() : 0;
     g_cHomlingStatisticInfo.m_iInfoKind = 29;
+    for (int i = 0; i < CHomlingStatisticInfo::kEntries; ++i)
+        g_cHomlingStatisticInfo.m_aEntries[i].m_iType = kTypes[i][race];
 }

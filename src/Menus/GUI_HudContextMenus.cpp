@@ -119,14 +119,19 @@ void GUI_Hud::OpenContextMenu(int dialog, ContextProc procedure)
         ContextMenusClip()->set_visible(true);
     }
     // Looked up at each use: each frame may have an info box of its own.
-    if (swfrt::character* box = InfoBox())
+    if (swfrt::character* box = InfoBox()) {
+        box->set_handles_mouse(false);  // touches pass through it
         box->set_visible(true);
+    }
     m_pContextProc = procedure;
     if (!procedure)
         return;
     (this->*procedure)(0, 0, 0);
-    if (InfoBox() && TopBarDialog(dialog))
+    if (InfoBox() && TopBarDialog(dialog)) {
+        // A release on it toggles the top bar.
+        InfoBox()->set_handles_mouse(true);
         m_pOwner->GotoFrame(InfoBox(), TopBarOn(m_pOwner) ? "showed" : "hided", false);
+    }
     UpdateContextMenuPosition();
     if (CGUIManager* gui = CGUIManager::Instance())
         gui->TutorialChangeControlsState("HUD.ContextMenus");

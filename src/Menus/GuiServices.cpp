@@ -299,6 +299,10 @@ SGuiServices DefaultServices()
     s.SetWorkAreaFlag = DefaultSetWorkAreaFlag;
     s.CursorObject = DefaultCursorObject;
     s.ObjectsShift = [](int& x, int& y) { g_cInputProcessor.GetObjectsShift(x, y); };
+    s.ReopenSelectionDialog = [] {
+        if (!CInputProcessor::m_vSelection.empty())
+            g_cInputProcessor.RequestDialog();
+    };
     return s;
 }
 

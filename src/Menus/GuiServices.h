@@ -90,6 +90,15 @@ struct SGuiServices {
     void (*ScriptEventCall)(int event) = nullptr;
     // The screen shift of the placed object for the local race.
     void (*ObjectsShift)(int& x, int& y) = nullptr;
+    // The input processor's dialog of its first selected entity asked for
+    // again; nothing while nothing is selected.
+    void (*ReopenSelectionDialog)() = nullptr;
+    // What the military building and barracks records hold for their
+    // menus: the five upper and five lower places (-2 a soldier searched,
+    // -1 one coming, 0 empty, else the unit type living there) and the five
+    // input slots (good, amount). Empty: the menus draw no places or slots.
+    void (*MilitaryPlaces)(int top[5], int bottom[5]) = nullptr;
+    void (*BarracksSlots)(int goods[5], int amounts[5]) = nullptr;
 };
 
 // The services in force; the default set until an entry is replaced.

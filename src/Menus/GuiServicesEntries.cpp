@@ -9,7 +9,8 @@
     X(BriefingTextId) X(GetLanguage) X(SetLanguage) X(PendingLanguage) X(ReplaceStringEngine) X(ClearGlyphCaches)  \
     X(DeleteAllSaves) X(ResetSettings) X(ApplyOrientationAndVolumes) X(ShowStatusBar) X(SaveName) X(PreLoadSave)   \
     X(StartSave) X(InputState) X(DeselectAll) X(SendLogicMessage) X(SetTimeCompression) X(GhostScreenPosition)    \
-    X(FastBuild) X(SetDragRectangle) X(SetWorkAreaFlag) X(ScriptEventCall) X(ObjectsShift)
+    X(FastBuild) X(SetDragRectangle) X(SetWorkAreaFlag) X(ScriptEventCall) X(ObjectsShift) \
+    X(ReopenSelectionDialog) X(MilitaryPlaces) X(BarracksSlots)
 
 void ListGuiServices(InstalledEntryList& out)
 {

@@ -58,3 +58,9 @@ int GuiHomlingTextId(int type)
 {
     return type >= 0 && type < 61 ? g_iGuiHomlingsTextIDs[type] : 0;
 }
+
+int GuiPictureFrame(int race, int perRace, int type)
+{
+    const long long frame = static_cast<long long>(race) * perRace + type;
+    return frame >= 0 && frame <= 0x7FFFFFFF ? static_cast<int>(frame) : -1;
+}

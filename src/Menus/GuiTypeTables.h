@@ -14,3 +14,6 @@ int GuiMagicTextId(int race, int slot);
 int GuiVehicleTextId(int race, int vehicle, int k);
 // Tooltip of a unit type 0 to 60 (0 for types without one).
 int GuiHomlingTextId(int type);
+// The picture frame race × perRace + type; -1 (no frame) when that leaves
+// the int range, as a record's bytes may make it.
+int GuiPictureFrame(int race, int perRace, int type);

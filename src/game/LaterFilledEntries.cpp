@@ -56,6 +56,8 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"LogicInterfaces.g_pScriptMgr", 43},
     {"LogicInterfaces.g_pMagic", 40},
     {"GuiServices.ScriptEventCall", 43},
+    {"GuiServices.MilitaryPlaces", 40},
+    {"GuiServices.BarracksSlots", 40},
 };
 
 } // namespace

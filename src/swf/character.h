@@ -173,6 +173,8 @@ public:
     float get_ratio() const { return m_ratio; }
     void set_ratio(float ratio) { m_ratio = ratio; }
     bool get_handles_mouse() const { return m_handles_mouse; }
+    // Set by an assigned mouse handler; the menus also set and clear it.
+    void set_handles_mouse(bool on = true) { m_handles_mouse = on; }
 
     const matrix& get_matrix() const { return *m_matrix; }
     const cxform& get_cxform() const { return *m_cxform; }
@@ -208,7 +210,6 @@ public:
     vx_string get_target_path() const;
 
 protected:
-    void set_handles_mouse() { m_handles_mouse = true; }
     custom* get_or_make_custom();
 
     int m_id;

@@ -65,17 +65,17 @@ TEST(GuiEvents, SideBarEventsResolveTheirRecordHandles)
     CGuiManagerFixture f;
     GUI_Sidebar* bar = GUI_Sidebar::GetInstance();
     EXPECT_TRUE(Send(f, kCloseSideBar));
-    EXPECT_TRUE(Send(f, kRefreshSideBar, 0, Handle(g_cWeaponSideBarInfo)));
-    EXPECT_EQ(bar->GetRefreshCount(), 0) << "no bar is open";
+    g_cWeaponSideBarInfo.m_iInfoKind = 11;
+    EXPECT_TRUE(Send(f, kOpenSideBar, 0, 1000));
+    EXPECT_FALSE(bar->IsOpen());
     EXPECT_TRUE(Send(f, kOpenSideBar, 0, Handle(g_cWeaponSideBarInfo)));
-    EXPECT_EQ(bar->GetOpenRecord(), &g_cWeaponSideBarInfo);
+    EXPECT_TRUE(bar->IsOpen());
+    EXPECT_EQ(bar->GetCurrentKind(), 11);
     EXPECT_TRUE(Send(f, kRefreshSideBar, 0, Handle(g_cWeaponSideBarInfo)));
     EXPECT_TRUE(Send(f, kRefreshSideBar, 0, 0));
     EXPECT_EQ(bar->GetRefreshCount(), 1);
-    EXPECT_TRUE(Send(f, kOpenSideBar, 0, 1000));
-    EXPECT_EQ(bar->GetOpenRecord(), &g_cWeaponSideBarInfo);
     EXPECT_TRUE(Send(f, kCloseSideBar));
-    EXPECT_EQ(bar->GetOpenRecord(), nullptr);
+    EXPECT_FALSE(bar->IsOpen());
 }
 
 TEST(GuiEvents, ConfirmQuestionGetsItsTextAndActionAndIsPushed)

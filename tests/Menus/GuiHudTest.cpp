@@ -11,6 +11,7 @@
 #include "Menus/GuiTutorialMarks.h"
 #include "swf/as_value.h"
 #include "Menus/GuiMenus.h"
+#include "Menus/GuiServices.h"
 #include "ShellTestSupport.h"
 #include "baselib/EventTypes.h"
 #include "baselib/Evn_Event.h"
@@ -22,6 +23,8 @@
 #include "main/States/StateGame.h"
 #include "main/TextMsgHandler.h"
 #include "mapobjects/BuildingTypes.h"
+#include "mapobjects/IEntity.h"
+#include "mapobjects/MapObjectMgr.h"
 #include "platform/Ticks.h"
 #include "swf/character.h"
 #include "swf/sprite_instance.h"
@@ -742,6 +745,434 @@ TEST(GuiHud, TapsOnTheMovieReachTheCommands)
     ASSERT_GE(f.recorder.sent.size(), 2u) << Describe(f.recorder.sent);
     EXPECT_EQ(f.recorder.sent[0].type, 402u);
     EXPECT_EQ(f.recorder.sent[1].type, 464u);
+}
+
+// The side bar over the HUD: each bar kind frames the root, pushes the bar,
+// inits it once and takes the map input; a close unwinds to the HUD.
+TEST(GuiHud, SideBarsOpenPerKindAndCloseToTheHud)
+{
+    CHudFixture f;
+    GUI_Sidebar* bar = GUI_Sidebar::GetInstance();
+    int reopened = 0;
+    static int* s_pReopened = nullptr;
+    s_pReopened = &reopened;
+    GuiServices().ReopenSelectionDialog = [] { ++*s_pReopened; };
+    for (const GUI_Sidebar::SBar& kind : GUI_Sidebar::s_aBars) {
+        SCOPED_TRACE(kind.kind);
+        const int inits = bar->GetInitCount();
+        f.s_iMapInput = -1;
+        ASSERT_TRUE(f.Send(kOpenSideBar, 0, f.Record(g_cWeaponSideBarInfo, kind.kind)));
+        EXPECT_EQ(f.Frame("Sidebar"), kind.kind);
+        EXPECT_EQ(f.gui->GetCurrentMenu(), bar);
+        EXPECT_EQ(bar->GetInitCount(), inits + 1);
+        EXPECT_EQ(bar->GetCurrentKind(), kind.kind);
+        EXPECT_EQ(f.s_iMapInput, 0);
+        EXPECT_TRUE(f.Send(kRefreshSideBar, 0, f.Record(g_cStorageSideBarInfo, 15)));
+        EXPECT_EQ(bar->GetRefreshCount(), 1) << "any record refreshes the open bar";
+        EXPECT_TRUE(f.Send(kCloseSideBar));
+        EXPECT_EQ(f.gui->GetCurrentMenu(), GUI_Hud::GetInstance());
+        EXPECT_FALSE(bar->IsOpen());
+        EXPECT_EQ(f.s_iMapInput, 1);
+    }
+    EXPECT_EQ(reopened, GUI_Sidebar::kBars);
+    // A kind without a bar, a bad handle and a refresh while closed change nothing.
+    const int inits = bar->GetInitCount();
+    EXPECT_TRUE(f.Send(kOpenSideBar, 0, f.Record(g_cWeaponSideBarInfo, 13)));
+    EXPECT_TRUE(f.Send(kOpenSideBar, 0, 1000));
+    EXPECT_TRUE(f.Send(kRefreshSideBar, 0, f.Record(g_cWeaponSideBarInfo, 11)));
+    EXPECT_EQ(bar->GetInitCount(), inits);
+    EXPECT_FALSE(bar->IsOpen());
+    // A second close only gives the map input back.
+    f.s_iMapInput = -1;
+    EXPECT_TRUE(f.Send(kCloseSideBar));
+    EXPECT_EQ(f.s_iMapInput, 1);
+    EXPECT_EQ(reopened, GUI_Sidebar::kBars);
+}
+
+TEST(GuiHud, SideBarCloseButtonSendsItsInputAndEventEvenWithNoBar)
+{
+    CHudFixture f;
+    GUI_Sidebar* bar = GUI_Sidebar::GetInstance();
+    ASSERT_TRUE(f.Send(kOpenSideBar, 0, f.Record(g_cAddSoldierSideBarInfo, 16)));
+    f.gui->update(40);
+    swfrt::character* button = f.Clip("Sidebar.btnClose");
+    ASSERT_NE(button, nullptr);
+    const int x = static_cast<int>(button->get_world_matrix().m_[0][2] / 20) + 10;
+    const int y = static_cast<int>(button->get_world_matrix().m_[1][2] / 20) + 10;
+    for (bool open : {true, false}) {
+        SCOPED_TRACE(open);
+        if (!open)  // the bar shown without a bar of its own
+            f.gui->PushMenu(bar);
+        f.gui->update(40);
+        f.recorder.sent.clear();
+        f.s_iMapInput = -1;
+        f.Touch(kTouchBegan, x, y);
+        f.Touch(kTouchEnded, x, y);
+        f.gui->update(40);
+        // 612 reaches the GUI manager, which closes the bar.
+        ASSERT_EQ(f.recorder.sent.size(), 1u) << Describe(f.recorder.sent);
+        EXPECT_EQ(f.recorder.sent[0].type, 464u);
+        EXPECT_EQ(f.recorder.sent[0].wparam, 0u);
+        EXPECT_EQ(f.recorder.sent[0].lparam, 0u);
+        EXPECT_EQ(f.s_iMapInput, 1);
+        EXPECT_FALSE(bar->IsOpen());
+        EXPECT_EQ(f.gui->GetCurrentMenu(), open ? static_cast<ZoreDA::State*>(GUI_Hud::GetInstance()) : bar)
+            << "with no bar open nothing unwinds";
+    }
+}
+
+TEST(GuiHud, SideBarRoutesDefinedCommandsToItsBar)
+{
+    CHudFixture f;
+    GUI_Sidebar* bar = GUI_Sidebar::GetInstance();
+    ASSERT_TRUE(f.Send(kOpenSideBar, 0, f.Record(g_cAddSoldierSideBarInfo, 16)));
+    // An unknown name falls to the menus' own commands: here a push.
+    bar->OnFSCommand("PushMenu", "BuildInfo");
+    EXPECT_STREQ(f.gui->GetCurrentMenu()->GetName(), "BuildInfo");
+    EXPECT_TRUE(f.Send(kCloseSideBar));
+    EXPECT_EQ(f.gui->GetCurrentMenu(), GUI_Hud::GetInstance()) << "unwound past the menus above";
+}
+
+TEST(GuiHud, SideBarFormatsAmounts)
+{
+    const struct {
+        int amount;
+        bool sign;
+        const char* text;
+    } cases[] = {
+        {-5, true, "-5"}, {0, true, "+0"},   {99, true, "+99"},  {100, true, "E"},        {-5, false, "5"},
+        {-150, false, "E"}, {7, false, "7"}, {-99, true, "-99"}, {INT32_MIN, false, "E"}, {INT32_MIN, true, "-2147483648"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GUI_Sidebar::FormatAmountText(c.amount, c.sign), c.text) << c.amount << " " << c.sign;
+    CHudFixture f;
+    GUI_Sidebar::GetInstance()->FormatAmount(f.Clip("Sidebar.Warriors.txtDeltaAmount"), 12, true);
+    EXPECT_EQ(f.TextOf("Sidebar.Warriors.txtDeltaAmount"), "+12");
+}
+
+TEST(GuiHud, SideBarSliderPressStoresItsPivotOnlyUnderARatioControl)
+{
+    CHudFixture f;
+    GUI_Sidebar* bar = GUI_Sidebar::GetInstance();
+    for (const char* path : {"Sidebar.GoodsDistribution.GDRatioControl3.Ratio.btnSlider",
+                             "Sidebar.GoodsDistribution.Other.Ratio.btnSlider"}) {
+        SCOPED_TRACE(path);
+        VazeziRU::Event e;
+        e.character = f.Clip(path);
+        ASSERT_NE(e.character, nullptr);
+        e.name = "btnSlider";
+        e.kind = VazeziRU::PRESS;
+        bar->OnEvent(e);
+    }
+    EXPECT_EQ(bar->GetDistributionPivot(), 3);
+}
+
+TEST(GuiHud, SoldierPanelFillsSlotsInDisplayOrderAndGatesItsButtons)
+{
+    CHudFixture f;
+    CPlayerManager::m_cPlayerInfos[0].m_iRace = 1;
+    g_cSoldierInfo.Clear();
+    g_cSoldierInfo.m_aSlots[1] = {50, 0, 1};   // a swordsman of level 2
+    g_cSoldierInfo.m_aSlots[10] = {80, 20, 2};  // two priests
+    g_cSoldierInfo.m_iMana = 12;
+    f.Send(kOpenContextMenu, 0, f.Record(g_cSoldierInfo, 18));
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.InfoBox.Panel.unit0"), 61 + 30);
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.InfoBox.Panel.unit1"), 61 + 45);
+    EXPECT_EQ(f.TextOf("HUD.ContextMenus.InfoBox.Panel.amount0"), "1");
+    EXPECT_EQ(f.TextOf("HUD.ContextMenus.InfoBox.Panel.amount1"), "2");
+    EXPECT_EQ(f.TextOf("HUD.ContextMenus.InfoBox.Panel.amount_mana"), "12");
+    for (int i = 0; i < 11; ++i) {
+        const std::string unit = "HUD.ContextMenus.InfoBox.Panel.unit" + std::to_string(i);
+        const std::string amount = "HUD.ContextMenus.InfoBox.Panel.amount" + std::to_string(i);
+        EXPECT_EQ(f.Visible(unit.c_str()), i < 2 ? 1 : 0) << i;
+        EXPECT_EQ(f.Visible(amount.c_str()), i < 2 ? 1 : 0) << i;
+    }
+    EXPECT_TRUE(f.Enabled("HUD.ContextMenus.Buttons.btnMagic"));
+    EXPECT_FALSE(f.Enabled("HUD.ContextMenus.Buttons.btnSelectWounded")) << "none wounded";
+    EXPECT_TRUE(f.Enabled("HUD.ContextMenus.Buttons.btnHoldPosition"));
+    // Choosing a patrol point disables the three.
+    s_hud.state = 9;
+    f.Send(kRefreshContextMenu, 0, f.Record(g_cSoldierInfo, 18));
+    for (const char* b : {"btnHoldPosition", "btnMagic", "btnSelectWounded"})
+        EXPECT_FALSE(f.Enabled(("HUD.ContextMenus.Buttons." + std::string(b)).c_str())) << b;
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.Buttons.btnPatrol.bgClip"), 1);
+    CPlayerManager::m_cPlayerInfos[0].m_iRace = 0;
+}
+
+TEST(GuiHud, SpellButtonsFollowManaAndTheSelection)
+{
+    CHudFixture f;
+    g_cSoldierInfo.Clear();
+    g_cSoldierInfo.m_iMana = 10;
+    for (int i = 0; i < 8; ++i)
+        g_cMagicSpellSideBarInfo.m_aSlots[i] = {i, 0, 0, i % 2 ? 20 : 5};
+    f.Send(kOpenContextMenu, 0, f.Record(g_cMagicSpellSideBarInfo, 26));
+    for (int i = 0; i < 8; ++i) {
+        const std::string b = "HUD.ContextMenus.Buttons.btnSpell" + std::to_string(i);
+        EXPECT_EQ(f.Enabled(b.c_str()), i % 2 == 0) << i;
+        EXPECT_EQ(f.TextOf((b + ".SpellCost.text").c_str()), i % 2 ? "20" : "5") << i;
+        EXPECT_EQ(f.Frame((b + ".img").c_str()), i) << i;
+    }
+    GUI_Hud::GetInstance()->OnFSCommand("GUI_CMD_SPELL", "2");
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(f.Enabled(("HUD.ContextMenus.Buttons.btnSpell" + std::to_string(i)).c_str()), i == 2) << i;
+    // A spell the mana no longer pays is dropped at the refresh.
+    f.recorder.sent.clear();
+    g_cSoldierInfo.m_iMana = 4;
+    f.Send(kRefreshContextMenu, 0, f.Record(g_cMagicSpellSideBarInfo, 26));
+    EXPECT_EQ(GUI_Hud::GetInstance()->GetSelectedSpell(), -1);
+    ASSERT_EQ(f.recorder.sent.size(), 1u) << Describe(f.recorder.sent);
+    EXPECT_EQ(f.recorder.sent[0].type, 480u);
+    g_cMagicSpellSideBarInfo.Clear();
+}
+
+TEST(GuiHud, SpecialistsShowTheFirstSelectedKind)
+{
+    CHudFixture f;
+    g_cSpecialistsInfo.Clear();
+    f.Send(kOpenContextMenu, 0, f.Record(g_cSpecialistsInfo, 19));
+    EXPECT_EQ(f.Visible("HUD.ToolTip"), 0) << "no specialist: no tooltip";
+    g_cSpecialistsInfo.m_aSlots[4] = {10, 3, 2};  // two thieves, one hurt
+    g_cSpecialistsInfo.m_aSlots[2] = {10, 0, 5};  // saboteurs come after thieves
+    f.Send(kOpenContextMenu, 0, f.Record(g_cSpecialistsInfo, 19));
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.InfoBox.Panel.unit0"), 48);
+    EXPECT_EQ(f.TextOf("HUD.ContextMenus.InfoBox.Panel.amount0"), "2");
+    EXPECT_TRUE(f.Enabled("HUD.ContextMenus.Buttons.btnSelectWounded"));
+    EXPECT_FALSE(f.Enabled("HUD.ContextMenus.Buttons.btnTransform")) << "not on own land";
+}
+
+TEST(GuiHud, VehicleGroupPicksItsButtonsLabelAndTooltip)
+{
+    CHudFixture f;
+    CVehicleInfo& r = g_cVehicleInfo;
+    r.Clear();
+    r.m_iWarMachineType = 4;
+    r.m_iWarShipType = 1;
+    r.m_iWarShips = 1;
+    r.m_iFerryType = 2;
+    r.m_iFerries = 1;
+    r.m_bFerrySelected = 1;
+    f.Send(kOpenContextMenu, 0, f.Record(r, 20));
+    EXPECT_STREQ(GUI_Hud::GetInstance()->GetToolTipText(), "other") << "two kinds: the group text";
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.Buttons"), 4) << "UNLOAD";
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.InfoBox.Panel.unit0"), 1);
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.InfoBox.Panel.unit1"), 2);
+    EXPECT_EQ(f.Visible("HUD.ContextMenus.InfoBox.Panel.unit2"), 0);
+    r.m_bOtherRaceWarMachine = 1;
+    f.Send(kRefreshContextMenu, 0, f.Record(r, 20));
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.Buttons"), 6) << "LOAD_UNLOAD";
+    // Load and unload, the same in the group and the ferry menu.
+    for (uint32_t dialog : {20u, 23u}) {
+        CInfoExchange& record = dialog == 20 ? static_cast<CInfoExchange&>(g_cVehicleInfo) : g_cFerryLoadInfo;
+        f.Send(kOpenContextMenu, 0, f.Record(record, static_cast<int>(dialog)));
+        f.recorder.sent.clear();
+        GUI_Hud::GetInstance()->OnFSCommand("GUI_CMD_LOAD", "3");
+        GUI_Hud::GetInstance()->OnFSCommand("GUI_CMD_UNLOAD", "");
+        ASSERT_EQ(f.recorder.sent.size(), 2u) << dialog;
+        EXPECT_EQ(f.recorder.sent[0].type, 420u);
+        EXPECT_EQ(f.recorder.sent[1].type, 419u);
+    }
+}
+
+TEST(GuiHud, FoundationCartShowsArrivedOfNeeded)
+{
+    CHudFixture f;
+    CVehicleLoadInfo& r = g_cVehicleLoadInfo;
+    r.Clear();
+    r.m_bFoundationCart = 1;
+    r.m_aEntries[0] = {7, 2, 6};
+    r.m_iPioneersLoaded = 2;
+    r.m_iPioneersNeeded = 3;
+    f.Send(kOpenContextMenu, 0, f.Record(r, 21));
+    EXPECT_EQ(f.Visible("HUD.ContextMenus.InfoBox"), 1);
+    EXPECT_EQ(f.TextOf("HUD.ContextMenus.InfoBox.good0.text"), "2/6");
+    EXPECT_EQ(f.Visible("HUD.ContextMenus.InfoBox.good1"), 0);
+    EXPECT_EQ(f.TextOf("HUD.ContextMenus.InfoBox.pioneers.txtAmount"), "2/3");
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.InfoBox.pioneers.img"), 47);
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.Buttons"), 1);
+    EXPECT_FALSE(f.Enabled("HUD.ContextMenus.Buttons.btnVillage"));
+    // An empty cart hides the info box.
+    r.Clear();
+    f.Send(kRefreshContextMenu, 0, f.Record(r, 21));
+    EXPECT_EQ(f.Visible("HUD.ContextMenus.InfoBox"), 0);
+}
+
+TEST(GuiHud, FerryShowsEveryCountAndItsUnloadFlag)
+{
+    CHudFixture f;
+    CPlayerManager::m_cPlayerInfos[0].m_iRace = 2;
+    CFerryLoadInfo& r = g_cFerryLoadInfo;
+    r.Clear();
+    r.m_iBowmen = 4;
+    r.m_iCarts = 1;
+    r.m_iPlacesUsed = 5;
+    f.Send(kOpenContextMenu, 0, f.Record(r, 23));
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.InfoBox.Homling1.image"), 2 * 61 + 32);
+    EXPECT_EQ(f.TextOf("HUD.ContextMenus.InfoBox.Homling1.amount"), "4");
+    EXPECT_EQ(f.TextOf("HUD.ContextMenus.InfoBox.Homling0.amount"), "0") << "zero counts are shown";
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.InfoBox.Homling2.image"), 2 * 61 + 41);
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.InfoBox.Vehicle1.image"), 2 * 6 + 5);
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.InfoBox.bar"), 5);
+    EXPECT_FALSE(f.Enabled("HUD.ContextMenus.Buttons.btnUnload"));
+    r.m_iLandInReach = 1;
+    f.Send(kRefreshContextMenu, 0, f.Record(r, 23));
+    EXPECT_TRUE(f.Enabled("HUD.ContextMenus.Buttons.btnUnload"));
+    CPlayerManager::m_cPlayerInfos[0].m_iRace = 0;
+}
+
+TEST(GuiHud, JobOverviewTypesByRace)
+{
+    CHudFixture f;
+    const struct {
+        int race;
+        int e22, e23, e29, e31;
+    } cases[] = {{0, 24, 22, 0, 35}, {1, 25, 26, 21, 38}, {2, 27, 28, 22, 41}, {3, 24, 22, 0, 35}, {200, 24, 22, 0, 35}};
+    for (const auto& c : cases) {
+        CPlayerManager::m_cPlayerInfos[0].m_iRace = c.race;
+        g_cHomlingStatisticInfo.Clear();
+        GUI_Hud::GetInstance()->OnFSCommand("joboverview_sidebar", "");
+        const auto& e = g_cHomlingStatisticInfo.m_aEntries;
+        EXPECT_EQ(g_cHomlingStatisticInfo.m_iInfoKind, 29);
+        EXPECT_EQ(e[0].m_iType, 1) << c.race;
+        EXPECT_EQ(e[4].m_iType, 6) << c.race;  // forester after woodcutter
+        EXPECT_EQ(e[20].m_iType, 56) << c.race;
+        EXPECT_EQ(e[22].m_iType, c.e22) << c.race;
+        EXPECT_EQ(e[23].m_iType, c.e23) << c.race;
+        EXPECT_EQ(e[29].m_iType, c.e29) << c.race;
+        EXPECT_EQ(e[31].m_iType, c.e31) << c.race;
+        EXPECT_EQ(e[33].m_iType, 45) << c.race;
+    }
+    CPlayerManager::m_cPlayerInfos[0].m_iRace = 0;
+}
+
+TEST(GuiHud, MinimapMarkerDrawsTheMinimapAtItsScreenPoint)
+{
+    CHudFixture f;
+    swfrt::character* marker = f.Clip("HUD.Minimap.MinimapImage.marker");
+    ASSERT_NE(marker, nullptr);
+    ShellLog().clear();
+    marker->do_display_callback();
+    const swfrt::matrix& m = marker->get_world_matrix();
+    const std::string expect = "Gfx.MiniMap on," + std::to_string(static_cast<int>(m.m_[0][2] / 20)) + "," +
+                               std::to_string(static_cast<int>(m.m_[1][2] / 20) - 160);
+    ASSERT_EQ(ShellLog().size(), 1u);
+    EXPECT_EQ(ShellLog()[0].rfind(expect + "@", 0), 0u) << ShellLog()[0];
+}
+
+TEST(GuiHud, TopBarMenusTakeTouchesOnTheirInfoBox)
+{
+    CHudFixture f;
+    swfrt::character* root = f.gui->GetMovie()->GetFlashRoot();
+    root->set_member("_bIsTopBarOn", swfrt::as_value(false));
+    f.Send(kOpenContextMenu, 0, f.Record(g_cSoldierInfo, 18));
+    swfrt::character* box = f.Clip("HUD.ContextMenus.InfoBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->get_handles_mouse());
+    // A release on it shows the top bar.
+    VazeziRU::Event e;
+    e.character = box;
+    e.name = "InfoBox";
+    e.kind = VazeziRU::RELEASE;
+    GUI_Hud::GetInstance()->OnEvent(e);
+    swfrt::as_value on;
+    EXPECT_TRUE(root->get_member("_bIsTopBarOn", &on) && on.to_bool());
+    f.Send(kOpenContextMenu, 0, f.Record(g_cStorageInfo, 6));
+    EXPECT_FALSE(f.Clip("HUD.ContextMenus.InfoBox")->get_handles_mouse()) << "a building's box lets touches through";
+}
+
+TEST(GuiHud, MilitaryPlacesAndBarracksSlotsDrawWhatTheRecordsHold)
+{
+    CHudFixture f;
+    CPlayerManager::m_cPlayerInfos[0].m_iRace = 2;
+    GuiServices().MilitaryPlaces = [](int top[5], int bottom[5]) {
+        const int t[5] = {-1, -2, 0, 30, 0}, b[5] = {45, 0, 0, 0, -1};
+        for (int i = 0; i < 5; ++i) {
+            top[i] = t[i];
+            bottom[i] = b[i];
+        }
+    };
+    f.Send(kOpenContextMenu, 0, f.Record(g_cMilitaryBuildingInfo, 4));
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.InfoBox.top_0"), 1) << "WARRIOR_COMES";
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.InfoBox.top_1"), 0) << "WARRIOR_SEARCH";
+    EXPECT_EQ(f.Visible("HUD.ContextMenus.InfoBox.top_2"), 0);
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.InfoBox.top_3"), 2 * 61 + 30);
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.InfoBox.bottom_0"), 2 * 61 + 45);
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.InfoBox.bottom_4"), 1);
+    GuiServices().BarracksSlots = [](int goods[5], int amounts[5]) {
+        for (int i = 0; i < 5; ++i) {
+            goods[i] = i < 2 ? 34 - i : 0;
+            amounts[i] = i == 0 ? -3 : 4;
+        }
+    };
+    f.Send(kOpenContextMenu, 0, f.Record(g_cBarracksInfo, 7));
+    EXPECT_EQ(f.TextOf("HUD.ContextMenus.InfoBox.in_0.text"), "3") << "absolute amounts";
+    EXPECT_EQ(f.Frame("HUD.ContextMenus.InfoBox.in_1.Goods"), 33);
+    EXPECT_EQ(f.Visible("HUD.ContextMenus.InfoBox.in_2"), 0);
+    CPlayerManager::m_cPlayerInfos[0].m_iRace = 0;
+}
+
+// A selected entity of a kind and type, and an engine whose moving
+// entities step 5 pixels right at each look-up.
+class CSelectedThing : public IEntity {
+public:
+    CSelectedThing(int kind, int type, int x, int y) : IEntity(CMapObjectMgr::GetFreeSlot())
+    {
+        m_uKind = static_cast<uint8_t>(kind);
+        m_uType = static_cast<uint8_t>(type);
+        m_iPosition = y << 16 | x;
+    }
+    SGfxObjectInfo* GetGfxInfos() override { return nullptr; }
+};
+
+class CMovingGfx : public CFakeGfxEngine {
+public:
+    CMovingGfx() : CFakeGfxEngine(true) {}
+    int GetMovingEntityScreenOffsets(int, int& sx, int& sy) override
+    {
+        sx = m_iX += 5;
+        sy = 70;
+        return 1;
+    }
+    int m_iX = 100;
+};
+
+TEST(GuiHud, InfoBoxFollowsCartsAndSitsOnBuildingsButNotOnWarships)
+{
+    CHudFixture f;
+    CMovingGfx moving;
+    g_pGfxEngine = &moving;
+    const auto boxAt = [&] {
+        const swfrt::matrix& m = f.Clip("HUD.ContextMenus.InfoBox")->get_matrix();
+        return std::pair<int, int>(static_cast<int>(m.m_[0][2] / 20), static_cast<int>(m.m_[1][2] / 20));
+    };
+    {
+        CSelectedThing cart(2, 5, 3, 4);
+        CInputProcessor::m_vSelection = {cart.m_uId};
+        f.Send(kOpenContextMenu, 0, f.Record(g_cVehicleLoadInfo, 21));
+        EXPECT_EQ(GUI_Hud::GetInstance()->GetContextProc(), &GUI_Hud::GuiDlgVehicleLoadContextProc);
+        const auto first = boxAt();
+        f.gui->update(16);
+        const auto second = boxAt();
+        EXPECT_EQ(second.first, first.first + 5) << "one step per frame";
+        EXPECT_EQ(second.second, 70);
+    }
+    {
+        CSelectedThing ship(2, 1, 3, 4);
+        CInputProcessor::m_vSelection = {ship.m_uId};
+        f.Send(kOpenContextMenu, 0, f.Record(g_cVehicleInfo, 20));
+        const auto before = boxAt();
+        f.gui->update(16);
+        EXPECT_EQ(boxAt(), before) << "a warship leaves the box where the movie put it";
+    }
+    {
+        CSelectedThing house(8, 3, 20, 10);
+        CInputProcessor::m_vSelection = {house.m_uId};
+        f.Send(kOpenContextMenu, 0, f.Record(g_cStorageInfo, 6));
+        int sx = 0, sy = 0;
+        moving.GetScreenOffsetsByMapIndices(20, 10, sx, sy);
+        EXPECT_EQ(boxAt(), std::make_pair(sx, sy));
+    }
+    CInputProcessor::m_vSelection.clear();
 }
 
 } // namespace

@@ -10,7 +10,12 @@
 #include "Menus/GuiMenus.h"
 #include "guiswf/GuiManifest.h"
 #include "guiswf/GuiSwfWriter.h"
+#include "baselib/EventTypes.h"
+#include "baselib/Evn_Event.h"
+#include "logic/InfoRecords.h"
+#include "main/PlayerManager.h"
 #include "platform/HeadlessGL.h"
+#include "swf/character.h"
 
 namespace {
 
@@ -22,6 +27,15 @@ void ScreenOf(int movieX, int movieY, int& x, int& y)
     y = movieX;
 }
 
+void Draw(CGuiManagerFixture& f)
+{
+    f.gui->update(16);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    f.gui->draw();
+    glFinish();
+}
+
 TEST(GuiPixels, MainMenuShowsItsNamedPoints)
 {
     platform::CHeadlessGL gl;
@@ -30,11 +44,7 @@ TEST(GuiPixels, MainMenuShowsItsNamedPoints)
     CGuiManagerFixture f;
     ASSERT_TRUE(f.loaded);
     f.gui->SwitchMenu(GUI_MenuMain::GetInstance());
-    f.gui->update(16);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    f.gui->draw();
-    glFinish();
+    Draw(f);
     const GuiSwf::Movie movie = GuiSwf::BuildOrThrow(GuiSwf::GameManifest());
     ASSERT_FALSE(movie.points.empty());
     for (const GuiSwf::Point& p : movie.points) {
@@ -45,6 +55,60 @@ TEST(GuiPixels, MainMenuShowsItsNamedPoints)
         EXPECT_NEAR(c.g, (p.rgb >> 8) & 0xFF, 2) << p.name;
         EXPECT_NEAR(c.b, p.rgb & 0xFF, 2) << p.name;
     }
+}
+
+// The colour at the centre of a clip's first pixels, read back from the
+// screen: the numbered clips tint each frame with the frame's colour.
+platform::SRgba ClipPixel(platform::CHeadlessGL& gl, CGuiManagerFixture& f, const char* path)
+{
+    swfrt::character* ch = f.Clip(path);
+    if (!ch)
+        return {};
+    const swfrt::matrix& m = ch->get_world_matrix();
+    int x, y;
+    ScreenOf(static_cast<int>(m.m_[0][2] / 20) + 3, static_cast<int>(m.m_[1][2] / 20) + 3, x, y);
+    return gl.ScreenPixel(x, y);
+}
+
+void ExpectFrameColour(const platform::SRgba& c, int frame, const char* what)
+{
+    const uint32_t rgb = GuiSwf::FrameColour(frame);
+    EXPECT_NEAR(c.r, (rgb >> 16) & 0xFF, 2) << what << " frame " << frame;
+    EXPECT_NEAR(c.g, (rgb >> 8) & 0xFF, 2) << what << " frame " << frame;
+    EXPECT_NEAR(c.b, rgb & 0xFF, 2) << what << " frame " << frame;
+}
+
+TEST(GuiPixels, SoldierSlotsAndSideBarKindsNameTheirFrames)
+{
+    platform::CHeadlessGL gl;
+    if (!gl.IsValid())
+        GTEST_SKIP() << gl.Error();
+    CGuiManagerFixture f;
+    ASSERT_TRUE(f.loaded);
+    CPlayerManager::m_iLocalPlayer = 0;
+    CPlayerManager::m_cPlayerInfos[0].m_iRace = 1;
+    f.gui->ResetHud();
+    f.gui->PushMenu(GUI_Hud::GetInstance());
+    g_cSoldierInfo.Clear();
+    g_cSoldierInfo.m_aSlots[1] = {50, 0, 1};
+    g_cSoldierInfo.m_aSlots[10] = {80, 0, 2};
+    g_cSoldierInfo.m_iInfoKind = 18;
+    CEvn_Event open(EventType::kOpenContextMenu, 0, static_cast<uint32_t>(InfoRecords::HandleOf(&g_cSoldierInfo)));
+    f.gui->OnEvent(open);
+    Draw(f);
+    ExpectFrameColour(ClipPixel(gl, f, "HUD.ContextMenus.InfoBox.Panel.unit0"), 61 + 30, "slot 0");
+    ExpectFrameColour(ClipPixel(gl, f, "HUD.ContextMenus.InfoBox.Panel.unit1"), 61 + 45, "slot 1");
+    for (int kind : {11, 16, 38}) {
+        g_cAddSoldierSideBarInfo.m_iInfoKind = kind;
+        CEvn_Event bar(EventType::kOpenSideBar, 0,
+                       static_cast<uint32_t>(InfoRecords::HandleOf(&g_cAddSoldierSideBarInfo)));
+        f.gui->OnEvent(bar);
+        Draw(f);
+        ExpectFrameColour(ClipPixel(gl, f, "Sidebar"), kind, "side bar");
+        CEvn_Event close(EventType::kCloseSideBar, 0, 0);
+        f.gui->OnEvent(close);
+    }
+    CPlayerManager::m_cPlayerInfos[0].m_iRace = 0;
 }
 
 } // namespace

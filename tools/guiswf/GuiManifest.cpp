@@ -182,7 +182,31 @@ field HUD.ContextMenus.InfoBox.in_{0..4}.text rect=0,12,10,14
 clip HUD.ContextMenus.InfoBox.out_{0..9} rect={n}0,64,10,30
 clip HUD.ContextMenus.InfoBox.out_{0..9}.Goods frames=40 rect=0,0,10,10 color=000000
 field HUD.ContextMenus.InfoBox.out_{0..9}.text rect=0,12,10,14
-clip HUD.ContextMenus.Buttons frames=3 rect=0,130,176,70
+clip HUD.ContextMenus.Buttons frames=7 labels=-,-,-,NONE,UNLOAD,LOAD,LOAD_UNLOAD rect=0,130,176,70
+clip HUD.ContextMenus.Buttons.btnLoad arrow cmd=GUI_CMD_LOAD
+clip HUD.ContextMenus.Buttons.btnUnload arrow cmd=GUI_CMD_UNLOAD
+clip HUD.ContextMenus.InfoBox.Homling{0..8} rect={n}4,0,12,30
+clip HUD.ContextMenus.InfoBox.Homling{0..8}.image frames=244 rect=0,0,12,12 color=000000
+field HUD.ContextMenus.InfoBox.Homling{0..8}.amount rect=0,14,12,12
+clip HUD.ContextMenus.InfoBox.Vehicle{0..1} rect={n}4,32,12,30
+clip HUD.ContextMenus.InfoBox.Vehicle{0..1}.image frames=24 rect=0,0,12,12 color=000000
+field HUD.ContextMenus.InfoBox.Vehicle{0..1}.amount rect=0,14,12,12
+clip HUD.ContextMenus.InfoBox.bar frames=20
+clip HUD.ContextMenus.InfoBox.pioneers rect=0,64,60,30
+clip HUD.ContextMenus.InfoBox.carriers rect=80,64,60,30
+clip HUD.ContextMenus.InfoBox.pioneers.img frames=244 rect=0,0,12,12 color=000000
+clip HUD.ContextMenus.InfoBox.carriers.img frames=244 rect=0,0,12,12 color=000000
+field HUD.ContextMenus.InfoBox.pioneers.txtAmount rect=14,0,40,12
+field HUD.ContextMenus.InfoBox.carriers.txtAmount rect=14,0,40,12
+field HUD.ContextMenus.InfoBox.pioneers.txtName rect=14,14,40,12
+field HUD.ContextMenus.InfoBox.carriers.txtName rect=14,14,40,12
+clip HUD.ContextMenus.InfoBox.top_{0..4} frames=244 labels=WARRIOR_SEARCH,WARRIOR_COMES rect={n}4,96,12,12 color=000000
+clip HUD.ContextMenus.InfoBox.bottom_{0..4} frames=244 labels=WARRIOR_SEARCH,WARRIOR_COMES rect={n}4,108,12,12 color=000000
+# The unit panel lies on top: its pictures are read back.
+clip HUD.ContextMenus.InfoBox.Panel rect=0,0,160,60
+clip HUD.ContextMenus.InfoBox.Panel.unit{0..10} frames=244 rect={n}4,0,12,12 color=000000
+field HUD.ContextMenus.InfoBox.Panel.amount{0..10} rect={n}4,14,12,12
+field HUD.ContextMenus.InfoBox.Panel.amount_mana rect=120,30,30,14
 clip HUD.ContextMenus.Buttons.btnDestroyBuilding arrow cmd=destroy_building
 clip HUD.ContextMenus.Buttons.btnDestroyVehicleInProduction arrow cmd=GUI_CMD_DESTROY_VEHICLE_IN_PRODUCTION
 clip HUD.ContextMenus.Buttons.btnNextBuilding arrow cmd=next_building
@@ -207,6 +231,8 @@ clip HUD.ContextMenus.Buttons.btnTransform arrow cmd=GUI_CMD_MORPH_TO_FOUNDATION
 clip HUD.ContextMenus.Buttons.btnVillage arrow cmd=GUI_CMD_VILLAGE
 clip HUD.ContextMenus.Buttons.btnSpell{0..7} arrow cmd=GUI_CMD_SPELL arg={n}
 clip HUD.ContextMenus.Buttons.btnSpell{0..7}.bgClip frames=2
+clip HUD.ContextMenus.Buttons.btnSpell{0..7}.img frames=32
+field HUD.ContextMenus.Buttons.btnSpell{0..7}.SpellCost.text rect=0,0,20,10
 clip HUD.ContextMenus.Buttons.btnDestroy arrow cmd=GUI_CMD_DESTROY_VEHICLE
 clip HUD.ContextMenus.Buttons.btnNext arrow cmd=GUI_CMD_NEXT_VEHICLE
 clip HUD.btnIGM cmd=PushMenu arg=igm
@@ -222,7 +248,12 @@ field BuildInfo.stone rect=130,90,30,16
 field BuildInfo.gold rect=170,90,30,16
 clip BuildInfo.BuildInfoWindow.btnBuild arrow rect=300,200,80,30 color=40A040 cmd=trybuild
 
-root Sidebar
+# The side bar: a frame per record kind of the bar it shows.
+root Sidebar frames=39 rect=0,40,200,280 color=000000
+clip Sidebar.btnClose arrow rect=170,250,30,30 color=A04040 cmd=close
+field Sidebar.Warriors.txtDeltaAmount rect=0,200,40,14
+clip Sidebar.GoodsDistribution.GDRatioControl{0..4}.Ratio.btnSlider
+clip Sidebar.GoodsDistribution.Other.Ratio.btnSlider
 clip Sidebar.Specialists.btnSelect{0..3} arrow
 clip Sidebar.Specialists.btnUp1 arrow
 clip Sidebar.Specialists.btnUp5 arrow

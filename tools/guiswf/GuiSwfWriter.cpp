@@ -46,7 +46,9 @@ struct Node {
     uint32_t color = 0;
     bool visible = true;
     bool arrowMark = false;
-    int frames = 0;  // frames=N: N stopped frames, each tinted by its number  // the tutorial's "RedArrow": frame 0 empty, frame 1 the arrow
+    // frames=N: N stopped frames, each tinted by its number; with labels,
+    // the labels name the first frames in order ("-" leaves one unnamed).
+    int frames = 0;
     std::string command;
     std::string argument;
     int font = kFontJustus;
@@ -434,6 +436,8 @@ public:
             sprite.push_back(SwfTags::DoAction(Avm1(init)));
         if (n.frames) {
             for (int i = 0; i < n.frames; ++i) {
+                if (n.explicitLabels && i < static_cast<int>(n.labels.size()) && n.labels[size_t(i)] != "-")
+                    sprite.push_back(SwfTags::FrameLabel(n.labels[size_t(i)]));
                 if (shapeId)
                     sprite.push_back(SwfTags::PlaceObject2(SwfTags::Place(1).Move().Cxform(FrameTint(i))));
                 sprite.push_back(SwfTags::DoAction(Avm1("stop")));
