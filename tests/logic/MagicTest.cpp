@@ -10,6 +10,7 @@
 #include "baselib/ChunkBytes.h"
 #include "baselib/J6MemChunk.h"
 #include "baselib/StateHash.h"
+#include "support/SavedBytes.h"
 #include "logic/IPileMgr.h"
 #include "mapobjects/IMovingEntity.h"
 #include "world/Grid.h"
@@ -272,6 +273,28 @@ TEST_F(MagicTest, ManaOperations)
     EXPECT_EQ(result, 20);
     CMagic::GetConvertGoodInfo(4, source, result);
     EXPECT_EQ(source + result, 0);
+}
+
+TEST_F(MagicTest, ThePlayersMagicBlockLoadsFreshAndStoresTheSame)
+{
+    CMagic::IncreaseManaByDonation(3);
+    CMagic::IncreaseMana(3, 500);
+    for (int slot = 0; slot < 8; ++slot)
+        CMagic::CastSpell(3, slot, 20, 20, kDelayed | (slot % 2 ? CMagic::kCastFree : 0), 0);
+    CMagic::CalculatePossibleNumberOfCastSpell(3, 5, 0);
+    CPlayerGameData& d = *CPlayerGameData::Of(3);
+    const std::vector<uint8_t> bytes = SavedBytes([&](IJ6Chunk& c) { d.Save(c); });
+    CPlayerGameData fresh;
+    CJ6MemChunk in;
+    in.InitLoadData(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    fresh.Load(in);
+    EXPECT_EQ(SavedBytes([&](IJ6Chunk& c) { fresh.Save(c); }), bytes);
+    EXPECT_EQ(fresh.m_cMagic.Mana(), d.m_cMagic.Mana());
+    EXPECT_EQ(fresh.m_cMagic.CollectedMana(), 1);
+    for (int slot = 0; slot < 8; ++slot) {
+        EXPECT_EQ(fresh.m_cMagic.SpellCost(slot), d.m_cMagic.SpellCost(slot));
+        EXPECT_EQ(fresh.m_cMagic.CastCount(slot), 1);
+    }
 }
 
 TEST_F(MagicTest, InitGivesEachRaceItsBaseCostsAndTheZoviVurudNone)
