@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr uint32_t kFlagShown = 0x100;
-constexpr uint32_t kFlagInside = 0x8000;
-constexpr uint32_t kFlagUnderConstruction = 0x1000000;
-constexpr uint32_t kFlagReady = 0x2000000;
 constexpr int kHomlingSlaved = 55;
 constexpr int kHomlingCarrier = 1;
 constexpr int kKindHomling = 1;
@@ -73,7 +69,7 @@ int ReplaceHomling(IEntity& victim, int player, int type, int aiTag)
     if (!g_pHomlingMgr)
         return 0;
     const int x = victim.X(), y = victim.Y();
-    victim.m_uFlags &= ~kFlagShown;
+    victim.m_uFlags &= ~ENTITY_FLAG_VISIBLE;
     g_pHomlingMgr->DeleteHomling(victim.m_uId);
     const int id = g_pHomlingMgr->AddHomling(x, y, player, type, aiTag);
     return id > 0 ? id : 0;
@@ -92,7 +88,7 @@ const std::array<CFutureEvents::Executor, CFutureEvents::kExecutors> CFutureEven
 void CFutureEvents::ExecuteChangeEntityFlags(const SFutureEvent& e)
 {
     IEntity* entity = EntityOf(e.m_uEntityId);
-    if (entity && (entity->m_uFlags & (ENTITY_FLAG_WORKING | kFlagUnderConstruction | kFlagReady)))
+    if (entity && (entity->m_uFlags & (ENTITY_FLAG_WORKING | ENTITY_FLAG_UNDER_CONSTRUCTION | ENTITY_FLAG_READY)))
         entity->m_uFlags = (entity->m_uFlags | e.m_uParam1) & ~e.m_uParam2;
 }
 
@@ -102,7 +98,7 @@ void CFutureEvents::ExecuteDamageEntity(const SFutureEvent& e)
     if (e.m_uEntityId == 0 || damage <= 0)
         return;
     IEntity* entity = EntityOf(e.m_uEntityId);
-    if (entity && (entity->m_uFlags & (kFlagUnderConstruction | kFlagReady)))
+    if (entity && (entity->m_uFlags & (ENTITY_FLAG_UNDER_CONSTRUCTION | ENTITY_FLAG_READY)))
         entity->Decrease(damage, static_cast<int>(e.m_uParam2));
 }
 
@@ -122,7 +118,7 @@ void CFutureEvents::ExecuteCrushBuilding(const SFutureEvent& e)
 void CFutureEvents::ExecuteVehicleFire(const SFutureEvent& e)
 {
     IEntity* entity = EntityOf(e.m_uEntityId);
-    if (!entity || (entity->m_uKind != kKindShip && entity->m_uKind != kKindVehicle) || !(entity->m_uFlags & kFlagReady))
+    if (!entity || (entity->m_uKind != kKindShip && entity->m_uKind != kKindVehicle) || !(entity->m_uFlags & ENTITY_FLAG_READY))
         return;
     if (auto* vehicle = dynamic_cast<CVehicle*>(entity))
         vehicle->FireMissile(static_cast<int>(e.m_uParam1), static_cast<int>(e.m_uParam2));
@@ -139,7 +135,7 @@ void CFutureEvents::ExecuteEnslaveHomling(const SFutureEvent& e)
 {
     IEntity* victim = EntityOf(e.m_uParam1 & 0xFFFF);
     if (!victim || victim->m_uKind != kKindHomling || victim->m_uUniqueId != e.m_uParam2 ||
-        !(victim->m_uFlags & kFlagShown) || (victim->m_uFlags & kFlagInside) || !g_cWorld.HasLayers() ||
+        !(victim->m_uFlags & ENTITY_FLAG_VISIBLE) || (victim->m_uFlags & ENTITY_FLAG_NOT_IN_LAYER) || !g_cWorld.HasLayers() ||
         g_cWorld.MapObjectId(victim->WorldIdx()) != victim->m_uId)
         return;
     ReplaceHomling(*victim, static_cast<int>(e.m_uParam1 >> 16), kHomlingSlaved, 2);

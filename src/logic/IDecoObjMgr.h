@@ -36,6 +36,8 @@ public:
     virtual bool NewPlant(int id, int newId, int x, int y) { return false; }
     virtual bool NewTree(int id, int newId, int x, int y) { return false; }
     virtual bool NewStone(int id, int newId, int x, int y) { return false; }
+    // True when the id names a growing field plant.
+    virtual bool IsPlant(int id) { return false; }
 };
 
 extern IDecoObjMgr* g_pDecoObjMgr;

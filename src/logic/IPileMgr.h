@@ -27,6 +27,15 @@ public:
     virtual void Occupied(int pile, int sector) {}
     virtual void SetFree(int pile, int sector) {}
     virtual void NotifyChangeEcoSector(int pile, int oldSector, int newSector) {}
+
+    // What the spells ask. A new pile's id, 0 when none was made.
+    virtual int AddPile(int x, int y, int good, int amount, int roleKind, int gfxVariant, int patchMode, int patchX,
+                        int patchY)
+    {
+        return 0;
+    }
+    // The pile's good changed through its role; 0 when the role refuses.
+    virtual int ChangeGoodTypeUnforseen(int pile, int good) { return 0; }
 };
 
 extern IPileMgr* g_pPileMgr;

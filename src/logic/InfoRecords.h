@@ -77,7 +77,15 @@ public:
     uint8_t m_uUnused = 0;
     CResourceUpgradeInfo::SSlot m_aPiles[kPiles] = {};
 };
-class CSmallTempleInfo : public TInfoRecord<CSmallTempleInfo, CBuildingInfo> {};
+// The small temple's dialog: its offering pile and the owner's mana.
+class CSmallTempleInfo : public TInfoRecord<CSmallTempleInfo, CBuildingInfo> {
+public:
+    uint8_t m_uUnused = 0;
+    uint8_t m_uOfferingGood = 0;
+    uint8_t m_uOfferingAmount = 0;
+    uint8_t m_aUnused[3] = {};
+    int32_t m_iMana = 0;
+};
 class CBarracksInfo : public TInfoRecord<CBarracksInfo, CBuildingInfo> {};
 // The workshop dialog: its piles (good and free amount) and the vehicle
 // under construction (progress 0..100 and type).

@@ -12,6 +12,7 @@
 #include "logic/IAIMain.h"
 #include "logic/InputProcessorInstall.h"
 #include "logic/Logic.h"
+#include "logic/Magic.h"
 #include "baselib/QWException.h"
 #include "main/GameData.h"
 #include "main/GameRunHooks.h"
@@ -180,4 +181,5 @@ void InstallLogic()
     effects.StateHash = &EffectsHash;
     InstallEconomy();
     InstallInputProcessor();
+    InstallMagic();
 }

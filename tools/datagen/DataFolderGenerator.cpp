@@ -220,6 +220,7 @@ const SEnglishText kEnglishTexts[] = {
     {1544, "One of your buildings has been destroyed!"},
     {1557, "The woodcutter finds no more trees to fell."},
     {1558, "The stonecutter finds no more stone to cut."},
+    {1569, "Enemies are near: the tower cannot be torn down."},  // GUI_WARN_TOWER_NO_CRUSH
     {1723, "Resume"},            // IGM_CONTINUE
     {1735, "Play"},              // MM_PLAY
     {1736, "Select campaign"},   // MM_SELECT_CAMPAIGN

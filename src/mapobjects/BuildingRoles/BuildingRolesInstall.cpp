@@ -1,11 +1,13 @@
 #include "mapobjects/BuildingRoles/BuildingRolesInstall.h"
 
+#include "mapobjects/BuildingRoles/CBigTempleRole.h"
 #include "mapobjects/BuildingRoles/CBuildingSiteRole.h"
 #include "mapobjects/BuildingRoles/CGatherBuildingRole.h"
 #include "mapobjects/BuildingRoles/CMineRole.h"
 #include "mapobjects/BuildingRoles/CProductionBuildingRole.h"
 #include "mapobjects/BuildingRoles/CResidenceBuildingRole.h"
 #include "mapobjects/BuildingRoles/CSimpleBuildingRole.h"
+#include "mapobjects/BuildingRoles/CSmallTempleRole.h"
 #include "mapobjects/BuildingRoles/CStorageBuildingRole.h"
 #include "mapobjects/BuildingRoles/CWorkUpBuildingRole.h"
 #include "mapobjects/BuildingRoles/CWorkshopBuildingRole.h"
@@ -49,6 +51,9 @@ void InstallBuildingRoles()
                               {&CWorkshopBuildingRole::Create, &CWorkshopBuildingRole::m_iClassID});
     CBuildingMgr::SetRoleKind(CStorageBuildingRole::kKind,
                               {&CStorageBuildingRole::Create, &CStorageBuildingRole::m_iClassID});
+    // The temples.
+    CBuildingMgr::SetRoleKind(CSmallTempleRole::kKind, {&CSmallTempleRole::Create, &CSmallTempleRole::m_iClassID});
+    CBuildingMgr::SetRoleKind(CBigTempleRole::kKind, {&CBigTempleRole::Create, &CBigTempleRole::m_iClassID});
     SVehicleServices& vehicles = VehicleServices();
     vehicles.WorkshopHasShipAmmo = [](int building, int good) {
         IBuildingRole* r = RoleOf(building);

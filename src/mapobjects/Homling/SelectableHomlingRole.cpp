@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "baselib/ConfigStaticVarInt.h"
+#include "logic/MagicConfig.h"
 #include "mapobjects/EntityEvent.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/FerryShip.h"
@@ -16,8 +16,6 @@
 #include "world/Y16X16.h"
 
 namespace {
-
-CStaticConfigVarInt s_iShieldDmgDecrease256("Magic", "ShieldDmgDecrease256", ISelectableHomlingRole::kShieldDefault256);
 
 constexpr uint32_t kMagicShield = 0x200000u;
 constexpr int kZoviVurud = 3;
@@ -51,7 +49,7 @@ int ISelectableHomlingRole::Decrease(int n)
     if (unit->m_uUniqueId & UNIQUE_ID_KILLED)
         return 0;
     if (unit->m_uFlags & kMagicShield)
-        n = n * s_iShieldDmgDecrease256.GetIntValue() / 256;
+        n = n * *g_pMagicShieldDmgDecrease256 / 256;
     if (unit->Race() == kZoviVurud) {
         n -= 1;
     } else if (unit->m_uType == HOMLING_SQUADLEADER) {

@@ -132,3 +132,10 @@ void CPileMgr::NotifyChangeEcoSector(int pile, int oldSector, int newSector)
     if (CPile* p = PileAt(pile))
         p->NotifyChangeEcoSector(oldSector, newSector);
 }
+
+int CPileMgr::ChangeGoodTypeUnforseen(int id, int good)
+{
+    CPile* pile = PileAt(id);
+    IPileRole* role = pile ? pile->Role() : nullptr;
+    return role ? role->ChangeGoodTypeUnforseen(pile, good) : 0;
+}

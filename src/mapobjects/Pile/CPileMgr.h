@@ -53,7 +53,8 @@ public:
     // full (nothing is made then). A loose pile made empty is deleted at once
     // and its id returned all the same.
     int AddPile(int x, int y, int good, int amount, int roleKind, int gfxVariant = 0, int patchMode = 0,
-                int patchX = 0, int patchY = 0);
+                int patchX = 0, int patchY = 0) override;
+    int ChangeGoodTypeUnforseen(int pile, int good) override;
     // Counts down and has the map object manager kill the pile; 0 and ids of
     // other entities are ignored.
     void DeletePile(int id);

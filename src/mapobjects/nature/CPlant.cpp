@@ -1,8 +1,8 @@
 #include "mapobjects/nature/CPlant.h"
 
 #include "baselib/ClassRegistry.h"
-#include "baselib/ConfigStaticVarInt.h"
 #include "baselib/QWException.h"
+#include "logic/MagicConfig.h"
 #include "mapobjects/nature/CDecoObjMgr.h"
 
 uint32_t CPlant::m_iClassID = 0xFFFFFFFFu;
@@ -10,7 +10,6 @@ uint32_t CPlant::m_iClassID = 0xFFFFFFFFu;
 namespace {
 
 CPersistentClassInstaller s_cInstall("CPlant", &CPlant::New, &CPlant::m_iClassID);
-CStaticConfigVarInt s_iFasterCropsDecrease256("Magic", "FasterCropsDecrease256", 128);
 
 constexpr int kStageUpdates = 30;
 constexpr int kDelay = 31;
@@ -34,7 +33,7 @@ int CPlant::GoodOf(int type)
 
 int CPlant::GrowDelay(bool faster)
 {
-    return faster ? (static_cast<int>(s_iFasterCropsDecrease256) * kDelay + 127) / 256 : kDelay;
+    return faster ? (*g_pMagicFasterCropsDecrease256 * kDelay + 127) / 256 : kDelay;
 }
 
 CPlant::CPlant(int x, int y, int type, int id, int good, int stage) : IDecoObject(x, y, type, id, stage != 0)

@@ -4,7 +4,9 @@
 #include "logic/IDecoObjMgr.h"
 #include "main/GameRunHooks.h"
 #include "main/SaveGameParticipants.h"
+#include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/nature/CDecoObjMgr.h"
+#include "mapobjects/nature/CPlant.h"
 #include "mapobjects/nature/DarkConvertTable.h"
 #include "world/WorldServices.h"
 
@@ -43,6 +45,7 @@ public:
     bool NewPlant(int id, int newId, int x, int y) override { return g_cDecoObjMgr.NewPlant(id, newId, x, y); }
     bool NewTree(int id, int newId, int x, int y) override { return g_cDecoObjMgr.NewTree(id, newId, x, y); }
     bool NewStone(int id, int newId, int x, int y) override { return g_cDecoObjMgr.NewStone(id, newId, x, y); }
+    bool IsPlant(int id) override { return dynamic_cast<CPlant*>(CMapObjectMgr::GetEntity(id)) != nullptr; }
 };
 
 CDecoObjMgrSeam s_cSeam;

@@ -42,6 +42,12 @@ public:
         m_iAddedType = type;
         return (new CScriptedHomling(type, player, x, y))->m_uId;
     }
+    // A big temple's priests: counted only, so that its door stays free.
+    void AddHomlings(int, int, int, int type, int n, int) override
+    {
+        m_iAddedAtDoor += n;
+        m_iAddedType = type;
+    }
     bool SearchFreePositionInEcoSector(int&, int&, int) override { return true; }
     void Save(IJ6Chunk& c) override
     {
@@ -61,6 +67,7 @@ public:
             CPersistence::NewAs<CScriptedHomling>(c);
     }
     int m_iAdded = 0;
+    int m_iAddedAtDoor = 0;
     int m_iAddedType = 0;
     static inline CScriptedHomlingMgr* s_pInstalled = nullptr;
 };

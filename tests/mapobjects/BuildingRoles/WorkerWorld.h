@@ -14,6 +14,7 @@
 #include "mapobjects/BuildingRoles/CGatherBuildingRole.h"
 #include "mapobjects/BuildingRoles/CMineRole.h"
 #include "mapobjects/BuildingRoles/CProductionBuildingRole.h"
+#include "mapobjects/BuildingRoles/CSmallTempleRole.h"
 #include "mapobjects/BuildingRoles/CWorkUpBuildingRole.h"
 #include "mapobjects/EntityEventTypes.h"
 
@@ -143,6 +144,9 @@ protected:
         } else if (auto* g = dynamic_cast<CGatherBuildingRole*>(&role)) {
             if (CPile* out = CPileMgr::PileAt(g->m_uPileId))
                 out->IncreaseUnforeseen(1);
+        } else if (auto* t = dynamic_cast<CSmallTempleRole*>(&role)) {
+            if (CPile* offering = CPileMgr::PileAt(t->m_uOfferingPile))
+                offering->DecreaseUnforeseen(1);
         } else if (auto* w = dynamic_cast<CWorkUpBuildingRole*>(&role)) {
             for (uint16_t id : w->m_vInputPiles)
                 CPileMgr::PileAt(id)->DecreaseUnforeseen(1);
