@@ -4,6 +4,7 @@
 #include "mapobjects/Homling/roles/DiggerRole.h"
 #include "mapobjects/Homling/roles/FleeRole.h"
 #include "mapobjects/Homling/roles/HouseWorkerRole.h"
+#include "mapobjects/Homling/roles/HunterRole.h"
 
 void InstallHomlingRoles()
 {
@@ -12,4 +13,5 @@ void InstallHomlingRoles()
     CHomlingRoleFactory::Register<CBuilderRole>(IHomlingRole::BUILDER_ROLE);
     CHomlingRoleFactory::Register<CHouseWorkerRole>(IHomlingRole::HOUSE_WORKER_ROLE);
     CHomlingRoleFactory::Register<CFleeRole>(IHomlingRole::FLEE_ROLE);
+    CHomlingRoleFactory::Register<CHunterRole>(IHomlingRole::HUNTER_ROLE);
 }
