@@ -332,11 +332,5 @@ void CHouseWorkerRole::UpdateJob(CHomling* unit)
 
 void CHouseWorkerRole::GetNextJob(CHomling* unit)
 {
-    if (unit->HasCurrentTask())
-        ++unit->m_itCurrentTask;
-    if (!unit->HasCurrentTask()) {
-        m_uTaskKind = CEntityTask::WAIT;
-        return;
-    }
-    TakeJob(unit);
+    RoleSupport::NextTaskOrWait(*unit);
 }

@@ -370,13 +370,7 @@ void CHunterRole::UpdateJob(CHomling* unit)
 
 void CHunterRole::GetNextJob(CHomling* unit)
 {
-    if (unit->HasCurrentTask())
-        ++unit->m_itCurrentTask;
-    if (!unit->HasCurrentTask()) {
-        m_uTaskKind = CEntityTask::WAIT;
-        return;
-    }
-    TakeJob(unit);
+    RoleSupport::NextTaskOrWait(*unit);
 }
 
 int CHunterRole::SetFree(CHomling* unit, int ecoSector)

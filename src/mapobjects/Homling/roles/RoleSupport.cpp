@@ -109,6 +109,17 @@ void NextTaskOrFirst(CHomling& unit)
     unit.Role()->TakeJob(&unit);
 }
 
+void NextTaskOrWait(CHomling& unit)
+{
+    if (unit.HasCurrentTask())
+        ++unit.m_itCurrentTask;
+    if (!unit.HasCurrentTask()) {
+        unit.Role()->m_uTaskKind = CEntityTask::WAIT;
+        return;
+    }
+    unit.Role()->TakeJob(&unit);
+}
+
 void BookUnlessBooked(CHomling& unit)
 {
     constexpr uint32_t kBooked = 0x20000000u;

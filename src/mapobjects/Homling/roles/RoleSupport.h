@@ -39,6 +39,8 @@ CWalking* NewWalking(const CHomling& unit, int type);
 void StartList(CHomling& unit, int id);
 // The next task of the list, the first after the last; then TakeJob.
 void NextTaskOrFirst(CHomling& unit);
+// The next task of the list, or WAIT unbooked at its end.
+void NextTaskOrWait(CHomling& unit);
 // An update in 1 tick unless the unit is booked already.
 void BookUnlessBooked(CHomling& unit);
 
