@@ -7,6 +7,17 @@
 #include <vector>
 
 #include "ai/resourcemap/AIResourceMap.h"
+#include "animalconfig/AnimalConfigWriter.h"
+#include "baselib/ChunkBytes.h"
+#include "baselib/ChunkTypes.h"
+#include "baselib/ConfigManager.h"
+#include "defines/DefineRegistry.h"
+#include "logic/IAnimalMgr.h"
+#include "main/CfgMgr.h"
+#include "main/SaveGameParticipants.h"
+#include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/ScannerServices.h"
+#include "mapobjects/nature/animals/CAnimalMgr.h"
 #include "game/AssemblyCheck.h"
 #include "game/GameAssembly.h"
 #include "headlessgame/HeadlessGame.h"
@@ -144,6 +155,48 @@ TEST_F(GameAssemblyTest, TheGameRunKeepsTheResourceMap)
     }
     EXPECT_FALSE(CAIResourceMap::IsInitialized());
     EXPECT_FALSE(g_pAIMain->IsInitialised());
+}
+
+TEST_F(GameAssemblyTest, TheGameRunHasAnimals)
+{
+    CConfigManager store;
+    RegisterDefineArrays(store);
+    const std::string text = animalconfig::AnimalConfigText(
+        {{"ANIMAL_DATA", {{"LAND_POP", 100}}},
+         {"ANIMAL_DEERFE", {{"LAND_TYPE", 2}, {"HUNTABLE", 1}}},
+         {"ANIMAL_FOX", {{"LAND_TYPE", 2}}}});
+    store.ParseData(text.data(), static_cast<int>(text.size()));
+    CConfigManager* saved = g_pCfgMgr;
+    g_pCfgMgr = &store;
+    InstallGameSubsystems(CHeadlessGame::Subsystems());
+    ASSERT_NE(nullptr, g_pAnimalMgr);
+    ASSERT_NE(nullptr, ScannerServices().IsHuntable);
+    const SSaveGameParticipant* chunk = FindSaveGameParticipant(ChunkType::kAnimals);
+    ASSERT_NE(nullptr, chunk);
+    ASSERT_TRUE(chunk->Present());
+    {
+        CHeadlessGame game(m_sMap);
+        ASSERT_TRUE(game.Ok());
+        EXPECT_TRUE(ScannerServices().IsHuntable(4));
+        EXPECT_FALSE(ScannerServices().IsHuntable(6));
+        EXPECT_TRUE(g_pAnimalMgr->IsHuntable(4));
+        EXPECT_GT(g_cAnimalMgr.Limit(), 0);
+        for (int t = 0; t < 400; ++t)
+            game.Tick();
+        int animals = 0;
+        for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId; ++id)
+            animals += CAnimalMgr::AnimalAt(id) != nullptr;
+        EXPECT_GT(animals, 0);
+        EXPECT_EQ(animals, g_cAnimalMgr.Living());
+        const std::vector<uint8_t> bytes = SavedBytes([&](IJ6Chunk& c) { chunk->Object()->Save(c); });
+        ASSERT_GE(bytes.size(), 8u);
+        EXPECT_EQ(animals, bytes[4] | bytes[5] << 8);
+        const uint64_t before = chunk->StateHash();
+        for (int t = 0; t < 50; ++t)
+            game.Tick();
+        EXPECT_NE(before, chunk->StateHash());
+    }
+    g_pCfgMgr = saved;
 }
 
 } // namespace

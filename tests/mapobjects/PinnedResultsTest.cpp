@@ -51,13 +51,14 @@ std::function<std::function<void(uint32_t)>()> Start(Args... args)
 // again when the maps' trees became nature objects (their start frames
 // draw random numbers) and the hash gained chunk 164, and when walking
 // state joined the save and the generated maps got their flat shade, and
-// when the hash gained the people units' chunk 161, and when chunk 164 gained
-// the rotation cursors (the random states stayed both times).
+// when the hash gained the people units' chunk 161 (the random states stayed),
+// when chunk 164 gained the rotation cursors, and when the animal manager
+// began to draw a square to spawn in each tick.
 const SPinned kPinned[] = {
-    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0x09c61680d9b46bb2ull, 0xc86331a6u}},
-    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0x351d9814649e4752ull, 0xd5fc4236u}},
-    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0xe2e26460af2f560aull, 0x38ac1315u}},
-    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0x04dc7709da10f5c9ull, 0x7772dc92u}},
+    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0xac9891494bcc8676ull, 0xce240106u}},
+    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0xdaddff9292b91136ull, 0xd47ba996u}},
+    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0x34c0f96ac191d74cull, 0x7a909d6cu}},
+    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0xf5e8367317859566ull, 0x6076b35bu}},
 };
 
 class PinnedResultsTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "animalconfig/AnimalConfigWriter.h"
 #include "baselib/ReplaceFile.h"
 #include "buildinginfo/BuildingInfoWriter.h"
 #include "objectinfo/ObjectInfoWriter.h"
@@ -279,6 +280,7 @@ std::vector<std::string> GeneratedNames(const SDataFolderOptions& options)
         names.push_back("Config/MainConfig.cfg");
         names.push_back("Config/WarningTypes.cfg");
         names.push_back("Config/Transport.cfg");
+        names.push_back("Config/Animals.cfg");
         names.push_back("GameData/VehicleInfo.bin");
         names.push_back("GameData/buildingInfo.bin");
         names.push_back("GameData/BuildingTrigger.bin");
@@ -325,6 +327,10 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
             return false;
         if (!Skip(root / "Config/Transport.cfg", options) &&
             !WriteText(root / "Config/Transport.cfg", GeneratedTransportConfig(), error))
+            return false;
+        if (!Skip(root / "Config/Animals.cfg", options) &&
+            !animalconfig::WriteAnimalConfig((root / "Config/Animals.cfg").string(), animalconfig::DefaultAnimalConfig(),
+                                             error))
             return false;
         if (!Skip(root / "GameData/jobInfo.bin", options) && !jobwriter::WriteJobFiles(root.string(), error))
             return false;

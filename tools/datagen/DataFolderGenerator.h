@@ -2,7 +2,7 @@
 // A minimal data folder for the program: beside the executable (or in any
 // folder a test names) it writes
 //   Config/MainConfig.cfg, Config/WarningTypes.cfg   (the other files of the
-//   Config/Transport.cfg                               start-up list stay absent)
+//   Config/Transport.cfg, Config/Animals.cfg           start-up list stay absent)
 //   GameData/buildingInfo.bin,
 //   GameData/BuildingTrigger.bin                      the building data (buildinginfo)
 //   GameData/HomlingValues.bin                        the unit values (homlingvalues)

@@ -5,6 +5,7 @@
 #include "mapobjects/Homling/roles/FleeRole.h"
 #include "mapobjects/Homling/roles/FreeWorkerRole.h"
 #include "mapobjects/Homling/roles/HouseWorkerRole.h"
+#include "mapobjects/Homling/roles/HunterRole.h"
 
 void InstallHomlingRoles()
 {
@@ -14,4 +15,5 @@ void InstallHomlingRoles()
     CHomlingRoleFactory::Register<CHouseWorkerRole>(IHomlingRole::HOUSE_WORKER_ROLE);
     CHomlingRoleFactory::Register<CFleeRole>(IHomlingRole::FLEE_ROLE);
     CHomlingRoleFactory::Register<CFreeWorkerRole>(IHomlingRole::FREE_WORKER_ROLE);
+    CHomlingRoleFactory::Register<CHunterRole>(IHomlingRole::HUNTER_ROLE);
 }

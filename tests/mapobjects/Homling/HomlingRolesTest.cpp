@@ -19,6 +19,7 @@
 #include "mapobjects/Homling/roles/FleeRole.h"
 #include "mapobjects/Homling/roles/FreeWorkerRole.h"
 #include "mapobjects/Homling/roles/HouseWorkerRole.h"
+#include "mapobjects/Homling/roles/HunterRole.h"
 #include "mapobjects/Homling/roles/RoleSupport.h"
 #include "support/SavedBytes.h"
 #include "Utils/OperatorNewCount.h"
@@ -94,6 +95,13 @@ TEST(HomlingRolesTest, RecordsRoundTripAndRefuseOtherVersions)
              return r;
          },
          12, CFreeWorkerRole::kVersion},
+        {"hunter",
+         [] {
+             auto* r = new CHunterRole();
+             r->m_iCarriedGood = 24;
+             return r;
+         },
+         1, CHunterRole::kVersion},
     };
     RegisterClasses();
     for (const SCase& c : cases) {
@@ -136,7 +144,8 @@ TEST(HomlingRolesTest, ACarriersIdleThresholdLiesInThreeToSixHundred)
 TEST(HomlingRolesTest, TheFactoryHandsOutTheRolesOfTheirIds)
 {
     const int ids[] = {IHomlingRole::CARRIER_ROLE, IHomlingRole::DIGGER_ROLE, IHomlingRole::BUILDER_ROLE,
-                       IHomlingRole::HOUSE_WORKER_ROLE, IHomlingRole::FLEE_ROLE, IHomlingRole::FREE_WORKER_ROLE};
+                       IHomlingRole::HOUSE_WORKER_ROLE, IHomlingRole::FLEE_ROLE, IHomlingRole::FREE_WORKER_ROLE,
+                       IHomlingRole::HUNTER_ROLE};
     std::vector<CHomlingRoleFactory::SEntry> saved;
     for (int id : ids)
         saved.push_back(CHomlingRoleFactory::Entry(id));
@@ -313,6 +322,36 @@ TEST_F(RealRolesTest, ABuilderFreedBeforeWorkingIdlesInPlaceAndAfterWorkingRests
     }
     for (int race = 0; race < CHomlingMgr::kRaces; ++race)
         m_pJobs->m_pJobLists[race][kBuilder] = nullptr;
+}
+
+TEST_F(RealRolesTest, AHunterWithoutHomeFreesTheOrderedPlaceAndDropsOnlyWhatItCarries)
+{
+    constexpr int kHunter = 40, kMeat = 24;
+    List(kHunter, Task(CEntityTask::WAIT, 0, kWaitFrames));
+    for (int race = 0; race < CHomlingMgr::kRaces; ++race)
+        Type(race, kHunter, IHomlingRole::HUNTER_ROLE, 10, 0);
+    CHomling* u = Make(kHunter, 20, 20);
+    ASSERT_TRUE(u);
+    auto& r = *static_cast<CHunterRole*>(u->Role());
+    ASSERT_EQ(r.GetHomlingRole(), IHomlingRole::HUNTER_ROLE);
+    const int place = g_cWorld.WorldIdx(25, 22);
+    g_cWorld.m_pFlags->m_pData[place] |= CHunterRole::kReservedFlag;
+    CHomling* other = Make(kCarrier, 30, 30);
+    ASSERT_TRUE(other);
+    CEntityEvent hunt(5, 0, 0, other->m_uId, Y16X16::Pack(25, 22));
+    r.ConvertEventIntoGoal(u, &hunt);
+    EXPECT_FALSE(g_cWorld.m_pFlags->m_pData[place] & CHunterRole::kReservedFlag);
+    EXPECT_EQ(r.m_iTargetEntity, 0) << "no home: no hunt";
+    r.m_iTargetEntity = static_cast<int16_t>(other->m_uId);
+    EXPECT_EQ(r.Victim(), nullptr) << "a unit in the slot is no animal";
+    r.SetFree(u, -1);
+    EXPECT_EQ(GoodsAround(20, 20, kMeat), 0) << "delivered: nothing to drop";
+    r.m_iCarriedGood = kMeat;
+    r.SetFree(u, -1);
+    EXPECT_EQ(GoodsAround(20, 20, kMeat), 1);
+    EXPECT_EQ(r.m_iCarriedGood, 0);
+    for (int race = 0; race < CHomlingMgr::kRaces; ++race)
+        m_pJobs->m_pJobLists[race][kHunter] = nullptr;
 }
 
 TEST_F(RealRolesTest, AFleeingUnitOnOwnLandIsRestoredAndWithoutLandDeletedAfterFiveWalks)

@@ -113,13 +113,6 @@ void NextTaskOrFirst(CHomling& unit)
     unit.Role()->TakeJob(&unit);
 }
 
-void BookUnlessBooked(CHomling& unit)
-{
-    constexpr uint32_t kBooked = 0x20000000u;
-    if (!(unit.m_uFlags & kBooked))
-        unit.RegisterForLogicUpdate(1);
-}
-
 void NextTaskOrWait(CHomling& unit)
 {
     if (unit.HasCurrentTask())
@@ -129,6 +122,13 @@ void NextTaskOrWait(CHomling& unit)
         return;
     }
     unit.Role()->TakeJob(&unit);
+}
+
+void BookUnlessBooked(CHomling& unit)
+{
+    constexpr uint32_t kBooked = 0x20000000u;
+    if (!(unit.m_uFlags & kBooked))
+        unit.RegisterForLogicUpdate(1);
 }
 
 int LogicTick()

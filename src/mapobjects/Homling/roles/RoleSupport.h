@@ -40,11 +40,10 @@ CWalking* NewWalking(const CHomling& unit, int type);
 void StartList(CHomling& unit, int id);
 // The next task of the list, the first after the last; then TakeJob.
 void NextTaskOrFirst(CHomling& unit);
+// The next task of the list, or WAIT unbooked at its end.
+void NextTaskOrWait(CHomling& unit);
 // An update in 1 tick unless the unit is booked already.
 void BookUnlessBooked(CHomling& unit);
-// The next task of the list, or the role's kind WAIT (no booking) after the
-// last; then TakeJob.
-void NextTaskOrWait(CHomling& unit);
 // The logic tick (0 without a game).
 int LogicTick();
 void SaveFloat(IJ6Chunk& chunk, float f);

@@ -1,0 +1,118 @@
+#pragma once
+// The animal manager's surroundings for its fuzz targets and seed writers:
+// a 64 x 64 world of grass with two trees per square, its tiling, the map
+// object manager, the war map, the resource map, the game's random numbers and a
+// configuration store holding the generated "Config/Animals.cfg" (or the
+// text a target gives). CheckAnimalInvariants names the first broken rule.
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "ai/resourcemap/AIResourceMap.h"
+#include "animalconfig/AnimalConfigWriter.h"
+#include "baselib/ClassRegistry.h"
+#include "baselib/ConfigManager.h"
+#include "defines/DefineRegistry.h"
+#include "main/CfgMgr.h"
+#include "main/GameData.h"
+#include "main/GameType.h"
+#include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/WarMap.h"
+#include "mapobjects/nature/animals/AnimalJobs.h"
+#include "mapobjects/nature/animals/CAnimalMgr.h"
+#include "mapobjects/nature/animals/CLandAnimal.h"
+#include "support/KeptTiling.h"
+#include "world/WorldManager.h"
+
+class CAnimalFuzzWorld {
+public:
+    static constexpr int kSide = 64;
+
+    explicit CAnimalFuzzWorld(const std::string& config = animalconfig::AnimalConfigText(animalconfig::DefaultAnimalConfig()))
+    {
+        RegisterClasses();
+        if (!g_cWorld.HasLayers()) {
+            g_cWorld.m_uWidth = g_cWorld.m_uHeight = kSide;
+            g_cWorld.Construct();
+        }
+        const size_t n = static_cast<size_t>(kSide) * kSide;
+        std::memset(g_cWorld.m_pMapObjectIds->m_pData, 0, sizeof(unsigned short) * n);
+        std::memset(g_cWorld.m_pFlags->m_pData, 0, n);
+        std::memset(g_cWorld.m_pResources->m_pData, 0, n);
+        for (size_t i = 0; i < n; ++i)
+            g_cWorld.m_pLandscape->m_pData[i].m_uLandscapeType = 0x10;
+        for (int sy = 0; sy < kSide / 16; ++sy)
+            for (int sx = 0; sx < kSide / 16; ++sx) {
+                (*g_cWorld.m_pResources)[static_cast<size_t>(g_cWorld.WorldIdx(sx * 16 + 5, sy * 16 + 5))] = 0x71;
+                (*g_cWorld.m_pResources)[static_cast<size_t>(g_cWorld.WorldIdx(sx * 16 + 9, sy * 16 + 11))] = 0x71;
+            }
+        static CKeptTiling s_cTiling;
+        s_cTiling.Ready(false);
+        m_pStore = std::make_unique<CConfigManager>();
+        RegisterDefineArrays(*m_pStore);
+        m_pStore->ParseData(config.data(), static_cast<int>(config.size()));
+        g_pCfgMgr = m_pStore.get();
+        m_pGameData = std::make_unique<CGameData>(m_cGameType);
+        g_pGameData = m_pGameData.get();
+        m_pObjects = std::make_unique<CMapObjectMgr>();
+        CWarMap::Init();
+        CAIResourceMap::Init();
+        g_cAnimalMgr.Init();
+    }
+    ~CAnimalFuzzWorld()
+    {
+        for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId; ++id)
+            if (CAnimal* a = CAnimalMgr::AnimalAt(id)) {
+                a->Delete();
+                m_pObjects->Destroy(id);
+            }
+        m_pObjects.reset();
+        CWarMap::Done();
+        CAIResourceMap::Done();
+        g_cAnimalMgr.ShutDown();
+        g_cAnimalMgr.Clear();
+        g_pGameData = nullptr;
+        g_pCfgMgr = nullptr;
+        g_pTiling = nullptr;
+    }
+    CAnimalFuzzWorld(const CAnimalFuzzWorld&) = delete;
+    CAnimalFuzzWorld& operator=(const CAnimalFuzzWorld&) = delete;
+
+    void Tick()
+    {
+        g_cAnimalMgr.Update();
+        m_pObjects->LogicUpdate();
+        ++m_pGameData->m_uLogicTick;
+    }
+
+private:
+    CGameType m_cGameType;
+    std::unique_ptr<CConfigManager> m_pStore;
+    std::unique_ptr<CGameData> m_pGameData;
+    std::unique_ptr<CMapObjectMgr> m_pObjects;
+};
+
+// Null when every animal stands on its element of the map-object layer with
+// a current job inside its type's list, and every land list names types
+// 1 to 16; else the broken rule.
+inline const char* CheckAnimalInvariants()
+{
+    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId; ++id) {
+        const CAnimal* a = CAnimalMgr::AnimalAt(id);
+        if (!a)
+            continue;
+        if (!g_cWorld.IsOnMap(a->X(), a->Y()) || g_cWorld.MapObjectId(g_cWorld.WorldIdx(a->X(), a->Y())) != id)
+            return "an animal is not on its element";
+        if (a->m_uType < 1 || a->m_uType > 16 || a->JobCount() != AnimalJobs::JobCount(a->m_uType))
+            return "an animal of a bad type or job list";
+        if (a->JobIndex() < 0 || a->JobIndex() >= a->JobCount())
+            return "an animal's job lies outside its list";
+    }
+    for (int land = 0; land < CAnimalMgr::kLandTypes; ++land)
+        for (int type : g_cAnimalMgr.TypesOfLand(land))
+            if (type < 1 || type > 16)
+                return "a land list names a bad type";
+    if (g_cAnimalMgr.Living() < 0 || g_cAnimalMgr.LivingNotHuntable() < 0)
+        return "a negative count";
+    return nullptr;
+}
