@@ -18,8 +18,9 @@ GUI_Base::GUI_Base(const char* name)
 {
     std::strncpy(m_szName, name ? name : "", sizeof m_szName - 1);
     m_szName[sizeof m_szName - 1] = 0;
-    if (CGUIManager* gui = CGUIManager::Instance())
-        gui->RegisterMenu(this);
+    // Not registered here: registering calls Create, which would reach only
+    // the base while the menu is still being made. The manager registers
+    // every menu, made whole, when it loads its movie.
 }
 
 GUI_Base::~GUI_Base()

@@ -36,7 +36,10 @@ struct PageFixture : CGuiManagerFixture {
     PageFixture() : CGuiManagerFixture(kManifest)
     {
         GuiServices().GetTouchDisplacementY = [](int) { return s_iDisplacement; };
+        // A menu made after the movie: registered as the manager registers
+        // its own, once it is whole.
         page = std::make_unique<CTestPage>();
+        gui->RegisterMenu(page.get());
     }
     ~PageFixture() { page.reset(); }
     void Event(int kind)
