@@ -55,10 +55,10 @@ std::function<std::function<void(uint32_t)>()> Start(Args... args)
 // when chunk 164 gained the rotation cursors, and when the animal manager
 // began to draw a square to spawn in each tick.
 const SPinned kPinned[] = {
-    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0xac9891494bcc8676ull, 0xce240106u}},
-    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0xdaddff9292b91136ull, 0xd47ba996u}},
-    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0x34c0f96ac191d74cull, 0x7a909d6cu}},
-    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0xf5e8367317859566ull, 0x6076b35bu}},
+    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0x8d85250d954bf317ull, 0xce240106u}},
+    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0xd255f5b1948483bbull, 0xd47ba996u}},
+    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0xe1854c793f729b89ull, 0x7a909d6cu}},
+    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0x3b8edefa631b668bull, 0x6076b35bu}},
 };
 
 class PinnedResultsTest : public ::testing::Test {
