@@ -201,6 +201,8 @@ private:
     const SBuildingInfos* Record(int type);
     bool InThisSector(const CBuilding& building) const;
     int Send(uint32_t command, uint32_t p, uint32_t q);
+    // The state for a call of Invoke: a new search unless one runs.
+    SSearchState& BeginCall(BUILDING_TYPES type, bool seeded);
     // One step of the examination phase on the candidate under the index.
     int ExamineCandidate(BUILDING_TYPES type, SSearchState& s, CEcoManagerTree* tree);
     int ScanPass(BUILDING_TYPES type, SSearchState& s, int sx, int sy);

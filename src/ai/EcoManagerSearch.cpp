@@ -55,20 +55,28 @@ bool CEcoManager::Discard(BUILDING_TYPES type)
     return had;
 }
 
-int CEcoManager::Invoke(BUILDING_TYPES type)
+CEcoManager::SSearchState& CEcoManager::BeginCall(BUILDING_TYPES type, bool seeded)
 {
-    if (!ValidType(type))
-        return kSearchNothing;
     SSearchState& s = m_aSearch[type];
     s.m_iLastSquares = s.m_iLastElements = s.m_iLastPlacementTests = 0;
     if (!s.m_bInvoked) {
+        // A new search: the last one's tree goes. A seeded search runs no
+        // scan of its own.
         Discard(type);
         s.m_bScanStarted = 0;
         s.m_bSquarePrepared = 0;
         s.m_bInvoked = 1;
-        s.m_bScanFinished = 0;
+        s.m_bScanFinished = seeded ? 1 : 0;
         s.m_iCandidateIndex = 0;
     }
+    return s;
+}
+
+int CEcoManager::Invoke(BUILDING_TYPES type)
+{
+    if (!ValidType(type))
+        return kSearchNothing;
+    SSearchState& s = BeginCall(type, false);
     if (!m_apTrees[type])
         m_apTrees[type] = new CEcoManagerTree();
     const int r = CreateTree(type, m_apTrees[type]);
@@ -86,16 +94,7 @@ int CEcoManager::Invoke(BUILDING_TYPES type, int sx, int sy)
 {
     if (!ValidType(type) || sx < 0 || sx >= 64 || sy < 0 || sy >= 64)
         return kSearchRunning;
-    SSearchState& s = m_aSearch[type];
-    s.m_iLastSquares = s.m_iLastElements = s.m_iLastPlacementTests = 0;
-    if (!s.m_bInvoked) {
-        Discard(type);
-        s.m_bScanStarted = 0;
-        s.m_bSquarePrepared = 0;
-        s.m_bScanFinished = 1;
-        s.m_iCandidateIndex = 0;
-        s.m_bInvoked = 1;
-    }
+    SSearchState& s = BeginCall(type, true);
     // The squares around, inside the map's squares only.
     for (int y = std::max(sy - 1, 0); y <= sy + 1 && y < m_uSquaresY; ++y)
         for (int x = std::max(sx - 1, 0); x <= sx + 1 && x < m_uSquaresX; ++x) {

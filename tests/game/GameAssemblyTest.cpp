@@ -89,6 +89,18 @@ TEST_F(GameAssemblyTest, AnInstallationTakenAwayIsNamed)
         << Lines(faults);
 }
 
+TEST_F(GameAssemblyTest, AnEconomyAIFactoryTakenAwayIsNamed)
+{
+    InstallGameSubsystems(CHeadlessGame::Subsystems());
+    const SEcoAIFactories saved = EcoAIFactories();
+    const std::vector<std::string> faults =
+        CheckInGame(CHeadlessGame::Subsystems(), [] { EcoAIFactories().CreateEcoSectorAI = nullptr; });
+    EcoAIFactories() = saved;
+    EXPECT_NE(std::string::npos,
+              Lines(faults).find("EcoAIFactories.CreateEcoSectorAI is empty and no later issue fills it"))
+        << Lines(faults);
+}
+
 TEST_F(GameAssemblyTest, ALaterFilledLineWhoseEntryIsFilledIsStale)
 {
     const std::vector<std::string> faults =
