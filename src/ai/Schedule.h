@@ -16,12 +16,14 @@ class CDebitLevelManager;
 class CEcoSectorAI;
 class CExpandationEvent;
 class CProductionDataTab;
+class CProductionMakroData;
 class CProductivityControll;
 class CReserveDatabase;
 class CResourceManagerTask;
 class IAIEcoManager;
 class IScheduleEntry;
 struct CAIEvent;
+struct SMakroEntry;
 struct SReservedPlace;
 
 class CSchedule {
@@ -100,6 +102,15 @@ public:
     int CollectWorkingArea(int type, std::vector<int>& out) const;
     // Appends up to 5 squares beyond the border worth taking; the length.
     int GetNearExpandationPositionOutside(int, int, std::vector<int>& out) const;
+
+    // Weak links of production chains (ScheduleWeakBuildings.cpp).
+    // One record per cluster of the chain's buildings: the stage that
+    // holds it back, where it is wanted; 1 when any. Capacity sums what the
+    // stages making the good can give. The weak marks stay set.
+    int GetWeakBuilding(BUILDING_TYPES type, std::vector<SMakroEntry>& out, PILE_TYPES good, int& capacity);
+    // The weakest stage of one cluster's seven.
+    int GetWeakIndex(CProductionMakroData* stages, int start, PILE_TYPES good, int& capacity) const;
+    int GetPotentialGoodCapacity(PILE_TYPES good);
     // Production orders to the first active weaponsmith: swords (low 16
     // bits of a), bows (high half of a), race weapons (low 16 bits of b),
     // armour (high half of b) wanted; 0.
