@@ -7,6 +7,7 @@
 // world, the building chunk (empty unless buildings are given), an empty
 // Homling chunk, the given piles (chunk 9), and a script chunk.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "mapwriter/HomlingChunkWriter.h"
 #include "mapwriter/MapPileWriter.h"
 #include "mapwriter/MapWriter.h"
+#include "mapwriter/WorldLayerWriter.h"
 
 namespace mapwriter {
 
@@ -31,6 +33,9 @@ struct SMissionMap {
     // the lake (none when equal).
     uint32_t waterFrom = 0;
     uint32_t waterTo = 0;
+    // Changes the sample world (landscape, objects, owners, resources)
+    // before it is written, when set.
+    std::function<void(SEditorWorld&)> shape;
     // The map's start buildings (chunk 8).
     std::vector<SMapBuilding> buildings;
     // The map's people units and vehicles (chunk 7).
