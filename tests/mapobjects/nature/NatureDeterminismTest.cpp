@@ -27,6 +27,8 @@
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/Homling/HomlingTypes.h"
 #include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/Pile/CPile.h"
+#include "mapobjects/PileTypes.h"
 #include "mapobjects/nature/AnimalTestSupport.h"
 #include "mapobjects/nature/animals/CAnimalMgr.h"
 #include "mapobjects/nature/animals/CLandAnimal.h"
@@ -209,6 +211,11 @@ TEST_F(NatureDeterminismTest, TwoRunsAgreeEvery250TicksWhateverIsDrawnAndWhereve
     EXPECT_GT(standing, 0);
     EXPECT_GT(Count([](const IEntity& e) { return e.m_uKind == ENTITY_KIND_ANIMAL; }), 0);
     EXPECT_GT(g_cAnimalMgr.Living(), 0);
+    int meat = 0;
+    for (int id = 1; id <= CMapObjectMgr::m_iLastUsedId; ++id)
+        if (const auto* p = dynamic_cast<const CPile*>(CMapObjectMgr::GetEntity(id)); p && p->GetGoodType() == GOOD_MEAT)
+            meat += p->Amount();
+    EXPECT_GT(meat, 0) << "the hunter brought nothing home";
     for (size_t i = 1; i < first.size(); ++i)
         EXPECT_NE(first[i], first[i - 1]) << "the game stood still before tick " << (i + 1) * kHashEvery;
     struct SRun {
