@@ -12,12 +12,12 @@
 #include "logic/FutureEvents.h"
 #include "logic/Logic.h"
 #include "logic/IAnimalMgr.h"
-#include "main/ISoundManager.h"
 #include "mapobjects/MapObjectsTestSupport.h"
 #include "mapobjects/nature/AnimalTestSupport.h"
 #include "mapobjects/nature/animals/AmbientPools.h"
 #include "mapobjects/nature/animals/AnimalSubsystem.h"
 #include "mapobjects/nature/animals/CAnimalEffect.h"
+#include "support/RecordingSounds.h"
 #include "world/ITiling.h"
 #include "world/WaterFlags.h"
 
@@ -27,27 +27,6 @@ using animalconfig::SGroup;
 
 constexpr int kSea = 7;
 constexpr int kFlower = 186;
-
-class CSounds final : public ISoundManager {
-public:
-    void Update() override {}
-    void SetMusicVolume(int) override {}
-    void SetSoundVolume(int) override {}
-    int PlayBackgroundMusic(int, int, const char*) override { return 1; }
-    int ChangeMusicStyle(int) override { return 1; }
-    void StopMusic() override {}
-    void StopSounds() override {}
-    unsigned int PlaySoundFX(int) override { return 0; }
-    unsigned int PlaySoundFX(int, int, int, int, bool) override { return 0; }
-    unsigned int PlayEnvironmentSound(int id, int, int, bool) override
-    {
-        played.push_back(id);
-        return 0;
-    }
-    bool UpdateEnvironmentSound(unsigned int, int, int) override { return true; }
-    bool IsPlaying(unsigned int) override { return false; }
-    std::vector<int> played;
-};
 
 class AmbientLifeTest : public AnimalTest {
 protected:
@@ -325,13 +304,16 @@ TEST_F(AmbientLifeTest, AmbientLifeLeavesTheReserveOfBothPoolsToTheLogic)
 
 TEST_F(AmbientLifeTest, TheStateHashLeavesAmbientLifeOutWhereverTheLogicsRecordsLie)
 {
-    Config({{"ANIMAL_DATA", {{"AMOUNT_BUTTERFLY", 6}, {"AMOUNT_BIRDS", 6}, {"FISH_MIN", 0}}}});
-    for (int i = 0; i < 8; ++i)
-        Flower(40 + 3 * i, 40);
-    PlainEverywhere();
-    Sea(10, 10, 11, 11, 5);
-    camera.cx = camera.cy = 170;
-    Start();
+    auto start = [&] {
+        Config({{"ANIMAL_DATA", {{"AMOUNT_BUTTERFLY", 6}, {"AMOUNT_BIRDS", 6}, {"FISH_MIN", 0}}}});
+        for (int i = 0; i < 8; ++i)
+            Flower(40 + 3 * i, 40);
+        PlainEverywhere();
+        Sea(10, 10, 11, 11, 5);
+        camera.cx = camera.cy = 170;
+        Start();
+    };
+    start();
     auto logicBookings = [&] {
         Pool().AddEffect(EFFECT_SMOKE01, 0, 20, 20, 0, 500, false);
         Pool().AddMissile(EFFECT_MISSILE_ARROW, 30 | 30 << 16, 40 | 35 << 16, 2, 0, 0);
@@ -341,13 +323,7 @@ TEST_F(AmbientLifeTest, TheStateHashLeavesAmbientLifeOutWhereverTheLogicsRecords
     const uint64_t alone = LogicHash();
     TearDown();
     SetUp();
-    Config({{"ANIMAL_DATA", {{"AMOUNT_BUTTERFLY", 6}, {"AMOUNT_BIRDS", 6}, {"FISH_MIN", 0}}}});
-    for (int i = 0; i < 8; ++i)
-        Flower(40 + 3 * i, 40);
-    PlainEverywhere();
-    Sea(10, 10, 11, 11, 5);
-    camera.cx = camera.cy = 170;
-    Start();
+    start();
     // Ambient life first, in the records the logic's would have taken.
     for (int t = 0; t < 12; ++t) {
         g_cAnimalMgr.Update();
@@ -412,7 +388,7 @@ TEST_F(AmbientLifeTest, AFlyerNearTheViewSoundsByItsChance)
         SCOPED_TRACE(chance);
         TearDown();
         SetUp();
-        CSounds sounds;
+        CRecordingSounds sounds;
         g_pSoundManager = &sounds;
         // Five birds allowed: this one is no surplus.
         Config({{"ANIMAL_DATA", {{"AMOUNT_BIRDS", 5}}}, {"EFFECT_BIRD", {{"SOUND", 7}, {"SOUND_INTERVAL", chance}}}});

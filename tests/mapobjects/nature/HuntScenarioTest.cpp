@@ -10,9 +10,6 @@
 #include <vector>
 #include <string>
 
-#include "datagen/DataFolderGenerator.h"
-#include "headlessgame/HeadlessGame.h"
-#include "main/GameStateHandler.h"
 #include "mapobjects/BuildingRoles/CStorageBuildingRole.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/EntityFlags.h"
@@ -30,6 +27,7 @@
 #include "mapobjects/nature/animals/CLandAnimal.h"
 #include "mapwriter/MissionMapWriter.h"
 #include "Pathing/Tiles.h"
+#include "support/HeadlessDataFolder.h"
 #include "support/TempDir.h"
 #include "world/Grid.h"
 #include "world/WorldManager.h"
@@ -44,13 +42,8 @@ protected:
     static void SetUpTestSuite()
     {
         s_pDir = new TempDir();
-        datagen::SDataFolderOptions o;
-        o.sound = o.fonts = o.texts = false;
+        UseGeneratedDataFolder(s_pDir->Path());
         std::string error;
-        ASSERT_TRUE(datagen::GenerateDataFolder(s_pDir->Path(), o, &error)) << error;
-        ASSERT_TRUE(CHeadlessGame::UseDataFolder(s_pDir->Path(), &error)) << error;
-        // The generated configuration, "Config/Animals.cfg" with it.
-        CGameStateHandler::LoadAllConfigFiles();
         mapwriter::SMissionMap m;
         m.side = 128;
         // Player 1's land reaches 30 elements around the castle.

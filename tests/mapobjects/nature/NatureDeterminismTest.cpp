@@ -16,14 +16,10 @@
 #include <vector>
 
 #include "baselib/ChunkTypes.h"
-#include "baselib/GameChunkGeneral.h"
-#include "datagen/DataFolderGenerator.h"
-#include "headlessgame/HeadlessGame.h"
 #include "logic/DeterminismSkeleton.h"
 #include "logic/Effects.h"
 #include "logic/Logic.h"
 #include "main/GameRun.h"
-#include "main/GameStateHandler.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/Homling/HomlingTypes.h"
 #include "mapobjects/MapObjectMgr.h"
@@ -34,6 +30,7 @@
 #include "mapobjects/nature/animals/CLandAnimal.h"
 #include "mapwriter/MissionMapWriter.h"
 #include "support/SaveChunks.h"
+#include "support/HeadlessDataFolder.h"
 #include "support/TempDir.h"
 #include "world/WorldFlags.h"
 
@@ -107,13 +104,8 @@ protected:
     static void SetUpTestSuite()
     {
         s_pDir = new TempDir();
-        datagen::SDataFolderOptions o;
-        o.sound = o.fonts = o.texts = false;
+        UseGeneratedDataFolder(s_pDir->Path());
         std::string error;
-        ASSERT_TRUE(datagen::GenerateDataFolder(s_pDir->Path(), o, &error)) << error;
-        ASSERT_TRUE(CHeadlessGame::UseDataFolder(s_pDir->Path(), &error)) << error;
-        // The generated configuration, "Config/Animals.cfg" with it.
-        CGameStateHandler::LoadAllConfigFiles();
         mapwriter::SMissionMap m;
         m.side = kSide;
         m.shape = &ShapeWorld;
@@ -163,10 +155,8 @@ protected:
     void Load(const std::string& path) override
     {
         m_pGame.reset();
-        CGameChunkGeneral general;
-        ASSERT_TRUE(CGameRun::LoadGeneralInfo(path.c_str(), general));
-        m_pGame = std::make_unique<CHeadlessGame>(path, general);
-        ASSERT_TRUE(m_pGame->Ok());
+        m_pGame = LoadHeadlessGame(path);
+        ASSERT_TRUE(m_pGame && m_pGame->Ok());
     }
     uint64_t Hash() override { return CGameRun::StateHash(); }
 

@@ -248,15 +248,22 @@ void CAnimalMgr::ShowStandingAnimal(int type, int x, int y, int direction)
     pool->AddStagnantAnimal(job, sound, x, y, direction, 0);
 }
 
-void CAnimalMgr::ShowEffect()
+bool CAnimalMgr::SquareNearView(uint32_t spread, int& sx, int& sy)
 {
     int cx = 0, cy = 0;
     if (!g_cWorld.HasLayers() || !AmbientView::Centre(cx, cy))
-        return;
-    const int sx = cx / kSquare + static_cast<int>(AmbientDraw() & 7) - 4;
-    const int sy = cy / kSquare + static_cast<int>(AmbientDraw() & 7) - 4;
-    if (sx < 0 || sy < 0 || sx >= m_iSquaresWide || sy >= m_iSquaresHigh || sx >= CAIResourceMap::kColumns ||
-        sy >= CAIResourceMap::kColumns)
+        return false;
+    const int half = static_cast<int>(spread + 1) / 2;
+    sx = cx / kSquare + static_cast<int>(AmbientDraw() & spread) - half;
+    sy = cy / kSquare + static_cast<int>(AmbientDraw() & spread) - half;
+    return sx >= 0 && sy >= 0 && sx < m_iSquaresWide && sy < m_iSquaresHigh && sx < CAIResourceMap::kColumns &&
+           sy < CAIResourceMap::kColumns;
+}
+
+void CAnimalMgr::ShowEffect()
+{
+    int sx = 0, sy = 0;
+    if (!SquareNearView(7, sx, sy))
         return;
     if (ITiling::m_uSquareNumberOfWaterElementsDiv2[(sy + 1) * CAIResourceMap::kColumns + sx] > kWaterSquare)
         ShowWaterEffect(sx, sy);
@@ -284,13 +291,8 @@ void CAnimalMgr::ShowWaterEffect(int sx, int sy)
 
 void CAnimalMgr::ShowFishResources()
 {
-    int cx = 0, cy = 0;
-    if (!g_cWorld.HasLayers() || !AmbientView::Centre(cx, cy))
-        return;
-    const int sx = cx / kSquare + static_cast<int>(AmbientDraw() & 3) - 2;
-    const int sy = cy / kSquare + static_cast<int>(AmbientDraw() & 3) - 2;
-    if (sx < 0 || sy < 0 || sx >= m_iSquaresWide || sy >= m_iSquaresHigh || sx >= CAIResourceMap::kColumns ||
-        sy >= CAIResourceMap::kColumns)
+    int sx = 0, sy = 0;
+    if (!SquareNearView(3, sx, sy))
         return;
     if (CAIResourceMap::ResourceSum(CAIResourceMap::Record(sx, sy), kFishKind) == 0)
         return;

@@ -124,6 +124,9 @@ private:
     template <class Test>
     bool DrawPlace(const std::vector<int>& squares, int& budget, Test test, int& x, int& y);
     void BookFirstStep(unsigned int handle, int x, int y, uint32_t delay);
+    // A square drawn within -(spread+1)/2..spread/2 squares of the view's
+    // centre (spread 7 or 3); false without a view or off the map.
+    bool SquareNearView(uint32_t spread, int& sx, int& sy);
     void ShowStandingAnimal(int type, int x, int y, int direction);
 
     SConfig m_sConfig;
