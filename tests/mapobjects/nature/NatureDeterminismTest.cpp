@@ -101,8 +101,12 @@ void ShapeWorld(mapwriter::SEditorWorld& w)
 
 class NatureDeterminismTest : public ::testing::Test, public IDeterminismScenario {
 protected:
-    static void SetUpTestSuite()
+    // The data folder and the map, made once and only when a test plays
+    // (the skipped part of the fresh-process test needs neither).
+    static void Prepare()
     {
+        if (s_pDir)
+            return;
         s_pDir = new TempDir();
         UseGeneratedDataFolder(s_pDir->Path());
         std::string error;
@@ -135,6 +139,7 @@ protected:
 
     void Start() override
     {
+        Prepare();
         m_pGame.reset();
         m_pGame = std::make_unique<CHeadlessGame>(s_sMap);
         ASSERT_TRUE(m_pGame->Ok());
@@ -154,6 +159,7 @@ protected:
     void Save(const std::string& path) override { ASSERT_TRUE(CGameRun::SaveGame(path.c_str())); }
     void Load(const std::string& path) override
     {
+        Prepare();
         m_pGame.reset();
         m_pGame = LoadHeadlessGame(path);
         ASSERT_TRUE(m_pGame && m_pGame->Ok());
@@ -168,7 +174,11 @@ protected:
             v.push_back(Determinism::Run(*this, t, t + kHashEvery - 1));
         return v;
     }
-    static std::string SavePath(const char* name) { return s_pDir->Path() + "/Save/" + name + ".sav"; }
+    static std::string SavePath(const char* name)
+    {
+        Prepare();
+        return s_pDir->Path() + "/Save/" + name + ".sav";
+    }
     static int Count(const std::function<bool(const IEntity&)>& which)
     {
         int n = 0;
