@@ -1,11 +1,13 @@
 // The animals' cost per logic tick on a 1024 x 1024 map: 1,000 land
-// animals with ambient life at its maximum (every flying kind topped up
-// until the logic's reserve of the effect pool is reached, water animals and
-// fish shown near a view over the sea), against the 1.25 ms tick at speed 40
-// (target: a mean under 10 %). The same animals without ambient life are
-// the baseline of the run. A tick here is what the logic tick runs for
-// them: the update wheel, the future events, the effect sweep and the
-// manager's update; worst_us is the slowest tick of a repetition.
+// animals with ambient life at its maximum (the flying kinds topped up until
+// the logic's reserve of the effect pool is reached, water animals and fish
+// shown near a view over the sea), against the 1.25 ms tick at speed 40
+// (target: a mean under 10 %). Beside it the same with the generated
+// configuration's amounts (Config/Animals.cfg, scaled to the map), and, as
+// the run's baseline, the animals without ambient life. A tick here is what
+// the logic tick runs for them: the update wheel, the future events, the
+// effect sweep and the manager's update; worst_us is the slowest tick of a
+// repetition.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,12 +30,15 @@
 #include "main/GameType.h"
 #include "main/NullGfxEngine.h"
 #include "main/PlayerManager.h"
+#include "mapobjects/GfxObjectInfo.h"
+#include "mapobjects/IAnimatedEntity.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/WarMap.h"
 #include "mapobjects/nature/animals/AnimalSubsystem.h"
 #include "mapobjects/nature/animals/CAnimal.h"
 #include "mapobjects/nature/animals/CAnimalMgr.h"
 #include "world/Water.h"
+#include "world/WorldFlags.h"
 #include "world/WorldManager.h"
 
 namespace {
@@ -42,6 +47,23 @@ constexpr int kSide = 1024;
 constexpr int kAnimals = 1000;
 constexpr double kTickMs = 50.0 / 40.0;
 constexpr int kTicksPerRepetition = 2000;
+
+// A flower of the map (a decoration object in the pile layer).
+class CFlower final : public IAnimatedEntity {
+public:
+    CFlower(int id, int x, int y) : IAnimatedEntity(id)
+    {
+        m_uKind = ENTITY_KIND_DECORATION;
+        m_uType = 186;
+        m_iPosition = x | y << 16;
+        g_cWorld.m_pPileIds->m_pData[g_cWorld.WorldIdx(x, y)] = static_cast<uint16_t>(id);
+    }
+    SGfxObjectInfo* GetGfxInfos() override { return &s_sGfx; }
+    void LogicUpdate() override {}
+    static inline SGfxObjectInfo s_sGfx;
+};
+
+enum class EAmbient { kNone, kGenerated, kMaximum };
 
 // A view over the sea, with the renderer's world offsets.
 class CView final : public CNullGfxEngine {
@@ -76,7 +98,7 @@ struct SWorld {
     CTiling tiling;
     CView view;
 
-    void Build(bool ambient)
+    void Build(EAmbient ambient)
     {
         RegisterClasses();
         g_cWorld.Destruct();
@@ -88,11 +110,12 @@ struct SWorld {
             return static_cast<int>(r >> 16 & 0x7FFF);
         };
         // Grass with a few trees in every square and flowers in some; a
-        // sea of 160 x 160 elements with fish in the middle.
+        // sea of 160 x 160 elements with fish in the middle, its shores
+        // across squares (coast).
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x) {
                 const int i = g_cWorld.WorldIdx(x, y);
-                const bool sea = std::abs(x - 512) < 80 && std::abs(y - 512) < 80;
+                const bool sea = std::abs(x - 520) < 80 && std::abs(y - 520) < 80;
                 g_cWorld.m_pLandscape->m_pData[i].m_uLandscapeType = sea ? 7 : 16;
                 if (sea && (x + y) % 2 == 0)
                     (*g_cWorld.m_pResources)[static_cast<size_t>(i)] = 0x05;
@@ -104,6 +127,13 @@ struct SWorld {
                     if (g_cWorld.LandscapeType(i) == 16)
                         (*g_cWorld.m_pResources)[static_cast<size_t>(i)] = 0x71;
                 }
+        objects = std::make_unique<CMapObjectMgr>();
+        for (int sy = 0; sy < kSide / 16; sy += 3)
+            for (int sx = 0; sx < kSide / 16; sx += 3) {
+                const int x = sx * 16 + 8, y = sy * 16 + 8;
+                if (g_cWorld.LandscapeType(g_cWorld.WorldIdx(x, y)) == 16)
+                    new CFlower(CMapObjectMgr::GetFreeSlot(), x, y);
+            }
         g_pTiling = &tiling;
         tiling.Init(kSide, g_cWorld.m_pLandscape->Data(), g_cWorld.m_pFlags->Data(), g_cWorld.m_pTileIds->Data(),
                     g_cWorld.m_pCatapultTileIds->Data(), g_cWorld.m_pFog->Data(), false);
@@ -114,15 +144,16 @@ struct SWorld {
         config = std::make_unique<CConfigManager>();
         RegisterDefineArrays(*config);
         std::vector<animalconfig::SGroup> groups = animalconfig::DefaultAnimalConfig();
-        const int amount = ambient ? 4096 : 0;
-        groups[0] = {"ANIMAL_DATA",
-                     {{"MAX_ANIMALS", kAnimals}, {"LAND_POP", 100}, {"AMOUNT_BUTTERFLY", amount},
-                      {"AMOUNT_BIRDS", amount}, {"AMOUNT_SEAGULL", amount}, {"FISH_MIN", ambient ? 2 : 15}}};
+        // The generated amounts stay; the maximum asks for more than fits.
+        groups[0].values.push_back({"MAX_ANIMALS", kAnimals});
+        groups[0].values.push_back({"LAND_POP", 100});
+        if (ambient != EAmbient::kGenerated)
+            for (const char* key : {"AMOUNT_BUTTERFLY", "AMOUNT_BIRDS", "AMOUNT_SEAGULL"})
+                groups[0].values.push_back({key, ambient == EAmbient::kMaximum ? 4096 : 0});
         const std::string text = animalconfig::AnimalConfigText(groups);
         config->ParseData(text.data(), static_cast<int>(text.size()));
         g_pCfgMgr = config.get();
-        g_pGfxEngine = ambient ? &view : nullptr;
-        objects = std::make_unique<CMapObjectMgr>();
+        g_pGfxEngine = ambient != EAmbient::kNone ? &view : nullptr;
         CWarMap::Init();
         CAIResourceMap::Init();
         logic = std::make_unique<CLogic>();
@@ -142,6 +173,8 @@ struct SWorld {
         for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId; ++id)
             if (CAnimal* a = CAnimalMgr::AnimalAt(id)) {
                 a->Delete();
+                objects->Destroy(id);
+            } else if (CMapObjectMgr::GetEntity(id)) {
                 objects->Destroy(id);
             }
         g_cAnimalMgr.ShutDown();
@@ -170,18 +203,18 @@ struct SWorld {
     }
 };
 
-void Run(benchmark::State& state, bool ambient)
+void Run(benchmark::State& state, EAmbient ambient)
 {
     // The world of the last benchmark stays to the end of the program.
     static SWorld* s_pWorld = nullptr;
-    static bool s_bAmbient = false;
-    if (!s_pWorld || s_bAmbient != ambient) {
+    static EAmbient s_eAmbient = EAmbient::kNone;
+    if (!s_pWorld || s_eAmbient != ambient) {
         if (s_pWorld)
             s_pWorld->Clear();
         delete s_pWorld;
         s_pWorld = new SWorld();
         s_pWorld->Build(ambient);
-        s_bAmbient = ambient;
+        s_eAmbient = ambient;
     }
     SWorld& w = *s_pWorld;
     double worst = 0.0, total = 0.0;
@@ -199,11 +232,17 @@ void Run(benchmark::State& state, bool ambient)
     state.counters["animals"] = g_cAnimalMgr.Living();
     state.counters["free_effects"] = w.logic->Effects()->FreeRecords();
     state.counters["free_events"] = w.logic->FutureEvents()->FreeRecords();
+    IEffects* pool = w.logic->Effects();
+    state.counters["birds"] = pool->NumberOfMovingEffects(EFFECT_BIRD);
+    state.counters["seagulls"] = pool->NumberOfMovingEffects(EFFECT_SEAGULL1);
+    state.counters["butterflies"] = pool->NumberOfMovingEffects(EFFECT_BUTTERFLY1) +
+                                    pool->NumberOfMovingEffects(EFFECT_BUTTERFLY2) +
+                                    pool->NumberOfMovingEffects(EFFECT_BUTTERFLY3);
 }
 
 void BM_AnimalsWithoutAmbientLife(benchmark::State& state)
 {
-    Run(state, false);
+    Run(state, EAmbient::kNone);
 }
 BENCHMARK(BM_AnimalsWithoutAmbientLife)
     ->Iterations(kTicksPerRepetition)
@@ -211,9 +250,19 @@ BENCHMARK(BM_AnimalsWithoutAmbientLife)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
+void BM_AnimalsWithTheGeneratedAmbientLife(benchmark::State& state)
+{
+    Run(state, EAmbient::kGenerated);
+}
+BENCHMARK(BM_AnimalsWithTheGeneratedAmbientLife)
+    ->Iterations(kTicksPerRepetition)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_AnimalsWithAmbientLifeAtItsMaximum(benchmark::State& state)
 {
-    Run(state, true);
+    Run(state, EAmbient::kMaximum);
 }
 BENCHMARK(BM_AnimalsWithAmbientLifeAtItsMaximum)
     ->Iterations(kTicksPerRepetition)

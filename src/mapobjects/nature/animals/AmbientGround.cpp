@@ -1,5 +1,7 @@
 #include "mapobjects/nature/animals/AmbientGround.h"
 
+#include <cstdlib>
+
 #include "mapobjects/nature/animals/AnimalWorld.h"
 #include "world/SpiralOffsets.h"
 #include "world/WorldManager.h"
@@ -27,10 +29,25 @@ bool IsOpenSea(int x, int y)
     return e.m_uLandscapeType == kSea && !(e.m_uGfx2 & kSeaShoreBit);
 }
 
+// The distance-2 numbers with the element's own row first: "any of them"
+// is answered mostly from the cache lines the element itself brought in.
+struct SRowFirst {
+    int k[kRing2Count];
+    SRowFirst()
+    {
+        int n = 0;
+        for (int dy = 0; dy <= 2; ++dy)
+            for (int i = 0; i < kRing2Count; ++i)
+                if (std::abs(Ring2Dy(i)) == dy)
+                    k[n++] = i;
+    }
+};
+
 template <class Test>
 bool AnyAround(int x, int y, Test test)
 {
-    for (int k = 0; k < kRing2Count; ++k) {
+    static const SRowFirst s_cOrder;
+    for (int k : s_cOrder.k) {
         const int nx = x + Ring2Dx(k), ny = y + Ring2Dy(k);
         if (g_cWorld.IsOnMap(nx, ny) && test(nx, ny))
             return true;
@@ -67,8 +84,8 @@ bool CheckButterflyUndergroundFast(int x, int y)
 
 bool CheckBirdUnderground(int x, int y)
 {
-    if (!g_cWorld.HasLayers() || !g_cWorld.IsOnMap(x, y) || AnimalWorld::IsDark(g_cWorld.WorldIdx(x, y)) ||
-        !IsBirdLand(Type(x, y)))
+    if (!g_cWorld.HasLayers() || !g_cWorld.IsOnMap(x, y) || !IsBirdLand(Type(x, y)) ||
+        AnimalWorld::IsDark(g_cWorld.WorldIdx(x, y)))
         return false;
     return AnyAround(x, y, [](int nx, int ny) { return IsBirdLand(Type(nx, ny)); });
 }
