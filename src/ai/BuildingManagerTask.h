@@ -38,6 +38,16 @@ public:
     int IsAlive() override { return 0; }
     int WaitFor() override { return 0; }
 
+    // Types that failed to be placed: a full list drops a new one.
+    void SetRejectedBuilding(BUILDING_TYPES type);
+    // 1 when listed; with clear the first match's slot is freed.
+    int IsRejectedBuilding(BUILDING_TYPES type, bool clear);
+    // Types a control has just asked the planner for: 0 when full.
+    int SetBuildingAtPlanning(BUILDING_TYPES type);
+    int IsBuildingAtPlanning(BUILDING_TYPES type) const;
+    // Frees the first slot of the type; 0 when none holds it.
+    int RemoveBuildingAtPlanning(BUILDING_TYPES type);
+
     int m_iConstructionSites = 0;
     int m_iAlertLevel = kAlertLevelNone;
     int m_iAlertBuildingType = 0;

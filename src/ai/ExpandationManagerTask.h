@@ -20,6 +20,11 @@ public:
     int IsAlive() override { return 0; }
     int WaitFor() override { return 0; }
 
+    // 1 when the square packed sx + sy * 65536 is on the border list.
+    int IsBorderElement(int sx, int sy) const;
+    // The border list anew from the eco manager.
+    void RefreshBorder();
+
     std::vector<int> m_vBorder;  // squares packed sx + sy * 65536
     int m_iProblemStatus = PROBLEM_SOLVED;
     int m_iCountdown = 0;

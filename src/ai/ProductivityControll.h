@@ -23,6 +23,9 @@ public:
 
     // The food a mine of the type eats, GOOD_NO_GOOD for other types.
     static PILE_TYPES FoodGoodOf(BUILDING_TYPES type);
+    // What the building could produce by its race's table: the huts that
+    // walk to their working area gain by its distance.
+    int CalcPotentialOutput() const;
 
     int m_iBuildingId;  // the building event's key while planned
     T_BUILD_LEVEL m_eLevel;

@@ -3,7 +3,7 @@
 // squares that still have the resource to spare, which the valuations and
 // place searches read, rebuilt on every run.
 // Its steps are not taken yet: the entry never acts and its filter stays
-// unbuilt.
+// unbuilt until its owner fills it.
 #include <memory>
 
 #include "ai/Filter.h"
@@ -21,6 +21,10 @@ public:
     int action() override { return 0; }
     int IsAlive() override { return 0; }
     int WaitFor() override { return 0; }
+
+    // 1 when a candidate's square lies at or beyond (sx, sy) on both axes;
+    // 0 before the filter is built.
+    int AreaHasResource(int sx, int sy) const;
 
     int m_iResourceCode;
     int m_iProblemStatus = PROBLEM_OPEN;

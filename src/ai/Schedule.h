@@ -5,21 +5,26 @@
 // entries) take its step in round-robin order. Entries find each other by
 // key or kind and report solved problems through the schedule.
 #include <memory>
+#include <vector>
 
 #include "ai/DynList.h"
 #include "ai/ScheduleTypes.h"
 #include "mapobjects/BuildingTypes.h"
+#include "mapobjects/PileTypes.h"
 
 class CDebitLevelManager;
 class CEcoSectorAI;
 class CExpandationEvent;
 class CProductionDataTab;
+class CProductionMakroData;
 class CProductivityControll;
 class CReserveDatabase;
 class CResourceManagerTask;
 class IAIEcoManager;
 class IScheduleEntry;
 struct CAIEvent;
+struct SMakroEntry;
+struct SReservedPlace;
 
 class CSchedule {
 public:
@@ -60,6 +65,52 @@ public:
     int MarkSolvedProblem(int key, bool solved);
     // Every productivity control of the old id takes the new id and level.
     void ChangeBuildingLevel(int oldId, int newId, T_BUILD_LEVEL level);
+
+    // Counts of the schedule's buildings, its productivity controls that
+    // are not removed (ScheduleCounts.cpp).
+    int GetNumberOfBuildingType(BUILDING_TYPES type) const;
+    int GetNumberOfBuildingTypeAtWork(BUILDING_TYPES type) const;
+    int GetNumberOfBuildingTypeAtBuilding(BUILDING_TYPES type, int progress, int standing) const;
+    int GetTmpMaxNumberOfBuildingType(BUILDING_TYPES type) const;
+    int EnoughNumberOfBuildingType(BUILDING_TYPES type) const;
+    static int SharedPileType(PILE_TYPES good);
+    static int GetResourceConsumption(int code, int square, const std::vector<int>& squares);
+    // The residence type to build next (ScheduleResidences.cpp).
+    BUILDING_TYPES GetResidenceBuildingLevel() const;
+    // Tears down one spare residence; 1 when it gave the order.
+    int DestroySeveralBuildings();
+
+    // Lists, growing as far as needed (ScheduleLists.cpp).
+    // The eco-sector's buildings of the type at level 3, then the planned
+    // ones at level 1; the number written.
+    int GetAllBuildingOfType(BUILDING_TYPES type, std::vector<SBuildId>& out) const;
+    // Appends the places of the building events; 1 when it appended any.
+    int GetBuildingInPlannedStatus(std::vector<SReservedPlace>& records) const;
+    void UnmarkBuildings();
+    // The nearest suppliers of input which (0 the first, else the second)
+    // of the building; the sum of their potential outputs. 0 and out
+    // untouched without a control of the building.
+    int GetNearestInputBuildings(SBuildId building, int which, std::vector<SBuildId>& out);
+
+    // Positions, packed, 0 for none (SchedulePositions.cpp).
+    int GetGoodPositionForBuilding(BUILDING_TYPES type) const;
+    int GetTargetPosition(int good) const;
+    int GetNextPositionInside(int sx, int sy) const;
+    int IsBorderElement(int sx, int sy) const;
+    // 16 squares around each building of the type, repeats kept; the
+    // number of buildings.
+    int CollectWorkingArea(int type, std::vector<int>& out) const;
+    // Appends up to 5 squares beyond the border worth taking; the length.
+    int GetNearExpandationPositionOutside(int, int, std::vector<int>& out) const;
+
+    // Weak links of production chains (ScheduleWeakBuildings.cpp).
+    // One record per cluster of the chain's buildings: the stage that
+    // holds it back, where it is wanted; 1 when any. Capacity sums what the
+    // stages making the good can give. The weak marks stay set.
+    int GetWeakBuilding(BUILDING_TYPES type, std::vector<SMakroEntry>& out, PILE_TYPES good, int& capacity);
+    // The weakest stage of one cluster's seven.
+    int GetWeakIndex(CProductionMakroData* stages, int start, PILE_TYPES good, int& capacity) const;
+    int GetPotentialGoodCapacity(PILE_TYPES good);
     // Production orders to the first active weaponsmith: swords (low 16
     // bits of a), bows (high half of a), race weapons (low 16 bits of b),
     // armour (high half of b) wanted; 0.
@@ -89,6 +140,10 @@ private:
     void LandGrew();
     // The entry at the round-robin index, or the focused one.
     IScheduleEntry* NextToRun();
+    // The position of a listed building: a planned one's from its event.
+    int PositionOfListed(const SBuildId& b) const;
+    // The average of the first one or two positions of the list.
+    int AverageOfFirstTwo(const std::vector<SBuildId>& list) const;
 
     CReserveDatabase* m_pReserveDatabase;
     std::unique_ptr<CDynList> m_pEntries;

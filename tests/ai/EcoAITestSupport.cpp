@@ -69,6 +69,13 @@ std::vector<buildinginfo::SRaceBlock> BuildingData()
     buildinginfo::SRecord grain = BuildingRecord("BUILDING_GRAINFARM", "HOUSE_KIND_SIMPLE", 3, 3);
     grain.workingRadius = 5;
     extra.push_back(grain);
+    // Residences that give beds enough to have some to spare.
+    buildinginfo::SRecord medium = BuildingRecord("BUILDING_RESIDENCEMEDIUM", "HOUSE_KIND_RESIDENCE", 2, 2);
+    medium.residentMax = 20;
+    extra.push_back(medium);
+    buildinginfo::SRecord big = BuildingRecord("BUILDING_RESIDENCEBIG", "HOUSE_KIND_RESIDENCE", 3, 3);
+    big.residentMax = 30;
+    extra.push_back(big);
     for (buildinginfo::SRaceBlock& b : blocks)
         if (b.race != RACE_DARK)
             b.records.insert(b.records.end(), extra.begin(), extra.end());
