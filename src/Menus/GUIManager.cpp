@@ -402,6 +402,26 @@ void CGUIManager::ClearSavedVars()
     m_cMarks.Clear();
 }
 
+bool CGUIManager::GetControlType(int row, int& id, const char*& name, const char*& path)
+{
+    if (row < 0 || row >= kControlCount)
+        return false;
+    id = s_sControlTypes[row].id;
+    name = s_sControlTypes[row].name;
+    path = s_sControlTypes[row].path;
+    return true;
+}
+
+int CGUIManager::ScriptGetButtonId(const char* path)
+{
+    return ::ScriptGetButtonId(path);
+}
+
+void CGUIManager::SetZoomSliderPosition(int zoom)
+{
+    GUI_Hud::GetInstance()->SetZoomSliderPosition(zoom);
+}
+
 void CGUIManager::GameEnableAllControls(int enable)
 {
     if (m_pMovie) {
