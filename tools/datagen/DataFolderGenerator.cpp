@@ -17,6 +17,7 @@
 #include "jobwriter/JobFilesWriter.h"
 #include "mapwriter/MapWriter.h"
 #include "mapwriter/MissionMapWriter.h"
+#include "datagen/MissionScripts.h"
 #include "soundbank/SoundBankWriter.h"
 #include "spritewriter/SpriteSetWriter.h"
 #include "textsbar/TextsBarWriter.h"
@@ -359,6 +360,15 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
             return false;
     }
     if (options.maps) {
+        const std::pair<const char*, std::string> scripts[] = {
+            {"Script/StartResources.txt", StartResourcesScript()},
+            {"Script/StartResourcesAI.txt", StartResourcesAIScript()},
+            {"Script/CheatResources.txt", CheatResourcesScript()},
+        };
+        for (const auto& [name, text] : scripts)
+            if (!Skip(root / name, options) &&
+                (!MakeFolder((root / name).parent_path(), error) || !WriteText(root / name, text, error)))
+                return false;
         for (const SMapFile& m : kMaps) {
             const fs::path path = root / m.name;
             if (Skip(path, options))
@@ -372,6 +382,12 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
             // The human's start goods, at the default start position.
             const int start = static_cast<int>(mission.side / 4);
             mission.piles = mapwriter::StartPiles(start, start);
+            // The same script in the map and beside it: campaign and
+            // tutorial games prefer the file.
+            mission.script = MissionScript(m.campaign);
+            const fs::path scriptFile = root / "Script" / fs::path(m.name).filename().replace_extension(".txt");
+            if (m.playable && !Skip(scriptFile, options) && !WriteText(scriptFile, mission.script, error))
+                return false;
             const mapwriter::CMapWriter writer =
                 m.playable ? mapwriter::MissionMapWriter(mission)
                            : mapwriter::CMapWriter(mapwriter::MissionMapInfo(mission));
