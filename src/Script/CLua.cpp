@@ -394,11 +394,22 @@ void* CLua::Allocate(void* ud, void* block, size_t oldSize, size_t newSize)
 void CLua::CountHook(lua_State* L, lua_Debug*)
 {
     CLua* self = OwnerOf(L);
-    self->m_iInstructions += self->m_bRanTooLong ? 1 : kHookPeriod;
-    if (self->m_iInstructions <= kInstructionLimit && !self->m_bRanTooLong)
+    self->Spend(L, self->m_bRanTooLong ? 1 : kHookPeriod);
+}
+
+void CLua::ChargeWork(lua_State* L, int64_t instructions)
+{
+    if (instructions > 0)
+        OwnerOf(L)->Spend(L, instructions);
+}
+
+void CLua::Spend(lua_State* L, int64_t instructions)
+{
+    m_iInstructions += instructions;
+    if (m_iInstructions <= kInstructionLimit && !m_bRanTooLong)
         return;
-    if (!self->m_bRanTooLong) {
-        self->m_bRanTooLong = true;
+    if (!m_bRanTooLong) {
+        m_bRanTooLong = true;
         // From now on every instruction fails, so that no pcall in the
         // script can swallow the end of the run.
         lua_sethook(L, &CLua::CountHook, LUA_MASKCOUNT, 1);

@@ -123,6 +123,9 @@ public:
     // Hooks of the library (class-static so the interpreter can reach them).
     static void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize);
     static void CountHook(lua_State* L, struct lua_Debug* ar);
+    // Work a library function did inside C, in instructions: charged to the
+    // run in progress; past its budget the run ends (raises).
+    static void ChargeWork(lua_State* L, int64_t instructions);
     // Records an error of the run in progress (called by the error handler).
     void NoteError(const char* text);
 
@@ -138,6 +141,7 @@ private:
     bool Protected(int (*body)(lua_State*), void* user);
     void EnterBudget();
     void LeaveBudget();
+    void Spend(lua_State* L, int64_t instructions);
 
     lua_State* m_pState = nullptr;
     size_t m_uMemoryUsed = 0;

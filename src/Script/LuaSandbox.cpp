@@ -6,6 +6,7 @@
 
 #include <lua.hpp>
 
+#include "Script/BoundedPatternMatch.h"
 #include "Script/CLua.h"
 #include "Script/CStdScriptFile.h"
 #include "Script/ScriptPath.h"
@@ -269,6 +270,7 @@ void OpenSandboxLibraries(lua_State* L)
     lua_pushcfunction(L, &SafeRep);
     lua_setfield(L, -2, "rep");
     lua_pop(L, 1);
+    BoundedPatternMatch::Open(L);
 
     SetGlobal(L, "loadstring", &SafeLoadString);
     SetGlobal(L, "dostring", &SafeDoString);

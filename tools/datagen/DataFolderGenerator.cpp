@@ -188,8 +188,10 @@ namespace {
 // The human player's start: a castle with two swordsmen and a medic, and a
 // storage area east of it, clear of the start goods and at the edge of the
 // player's land (its hex of radius 4), so that it is seen without the
-// castle's garrison.
-std::vector<mapwriter::SMapBuilding> StartBuildings(uint32_t side)
+// castle's garrison. In a campaign mission the computer holds one tower
+// (with a swordsman) near its start at three quarters of the side: taking
+// it wins.
+std::vector<mapwriter::SMapBuilding> StartBuildings(uint32_t side, bool campaign)
 {
     const uint16_t at = static_cast<uint16_t>(side / 4);
     mapwriter::SMapBuilding castle;
@@ -203,7 +205,16 @@ std::vector<mapwriter::SMapBuilding> StartBuildings(uint32_t side)
     storage.y = at;
     storage.type = 34;
     storage.player = 1;
-    return {castle, storage};
+    if (!campaign)
+        return {castle, storage};
+    mapwriter::SMapBuilding tower;
+    // Inside the placement margin of 16, beside the computer's start.
+    tower.x = tower.y = static_cast<uint16_t>(side * 3 / 4 - 4);
+    tower.type = 46;
+    tower.player = 2;
+    tower.useSoldiers = true;
+    tower.soldiers = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+    return {castle, storage, tower};
 }
 
 } // namespace
@@ -378,7 +389,14 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
             mapwriter::SMissionMap mission;
             mission.campaign = m.campaign;
             mission.title = MapTitle(m);
-            mission.buildings = StartBuildings(mission.side);
+            mission.buildings = StartBuildings(mission.side, m.campaign);
+            // The campaign's enemy is a Viking (a random race could be the
+            // Zovi Vurud, who build no towers).
+            if (m.campaign) {
+                const int32_t near = static_cast<int32_t>(mission.side / 4);
+                const int32_t far = static_cast<int32_t>(mission.side * 3 / 4);
+                mission.players = {{0, near, near, "Player"}, {1, far, far, "Viking"}};
+            }
             // The human's start goods, at the default start position.
             const int start = static_cast<int>(mission.side / 4);
             mission.piles = mapwriter::StartPiles(start, start);

@@ -78,10 +78,14 @@ function check()
     Tutorial.Won()
   end
 end
+-- The tutorial decides its end itself: nobody loses for want of a tower.
+function victory()
+end
 function register_functions()
-  reg_func(start) reg_func(check)
+  reg_func(start) reg_func(check) reg_func(victory)
   request_event(start, Events.FIRST_TICK_OF_NEW_GAME)
   request_event(check, Events.FIVE_TICKS)
+  request_event(victory, Events.VICTORY_CONDITION_CHECK)
 end
 )";
 }
