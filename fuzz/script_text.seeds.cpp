@@ -1,5 +1,5 @@
 // Seeds for script_text: the generated data folder's scripts, table calls
-// with odd arguments and hostile include names.
+// with odd arguments, hostile include names and patterns that backtrack.
 #include <string>
 
 #include "datagen/MissionScripts.h"
@@ -22,5 +22,8 @@ int main(int argc, char** argv)
     w.Add("endless", std::string("function register_functions() reg_func(t) request_event(t, 4) end "
                                  "function t() while 1 do end end"));
     w.Add("memory", std::string("t = {} for i = 1, 1e8 do t[i] = i end"));
+    w.Add("backtracking", std::string("s = string.rep('a', 3000) pcall(string.find, s, '.-.-.-.-b')\n"
+                                      "pcall(string.find, s, string.rep('a?', 300)) x = string.gsub(s, '(a)(a)', '%2%1')\n"
+                                      "for w in string.gmatch('one two', '%a+') do y = w end\n"));
     return w.Finish();
 }

@@ -12,6 +12,7 @@
 #include "Script/CStdScriptFile.h"
 #include "Script/ScriptExports.h"
 #include "Script/ScriptPath.h"
+#include "Script/ScriptTables.h"
 #include "Script/ScriptVictory.h"
 #include "baselib/ConfigStaticVarInt.h"
 #include "baselib/QWException.h"
@@ -192,6 +193,7 @@ void CGameScriptManager::StartScript()
 
 void CGameScriptManager::Update(uint32_t tick)
 {
+    ScriptRunDeferredDebugWork();
     if (m_iFirstTickKind == kNewGame || m_iFirstTickKind == kLoadedGame) {
         if (m_iFirstTickKind == kNewGame && RequestCount(ScriptEvent::kFirstTickOfNewGame) > 0)
             SendGameEventCall(ScriptEvent::kFirstTickOfNewGame);

@@ -301,8 +301,15 @@ int GlobalValueBody(lua_State* L)
 int CreateBody(lua_State* L)
 {
     OpenSandboxLibraries(L);
+    // The handler of the calls from the program, taken from the registry so
+    // that nothing before such a call allocates.
+    lua_pushcfunction(L, &ErrorHandler);
+    *static_cast<int*>(lua_touserdata(L, 1)) = luaL_ref(L, LUA_REGISTRYINDEX);
     return 0;
 }
+
+// Stack slots a call from the program uses: handler, function, arguments.
+constexpr int kCallSlots = 2 + 3;
 
 int32_t Saturate(double d)
 {
@@ -343,7 +350,7 @@ CLua::CLua()
     lua_state = m_pState;
     if (!m_pState)
         return;
-    if (lua_cpcall(m_pState, &CreateBody, nullptr) != 0) {
+    if (lua_cpcall(m_pState, &CreateBody, &m_iErrorHandlerRef) != 0) {
         CTrace::Print("CLua: the libraries could not be opened");
         lua_settop(m_pState, 0);
     }
@@ -725,8 +732,27 @@ bool CLua::CallRef(int ref, int argc, const double* argv)
     if (!m_pState || ref == LUA_NOREF || ref == LUA_REFNIL)
         return false;
     SLuaEntry entry(*this);
-    SCall call{ref, nullptr, argc, argv, -1};
-    return Protected(&CallBody, &call) && call.status == 0;
+    lua_State* L = m_pState;
+    const int top = lua_gettop(L);
+    if (m_iErrorHandlerRef < 0 || argc < 0 || argc > kCallSlots - 2 || top + kCallSlots > LUA_MINSTACK) {
+        SCall call{ref, nullptr, argc, argv, -1};
+        return Protected(&CallBody, &call) && call.status == 0;
+    }
+    // The script events' path, once per requested function and tick. Up to
+    // the pcall nothing can raise: the values come from the registry, numbers
+    // allocate nothing, and the stack keeps LUA_MINSTACK free slots above
+    // the top of every entry (checked above).
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_iErrorHandlerRef);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    int status = -1;
+    if (lua_isfunction(L, -1)) {
+        for (int i = 0; i < argc; ++i)
+            lua_pushnumber(L, argv[i]);
+        status = lua_pcall(L, argc, 0, top + 1);
+        NoteFailure(L, this, status);
+    }
+    lua_settop(L, top);
+    return status == 0;
 }
 
 bool CLua::CallGlobal(const char* name, int argc, const double* argv)

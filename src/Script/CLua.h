@@ -148,6 +148,7 @@ private:
     size_t m_uMemoryCap = 0;
     int64_t m_iInstructions = 0;
     int m_iEntryDepth = 0;
+    int m_iErrorHandlerRef = -1;  // registry reference (LUA_NOREF until made)
     bool m_bRanTooLong = false;
     int m_aBlocks[32] = {};
     int m_iBlockDepth = 0;

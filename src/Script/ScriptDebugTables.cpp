@@ -1,6 +1,8 @@
 // The tables Debug and dbg: testing aids registered only with the script
 // debug functions switched on. The fault-injection hooks only log.
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "Script/CGameScriptManager.h"
 #include "Script/ScriptTableSupport.h"
@@ -15,7 +17,16 @@
 #include "main/GameStateHooks.h"
 #include "main/PlayerManager.h"
 #include "main/TextMsgHandler.h"
+#include "mapobjects/IBuildingInfoTable.h"
+#include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/building/BuildingInfoMgr.h"
 #include "mapobjects/building/BuildingMgr.h"
+#include "mapobjects/building/CBuilding.h"
+#include "mapobjects/building/PlacementDebugSwitch.h"
+#include "world/HexPoints.h"
+#include "world/ITiling.h"
+#include "world/SpiralOffsets.h"
+#include "world/WorldManager.h"
 
 using namespace ScriptArgs;
 
@@ -23,12 +34,50 @@ namespace {
 
 constexpr int kEffectTypes = 86;
 constexpr unsigned int kOutOfMemoryRequest = 1000000000u;
+constexpr int kKindHomling = 1;
+constexpr int kKindBuilding = 8;
+constexpr uint32_t kSelectionKindMask = 0x0F;
+constexpr uint32_t kMilitarySelectionKind = 12;
+constexpr uint8_t kBuildingFlag = 0x08;  // flag layer: a building stands here
+constexpr uint8_t kMarkBit = 0x80;       // byte 3 of a graphics element
+constexpr int kLastLandType = 8;         // landscape types above it are land
+constexpr int kAnimalTypes = 16;
 
-// What this build does not offer to scripts yet: the arguments are read and
-// a trace line says so.
-void DebugUnavailable()
+// The building data is read again at the next script update, outside any
+// walk over the buildings that a script event may have come from.
+bool s_bReloadBuildingInfo = false;
+
+template <typename F>
+void ForInnerElements(int border, F f)
 {
-    ScriptTracePrintF(1, "SCRIPT: this debug function is not available in this build.");
+    for (int y = border; y < MapHeight() - border; ++y)
+        for (int x = border; x < MapWidth() - border; ++x)
+            f(x, y, g_cWorld.WorldIdx(x, y));
+}
+
+void SetMark(int x, int y, bool on)
+{
+    if (!g_cWorld.IsOnMap(x, y) || !g_cWorld.m_pLandscape)
+        return;
+    uint8_t& b = g_cWorld.m_pLandscape->m_pData[g_cWorld.WorldIdx(x, y)].m_uGfx3;
+    b = on ? static_cast<uint8_t>(b | kMarkBit) : static_cast<uint8_t>(b & ~kMarkBit);
+}
+
+// Spiral offsets first to last (both included) around (x, y).
+void MarkSpiral(int x, int y, int first, int last, bool on)
+{
+    for (int i = std::max(first, 0); i <= last && i < CSpiralOffsets::kOffsetCount; ++i)
+        SetMark(x + CSpiralOffsets::m_sOffsets[static_cast<size_t>(i)].dx,
+                y + CSpiralOffsets::m_sOffsets[static_cast<size_t>(i)].dy, on);
+}
+
+std::vector<int> EntitiesOfKind(int kind)
+{
+    std::vector<int> ids;
+    for (int id = 1; id <= CMapObjectMgr::m_iLastUsedId; ++id)
+        if (const IEntity* e = CMapObjectMgr::GetEntity(id); e && e->m_uKind == kind)
+            ids.push_back(id);
+    return ids;
 }
 
 bool AIPlayer(int p)
@@ -120,8 +169,125 @@ void DebugSendKey()
 
 void DebugDisableAdditionalWaterBuildingCheck()
 {
-    (void)Int(1);  // the placement has no extra water test to switch off
-    DebugUnavailable();
+    g_bDbgDisableAdditionalWaterBuildingCheck = Int(1) != 0 ? 1 : 0;
+}
+
+void DebugOccupyLand()
+{
+    const int player = Int(1) == 0 ? 1 : Int(1), mode = Int(2);
+    if (!g_cWorld.HasLayers() || !g_pTiling)
+        return;
+    if (mode == 0)
+        for (int id : EntitiesOfKind(kKindBuilding)) {
+            IEntity* e = CMapObjectMgr::GetEntity(id);
+            if (e && e->m_uKind == kKindBuilding && (e->m_uFlags & kSelectionKindMask) == kMilitarySelectionKind &&
+                e->OwnerPlayer() != player)
+                e->Decrease(10000);
+        }
+    if (!PlayerInGame(player))
+        return;
+    ForInnerElements(2, [&](int x, int y, int idx) {
+        const bool built = (g_cWorld.m_pFlags->m_pData[idx] & kBuildingFlag) != 0;
+        const int owner = g_cWorld.OwnerId(idx);
+        if (mode == 0) {
+            if (owner == player)
+                return;
+            if (built && owner != 0)
+                g_cBuildingMgr.DestroyBuilding(x, y, -1);
+            if (!built || owner != 0)
+                g_pTiling->ChangeOwner(x, y, player);
+        } else if (mode == 1) {
+            if (!built)
+                g_pTiling->ChangeOwner(x, y, player);
+        } else if (owner == 0) {
+            g_pTiling->ChangeOwner(x, y, player);
+        }
+    });
+}
+
+void DebugReloadBuildingInfo()
+{
+    s_bReloadBuildingInfo = true;
+}
+
+void DebugTest()
+{
+    int x = Int(1), y = Int(2);
+    if (x < 16)
+        x = 100;
+    if (y < 16)
+        y = 100;
+    std::vector<int> ids;
+    for (int i = 0; i <= CSpiralOffsets::Last(5); ++i) {
+        const SSpiralOffset& o = CSpiralOffsets::m_sOffsets[static_cast<size_t>(i)];
+        if (!ValidPosition(x + o.dx, y + o.dy))
+            continue;
+        const IEntity* e = CMapObjectMgr::GetEntity(g_cWorld.MapObjectId(g_cWorld.WorldIdx(x + o.dx, y + o.dy)));
+        if (e && e->m_uKind == kKindHomling && (e->m_uFlags & kSelectionKindMask) != 0)
+            ids.push_back(e->m_uId);
+    }
+    for (int id : ids)
+        if (IEntity* e = CMapObjectMgr::GetEntity(id); e && e->m_uKind == kKindHomling)
+            e->Decrease(250);
+}
+
+template <bool kSet>
+void DebugBlocking()
+{
+    const int x = Int(1), y = Int(2);
+    if (!g_pTiling || !g_cWorld.HasLayers() || x < 2 || y < 2 || x >= MapWidth() - 2 || y >= MapHeight() - 2)
+        return;
+    const bool land = g_cWorld.LandscapeType(g_cWorld.WorldIdx(x, y)) > kLastLandType;
+    if (kSet && land)
+        g_pTiling->SetBlockedLand(x, y);
+    else if (kSet)
+        g_pTiling->SetBlockedWater(x, y);
+    else if (land)
+        g_pTiling->ClearBlockedLand(x, y);
+    else
+        g_pTiling->ClearBlockedWater(x, y);
+}
+
+void DebugCheckBlocking()
+{
+    if (g_pTiling)
+        g_pTiling->DbgCheckBlocking(0);
+}
+
+void DebugSetBorderStones()
+{
+    const int x = Int(1), y = Int(2), ring = std::clamp(Int(3), 1, 73);
+    const bool all = Int(4) != 0, last = Int(5) != 0;
+    if (!g_cWorld.HasLayers())
+        return;
+    MarkSpiral(x, y, all ? 0 : CSpiralOffsets::First(ring - 1), CSpiralOffsets::First(ring + 2) - 1, false);
+    for (int r = all ? ring % 2 : ring; r <= ring; r += 2)
+        MarkSpiral(x, y, CSpiralOffsets::First(r), last ? CSpiralOffsets::Last(r) : CSpiralOffsets::First(r + 1) - 1,
+                   true);
+}
+
+void DebugSetBoundingCircle()
+{
+    const int id = Int(1);
+    const IEntity* e = id >= 1 && id <= 65535 ? CMapObjectMgr::GetEntity(id) : nullptr;
+    if (!e || e->m_uKind != kKindBuilding || !g_pBuildingInfoTable || !g_cWorld.HasLayers())
+        return;
+    const auto* b = static_cast<const CBuilding*>(e);
+    const SBuildingInfos* info = g_pBuildingInfoTable->GetBuildingInfo(b->Race(), b->m_uBuildingType);
+    if (!info)
+        return;
+    // The hex table holds rings 0 to 15.
+    const int r = std::min<int>(info->m_uRadius, kHexPoints8Rings - 1);
+    for (int i = 0; i < 3 * r * (r + 1) + 1; ++i)
+        SetMark(b->X() + g_sSurroundingHexPoints8[static_cast<size_t>(i)].dx,
+                b->Y() + g_sSurroundingHexPoints8[static_cast<size_t>(i)].dy, true);
+}
+
+void DebugAddStagnantAnimal()
+{
+    const int type = Int(1), x = Int(2), y = Int(3), value = Int(4);
+    if (type >= 1 && type <= kAnimalTypes && ValidPosition(x, y) && g_pLogic && g_pLogic->Effects())
+        g_pLogic->Effects()->AddStagnantAnimal(type, 0, x, y, value, 0);
 }
 
 void DebugDestroyBuilding()
@@ -214,19 +380,27 @@ const CLua::SFuncInfo s_sDbgFuncs[] = {
     {"dawc", &DebugDisableAdditionalWaterBuildingCheck},
     {"db", &DebugDestroyBuilding},
     {"de", &DebugNothing},
-    {"ol", &DebugUnavailable},
+    {"ol", &DebugOccupyLand},
     {"pcb", &DebugCheckBuild},
     {"pfs", &DebugReadNumber},
-    {"rbi", &DebugUnavailable},
-    {"tst", &DebugUnavailable},
-    {"setblocking", &DebugUnavailable},
-    {"clearblocking", &DebugUnavailable},
-    {"checkblocking", &DebugUnavailable},
-    {"setborderstones", &DebugUnavailable},
-    {"setboundingcircle", &DebugUnavailable},
+    {"rbi", &DebugReloadBuildingInfo},
+    {"tst", &DebugTest},
+    {"setblocking", &DebugBlocking<true>},
+    {"clearblocking", &DebugBlocking<false>},
+    {"checkblocking", &DebugCheckBlocking},
+    {"setborderstones", &DebugSetBorderStones},
+    {"setboundingcircle", &DebugSetBoundingCircle},
     {"mcs", &DebugMagicCastSpell},
     {"ae", &DebugAddEffect},
     {"aa", &DebugAddMissile},
-    {"aan", &DebugUnavailable},
+    {"aan", &DebugAddStagnantAnimal},
     {nullptr, nullptr},
 };
+
+void ScriptRunDeferredDebugWork()
+{
+    if (!s_bReloadBuildingInfo)
+        return;
+    s_bReloadBuildingInfo = false;
+    g_cBuildingInfoMgr.LoadInfo(true);
+}

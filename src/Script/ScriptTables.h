@@ -18,3 +18,6 @@ extern const CLua::SFuncInfo s_sHomlingsFuncs[];
 
 // Game.SetConfigVar, also dbg.scv.
 void GameSetConfigVarEntry();
+// What the debug table put off to the next script update (dbg.rbi's reread
+// of the building data).
+void ScriptRunDeferredDebugWork();

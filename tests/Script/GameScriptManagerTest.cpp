@@ -3,10 +3,16 @@
 #include "Script/CGameScriptManager.h"
 #include "Script/CLua.h"
 #include "Script/CScriptManager.h"
+#include "Script/ScriptExports.h"
+#include "Script/ScriptTables.h"
 #include "ScriptTestSupport.h"
 #include "baselib/ChunkBytes.h"
+#include "baselib/ConfigManager.h"
+#include "baselib/ConfigManagerPtr.h"
+#include "baselib/ConfigVar.h"
 #include "baselib/J6MemChunk.h"
 #include "baselib/QWException.h"
+#include "main/GameStateHooks.h"
 #include "support/TraceCapture.h"
 
 namespace {
@@ -295,6 +301,64 @@ TEST(GameScriptExports, ConstantsAndTheGateHold)
     EXPECT_EQ(lua.CountTableEntries("Game"), 29 + 3);
     EXPECT_EQ(lua.CountTableEntries("Tutorial"), 20);
     EXPECT_EQ(lua.CountTableEntries("Map"), 10);
+}
+
+std::vector<int>* s_pDeactivated = nullptr;
+
+// With "Script"/"DebugFunctions" = 1: every list whole (161 functions),
+// dbg.psu switches a computer player off through the game state's hook, and
+// the cheat resources run.
+TEST(GameScriptExports, TheSwitchedOnGateRegistersEveryFunction)
+{
+    CConfigVar* gate = CConfigManagerPtr::GetInstance()->GetConfigVar("Script", "DebugFunctions");
+    ASSERT_NE(gate, nullptr);
+    gate->SetValue(1);
+    std::vector<int> deactivated;
+    s_pDeactivated = &deactivated;
+    const auto savedHook = GameStateHooks().DeactivatePlayerAI;
+    GameStateHooks().DeactivatePlayerAI = [](int player) { s_pDeactivated->push_back(player); };
+    ScriptFolder folder;
+    folder.Write("CheatResources.txt", "function CreateStartResourcesMany(x, y, p) cheat = x * 100 + y * 10 + p end");
+    {
+        CGameScriptManager m;
+        CLua& lua = *m.Lua();
+        struct List {
+            const char* table;
+            const CLua::SFuncInfo* functions;
+            int count;
+        } const lists[] = {
+            {"Buildings", s_sBuildingsFuncs, 18}, {"dbg", s_sDbgFuncs, 32},         {"Debug", s_sDebugFuncs, 15},
+            {"Effects", s_sEffectsFuncs, 1},      {"Game", s_sGameFuncs, 29},       {"Goods", s_sGoodsFuncs, 2},
+            {"Magic", s_sMagicFuncs, 4},          {"Map", s_sMapFuncs, 10},         {"Sounds", s_sSoundsFuncs, 1},
+            {"Statistic", s_sStatisticFuncs, 8},  {"Tutorial", s_sTutorialFuncs, 20}, {"Vehicles", s_sVehiclesFuncs, 9},
+            {"Homlings", s_sHomlingsFuncs, 12},
+        };
+        int total = 0;
+        for (const List& l : lists) {
+            int n = 0;
+            for (const CLua::SFuncInfo* f = l.functions; f->name && f->func; ++f, ++n) {
+                const std::string probe =
+                    std::string("__isf = type(") + l.table + "['" + f->name + "']) == 'function' and 1 or 0";
+                ASSERT_TRUE(lua.ExecuteString(probe.c_str())) << l.table << "." << f->name;
+                EXPECT_EQ(GlobalNumber(lua, "__isf"), 1) << l.table << "." << f->name;
+            }
+            EXPECT_EQ(n, l.count) << l.table;
+            total += n;
+        }
+        EXPECT_EQ(total, 161);
+        EXPECT_EQ(ScriptExportedFunctionCount(true), 161);
+        EXPECT_EQ(ScriptExportedFunctionCount(false), 161 - 32 - 15);
+        ASSERT_TRUE(lua.ExecuteString("dbg.psu(3) dbg.psu(0) dbg.psu(9) dbg.psu('x') dbg.aioff(2.7) Debug.DeactivateAI()"));
+        EXPECT_EQ(deactivated, (std::vector<int>{3, 2}));
+        // The fault-injection hooks only log; the game goes on.
+        EXPECT_TRUE(lua.ExecuteString("Debug.AccessViolation() dbg.av() Debug.Freeze() after = 1"));
+        EXPECT_EQ(Global(m, "after"), 1);
+        m.CreateCheatResources(3, 1, 2, 3);
+        EXPECT_EQ(Global(m, "cheat"), 123);
+    }
+    GameStateHooks().DeactivatePlayerAI = savedHook;
+    s_pDeactivated = nullptr;
+    gate->SetValue(0);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "Script/CGameScriptManager.h"
 #include "Script/CLua.h"
 #include "Script/ScriptSubsystem.h"
+#include "Script/ScriptVictory.h"
 #include "ScriptTestSupport.h"
 #include "baselib/ClassRegistry.h"
 #include "baselib/EventTypes.h"
@@ -31,6 +32,7 @@
 #include "logic/DeterminismSkeleton.h"
 #include "logic/ITutorial.h"
 #include "logic/NetInputProcessor.h"
+#include "logic/Statistic.h"
 #include "main/GameData.h"
 #include "main/GameRun.h"
 #include "main/GameStateHandler.h"
@@ -40,9 +42,16 @@
 #include "world/Alliances.h"
 #include "main/PlayerManager.h"
 #include "mapobjects/BuildingTypes.h"
+#include "mapobjects/Homling/HomlingMgr.h"
+#include "mapobjects/Homling/HomlingTypes.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/building/BuildingMgr.h"
 #include "mapobjects/building/CBuilding.h"
+#include "mapobjects/building/PlacementDebugSwitch.h"
+#include "mapobjects/IBuildingInfoTable.h"
+#include "baselib/ConfigManager.h"
+#include "baselib/ConfigManagerPtr.h"
+#include "baselib/ConfigVar.h"
 #include "support/TempDir.h"
 #include "world/WorldManager.h"
 
@@ -228,6 +237,26 @@ protected:
         ADD_FAILURE() << "no place for a woodcutter's hut";
     }
     static CLua& Lua() { return *GameScriptManager()->Lua(); }
+    // The first living unit of the type (carriers are in no player's list).
+    static int FirstUnitOfType(int type)
+    {
+        for (int id = 1; id <= CMapObjectMgr::m_iLastUsedId; ++id)
+            if (const IEntity* e = CMapObjectMgr::GetEntity(id);
+                e && e->m_uKind == 1 && e->m_uType == type && !(e->m_uFlags & 0x4000000u))
+                return id;
+        return 0;
+    }
+    // The campaign map with the military buildings' garrisons in.
+    void StartCampaignWithGarrisons()
+    {
+        RegisterClasses();
+        if (!CGarrisonRole::s_uClassID)
+            CPersistence::RegisterClassWhithId(CGarrisonRole::s_uClassID, &CGarrisonRole::New, 0);
+        CBuildingMgr::SetRoleKind(kMilitaryKind, {&CGarrisonRole::Create, &CGarrisonRole::s_uClassID});
+        CBuildingMgr::SetRoleKind(kCastleKind, {&CGarrisonRole::Create, &CGarrisonRole::s_uClassID});
+        m_pGame = std::make_unique<CHeadlessGame>(kCampaign);
+        ASSERT_TRUE(m_pGame->Ok());
+    }
 
     EventSpy m_cSpy;
     CControlTableGui m_cGui;
@@ -292,15 +321,7 @@ TEST_F(MissionGameTest, ALoadThatLosesTheScriptsProgressGoesAnotherWay)
 
 TEST_F(MissionGameTest, TheCampaignIsWonWhenTheComputersOnlyTowerGoes)
 {
-    RegisterClasses();
-    if (!CGarrisonRole::s_uClassID)
-        CPersistence::RegisterClassWhithId(CGarrisonRole::s_uClassID, &CGarrisonRole::New, 0);
-    const CBuildingMgr::SRoleKind military =
-        CBuildingMgr::SetRoleKind(kMilitaryKind, {&CGarrisonRole::Create, &CGarrisonRole::s_uClassID});
-    const CBuildingMgr::SRoleKind castle =
-        CBuildingMgr::SetRoleKind(kCastleKind, {&CGarrisonRole::Create, &CGarrisonRole::s_uClassID});
-    m_pGame = std::make_unique<CHeadlessGame>(kCampaign);
-    ASSERT_TRUE(m_pGame->Ok());
+    StartCampaignWithGarrisons();
     int tower = 0;
     for (int id = 1; id <= CMapObjectMgr::m_iLastUsedId; ++id)
         if (const CBuilding* b = CBuildingMgr::GetBuilding(id); b && b->Player() == 2)
@@ -330,9 +351,246 @@ TEST_F(MissionGameTest, TheCampaignIsWonWhenTheComputersOnlyTowerGoes)
         return all.size();
     };
     EXPECT_LT(first(EventType::kPlayerOut), first(EventType::kGameDecided));
-    m_pGame.reset();
-    CBuildingMgr::SetRoleKind(kMilitaryKind, military);
-    CBuildingMgr::SetRoleKind(kCastleKind, castle);
+}
+
+// Economy mode on the campaign map, both garrisons in: nothing is decided
+// before 3600 game seconds; then the goods team 1 leads in, else the
+// greater total, else bit 16 of the next draw plus 1.
+TEST_F(MissionGameTest, TheEconomyModeDecidesByTheSevenGoods)
+{
+    StartCampaignWithGarrisons();
+    for (int g = 0; g < 7; ++g)
+        g_pGameData->m_aEconomyGoods[g] = static_cast<uint8_t>(1 + g);
+    struct Case {
+        uint32_t tick;
+        std::array<int, 7> team1, team2;
+        int winner;  // 0: nothing sent; 3: the draw's
+    } const cases[] = {
+        {71999, {9, 9, 9, 9, 9, 9, 9}, {0, 0, 0, 0, 0, 0, 0}, 0},
+        {72000, {5, 5, 5, 5, 0, 0, 0}, {0, 0, 0, 0, 9, 9, 9}, 1},
+        {72000, {5, 5, 5, 0, 0, 0, 0}, {0, 0, 0, 0, 9, 9, 9}, 2},
+        {72000, {9, 9, 9, 1, 0, 0, 0}, {0, 0, 0, 1, 1, 1, 1}, 1},
+        {72000, {1, 1, 1, 1, 0, 0, 0}, {0, 0, 0, 1, 5, 5, 5}, 2},
+        {72000, {2, 0, 0, 0, 0, 0, 0}, {0, 2, 0, 0, 0, 0, 0}, 3},
+        {72000, {0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tick " << c.tick << " winner " << c.winner);
+        for (int g = 0; g < 7; ++g) {
+            g_cStatistic.AddGood(1, 1 + g, c.team1[g] - g_cStatistic.GetGood(1, 1 + g));
+            g_cStatistic.AddGood(2, 1 + g, c.team2[g] - g_cStatistic.GetGood(2, 1 + g));
+        }
+        g_pGameData->m_uLogicTick = c.tick;
+        const uint32_t state = g_pGameData->m_uRandomState;
+        m_cSpy.m_vEvents.clear();
+        ScriptEconomyModeVictoryConditionCheck();
+        EXPECT_TRUE(m_cSpy.Of(EventType::kPlayerOut).empty());
+        const auto decided = m_cSpy.Of(EventType::kGameDecided);
+        if (c.winner == 0) {
+            EXPECT_TRUE(decided.empty());
+            continue;
+        }
+        ASSERT_EQ(decided.size(), 1u);
+        const uint32_t next = state * 1812433253u + 1u;
+        EXPECT_EQ(decided[0].wparam, c.winner == 3 ? (next >> 16 & 1u) + 1u : static_cast<uint32_t>(c.winner));
+        EXPECT_EQ(decided[0].lparam, 0u);
+        EXPECT_EQ(g_pGameData->m_uRandomState, c.winner == 3 ? next : state) << "one draw at a tie only";
+    }
+}
+
+// Each call's result is a number; invalid players, positions, types, radii
+// and ids give 0 or change nothing. Kill takes only living people units.
+TEST_F(MissionGameTest, HomlingsAndBuildingsTablesTakeValidArgumentsOnly)
+{
+    Start();
+    CLua& lua = Lua();
+    const char* const adds[] = {
+        "Homlings.AddHomlings(20, 22, 0, Homlings.CARRIER, 3)", "Homlings.AddHomlings(20, 22, 9, Homlings.CARRIER, 3)",
+        "Homlings.AddHomlings(-1, 22, 1, Homlings.CARRIER, 3)", "Homlings.AddHomlings(Map.Width(), 22, 1, Homlings.CARRIER, 3)",
+        "Homlings.AddHomlings(20, 22, 1, 0, 3)",                "Homlings.AddHomlings(20, 22, 1, 61, 3)",
+        "Homlings.AddHomlings(20, 22, 1, Homlings.CARRIER, 0)", "Homlings.AddHomlings(20, 22, 1, Homlings.CARRIER, 1001)",
+        "Homlings.AddHomlings(20, 22, 'x', Homlings.CARRIER, 3)", "Homlings.AddHomlings(20, 22, 1, Homlings.CARRIER, 0/0)",
+        "Homlings.AddHomlings(20, 22, 1, Homlings.CARRIER, 3)",
+    };
+    for (const char* add : adds)
+        ASSERT_TRUE(lua.ExecuteString(add)) << add;
+    struct Case {
+        const char* call;
+        double result;
+    } const cases[] = {
+        {"Homlings.Amount(1, Homlings.CARRIER)", 3},
+        {"Homlings.Amount(0, Homlings.CARRIER)", 0},
+        {"Homlings.Amount(9, Homlings.CARRIER)", 0},
+        {"Homlings.Amount(1, 61)", 0},
+        {"Homlings.Amount(1, -1)", 0},
+        {"Homlings.Amount('x', 'y')", 0},
+        {"Homlings.AmountInArea(1, Homlings.ANY_HOMLING, 20, 22, 10)", 3},
+        {"Homlings.AmountInArea(1, Homlings.ANY_HOMLING, 20, 22, 75)", 3},
+        {"Homlings.AmountInArea(1, Homlings.ANY_HOMLING, 20, 22, 76)", 0},
+        {"Homlings.AmountInArea(1, Homlings.ANY_HOMLING, -1, 22, 10)", 0},
+        {"Homlings.AmountInArea(1, Homlings.ANY_HOMLING, Map.Width(), 22, 10)", 0},
+        {"Homlings.AmountInArea(9, Homlings.ANY_HOMLING, 20, 22, 10)", 0},
+        {"Homlings.AmountInArea(1, 1089, 20, 22, 10)", 0},
+        {"Homlings.GetTypeInBlockedPlace(1, 0, 0, 0, 1)", 0},
+        {"Homlings.GetTypeInBlockedPlace(9, Homlings.CARRIER, 1, 1, 1)", 0},
+        {"Homlings.GetXPosHomling(9, Homlings.CARRIER)", 0},
+        {"Homlings.GetXPosHomling(1, 61)", 0},
+        {"Homlings.GoToPosition(1, Homlings.CARRIER, -1, 5)", 0},
+        {"Buildings.Amount(1, Buildings.STORAGEAREA, Buildings.ALL)", 1},
+        {"Buildings.Amount(1, Buildings.STORAGEAREA, 3)", 0},
+        {"Buildings.Amount(0, Buildings.STORAGEAREA, Buildings.ALL)", 0},
+        {"Buildings.Amount(9, Buildings.STORAGEAREA, Buildings.ALL)", 0},
+        {"Buildings.Amount(1, 80, Buildings.ALL)", 0},
+        {"Buildings.Amount(1, 'x', Buildings.ALL)", 0},
+        {"Buildings.GetXPosBuilding(1, Buildings.STORAGEAREA)", 21},
+        {"Buildings.GetYPosBuilding(1, Buildings.STORAGEAREA)", 16},
+        {"Buildings.GetXPosBuilding(9, Buildings.STORAGEAREA)", 0},
+        {"Buildings.GetXPosBuilding(1, 80)", 0},
+        {"Buildings.ExistsBuildingInArea(1, Buildings.STORAGEAREA, 21, 16, 0)", 1},
+        {"Buildings.ExistsBuildingInArea(1, Buildings.STORAGEAREA, 40, 16, 5)", 0},
+        {"Buildings.ExistsBuildingInArea(1, Buildings.STORAGEAREA, -1, 16, 5)", 0},
+        {"Buildings.ExistsBuildingInArea(9, Buildings.STORAGEAREA, 21, 16, 5)", 0},
+        {"Buildings.AddBuilding(-1, 16, 1, Buildings.WOODCUTTERHUT)", 0},
+        {"Buildings.AddBuilding(21, 16, 9, Buildings.WOODCUTTERHUT)", 0},
+        {"Buildings.AddBuilding(21, 16, 1, 80)", 0},
+        {"Buildings.CheckBuildingInhabitants(9, Buildings.STORAGEAREA)", 0},
+        {"Buildings.GetInhabitantAmount(1, 80)", 0},
+        {"Buildings.GetFirstBuilding(0, Buildings.STORAGEAREA)", 0},
+        {"Buildings.GetTarget(-1)", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        ASSERT_TRUE(lua.ExecuteString((std::string("__r = ") + c.call + " __n = type(__r) == 'number' and 1 or 0").c_str()));
+        EXPECT_EQ(GlobalNumber(lua, "__n"), 1);
+        EXPECT_EQ(GlobalNumber(lua, "__r"), c.result);
+    }
+
+    const int storage = g_cBuildingMgr.GetFirstBuildingId(1, BUILDING_STORAGEAREA);
+    const int carrier = FirstUnitOfType(HOMLING_CARRIER);
+    ASSERT_GT(storage, 0);
+    ASSERT_GT(carrier, 0);
+    const std::string s = std::to_string(storage), c = std::to_string(carrier);
+    const std::string harmless[] = {"Homlings.Kill(" + s + ")", "Homlings.Kill(0)", "Homlings.Kill(-1)",
+                                    "Homlings.Kill(65536)", "Homlings.Kill('x')", "Homlings.Kill()",
+                                    "Buildings.CrushBuilding(" + c + ")", "Buildings.Delete(" + c + ", 0)",
+                                    "Buildings.Delete(" + s + ", 3)"};
+    for (const std::string& call : harmless) {
+        SCOPED_TRACE(call);
+        ASSERT_TRUE(lua.ExecuteString(call.c_str()));
+        EXPECT_EQ(g_cHomlingMgr.NumberOfHomling(1, HOMLING_CARRIER), 3);
+        EXPECT_EQ(g_cBuildingMgr.GetNumberOfBuildings(1, BUILDING_STORAGEAREA, 2), 1);
+    }
+    ASSERT_TRUE(lua.ExecuteString(("Homlings.Kill(" + c + ")").c_str()));
+    EXPECT_EQ(g_cHomlingMgr.NumberOfHomling(1, HOMLING_CARRIER), 2);
+    EXPECT_TRUE(lua.ExecuteString(("Homlings.Kill(" + c + ")").c_str())) << "a second kill of the same id";
+    EXPECT_EQ(g_cHomlingMgr.NumberOfHomling(1, HOMLING_CARRIER), 2);
+}
+
+void ClearMarks()
+{
+    for (int i = 0; i < g_cWorld.WorldIdx(0, static_cast<int>(g_cWorld.Height())); ++i)
+        g_cWorld.m_pLandscape->m_pData[i].m_uGfx3 &= 0x7F;
+}
+
+int Marked()
+{
+    int n = 0;
+    for (int i = 0; i < g_cWorld.WorldIdx(0, static_cast<int>(g_cWorld.Height())); ++i)
+        n += (g_cWorld.m_pLandscape->m_pData[i].m_uGfx3 & 0x80) != 0;
+    return n;
+}
+
+// The debug table's world operations, with the switch on.
+TEST_F(MissionGameTest, TheDebugTableActsOnTheWorld)
+{
+    CConfigVar* gate = CConfigManagerPtr::GetInstance()->GetConfigVar("Script", "DebugFunctions");
+    ASSERT_NE(gate, nullptr);
+    gate->SetValue(1);
+    Start();
+    CLua& lua = Lua();
+    ASSERT_FALSE(lua.IsGlobalNil("dbg"));
+
+    // Ring marks (the border stones' bit): ring 3 alone, then rings 1 and 3
+    // ("all"), then the same again after rings that clear their inner ones.
+    ClearMarks();
+    ASSERT_TRUE(lua.ExecuteString("dbg.setborderstones(30, 30, 3, 0, 0)"));
+    EXPECT_EQ(Marked(), 18);
+    ASSERT_TRUE(lua.ExecuteString("dbg.setborderstones(30, 30, 3, 1, 0)"));
+    EXPECT_EQ(Marked(), 6 + 18);
+    ASSERT_TRUE(lua.ExecuteString("dbg.setborderstones(30, 30, 1, 1, 0) dbg.setborderstones(30, 30, 3, 0, 0)"));
+    EXPECT_EQ(Marked(), 6 + 18);
+    ASSERT_TRUE(lua.ExecuteString("dbg.setborderstones(-500, 30, 80, 1, 1)")) << "off the map: no element";
+    EXPECT_EQ(Marked(), 6 + 18);
+    ClearMarks();
+    // The hex area of the building's bounding circle.
+    const int storage = g_cBuildingMgr.GetFirstBuildingId(1, BUILDING_STORAGEAREA);
+    const CBuilding* b = CBuildingMgr::GetBuilding(storage);
+    ASSERT_NE(b, nullptr);
+    const int r = g_pBuildingInfoTable->GetBuildingInfo(b->Race(), BUILDING_STORAGEAREA)->m_uRadius;
+    ASSERT_TRUE(lua.ExecuteString(("dbg.setboundingcircle(" + std::to_string(storage) + ") dbg.setboundingcircle(0)"
+                                   " dbg.setboundingcircle(65536)").c_str()));
+    EXPECT_EQ(Marked(), 3 * r * (r + 1) + 1);
+
+    // Blocking on and off again on a free land element; on the 2-element
+    // border nothing.
+    int fx = 0, fy = 0;
+    for (int y = 20; y < 40 && !fx; ++y)
+        for (int x = 20; x < 40 && !fx; ++x)
+            if (g_cWorld.m_pFlags->m_pData[g_cWorld.WorldIdx(x, y)] == 0 && g_cWorld.LandscapeType(g_cWorld.WorldIdx(x, y)) > 8)
+                fx = x, fy = y;
+    ASSERT_NE(fx, 0) << "no free land";
+    const std::string at = std::to_string(fx) + ", " + std::to_string(fy);
+    const int idx = g_cWorld.WorldIdx(fx, fy);
+    const uint8_t corner = g_cWorld.m_pFlags->m_pData[g_cWorld.WorldIdx(1, 1)];
+    ASSERT_TRUE(lua.ExecuteString(("dbg.setblocking(" + at + ") dbg.setblocking(1, 1) dbg.checkblocking()").c_str()));
+    EXPECT_EQ(g_cWorld.m_pFlags->m_pData[idx] & 1, 1);
+    EXPECT_EQ(g_cWorld.m_pFlags->m_pData[g_cWorld.WorldIdx(1, 1)], corner);
+    ASSERT_TRUE(lua.ExecuteString(("dbg.clearblocking(" + at + ")").c_str()));
+    EXPECT_EQ(g_cWorld.m_pFlags->m_pData[idx] & 1, 0);
+
+    // Every ownerless land element inside the border goes to player 1 (the
+    // tiling keeps water unowned).
+    ASSERT_TRUE(lua.ExecuteString("dbg.ol(0, 2)"));
+    int ownerless = 0, owned = 0;
+    for (int y = 2; y < static_cast<int>(g_cWorld.Height()) - 2; ++y)
+        for (int x = 2; x < static_cast<int>(g_cWorld.Width()) - 2; ++x) {
+            const int i = g_cWorld.WorldIdx(x, y);
+            ownerless += g_cWorld.OwnerId(i) == 0 && g_cWorld.LandscapeType(i) > 8;
+            owned += g_cWorld.OwnerId(i) == 1;
+        }
+    EXPECT_EQ(ownerless, 0);
+    EXPECT_GT(owned, 1000);
+    EXPECT_EQ(g_cWorld.OwnerId(g_cWorld.WorldIdx(0, 0)), 0) << "the border stays";
+
+    // 250 points for units with a selection kind around the place, none for
+    // economy units. The specialists' roles are not in this tree: one
+    // carrier is given a specialist's selection kind.
+    ASSERT_TRUE(lua.ExecuteString("Homlings.AddHomlings(30, 30, 1, Homlings.CARRIER, 2)"));
+    const int plain = FirstUnitOfType(HOMLING_CARRIER);
+    ASSERT_GT(plain, 0);
+    CMapObjectMgr::GetEntity(plain)->m_uType = 0;  // out of the next lookup for a moment
+    const int marked = FirstUnitOfType(HOMLING_CARRIER);
+    CMapObjectMgr::GetEntity(plain)->m_uType = HOMLING_CARRIER;
+    ASSERT_GT(marked, 0);
+    IEntity* specialist = CMapObjectMgr::GetEntity(marked);
+    specialist->m_uFlags = (specialist->m_uFlags & ~0x0Fu) | 7u;
+    const int plainHealth = CMapObjectMgr::GetEntity(plain)->Increase(0);
+    const int markedHealth = specialist->Increase(0);
+    const std::string around = std::to_string(specialist->X()) + ", " + std::to_string(specialist->Y());
+    ASSERT_TRUE(lua.ExecuteString(("dbg.tst(0, 0) dbg.tst(" + around + ")").c_str()));
+    EXPECT_EQ(CMapObjectMgr::GetEntity(plain)->Increase(0), plainHealth);
+    IEntity* hit = CMapObjectMgr::GetEntity(marked);
+    EXPECT_TRUE(!hit || (hit->m_uFlags & 0x4000000u) || hit->Increase(0) < markedHealth) << "hit";
+
+    // The placement switch, and the building data read again at the next
+    // update (not inside the call).
+    ASSERT_TRUE(lua.ExecuteString("dbg.dawc(1)"));
+    EXPECT_EQ(g_bDbgDisableAdditionalWaterBuildingCheck, 1);
+    ASSERT_TRUE(lua.ExecuteString("dbg.dawc(0) dbg.rbi() dbg.aan(3, 30, 30, 2) dbg.aan(17, 30, 30, 2) dbg.aan(3, -1, 0, 0)"));
+    EXPECT_EQ(g_bDbgDisableAdditionalWaterBuildingCheck, 0);
+    Determinism::Run(*this, 1, 40);
+    EXPECT_EQ(g_pBuildingInfoTable->GetBuildingInfo(b->Race(), BUILDING_STORAGEAREA)->m_uRadius, r);
+    gate->SetValue(0);
 }
 
 } // namespace
