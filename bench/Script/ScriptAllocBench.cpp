@@ -1,8 +1,12 @@
-// 100,000 table entries, each a new string, made by a script in the game's
-// Lua state (every block through the capped allocator hook and the game
-// allocator) against the same chunk in a plain state on the library's stock
-// realloc allocator.
+// 100,000 table entries, each a new string, made by a script in a fresh
+// game Lua state (every block through the capped allocator hook and the
+// game allocator) against the same chunk in a fresh plain state on the
+// library's stock realloc allocator. The states are made and closed outside
+// the timing: Lua 5.1 collects no garbage when an allocation fails, so a
+// second run in the same capped state could meet the first one's garbage.
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include <lua.hpp>
 
@@ -14,23 +18,34 @@ const char* const kEntries = "local t = {} for i = 1, 100000 do t[i] = 'v' .. i 
 
 void BM_CappedAllocatorHook(benchmark::State& state)
 {
-    CLua lua;
-    for (auto _ : state)
-        if (!lua.ExecuteString(kEntries))
-            state.SkipWithError(lua.LastError());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto lua = std::make_unique<CLua>();
+        state.ResumeTiming();
+        if (!lua->ExecuteString(kEntries))
+            state.SkipWithError(lua->LastError());
+        state.PauseTiming();
+        lua.reset();
+        state.ResumeTiming();
+    }
     state.SetItemsProcessed(state.iterations() * 100000);
 }
 BENCHMARK(BM_CappedAllocatorHook);
 
 void BM_StockReallocAllocator(benchmark::State& state)
 {
-    lua_State* L = luaL_newstate();
-    luaL_openlibs(L);
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        lua_State* L = luaL_newstate();
+        luaL_openlibs(L);
+        state.ResumeTiming();
         if (luaL_dostring(L, kEntries) != 0)
             state.SkipWithError(lua_tostring(L, -1));
+        state.PauseTiming();
+        lua_close(L);
+        state.ResumeTiming();
+    }
     state.SetItemsProcessed(state.iterations() * 100000);
-    lua_close(L);
 }
 BENCHMARK(BM_StockReallocAllocator);
 

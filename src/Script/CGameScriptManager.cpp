@@ -223,18 +223,21 @@ void CGameScriptManager::SendGameEventCall(int event, int argc, const int* argv)
     const int n = argc < 0 ? 0 : (argc > 3 ? 3 : argc);
     for (int i = 0; i < n; ++i)
         args[i] = argv ? argv[i] : 0;
-    // Copied: a called function may change the requests.
-    const CScriptEventRequests requests = m_aRequests[event];
-    m_pLua->BeginBlock();
-    for (uint32_t slot = 0; slot < requests.m_uCount && m_pLua; ++slot) {
+    // Taken first: a called function may change the requests.
+    const CScriptEventRequests& requests = m_aRequests[event];
+    int refs[CScriptEventRequests::kSlots];
+    int count = 0;
+    for (uint32_t slot = 0; slot < requests.m_uCount && slot < CScriptEventRequests::kSlots; ++slot) {
         const uint8_t index = requests.m_aSlots[slot];
         if (index == CScriptEventRequests::kEmpty)
             continue;
         const int ref = m_pScriptManager->FunctionRef(index);
         if (ref >= 0)
-            m_pLua->CallRef(ref, n, args);
+            refs[count++] = ref;
     }
-    m_pLua->EndBlock();
+    // The calls leave the stack as they found it: the block of the event.
+    if (count > 0)
+        m_pLua->CallRefs(refs, count, n, args);
 }
 
 void CGameScriptManager::SendGameEvent(int event, int value)

@@ -401,7 +401,19 @@ void* CLua::Allocate(void* ud, void* block, size_t oldSize, size_t newSize)
 void CLua::CountHook(lua_State* L, lua_Debug*)
 {
     CLua* self = OwnerOf(L);
+    if (!self->m_bRanTooLong)
+        self->RelieveMemory(L);
     self->Spend(L, self->m_bRanTooLong ? 1 : kHookPeriod);
+}
+
+void CLua::RelieveMemory(lua_State* L)
+{
+    // At most once per eighth of the cap the state grew by since the last.
+    if (m_uMemoryCap == 0 || m_uMemoryUsed < m_uMemoryCap / 4 * 3 ||
+        m_uMemoryUsed < m_uUsedAfterCollect + m_uMemoryCap / 8)
+        return;
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    m_uUsedAfterCollect = m_uMemoryUsed;
 }
 
 void CLua::ChargeWork(lua_State* L, int64_t instructions)
@@ -729,30 +741,46 @@ void CLua::Unref(int ref)
 
 bool CLua::CallRef(int ref, int argc, const double* argv)
 {
-    if (!m_pState || ref == LUA_NOREF || ref == LUA_REFNIL)
-        return false;
-    SLuaEntry entry(*this);
+    return CallRefs(&ref, 1, argc, argv) == 0;
+}
+
+int CLua::CallRefs(const int* refs, int count, int argc, const double* argv)
+{
+    if (!m_pState || count <= 0 || !refs)
+        return count > 0 ? count : 0;
     lua_State* L = m_pState;
     const int top = lua_gettop(L);
-    if (m_iErrorHandlerRef < 0 || argc < 0 || argc > kCallSlots - 2 || top + kCallSlots > LUA_MINSTACK) {
-        SCall call{ref, nullptr, argc, argv, -1};
-        return Protected(&CallBody, &call) && call.status == 0;
+    const bool direct = m_iErrorHandlerRef >= 0 && argc >= 0 && argc <= kCallSlots - 2 && top + kCallSlots <= LUA_MINSTACK;
+    int failed = 0;
+    if (!direct) {
+        for (int i = 0; i < count; ++i) {
+            SLuaEntry entry(*this);
+            SCall call{refs[i], nullptr, argc, argv, -1};
+            failed += !(refs[i] != LUA_NOREF && refs[i] != LUA_REFNIL && Protected(&CallBody, &call) && call.status == 0);
+        }
+        return failed;
     }
-    // The script events' path, once per requested function and tick. Up to
-    // the pcall nothing can raise: the values come from the registry, numbers
-    // allocate nothing, and the stack keeps LUA_MINSTACK free slots above
-    // the top of every entry (checked above).
+    // Once per requested function and tick. Up to each pcall nothing can
+    // raise: the values come from the registry, numbers allocate nothing,
+    // and the stack keeps LUA_MINSTACK free slots above the top of every
+    // entry (checked above).
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_iErrorHandlerRef);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
-    int status = -1;
-    if (lua_isfunction(L, -1)) {
-        for (int i = 0; i < argc; ++i)
-            lua_pushnumber(L, argv[i]);
-        status = lua_pcall(L, argc, 0, top + 1);
-        NoteFailure(L, this, status);
+    const int handler = top + 1;
+    for (int i = 0; i < count; ++i) {
+        SLuaEntry entry(*this);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, refs[i]);
+        int status = -1;
+        if (refs[i] != LUA_NOREF && refs[i] != LUA_REFNIL && lua_isfunction(L, -1)) {
+            for (int a = 0; a < argc; ++a)
+                lua_pushnumber(L, argv[a]);
+            status = lua_pcall(L, argc, 0, handler);
+            NoteFailure(L, this, status);
+        }
+        lua_settop(L, handler);
+        failed += status != 0;
     }
     lua_settop(L, top);
-    return status == 0;
+    return failed;
 }
 
 bool CLua::CallGlobal(const char* name, int argc, const double* argv)

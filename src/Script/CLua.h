@@ -96,6 +96,9 @@ public:
     // within the instruction budget; results are dropped. False on an error
     // or when the reference is no function.
     bool CallRef(int ref, int argc, const double* argv);
+    // CallRef for each reference in order (the script events' path), each
+    // call with a budget of its own; the number of calls that failed.
+    int CallRefs(const int* refs, int count, int argc, const double* argv);
     // Calls a global function with number arguments; false when missing.
     bool CallGlobal(const char* name, int argc, const double* argv);
     bool IsGlobalNil(const char* name);
@@ -142,10 +145,14 @@ private:
     void EnterBudget();
     void LeaveBudget();
     void Spend(lua_State* L, int64_t instructions);
+    // Near the cap, a full collection: the library collects nothing when an
+    // allocation fails, so garbage alone could end a run.
+    void RelieveMemory(lua_State* L);
 
     lua_State* m_pState = nullptr;
     size_t m_uMemoryUsed = 0;
     size_t m_uMemoryCap = 0;
+    size_t m_uUsedAfterCollect = 0;
     int64_t m_iInstructions = 0;
     int m_iEntryDepth = 0;
     int m_iErrorHandlerRef = -1;  // registry reference (LUA_NOREF until made)

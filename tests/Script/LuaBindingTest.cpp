@@ -128,6 +128,20 @@ TEST(LuaSandbox, AGrowingTableHitsTheCapAndClosingGivesTheMemoryBack)
     EXPECT_EQ(g_memoryAllocSize, before);
 }
 
+// The library collects nothing when an allocation fails: near the cap the
+// state collects its garbage itself, so only live data ends a run.
+TEST(LuaSandbox, GarbageAloneDoesNotHitTheCap)
+{
+    CLua lua;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_TRUE(lua.ExecuteString("local t = {} for i = 1, 100000 do t[i] = 'v' .. i end n = #t"))
+            << lua.LastError();
+        EXPECT_EQ(GlobalNumber(lua, "n"), 100000);
+    }
+    EXPECT_LE(lua.MemoryUsed(), 8192u * 1024u);
+}
+
 TEST(LuaSandbox, AnInjectedAllocationFailureIsAScriptError)
 {
     const int before = g_memoryAllocSize;
