@@ -30,7 +30,7 @@ void BM_CappedAllocatorHook(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * 100000);
 }
-BENCHMARK(BM_CappedAllocatorHook);
+BENCHMARK(BM_CappedAllocatorHook)->Repetitions(5);
 
 void BM_StockReallocAllocator(benchmark::State& state)
 {
@@ -47,6 +47,6 @@ void BM_StockReallocAllocator(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * 100000);
 }
-BENCHMARK(BM_StockReallocAllocator);
+BENCHMARK(BM_StockReallocAllocator)->Repetitions(5);
 
 } // namespace

@@ -39,7 +39,7 @@ void BM_SendGameEventCallTick(benchmark::State& state)
         m.SendGameEventCall(ScriptEvent::kTick);
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_SendGameEventCallTick)->Arg(1)->Arg(16)->Arg(64);
+BENCHMARK(BM_SendGameEventCallTick)->Arg(1)->Arg(16)->Arg(64)->Repetitions(5);
 
 void BM_BareRawgetiPcall(benchmark::State& state)
 {
@@ -63,6 +63,6 @@ void BM_BareRawgetiPcall(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
     lua_close(L);
 }
-BENCHMARK(BM_BareRawgetiPcall)->Arg(1)->Arg(16)->Arg(64);
+BENCHMARK(BM_BareRawgetiPcall)->Arg(1)->Arg(16)->Arg(64)->Repetitions(5);
 
 } // namespace

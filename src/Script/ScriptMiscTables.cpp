@@ -91,7 +91,9 @@ void StatisticLandOwnedByPlayer()
         Result(0);
         return;
     }
-    Result(static_cast<double>(g_cStatistic.GetLandSize(player)) * 100.0 / land);
+    // The statistic keeps a whole percentage already: the percentage with
+    // its fraction comes from the owned elements themselves.
+    Result(static_cast<double>(g_pTiling->NumberOfOwnedLandElements(player)) * 100.0 / land);
 }
 
 void StatisticManaCollected()

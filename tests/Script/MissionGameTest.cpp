@@ -53,6 +53,7 @@
 #include "baselib/ConfigManagerPtr.h"
 #include "baselib/ConfigVar.h"
 #include "support/TempDir.h"
+#include "world/IFogging.h"
 #include "world/WorldManager.h"
 
 namespace {
@@ -484,6 +485,136 @@ TEST_F(MissionGameTest, HomlingsAndBuildingsTablesTakeValidArgumentsOnly)
     EXPECT_EQ(g_cHomlingMgr.NumberOfHomling(1, HOMLING_CARRIER), 2);
     EXPECT_TRUE(lua.ExecuteString(("Homlings.Kill(" + c + ")").c_str())) << "a second kill of the same id";
     EXPECT_EQ(g_cHomlingMgr.NumberOfHomling(1, HOMLING_CARRIER), 2);
+}
+
+// The fog's script calls, in order.
+class CFogSpy final : public IFogging {
+public:
+    bool IsPositionVisible(int, int) const override { return true; }
+    void RevealArea(int x, int y, int r) override { m_vCalls.push_back({x, y, r}); }
+    void UnrevealArea(int x, int y) override { m_vCalls.push_back({x, y, -1}); }
+    void UnrevealAll() override { m_vCalls.push_back({0, 0, -2}); }
+    std::vector<std::array<int, 3>> m_vCalls;
+};
+
+// The other tables' results are numbers; players 0 and 9, positions -1 and
+// the width, radii past their range, types out of range and strings give 0
+// or do nothing.
+TEST_F(MissionGameTest, TheOtherTablesTakeValidArgumentsOnly)
+{
+    Start();
+    CLua& lua = Lua();
+    struct Case {
+        const char* call;
+        double result;
+    } const cases[] = {
+        {"Vehicles.Amount(0, 1)", 0},
+        {"Vehicles.Amount(9, 1)", 0},
+        {"Vehicles.Amount(1, 6)", 0},
+        {"Vehicles.Amount(1, 'x')", 0},
+        {"Vehicles.Amount(1, 1, 3)", 0},
+        {"Vehicles.AmountInArea(1, 1, 20, 22, 51)", 0},
+        {"Vehicles.AmountInArea(1, 1, -1, 22, 5)", 0},
+        {"Vehicles.AmountInArea(1, 1, Map.Width(), 22, 5)", 0},
+        {"Vehicles.AmountInSector(9, 1, 0)", 0},
+        {"Vehicles.AddVehicle(-1, 22, 1, 1, 0, 0, 0)", 0},
+        {"Vehicles.AddVehicle(20, 22, 9, 1, 0, 0, 0)", 0},
+        {"Vehicles.AddVehicle(20, 22, 1, 6, 0, 0, 0)", 0},
+        {"Vehicles.AddLoadedFerry(20, 22, 0, 0)", 0},
+        {"Vehicles.GetXPosVehicle(9, 1)", 0},
+        {"Goods.Amount(1, 0)", 0},
+        {"Goods.Amount(1, 38)", 0},
+        {"Goods.Amount(9, 1)", 0},
+        {"Goods.Amount('x', 1)", 0},
+        {"Magic.CurrentManaAmount(0)", 0},
+        {"Magic.CurrentManaAmount(9)", 0},
+        {"Magic.CastSpell(9, -1, 0, 20, 22)", 0},
+        {"Magic.CastSpell(1, -1, 8, 20, 22)", 0},
+        {"Magic.CastSpell(1, 4, 0, 20, 22)", 0},
+        {"Magic.CastSpell(1, -1, 0, -1, 22)", 0},
+        {"Statistic.UnitsDestroyed(9)", 0},
+        {"Statistic.ManaCollected(0)", 0},
+        {"Statistic.SpellsCast(1, 8)", 0},
+        {"Statistic.SpellsCast(1, -1)", 0},
+        {"Statistic.LandOwnedByPlayer(9)", 0},
+        {"Statistic.GoodsProduced(1)", 0},
+        {"Game.IsAreaOwned(1, 20, 22, 0)", 0},
+        {"Game.IsAreaOwned(1, 20, 22, 75)", 0},
+        {"Game.IsAreaOwned(9, 20, 22, 5)", 0},
+        {"Game.FindAnyUnit(1, 20, 22, 75)", 0},
+        {"Game.FindAnyUnit(1, -1, 22, 5)", 0},
+        {"Game.FindAnyUnit(0, 20, 22, 5)", 0},
+        {"Game.IsAreaGreen(Map.Width(), 22, 5)", 0},
+        {"Game.IsAreaDarkLand(20, 22, 76)", 0},
+        {"Game.HasPlayerLost('x')", 1},
+        {"Map.DecoObjectAmountInArea(0, 290, 20, 22, 5)", 0},
+        {"Map.DecoObjectAmountInArea(1, 291, 20, 22, 5)", 0},
+        {"Map.DecoObjectAmountInArea(1, 290, -1, 22, 5)", 0},
+        {"Map.DecoObjectAmountInArea(1, 290, 20, 22, -1)", 0},
+        {"Tutorial.GetCurrentZoomFactor()", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        ASSERT_TRUE(lua.ExecuteString((std::string("__r = ") + c.call + " __n = type(__r) == 'number' and 1 or 0").c_str()));
+        EXPECT_EQ(GlobalNumber(lua, "__n"), 1);
+        EXPECT_EQ(GlobalNumber(lua, "__r"), c.result);
+    }
+    ASSERT_TRUE(lua.ExecuteString("__r = Goods.Amount(1, 1) + Magic.CurrentManaAmount(1) + Statistic.LandOwnedByPlayer(1)"
+                                  " __n = type(__r) == 'number' and 1 or 0"));
+    EXPECT_EQ(GlobalNumber(lua, "__n"), 1);
+    const double share = GlobalNumber(lua, "Statistic.LandOwnedByPlayer(1)");
+    EXPECT_GT(share, 0.5) << "the start land in percent";
+    EXPECT_LT(share, 100.0);
+    EXPECT_NEAR(share, g_cStatistic.GetLandSizePercent(1), 1.0);
+
+    // Calls without a result: bad arguments change nothing and raise nothing.
+    const char* const harmless[] = {
+        "Goods.AddPileEx(-1, 22, 1, 3)", "Goods.AddPileEx(20, 22, 0, 3)", "Goods.AddPileEx(20, 22, 38, 3)",
+        "Goods.AddPileEx(20, 22, 1, 9)", "Effects.AddEffect(-1, 0, 20, 22, 0)", "Effects.AddEffect(86, 0, 20, 22, 0)",
+        "Effects.AddEffect(0, 97, -1, 22, 0)", "Sounds.PlaySound(-1)", "Sounds.PlaySound(97)", "Sounds.PlaySound('x')",
+        "Magic.IncreaseMana(9, 10)", "Magic.IncreaseMana(0, 10)", "Vehicles.KillVehicles(9, 1, 20, 22, 5, 0)",
+        "Vehicles.KillVehicles(1, 1, 20, 22, 51, 0)", "Map.AddDecoObject(-1, 22, 1)", "Map.AddDecoObject(20, 22, 291)",
+        "Map.SetScreenPos(-1, 0)", "Map.LockScreenPos(0, Map.Height())", "Game.PlayerLost(9)", "Game.PlayerLost(0)",
+    };
+    m_cSpy.m_vEvents.clear();
+    for (const char* call : harmless)
+        EXPECT_TRUE(lua.ExecuteString(call)) << call;
+    EXPECT_TRUE(m_cSpy.Of(EventType::kSetViewPos).empty());
+    EXPECT_TRUE(m_cSpy.Of(EventType::kLockViewPos).empty());
+    EXPECT_TRUE(m_cSpy.Of(EventType::kPlayerOut).empty());
+    EXPECT_EQ(GlobalNumber(lua, "Game.HasPlayerLost(1)"), 0);
+
+    // The fog sees radii 1 to 74 on the map only.
+    CFogSpy fog;
+    IFogging* const gameFog = g_pFogging;
+    g_pFogging = &fog;
+    const bool revealed = lua.ExecuteString("Map.RevealArea(20, 22, 0) Map.RevealArea(20, 22, 75) Map.RevealArea(20, 22, 76)"
+                                            " Map.RevealArea(-1, 22, 5) Map.RevealArea(Map.Width(), 22, 5)"
+                                            " Map.RevealArea(20, 22, 1) Map.RevealArea(20, 22, 74) Map.RevealArea('x', 22, 5)"
+                                            " Map.UnrevealArea(-1, 5) Map.UnrevealArea(20, 22) Map.UnrevealArea()");
+    g_pFogging = gameFog;
+    ASSERT_TRUE(revealed);
+    const std::vector<std::array<int, 3>> calls = {{20, 22, 1}, {20, 22, 74}, {0, 22, 5}, {20, 22, -1}, {0, 0, -2}};
+    EXPECT_EQ(fog.m_vCalls, calls) << "a string is position 0";
+
+    // The scripts set only the AI's, the magic's and the logic's settings.
+    CConfigVar* logic = CConfigManagerPtr::GetInstance()->GetConfigVar("Logic", "FightingStrengthDivisor");
+    CConfigVar* gate = CConfigManagerPtr::GetInstance()->GetConfigVar("Script", "DebugFunctions");
+    ASSERT_NE(logic, nullptr);
+    ASSERT_NE(gate, nullptr);
+    const int before = logic->GetIntValue();
+    ASSERT_TRUE(lua.ExecuteString("Game.SetConfigVar('Script', 'DebugFunctions', 1) Game.SetConfigVar('Logic', 'NoSuchKey', 3)"
+                                  " Game.SetConfigVar('Logic', 'FightingStrengthDivisor', 777)"
+                                  " Game.SetConfigVar(1, 'FightingStrengthDivisor', 5)"));
+    EXPECT_EQ(gate->GetIntValue(), 0);
+    EXPECT_EQ(logic->GetIntValue(), 777);
+    logic->SetValue(before);
+
+    // No arguments lock every control; ids outside the table are left out.
+    ASSERT_TRUE(lua.ExecuteString("Tutorial.DisableControlsExcept()"));
+    EXPECT_TRUE(m_cTutorial.Enabled().empty());
+    ASSERT_TRUE(lua.ExecuteString("Tutorial.DisableControlsExcept(3, -1, 172, 'x')"));
+    EXPECT_EQ(m_cTutorial.Enabled(), std::vector<int>({0, 3})) << "a string is control 0";
 }
 
 void ClearMarks()
