@@ -397,7 +397,7 @@ TEST(GuiHud, ZoomKnobFollowsTheZoomAndDragsAndDoubleTapsReset)
     struct {
         int zoom;
         float y;
-    } cases[] = {{11 << 16, 60}, {19 << 16, 0}, {27 << 16, -60}};
+    } cases[] = {{11 << 16, 60}, {12 << 16, 52.5f}, {18 << 16, 7.5f}, {19 << 16, 0}, {27 << 16, -60}};
     for (const auto& c : cases) {
         f.Send(kTriangleSizeSet, 0, static_cast<uint32_t>(c.zoom));
         EXPECT_FLOAT_EQ(f.Clip("HUD.Zoom.btnZoomSlider")->get_matrix().m_[1][2], c.y * 20) << c.zoom;

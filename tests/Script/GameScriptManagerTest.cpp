@@ -132,7 +132,7 @@ TEST(GameScriptManager, AnErrorEndsOnlyItsCallAndIsTraced)
     TraceCapture trace;
     CGameScriptManager m;
     NewAndStart(m, R"(
-function bad() error('boom') end
+function bad() error('boom %s%s%n%s') end
 function good() goods = (goods or 0) + 1 end
 function loop() while 1 do end end
 function register_functions() reg_func(bad) reg_func(loop) reg_func(good)
@@ -140,7 +140,7 @@ function register_functions() reg_func(bad) reg_func(loop) reg_func(good)
     m.Update(1);
     m.Update(2);
     EXPECT_EQ(Global(m, "goods"), 2);
-    EXPECT_TRUE(trace.Contains("boom"));
+    EXPECT_TRUE(trace.Contains("boom %s%s%n%s")) << "the text is no format";
     EXPECT_TRUE(trace.Contains("too long"));
 }
 
