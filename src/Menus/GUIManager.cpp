@@ -404,12 +404,7 @@ void CGUIManager::ClearSavedVars()
 
 bool CGUIManager::GetControlType(int row, int& id, const char*& name, const char*& path)
 {
-    if (row < 0 || row >= kControlCount)
-        return false;
-    id = s_sControlTypes[row].id;
-    name = s_sControlTypes[row].name;
-    path = s_sControlTypes[row].path;
-    return true;
+    return ControlTypeRow(row, id, name, path);
 }
 
 int CGUIManager::ScriptGetButtonId(const char* path)

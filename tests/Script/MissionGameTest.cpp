@@ -100,12 +100,7 @@ public:
     bool OnEvent(CEvn_Event&) override { return false; }
     bool GetControlType(int row, int& id, const char*& name, const char*& path) override
     {
-        if (row < 0 || row >= kControlCount)
-            return false;
-        id = s_sControlTypes[row].id;
-        name = s_sControlTypes[row].name;
-        path = s_sControlTypes[row].path;
-        return true;
+        return ControlTypeRow(row, id, name, path);
     }
     int ScriptGetButtonId(const char* path) override { return ::ScriptGetButtonId(path); }
 };
