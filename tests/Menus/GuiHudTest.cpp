@@ -432,7 +432,7 @@ TEST(GuiHud, ZoomKnobFollowsTheZoomAndDragsAndDoubleTapsReset)
         ASSERT_EQ(f.recorder.sent.size(), t.resets ? 1u : 0u) << t.gap;
         if (t.resets) {
             EXPECT_EQ(f.recorder.sent[0].lparam, 16u << 16);
-            EXPECT_FLOAT_EQ(f.Clip("HUD.Zoom.btnZoomSlider")->get_matrix().m_[1][2], 22 * 20);
+            EXPECT_FLOAT_EQ(f.Clip("HUD.Zoom.btnZoomSlider")->get_matrix().m_[1][2], 22.5f * 20);
         }
     }
 }
