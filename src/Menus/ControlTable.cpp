@@ -186,3 +186,13 @@ int ScriptGetButtonId(const char* path)
             return id;
     return -1;
 }
+
+bool ControlTypeRow(int row, int& id, const char*& name, const char*& path)
+{
+    if (row < 0 || row >= kControlCount)
+        return false;
+    id = s_sControlTypes[row].id;
+    name = s_sControlTypes[row].name;
+    path = s_sControlTypes[row].path;
+    return true;
+}

@@ -13,3 +13,6 @@ extern const SControlType s_sControlTypes[kControlCount];
 
 // The id of the control at exactly that path, or -1.
 int ScriptGetButtonId(const char* path);
+
+// The id, define name and path of a row; false outside the table.
+bool ControlTypeRow(int row, int& id, const char*& name, const char*& path);

@@ -402,6 +402,21 @@ void CGUIManager::ClearSavedVars()
     m_cMarks.Clear();
 }
 
+bool CGUIManager::GetControlType(int row, int& id, const char*& name, const char*& path)
+{
+    return ControlTypeRow(row, id, name, path);
+}
+
+int CGUIManager::ScriptGetButtonId(const char* path)
+{
+    return ::ScriptGetButtonId(path);
+}
+
+void CGUIManager::SetZoomSliderPosition(int zoom)
+{
+    GUI_Hud::GetInstance()->SetZoomSliderPosition(zoom);
+}
+
 void CGUIManager::GameEnableAllControls(int enable)
 {
     if (m_pMovie) {

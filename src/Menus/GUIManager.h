@@ -56,6 +56,9 @@ public:
     void ClearSavedVars() override;
     void GameEnableAllControls(int enable) override;
     void TutorialSetControlsStateAfterLoad() override;
+    bool GetControlType(int row, int& id, const char*& name, const char*& path) override;
+    int ScriptGetButtonId(const char* path) override;
+    void SetZoomSliderPosition(int zoom) override;
     void GetGuiHouseString(int race, int type, int& tooltip, int& extended) override;
     void InitBuildMenu(int category) override;
     void ResetHud() override;

@@ -159,8 +159,9 @@ void GUI_Hud::SetZoomSliderPosition(int zoom)
 {
     if (!m_bRegistered || !m_pOwner)
         return;
-    const int y = static_cast<int>(60.0f - static_cast<float>((zoom - (11 << 16)) * 60) / 524288.0f);
-    m_pOwner->SetPosition(Below("Zoom.btnZoomSlider"), 0, y);
+    // Zoom 12 sits half a pixel off the grid (52.5).
+    const float y = 60.0f - static_cast<float>(zoom - (11 << 16)) * 60.0f / 524288.0f;
+    m_pOwner->SetPositionTwips(Below("Zoom.btnZoomSlider"), 0.0f, y * 20.0f);
 }
 
 void GUI_Hud::SetDragControls(int x, int y, unsigned colour, bool visible, bool yesDisabled)

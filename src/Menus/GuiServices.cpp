@@ -21,6 +21,7 @@
 #include "main/States/StateMainMenu.h"
 #include "platform/DeviceFunctions.h"
 #include "Menus/VazeziRU.h"
+#include "logic/IGameScriptManager.h"
 #include "logic/InputProcessor.h"
 #include "main/IGfxEngine.h"
 #include "main/PlayerManager.h"
@@ -298,6 +299,10 @@ SGuiServices DefaultServices()
     s.SetDragRectangle = DefaultSetDragRectangle;
     s.SetWorkAreaFlag = DefaultSetWorkAreaFlag;
     s.CursorObject = DefaultCursorObject;
+    s.ScriptEventCall = [](int event) {
+        if (g_pScriptMgr && g_pScriptMgr->RequestCount(event) > 0)
+            g_pScriptMgr->SendGameEventCall(event, 0, nullptr);
+    };
     s.ObjectsShift = [](int& x, int& y) { g_cInputProcessor.GetObjectsShift(x, y); };
     s.ReopenSelectionDialog = [] {
         if (!CInputProcessor::m_vSelection.empty())

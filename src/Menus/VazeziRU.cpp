@@ -435,6 +435,11 @@ bool VazeziRU::SetVisible(const char* path, bool visible)
 
 bool VazeziRU::SetPosition(character* ch, int x, int y)
 {
+    return SetPositionTwips(ch, static_cast<float>(x * 20), static_cast<float>(y * 20));
+}
+
+bool VazeziRU::SetPositionTwips(character* ch, float x, float y)
+{
     if (!ch)
         return false;
     const swfrt::matrix& old = ch->get_matrix();
@@ -445,8 +450,8 @@ bool VazeziRU::SetPosition(character* ch, int x, int y)
     const float sy = std::sqrt(c * c + d * d);
     const float r = old.get_rotation();
     swfrt::matrix m;
-    m.m_[0][2] = static_cast<float>(x * 20);
-    m.m_[1][2] = static_cast<float>(y * 20);
+    m.m_[0][2] = x;
+    m.m_[1][2] = y;
     m.set_scale_rotation(sx, sy, r);
     ch->set_matrix(m);
     return true;

@@ -131,6 +131,8 @@ public:
     bool SetEnabled(const char* path, bool enable);
     bool SetVisible(const char* path, bool visible);
     bool SetPosition(swfrt::character* ch, int x, int y);
+    // In twips: positions between whole pixels.
+    bool SetPositionTwips(swfrt::character* ch, float x, float y);
     bool SetColorTransform(swfrt::character* ch, unsigned mult, unsigned add);
     static bool IsSpriteEnabled(swfrt::character* ch);
 

@@ -14,6 +14,7 @@ inline constexpr uint32_t kKeyPressed = 14;
 inline constexpr uint32_t kKeyReleased = 16;
 inline constexpr uint32_t kKeyBack = 27;
 inline constexpr uint32_t kKeySpace = 32;
+inline constexpr uint32_t kTerminateApplication = 113;
 
 // Touches: wparam the touch id, lparam (y << 16) | x.
 inline constexpr uint32_t kTouchBegan = 5;
@@ -78,6 +79,8 @@ inline constexpr uint32_t kCloseSideBar = 612;
 inline constexpr uint32_t kTutorialMessage = 615;     // wparam the string id (negative: none), lparam a frame
 inline constexpr uint32_t kTutorialRedArrow = 616;    // wparam a frame (0 hides), lparam the control id
 inline constexpr uint32_t kTutorialMarkedButton = 617;  // wparam the marked build button
+inline constexpr uint32_t kWorldMarker = 632;     // wparam x << 16 | y, lparam 1 set, 0 cleared
+inline constexpr uint32_t kShowClock = 637;
 inline constexpr uint32_t kOpenMinimap = 625;
 inline constexpr uint32_t kCloseMinimap = 626;
 inline constexpr uint32_t kShowResourceBar = 627;

@@ -4,6 +4,7 @@
 
 #include "Menus/GUIManager.h"
 #include "Pathing/PathingInstall.h"
+#include "Script/ScriptSubsystem.h"
 #include "ai/EconomyAIInstall.h"
 #include "game/AssemblyCheck.h"
 #include "game/NatureLifeInstall.h"
@@ -47,6 +48,7 @@ void InstallSimulation()
     InstallHomlingSubsystem();
     InstallNatureSubsystem();
     InstallNatureLife();
+    InstallScriptSubsystem();
     // Computer players' eco-sector holders make their economy AI through these.
     InstallEconomyAI();
     // The renderer's entries and its gfx manager: frame counts and first jobs

@@ -7,14 +7,9 @@ namespace {
 
 // One line per entry: delete the lines of an issue when it installs them.
 const std::vector<SLaterFilledEntry> kLaterFilled = {
-    {"GameRunHooks.CreateScriptManager", 43},
     {"GameRunHooks.AIInitScripting", 47},
     {"GameRunHooks.ReInitInternationalTrader", 42},
     {"GameRunHooks.ActivatePlayerAI", 47},
-    {"GameRunHooks.StartScript", 43},
-    {"GameRunHooks.ScriptNewGame", 43},
-    {"GameRunHooks.DeleteScriptManager", 43},
-    {"GameRunHooks.ScriptUpdate", 43},
     {"GameStateHooks.EnableAllGUIControls", 42},
     {"GameStateHooks.TutorialInit", 42},
     {"GameStateHooks.TutorialKill", 42},
@@ -22,10 +17,8 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"GameStateHooks.InitEndStatistic", 42},
     {"GameStateHooks.GetGameEndTime", 42},
     {"GameStateHooks.DeactivatePlayerAI", 47},
-    {"GameStateHooks.ScriptMapRelease", 43},
     {"GameStateHooks.FreeInternationalTrader", 42},
     {"SaveGameChunks.150", 47},
-    {"SaveGameChunks.131", 43},
     {"SaveGameChunks.137", 42},
     {"SaveGameChunks.167", 42},
     {"WorldServices.MannedMilitaryBuilding", 40},
@@ -41,8 +34,7 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"ScannerServices.TowerSoldiers", 40},
     {"ScannerServices.TowerOccupied", 40},
     {"LogicInterfaces.g_pDarkTribe", 42},
-    {"LogicInterfaces.g_pScriptMgr", 43},
-    {"GuiServices.ScriptEventCall", 43},
+    {"LogicInterfaces.g_pTutorial", 42},
     {"GuiServices.MilitaryPlaces", 40},
     {"GuiServices.BarracksSlots", 40},
 };

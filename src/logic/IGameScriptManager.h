@@ -12,6 +12,9 @@ public:
     // The number of functions requested for the event.
     virtual int RequestCount(int event) = 0;
     virtual void SetGlobal(const char* name, int value) = 0;
+    // The cheat-resource script for the player at (x, y), kind 1 to 3; does
+    // nothing unless the script debug functions are switched on.
+    virtual void CreateCheatResources(int kind, int x, int y, int player) {}
 };
 
 extern IGameScriptManager* g_pScriptMgr;

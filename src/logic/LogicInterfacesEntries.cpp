@@ -9,6 +9,7 @@
 #include "logic/IHomlingMgr.h"
 #include "logic/IMagic.h"
 #include "logic/IPileMgr.h"
+#include "logic/ITutorial.h"
 
 void ListLogicInterfaces(InstalledEntryList& out)
 {
@@ -23,4 +24,5 @@ void ListLogicInterfaces(InstalledEntryList& out)
     list.AddPointer("g_pBuildingMgr", g_pBuildingMgr);
     list.AddPointer("g_pPileMgr", g_pPileMgr);
     list.AddPointer("g_pAIMain", g_pAIMain);
+    list.AddPointer("g_pTutorial", g_pTutorial);
 }

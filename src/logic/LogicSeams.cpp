@@ -9,6 +9,7 @@
 #include "logic/IHomlingMgr.h"
 #include "logic/IMagic.h"
 #include "logic/IPileMgr.h"
+#include "logic/ITutorial.h"
 #include "mapobjects/IEntity.h"
 
 IDecoObjMgr* g_pDecoObjMgr = nullptr;
@@ -21,6 +22,7 @@ IPileMgr* g_pPileMgr = nullptr;
 IAIMain* g_pAIMain = nullptr;
 IDarkConvert* g_pDarkConvert = nullptr;
 IDarkTribe* g_pDarkTribe = nullptr;
+ITutorial* g_pTutorial = nullptr;
 
 int CDarkConvert::GetDarkObject(int type)
 {

@@ -84,6 +84,13 @@ public:
     }
     // The HUD opens the build menu of the category and records it in the build-menu record.
     virtual void InitBuildMenu(int category) {}
+    // The GUI control table the scripts see as the table Control: row
+    // (0 to 171) gives its id, name and menu-movie path; false past the end
+    // or without the game's menus. The id of the row at exactly a path, or -1.
+    virtual bool GetControlType(int row, int& id, const char*& name, const char*& path) { return false; }
+    virtual int ScriptGetButtonId(const char* path) { return -1; }
+    // Moves the HUD's zoom slider to a zoom (16.16).
+    virtual void SetZoomSliderPosition(int zoom) {}
 
     static constexpr int kNoHouseString = 2162;
 };

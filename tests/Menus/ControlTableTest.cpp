@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Menus/ControlTable.h"
+#include "Menus/GUIManager.h"
 
 namespace {
 
@@ -39,6 +40,26 @@ TEST(ControlTable, SpelledRowsAndLookup)
     EXPECT_EQ(ScriptGetButtonId("nocommand"), -1);
     EXPECT_EQ(ScriptGetButtonId("HUD.btn"), -1);
     EXPECT_EQ(ScriptGetButtonId(nullptr), -1);
+}
+
+// The scripts reach the table through the GUI manager's entries.
+TEST(ControlTable, TheGuiManagerHandsTheTableToTheScripts)
+{
+    CGUIManager manager;
+    IGUIManager& gui = manager;
+    EXPECT_EQ(gui.ScriptGetButtonId("HUD.btnMinimap"), 1);
+    EXPECT_EQ(gui.ScriptGetButtonId("HUD.btnNoSuchButton"), -1);
+    int rows = 0, id = -1;
+    const char* name = nullptr;
+    const char* path = nullptr;
+    while (gui.GetControlType(rows, id, name, path))
+        ++rows;
+    EXPECT_EQ(rows, kControlCount);
+    ASSERT_TRUE(gui.GetControlType(1, id, name, path));
+    EXPECT_EQ(id, 1);
+    EXPECT_STREQ(name, "BTN_MINIMAP");
+    EXPECT_STREQ(path, "HUD.btnMinimap");
+    EXPECT_FALSE(gui.GetControlType(-1, id, name, path));
 }
 
 } // namespace

@@ -397,7 +397,7 @@ TEST(GuiHud, ZoomKnobFollowsTheZoomAndDragsAndDoubleTapsReset)
     struct {
         int zoom;
         float y;
-    } cases[] = {{11 << 16, 60}, {19 << 16, 0}, {27 << 16, -60}};
+    } cases[] = {{11 << 16, 60}, {12 << 16, 52.5f}, {18 << 16, 7.5f}, {19 << 16, 0}, {27 << 16, -60}};
     for (const auto& c : cases) {
         f.Send(kTriangleSizeSet, 0, static_cast<uint32_t>(c.zoom));
         EXPECT_FLOAT_EQ(f.Clip("HUD.Zoom.btnZoomSlider")->get_matrix().m_[1][2], c.y * 20) << c.zoom;
@@ -432,7 +432,7 @@ TEST(GuiHud, ZoomKnobFollowsTheZoomAndDragsAndDoubleTapsReset)
         ASSERT_EQ(f.recorder.sent.size(), t.resets ? 1u : 0u) << t.gap;
         if (t.resets) {
             EXPECT_EQ(f.recorder.sent[0].lparam, 16u << 16);
-            EXPECT_FLOAT_EQ(f.Clip("HUD.Zoom.btnZoomSlider")->get_matrix().m_[1][2], 22 * 20);
+            EXPECT_FLOAT_EQ(f.Clip("HUD.Zoom.btnZoomSlider")->get_matrix().m_[1][2], 22.5f * 20);
         }
     }
 }

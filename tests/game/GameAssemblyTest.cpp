@@ -104,8 +104,8 @@ TEST_F(GameAssemblyTest, AnEconomyAIFactoryTakenAwayIsNamed)
 TEST_F(GameAssemblyTest, ALaterFilledLineWhoseEntryIsFilledIsStale)
 {
     const std::vector<std::string> faults =
-        CheckInGame(SSubsystemSet::Program(), [] { GameRunHooks().ScriptUpdate = [](uint32_t) {}; });
-    EXPECT_NE(std::string::npos, Lines(faults).find("GameRunHooks.ScriptUpdate is filled but still listed"))
+        CheckInGame(SSubsystemSet::Program(), [] { GameRunHooks().AIInitScripting = [] {}; });
+    EXPECT_NE(std::string::npos, Lines(faults).find("GameRunHooks.AIInitScripting is filled but still listed"))
         << Lines(faults);
 }
 

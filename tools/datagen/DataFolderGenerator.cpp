@@ -17,6 +17,7 @@
 #include "jobwriter/JobFilesWriter.h"
 #include "mapwriter/MapWriter.h"
 #include "mapwriter/MissionMapWriter.h"
+#include "datagen/MissionScripts.h"
 #include "soundbank/SoundBankWriter.h"
 #include "spritewriter/SpriteSetWriter.h"
 #include "textsbar/TextsBarWriter.h"
@@ -187,8 +188,10 @@ namespace {
 // The human player's start: a castle with two swordsmen and a medic, and a
 // storage area east of it, clear of the start goods and at the edge of the
 // player's land (its hex of radius 4), so that it is seen without the
-// castle's garrison.
-std::vector<mapwriter::SMapBuilding> StartBuildings(uint32_t side)
+// castle's garrison. In a campaign mission the computer holds one tower
+// (with a swordsman) near its start at three quarters of the side: taking
+// it wins.
+std::vector<mapwriter::SMapBuilding> StartBuildings(uint32_t side, bool campaign)
 {
     const uint16_t at = static_cast<uint16_t>(side / 4);
     mapwriter::SMapBuilding castle;
@@ -202,7 +205,16 @@ std::vector<mapwriter::SMapBuilding> StartBuildings(uint32_t side)
     storage.y = at;
     storage.type = 34;
     storage.player = 1;
-    return {castle, storage};
+    if (!campaign)
+        return {castle, storage};
+    mapwriter::SMapBuilding tower;
+    // Inside the placement margin of 16, beside the computer's start.
+    tower.x = tower.y = static_cast<uint16_t>(side * 3 / 4 - 4);
+    tower.type = 46;
+    tower.player = 2;
+    tower.useSoldiers = true;
+    tower.soldiers = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+    return {castle, storage, tower};
 }
 
 } // namespace
@@ -359,6 +371,15 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
             return false;
     }
     if (options.maps) {
+        const std::pair<const char*, std::string> scripts[] = {
+            {"Script/StartResources.txt", StartResourcesScript()},
+            {"Script/StartResourcesAI.txt", StartResourcesAIScript()},
+            {"Script/CheatResources.txt", CheatResourcesScript()},
+        };
+        for (const auto& [name, text] : scripts)
+            if (!Skip(root / name, options) &&
+                (!MakeFolder((root / name).parent_path(), error) || !WriteText(root / name, text, error)))
+                return false;
         for (const SMapFile& m : kMaps) {
             const fs::path path = root / m.name;
             if (Skip(path, options))
@@ -368,10 +389,23 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
             mapwriter::SMissionMap mission;
             mission.campaign = m.campaign;
             mission.title = MapTitle(m);
-            mission.buildings = StartBuildings(mission.side);
+            mission.buildings = StartBuildings(mission.side, m.campaign);
+            // The campaign's enemy is a Viking (a random race could be the
+            // Zovi Vurud, who build no towers).
+            if (m.campaign) {
+                const int32_t near = static_cast<int32_t>(mission.side / 4);
+                const int32_t far = static_cast<int32_t>(mission.side * 3 / 4);
+                mission.players = {{0, near, near, "Player"}, {1, far, far, "Viking"}};
+            }
             // The human's start goods, at the default start position.
             const int start = static_cast<int>(mission.side / 4);
             mission.piles = mapwriter::StartPiles(start, start);
+            // The same script in the map and beside it: campaign and
+            // tutorial games prefer the file.
+            mission.script = MissionScript(m.campaign);
+            const fs::path scriptFile = root / "Script" / fs::path(m.name).filename().replace_extension(".txt");
+            if (m.playable && !Skip(scriptFile, options) && !WriteText(scriptFile, mission.script, error))
+                return false;
             const mapwriter::CMapWriter writer =
                 m.playable ? mapwriter::MissionMapWriter(mission)
                            : mapwriter::CMapWriter(mapwriter::MissionMapInfo(mission));

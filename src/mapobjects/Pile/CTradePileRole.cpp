@@ -5,6 +5,7 @@
 #include "logic/EcoSector.h"
 #include "logic/EcoSectorMgr.h"
 #include "logic/IGameScriptManager.h"
+#include "logic/ScriptEvents.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/Pile/CPile.h"
 #include "mapobjects/Pile/CPileMgr.h"
@@ -20,7 +21,6 @@ namespace {
 
 CPersistentClassInstaller s_cInstall("CTradePileRole", &CTradePileRole::New, &CTradePileRole::m_iClassID);
 
-constexpr int kScriptEventGoodArrived = 17;
 
 CBuilding* BuildingOf(const CPile* pile)
 {
@@ -153,10 +153,10 @@ void CTradePileRole::Increase(CPile* pile, int n)
     }
     if (m_eTradeRoleType != STOCK)
         return;
-    if (g_pScriptMgr && g_pScriptMgr->RequestCount(kScriptEventGoodArrived) > 0) {
+    if (g_pScriptMgr && g_pScriptMgr->RequestCount(ScriptEvent::kGoodArrived) > 0) {
         const CBuilding* b = BuildingOf(pile);
         const int args[3] = {b ? b->m_uType : 0, pile->GetGoodType(), 1};
-        g_pScriptMgr->SendGameEventCall(kScriptEventGoodArrived, 3, args);
+        g_pScriptMgr->SendGameEventCall(ScriptEvent::kGoodArrived, 3, args);
     }
     if (pile->Amount() - n == pile->m_uAmountLeaving && !Offered(pile))
         OfferPile(pile);

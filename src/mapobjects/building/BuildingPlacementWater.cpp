@@ -3,10 +3,13 @@
 // also fit one element further out, where it belongs instead.
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/building/BuildingMgr.h"
+#include "mapobjects/building/PlacementDebugSwitch.h"
 #include "mapobjects/building/PlacementGround.h"
 #include "world/WaterFlags.h"
 
 using namespace placement;
+
+uint8_t g_bDbgDisableAdditionalWaterBuildingCheck = 0;
 
 namespace {
 
@@ -127,7 +130,7 @@ int CBuildingMgr::CheckForBuildWater(int x, int y, int player, int kind, int pas
     }
     if (winner < 0)
         return -1;
-    if (pass < kSinglePass) {
+    if (pass < kSinglePass && !g_bDbgDisableAdditionalWaterBuildingCheck) {
         // Where the variant also fits one element further out, it belongs there.
         const int d = s_iWaterAdditionalCheckDirs[winner];
         for (const int dir : {d, (d + 1) % 6})

@@ -6,6 +6,7 @@
 #include "logic/IAIMain.h"
 #include "logic/IEffects.h"
 #include "logic/IGameScriptManager.h"
+#include "logic/ScriptEvents.h"
 #include "logic/Logic.h"
 #include "logic/Statistic.h"
 #include "main/PlayerManager.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr int kTextBuildingDestroyed = 1544;
-constexpr int kScriptEventGoodArrived = 17;
 constexpr int kSmallBoxArea = 90;
 constexpr int kRaceDark = 3;
 constexpr uint8_t kCostClassBuilding = 7;
@@ -235,9 +235,9 @@ void CBuilding::CrushBuilding()
 
 void CBuilding::GoodArrive(int good)
 {
-    if (g_pScriptMgr && g_pScriptMgr->RequestCount(kScriptEventGoodArrived) > 0) {
+    if (g_pScriptMgr && g_pScriptMgr->RequestCount(ScriptEvent::kGoodArrived) > 0) {
         const int args[3] = {m_uType, good, 1};
-        g_pScriptMgr->SendGameEventCall(kScriptEventGoodArrived, 3, args);
+        g_pScriptMgr->SendGameEventCall(ScriptEvent::kGoodArrived, 3, args);
     }
     if (m_pRole)
         m_pRole->GoodArrive(good);

@@ -1,0 +1,251 @@
+#include <cmath>
+#include <cstdio>
+
+#include "Script/CLua.h"
+#include "Script/CStdScriptFile.h"
+#include "Script/ScriptPath.h"
+#include "ScriptTestSupport.h"
+#include "Utils/GameAlloc.h"
+
+namespace {
+
+std::vector<std::string>* s_pConsole = nullptr;
+void KeepConsole(const char* text)
+{
+    if (s_pConsole)
+        s_pConsole->push_back(text);
+}
+
+std::vector<std::string>* s_pOpened = nullptr;
+void KeepOpened(const char* path)
+{
+    if (s_pOpened)
+        s_pOpened->push_back(path);
+}
+
+int s_iArgument = 0;
+void ReadArgument()
+{
+    s_iArgument = CLua::Current()->GetInt(1);
+}
+void PushTwo()
+{
+    CLua::Current()->PushNumber(2);
+}
+
+TEST(LuaSandbox, DangerousLibrariesAndFunctionsAreAbsent)
+{
+    CLua lua;
+    const char* const absent[] = {"io",          "os",       "debug",  "package",  "coroutine",      "load",
+                                  "string.dump", "newproxy", "gcinfo", "getfenv",  "collectgarbage", "math.random",
+                                  "math.randomseed", "loadlib", "module"};
+    for (const char* name : absent) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(lua.ExecuteString((std::string("__absent = (") + name + " == nil) and 1 or 0").c_str()));
+        EXPECT_EQ(GlobalNumber(lua, "__absent"), 1);
+    }
+}
+
+TEST(LuaSandbox, BinaryChunksAreRefusedAndTextRuns)
+{
+    CLua lua;
+    EXPECT_FALSE(lua.ExecuteString("\x1bLua"));
+    ASSERT_TRUE(lua.ExecuteString("f, e = loadstring('\\27Lua') ok = (f == nil) and 1 or 0"));
+    EXPECT_EQ(GlobalNumber(lua, "ok"), 1);
+    ASSERT_TRUE(lua.ExecuteString("f = loadstring('x = 5') f()"));
+    EXPECT_EQ(GlobalNumber(lua, "x"), 5);
+    const char bytecode[] = "\x1bLuaQ";
+    EXPECT_FALSE(lua.ExecuteScript(bytecode, sizeof bytecode - 1, nullptr));
+}
+
+TEST(LuaSandbox, FilesAreReadOnlyByPlainNamesBelowTheScriptFolder)
+{
+    ScriptFolder folder;
+    folder.Write("sub.txt", "fromsub = 7");
+    folder.Dir().Write("x", "escaped = 1");
+    std::vector<std::string> opened;
+    s_pOpened = &opened;
+    CStdScriptFile::SetOpenListener(&KeepOpened);
+    CLua lua;
+    const char* const hostile[] = {"dofile('../x')", "dofile('/etc/passwd')", "assert(loadfile('../x'))",
+                                   "require('..\\\\x')", "dofile('a/b')", "dofile('')"};
+    for (const char* text : hostile) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(lua.ExecuteString(text));
+    }
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(lua.ExecuteString("dofile('sub.txt')"));
+    EXPECT_EQ(GlobalNumber(lua, "fromsub"), 7);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("/Script/sub.txt"), std::string::npos);
+    EXPECT_EQ(GlobalNumber(lua, "escaped"), 0);
+    CStdScriptFile::SetOpenListener(nullptr);
+    s_pOpened = nullptr;
+}
+
+TEST(LuaSandbox, PlainNamesTable)
+{
+    struct Case {
+        const char* name;
+        bool plain;
+    } const cases[] = {{"sub.txt", true},    {"A-b_9.lua", true}, {"..", false},         {"../x", false},
+                       {"/etc/passwd", false}, {"a/b", false},    {"a\\b", false},       {"", false},
+                       {"x..y", false},        {"tab\t", false},  {"StartResources.txt", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsPlainScriptName(c.name), c.plain);
+    }
+    EXPECT_FALSE(IsPlainScriptName(nullptr));
+    EXPECT_FALSE(IsPlainScriptName(std::string(129, 'a').c_str()));
+}
+
+TEST(LuaSandbox, AnEndlessLoopEndsWithinItsBudgetAndTheNextRunRuns)
+{
+    CLua lua;
+    EXPECT_FALSE(lua.ExecuteString("while 1 do end"));
+    EXPECT_TRUE(lua.RanTooLong());
+    EXPECT_NE(std::string(lua.LastError()).find("too long"), std::string::npos);
+    // A pcall inside the script does not swallow the end of the run.
+    EXPECT_FALSE(lua.ExecuteString("while 1 do pcall(function() while 1 do end end) end"));
+    EXPECT_TRUE(lua.ExecuteString("after = 1"));
+    EXPECT_FALSE(lua.RanTooLong());
+    EXPECT_EQ(GlobalNumber(lua, "after"), 1);
+    EXPECT_TRUE(lua.ExecuteString("e = string.rep('', 1e15) n = #e"));
+    EXPECT_EQ(GlobalNumber(lua, "n"), 0);
+}
+
+TEST(LuaSandbox, AGrowingTableHitsTheCapAndClosingGivesTheMemoryBack)
+{
+    const int before = g_memoryAllocSize;
+    {
+        CLua lua;
+        EXPECT_GT(g_memoryAllocSize, before);
+        EXPECT_FALSE(lua.ExecuteString("t = {} for i = 1, 1e7 do t[i] = i end"));
+        EXPECT_NE(std::string(lua.LastError()).find("not enough memory"), std::string::npos);
+        EXPECT_LE(lua.MemoryUsed(), 8192u * 1024u);
+        EXPECT_TRUE(lua.ExecuteString("t = nil ok = 1"));
+    }
+    EXPECT_EQ(g_memoryAllocSize, before);
+}
+
+// The library collects nothing when an allocation fails: near the cap the
+// state collects its garbage itself, so only live data ends a run.
+TEST(LuaSandbox, GarbageAloneDoesNotHitTheCap)
+{
+    CLua lua;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_TRUE(lua.ExecuteString("local t = {} for i = 1, 100000 do t[i] = 'v' .. i end n = #t"))
+            << lua.LastError();
+        EXPECT_EQ(GlobalNumber(lua, "n"), 100000);
+    }
+    EXPECT_LE(lua.MemoryUsed(), 8192u * 1024u);
+}
+
+TEST(LuaSandbox, AnInjectedAllocationFailureIsAScriptError)
+{
+    const int before = g_memoryAllocSize;
+    {
+        CLua lua;
+        SetAllocFailureCountdown(0);
+        const bool ok = lua.ExecuteString("t = {} for i = 1, 1000 do t[i] = 'x' .. i end");
+        SetAllocFailureCountdown(-1);
+        EXPECT_FALSE(ok);
+        EXPECT_NE(std::string(lua.LastError()).find("not enough memory"), std::string::npos);
+        EXPECT_TRUE(lua.ExecuteString("y = 1"));
+    }
+    EXPECT_EQ(g_memoryAllocSize, before);
+}
+
+TEST(LuaBinding, GetIntTruncatesAndSaturates)
+{
+    CLua lua;
+    lua.ExportFunction(&ReadArgument, "read");
+    struct Case {
+        const char* argument;
+        int expected;
+    } const cases[] = {{"2.9", 2},   {"-2.9", -2},         {"", 0},           {"0/0", 0},
+                       {"2^31", 2147483647}, {"-2^31 - 5", INT32_MIN}, {"1/0", 2147483647}, {"-1/0", INT32_MIN},
+                       {"'abc'", 0}, {"'12'", 12},         {"{}", 0},          {"nil", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        s_iArgument = -7;
+        ASSERT_TRUE(lua.ExecuteString((std::string("read(") + c.argument + ")").c_str()));
+        EXPECT_EQ(s_iArgument, c.expected);
+    }
+}
+
+TEST(LuaBinding, TableExportsCreateAndExtendTables)
+{
+    CLua lua;
+    lua.ExportTableFunction("T", &PushTwo, "two");
+    lua.ExportTableVar("T", "ONE", 1);
+    ASSERT_TRUE(lua.ExecuteString("r = T.two() + T.ONE"));
+    EXPECT_EQ(GlobalNumber(lua, "r"), 3);
+    const CLua::SVarInfo none[] = {{nullptr, 0}};
+    lua.ExportTableVars("Empty", none);
+    EXPECT_TRUE(lua.IsGlobalNil("Empty"));
+    const SConfigTypeString goods[] = {{37, "GOOD_WINE"}, {5, "GOOD_"}, {6, "SHORT"}, {7, "XXXXXLONGER"}};
+    lua.ExportTableTypes("Goods", "GOOD_", goods, 4);
+    EXPECT_EQ(lua.GetTableNumber("Goods", "WINE"), 37);
+    EXPECT_EQ(lua.GetTableNumber("Goods", "LONGER"), 7);
+    EXPECT_EQ(lua.CountTableEntries("Goods"), 2);
+    EXPECT_EQ(lua.CountTableEntries("NoSuchTable"), 0);
+}
+
+TEST(LuaBinding, PrintReachesStdoutWholeAndTheConsoleCut)
+{
+    std::vector<std::string> console;
+    s_pConsole = &console;
+    SetLuaConsoleListener(&KeepConsole);
+    CLua lua;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(lua.ExecuteString("print(string.rep('a', 1000), string.rep('b', 99))"));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.size(), 1101u);
+    ASSERT_EQ(console.size(), 1u);
+    EXPECT_EQ(console[0].size(), 1023u);
+    EXPECT_EQ(console[0], out.substr(0, 1023));
+    std::string many = "print(1";
+    for (int i = 0; i < 40; ++i)
+        many += ",1";
+    EXPECT_FALSE(lua.ExecuteString((many + ")").c_str()));
+    SetLuaConsoleListener(nullptr);
+    s_pConsole = nullptr;
+}
+
+TEST(LuaBinding, CompatibilityGlobalsBehaveAsBefore)
+{
+    CLua lua;
+    ASSERT_TRUE(lua.ExecuteString("setglobal('g', 4) a = getglobal('g') + getn({1, 2}) + strlen('abc')"
+                                  " local t = {} tinsert(t, 9) b = t[1] + floor(2.5) + mod(7, 4)"
+                                  " c = floor(sin(90) + 0.5) count = 0 foreach({x = 1, y = 2}, function() count = count + 1 end)"));
+    EXPECT_EQ(GlobalNumber(lua, "a"), 9);
+    EXPECT_EQ(GlobalNumber(lua, "b"), 14);
+    EXPECT_EQ(GlobalNumber(lua, "c"), 1);
+    EXPECT_EQ(GlobalNumber(lua, "count"), 2);
+    EXPECT_TRUE(lua.IsGlobalNil("random"));
+}
+
+TEST(ScriptFile, ReadsWholeFilesAndNothingOfMissingOnes)
+{
+    ScriptFolder folder;
+    const std::string path = folder.Write("a.txt", "abc");
+    CStdScriptFile file(path.c_str());
+    ASSERT_NE(file.GetScript(), nullptr);
+    EXPECT_EQ(file.GetSize(), 3u);
+    EXPECT_EQ(file.GetScript()[3], 0);
+    const std::string empty = folder.Write("e.txt", "");
+    CStdScriptFile none(empty.c_str());
+    ASSERT_NE(none.GetScript(), nullptr);
+    EXPECT_EQ(none.GetSize(), 0u);
+    CStdScriptFile missing((folder.Dir().Path() + "/nothing").c_str());
+    EXPECT_EQ(missing.GetScript(), nullptr);
+    CStdScriptFile null(nullptr);
+    EXPECT_EQ(null.GetSize(), 0u);
+    CLua lua;
+    EXPECT_FALSE(lua.ExecuteScript(missing));
+    EXPECT_TRUE(lua.ExecuteScript(none));
+}
+
+} // namespace
