@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "Utils/ByteOrder.h"
 #include "gfx/GfxManager.h"
@@ -75,8 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
     CGfxManager manager;
     Check(!manager.LoadSpriteInfo(), "a short table loaded");
-    static const std::vector<uint8_t> s_vZeros(CGfxManager::kSpriteInfoBytes, 0);
-    Check(std::memcmp(manager.GetSpriteInfoTable(), s_vZeros.data(), s_vZeros.size()) == 0, "table not zeroed");
+    // All zero: the first byte is, and every byte equals the one before it.
+    const uint8_t* table = manager.GetSpriteInfoTable();
+    Check(table[0] == 0 && std::memcmp(table, table + 1, CGfxManager::kSpriteInfoBytes - 1) == 0, "table not zeroed");
     manager.EnableGfxFile(7, kind, true, version);
     for (int f = CGfxManager::kGil; f < CGfxManager::kIndexFiles; ++f) {
         const auto file = static_cast<CGfxManager::EIndexFile>(f);

@@ -1,6 +1,8 @@
 #include "swf/fill_style.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "swf/image.h"
 #include "swf/movie_definition.h"
@@ -200,30 +202,45 @@ bitmap_info* fill_style::create_gradient_bitmap() const
     // Sampling needs a record: a gradient without any draws nothing.
     if (m_gradients.is_empty())
         return nullptr;
+    if (m_type != LINEAR_GRADIENT && m_type != RADIAL_GRADIENT)
+        return nullptr;
+    // Every pixel takes one of 256 ratios: each is sampled once.
+    rgba palette[256];
+    for (int r = 0; r < 256; ++r)
+        palette[r] = sample_gradient(r);
     image_rgba* image = nullptr;
     if (m_type == LINEAR_GRADIENT) {
         image = create_rgba(256, 1);
         for (int x = 0; x < 256; ++x) {
-            const rgba c = sample_gradient(x);
+            const rgba& c = palette[x];
             image->set_pixel(x, 0, c.m_r, c.m_g, c.m_b, c.m_a);
         }
-    } else if (m_type == RADIAL_GRADIENT) {
+    } else {
+        // The ratio of each pixel: its distance from the centre, the same
+        // for every radial gradient.
+        static const std::array<uint8_t, 64 * 64> s_ratios = [] {
+            std::array<uint8_t, 64 * 64> ratios{};
+            const float centre = (64 - 1) / 2.0f;
+            for (int y = 0; y < 64; ++y) {
+                for (int x = 0; x < 64; ++x) {
+                    const float u = (x - centre) / centre;
+                    const float v = (y - centre) / centre;
+                    const float squared = u * u + v * v;
+                    int ratio = static_cast<int>(static_cast<float>(std::sqrt(static_cast<double>(squared)) * 255.5));
+                    if (ratio > 255)
+                        ratio = 255;
+                    ratios[static_cast<size_t>(y * 64 + x)] = static_cast<uint8_t>(ratio);
+                }
+            }
+            return ratios;
+        }();
         image = create_rgba(64, 64);
-        const float centre = (64 - 1) / 2.0f;
         for (int y = 0; y < 64; ++y) {
             for (int x = 0; x < 64; ++x) {
-                const float u = (x - centre) / centre;
-                const float v = (y - centre) / centre;
-                const float squared = u * u + v * v;
-                int ratio = static_cast<int>(static_cast<float>(std::sqrt(static_cast<double>(squared)) * 255.5));
-                if (ratio > 255)
-                    ratio = 255;
-                const rgba c = sample_gradient(ratio);
+                const rgba& c = palette[s_ratios[static_cast<size_t>(y * 64 + x)]];
                 image->set_pixel(x, y, c.m_r, c.m_g, c.m_b, c.m_a);
             }
         }
-    } else {
-        return nullptr;
     }
     bitmap_info* bitmap = render::create_bitmap_info_rgba(image);
     delete image;
