@@ -86,7 +86,7 @@ bool ISelectableHomlingRole::TakeCommonJob(CHomling* unit)
     InitCommonTaskValues(unit, *unit->m_itCurrentTask);
     const bool keep = unit->m_uGfxJob == oldJob && oldFrame >= 1 && oldFrame <= m_uFrameCount - 1;
     unit->m_uFrame = static_cast<uint8_t>(keep ? oldFrame : 1);
-    m_iDestination = Y16X16::Pack(m_iTaskX, m_iTaskY);
+    // The order set the destination; the task's x and y are the roles' own.
     unit->WalkToXY(m_iDestination, 0);
     unit->SetActivity(CHomling::kWalking);
     m_uTaskKind = CEntityTask::GO;
