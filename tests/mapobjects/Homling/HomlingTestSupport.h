@@ -149,7 +149,7 @@ protected:
             Type(race, kSmith, IHomlingRole::HOUSE_WORKER_ROLE, 10, 0);
             Type(race, kSwordsman, IHomlingRole::SOLDIER_ROLE, 40, 0);
             Type(race, kDonkey, IHomlingRole::HOUSE_WORKER_ROLE, 30, 0);
-            Type(race, kRoleless, IHomlingRole::THIEF_ROLE, 10, 0);
+            Type(race, kRoleless, IHomlingRole::PLANTER_ROLE, 10, 0);
         }
         m_pJobs = std::make_unique<CEntityToDoListMgr>(nullptr, nullptr);
         for (int t : {kCarrier, kWoodcutter, kSmith, kSwordsman, kDonkey, kRoleless}) {
