@@ -25,6 +25,8 @@ namespace HomlingFuzz {
 
 constexpr int kSide = 32;
 constexpr int kCarrier = 1, kWorker = 2, kBuilder = 3, kDigger = 4;
+// Fighters, priests and thieves.
+constexpr int kSoldier = 29, kLeader = 44, kPriest = 45, kSaboteur = 46, kThief = 48, kShaman = 54;
 
 inline void Type(int type, int role)
 {
@@ -69,6 +71,19 @@ inline void EnsureWorld()
         wait.m_uFrameCount = 4;
         wait.m_uGfxJob = static_cast<uint16_t>(100 + t);
         s_cJobs.m_pJobLists[0][t] = new CEntityToDoListMgr::TaskList{wait, wait};
+        for (int race = 1; race < CHomlingMgr::kRaces; ++race)
+            s_cJobs.m_pJobLists[race][t] = s_cJobs.m_pJobLists[0][t];
+    }
+    // Fighters, priests and thieves: a wait list each.
+    const std::pair<int, int> fighters[] = {{kSoldier, IHomlingRole::SOLDIER_ROLE}, {kLeader, IHomlingRole::SQUAD_LEADER_ROLE},
+                                            {kPriest, IHomlingRole::PRIEST_ROLE},   {kSaboteur, IHomlingRole::SABOTEUR_ROLE},
+                                            {kThief, IHomlingRole::THIEF_ROLE},     {kShaman, IHomlingRole::SHAMAN_ROLE}};
+    for (auto [t, role] : fighters) {
+        Type(t, role);
+        CEntityTask wait;
+        wait.m_uKind = CEntityTask::WAIT;
+        wait.m_uFrameCount = 4;
+        s_cJobs.m_pJobLists[0][t] = new CEntityToDoListMgr::TaskList{wait};
         for (int race = 1; race < CHomlingMgr::kRaces; ++race)
             s_cJobs.m_pJobLists[race][t] = s_cJobs.m_pJobLists[0][t];
     }
