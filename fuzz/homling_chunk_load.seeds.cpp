@@ -126,6 +126,19 @@ int main(int argc, char** argv)
         w.Add("fighters-flip-" + std::to_string(at), b);
     }
     w.Add("fighters-cut", std::vector<uint8_t>(fighters.begin(), fighters.begin() + static_cast<long>(fighters.size() * 2 / 3)));
+    // Ids that name the tripwire: the building of every role, the soldier's
+    // and the saboteur's target (the saboteur mid-hit), the thief's pile.
+    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId && id < kTripwireId; ++id)
+        if (auto* u = dynamic_cast<CHomling*>(CMapObjectMgr::GetEntity(id))) {
+            IHomlingRole* r = u->Role();
+            r->m_uBuilding = kTripwireId;
+            r->m_iTargetEntity = kTripwireId;
+            if (dynamic_cast<CSaboteurRole*>(r))
+                r->m_uTaskKind = CEntityTask::WORK;
+            if (auto* t = dynamic_cast<CThiefRole*>(r))
+                t->m_uSourcePile = kTripwireId;
+        }
+    w.Add("stale-ids", Save());
     RemoveUnits();
     return w.Finish();
 }

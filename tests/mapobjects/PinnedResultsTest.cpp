@@ -53,12 +53,14 @@ std::function<std::function<void(uint32_t)>()> Start(Args... args)
 // state joined the save and the generated maps got their flat shade, and
 // when the hash gained the people units' chunk 161 (the random states stayed),
 // when chunk 164 gained the rotation cursors, and when the animal manager
-// began to draw a square to spawn in each tick.
+// began to draw a square to spawn in each tick; the fighting scenario's
+// again when its soldiers became the game's own (made by the unit manager
+// from the generated data, sent with move orders).
 const SPinned kPinned[] = {
     {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0x8d85250d954bf317ull, 0xce240106u}},
     {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0xd255f5b1948483bbull, 0xd47ba996u}},
     {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0xe1854c793f729b89ull, 0x7a909d6cu}},
-    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0x3b8edefa631b668bull, 0x6076b35bu}},
+    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0x45c0265f0c8492ffull, 0x1a765746u}},
 };
 
 class PinnedResultsTest : public ::testing::Test {
@@ -69,16 +71,29 @@ protected:
         CWalkingBase::s_bReuseSearches = true;
         AStar64::s_sTally = {};
     }
+    // The fighting scenario's soldiers need the generated data folder,
+    // written once a process (the game keeps to the files it opened).
+    static std::string FightingMap()
+    {
+        static TempDir s_cDir;
+        static const std::string s_sPath = [] {
+            EXPECT_TRUE(CFightingScenario::UseDataFolder(s_cDir.Path()));
+            const std::string path = s_cDir.Path() + "/fighting256.map";
+            CFightingScenario::WriteMap(path);
+            return path;
+        }();
+        EXPECT_TRUE(CHeadlessGame::UseDataFolder(s_cDir.Path()));
+        return s_sPath;
+    }
     std::string Map(bool fighting)
     {
-        const std::string path = dir.Path() + (fighting ? "/fighting256.map" : "/carts128.map");
-        if (fighting) {
-            CFightingScenario::WriteMap(path);
-        } else {
-            mapwriter::SMissionMap m;
-            m.side = 128;
-            mapwriter::MissionMapWriter(m).Write(path, nullptr);
-        }
+        if (fighting)
+            return FightingMap();
+        const std::string path = dir.Path() + "/carts128.map";
+        EXPECT_TRUE(CHeadlessGame::UseDataFolder(dir.Path()));
+        mapwriter::SMissionMap m;
+        m.side = 128;
+        mapwriter::MissionMapWriter(m).Write(path, nullptr);
         return path;
     }
     SEnd Run(const SPinned& p)

@@ -2,6 +2,7 @@
 // the running world.
 #include <gtest/gtest.h>
 
+#include "Utils/ByteOrder.h"
 #include "baselib/QWException.h"
 #include "logic/Magic.h"
 #include "main/GameData.h"
@@ -17,8 +18,10 @@
 #include "mapobjects/Homling/roles/SquadLeaderRole.h"
 #include "mapobjects/Homling/roles/ThiefRole.h"
 #include "mapobjects/PileTypes.h"
+#include "support/SavedBytes.h"
 #include "world/Y16X16.h"
 #include "HomlingTestSupport.h"
+#include "mapobjects/BuildingRoles/WarningScope.h"
 
 namespace {
 
@@ -89,31 +92,71 @@ TEST_F(SpecialFightersTest, ALeaderCommandsItsFightersAtMostEvery45TicksAndALone
     g_pGroupMgr = saved;
 }
 
-TEST_F(SpecialFightersTest, TheLeadersRecordLoadsPastItsClassIdWithoutTheAnchor)
+// Version 3 keeps the anchor; version 2, without it, loads unanchored.
+TEST_F(SpecialFightersTest, TheLeadersRecordLoadsPastItsClassIdWithTheAnchorOfVersion3)
 {
     CHomling* leader = Fighter(kLeader, 20, 20);
     ASSERT_TRUE(leader);
     auto& l = As<CSquadLeaderRole>(*leader);
     l.m_uNextCommandTick = 99;
     l.m_iLastGroupDestination = Y16X16::Pack(3, 4);
-    std::vector<uint8_t> bytes = SavedBytes([&](IJ6Chunk& c) { l.Store(c); });
-    bytes[0] ^= 0x55;  // whatever the class-id word holds
-    CJ6MemChunk c;
-    c.InitLoadData(bytes.data(), static_cast<unsigned int>(bytes.size()));
-    std::unique_ptr<CSquadLeaderRole> copy(CSquadLeaderRole::Load_HACK_VERSION(c));
-    EXPECT_EQ(copy->m_uNextCommandTick, 99u);
-    EXPECT_EQ(copy->m_iLastGroupDestination, Y16X16::Pack(3, 4));
-    EXPECT_EQ(copy->m_iAnchor, -1);
-    bytes[bytes.size() - 16] = 3;
-    CJ6MemChunk bad;
-    bad.InitLoadData(bytes.data(), static_cast<unsigned int>(bytes.size()));
-    EXPECT_THROW(delete CSquadLeaderRole::Load_HACK_VERSION(bad), CJ6InvalidMapException);
+    l.m_iAnchor = Y16X16::Pack(21, 20);
+    std::vector<uint8_t> v3 = SavedBytes([&](IJ6Chunk& c) { l.Store(c); });
+    v3[0] ^= 0x55;  // whatever the class-id word holds
+    const size_t version = v3.size() - 20;
+    ASSERT_EQ(ByteOrder::GetLE32(&v3[version]), 3u);
+    std::vector<uint8_t> v2(v3.begin(), v3.end() - 4);
+    PutLE32(v2, version, 2);
+    struct {
+        const std::vector<uint8_t>* bytes;
+        int anchor;
+    } const cases[] = {{&v3, Y16X16::Pack(21, 20)}, {&v2, -1}};
+    for (const auto& k : cases) {
+        CJ6MemChunk c;
+        c.InitLoadData(k.bytes->data(), static_cast<unsigned int>(k.bytes->size()));
+        std::unique_ptr<CSquadLeaderRole> copy(CSquadLeaderRole::Load_HACK_VERSION(c));
+        EXPECT_EQ(copy->m_uNextCommandTick, 99u);
+        EXPECT_EQ(copy->m_iLastGroupDestination, Y16X16::Pack(3, 4));
+        EXPECT_EQ(copy->m_iAnchor, k.anchor);
+    }
+    for (uint32_t other : {1u, 4u}) {
+        std::vector<uint8_t> bad = v3;
+        PutLE32(bad, version, other);
+        CJ6MemChunk c;
+        c.InitLoadData(bad.data(), static_cast<unsigned int>(bad.size()));
+        EXPECT_THROW(delete CSquadLeaderRole::Load_HACK_VERSION(c), CJ6InvalidMapException) << other;
+    }
+}
+
+// What the anchor decides, and a leader loaded without it (version 2)
+// decides otherwise: a standing leader off its anchor walks back to it;
+// without one it takes its place as the anchor.
+TEST_F(SpecialFightersTest, AStandingLeaderOffItsAnchorWalksBackAndOneWithoutTakesItsPlace)
+{
+    for (const bool anchored : {true, false}) {
+        CHomling* leader = Fighter(kLeader, 20 + 10 * anchored, 20);
+        ASSERT_TRUE(leader);
+        auto& l = As<CSquadLeaderRole>(*leader);
+        l.SetGroupFlags(1 << 12);
+        const int anchor = Y16X16::Pack(leader->X() + 4, 20);
+        l.m_iAnchor = anchored ? anchor : -1;
+        CScriptedWalking& w = Script(*leader);
+        w.m_dCodes = {WalkResult::kIdle | WalkResult::kNoStep};
+        l.WarriorTaskWalkOneStep(*leader);
+        if (anchored) {
+            EXPECT_EQ(w.m_iDestination, anchor) << "walks back";
+        } else {
+            EXPECT_EQ(w.m_iDestination, -1) << "stays";
+            EXPECT_EQ(l.m_iAnchor, leader->m_iPosition);
+        }
+    }
 }
 
 // Saboteur.
 
 TEST_F(SpecialFightersTest, ASaboteursHitOnALocalBuildingIsAnnouncedUnderGodModeToo)
 {
+    CWarningScope warnings({CSaboteurRole::kDamagedText});
     CPlayerManager::m_iLocalPlayer = 2;
     for (const bool god : {false, true}) {
         g_bCheatGodMode = god;
@@ -122,13 +165,14 @@ TEST_F(SpecialFightersTest, ASaboteursHitOnALocalBuildingIsAnnouncedUnderGodMode
         ASSERT_TRUE(house && s);
         house->m_uFlags |= ENTITY_FLAG_READY | 0x10000u;
         const int before = house->m_uAmount;
-        const size_t messages = CTextMsgHandler::m_vMsgs.size();
+        warnings.Clear();
         As<CSaboteurRole>(*s).WarriorTaskAttack(*s, house->m_uId, WARRIOR_ATTACK_OTHER);
         ASSERT_EQ(s->Role()->m_uTaskKind, CEntityTask::WORK);
         s->Role()->LogicUpdate(s);
-        // The warning list takes the text only where its classification lets it.
-        if (CTextMsgHandler::PassesClassification(CSaboteurRole::kDamagedText))
-            EXPECT_EQ(CTextMsgHandler::m_vMsgs.size(), messages + 1) << god;
+        EXPECT_EQ(warnings.Warnings(), (std::vector<std::pair<int, int>>{{CSaboteurRole::kDamagedText, 2}})) << god;
+        ASSERT_FALSE(CTextMsgHandler::m_vMsgs.empty());
+        EXPECT_EQ(CTextMsgHandler::m_vMsgs.back()->m_iX, house->X()) << "at the building";
+        EXPECT_EQ(CTextMsgHandler::m_vMsgs.back()->m_iY, house->Y());
         if (god)
             EXPECT_EQ(house->m_uAmount, before);
         else

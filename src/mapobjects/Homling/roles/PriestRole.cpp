@@ -7,12 +7,10 @@
 #include "baselib/QWException.h"
 #include "logic/IAIMain.h"
 #include "logic/IMagic.h"
-#include "main/PlayerManager.h"
 #include "mapobjects/EntityEvent.h"
 #include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/MapObjectMgr.h"
-#include "mapobjects/MapObjectServices.h"
 #include "mapobjects/Vehicle.h"
 #include "mapobjects/Homling/Homling.h"
 #include "mapobjects/Homling/roles/RoleSupport.h"
@@ -26,8 +24,6 @@ namespace {
 
 CPersistentClassInstaller s_cInstall("CPriestRole", &PersistentFactory<CPriestRole>, &CPriestRole::m_iClassID);
 
-constexpr uint32_t kVehicleBoarding = 0x3000000u;
-constexpr int kAIEventEnterVehicle = 18;
 constexpr int kAIEventLeaveVehicle = 21;
 constexpr int kCastEvent = 3;
 constexpr uint32_t kDelayedCast = 0x10000000u;
@@ -67,7 +63,7 @@ void CPriestRole::Init(CHomling* unit)
 
 void CPriestRole::PostLoadInit(CHomling* unit)
 {
-    RoleSupport::JoinWarMap(*unit);
+    RoleSupport::RejoinWarMap(*unit);
 }
 
 CWalking* CPriestRole::InitWalking(CHomling* unit)
@@ -111,32 +107,17 @@ void CPriestRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)
         }
         break;
     case EntityEventType::kComeToVehicle: {
-        CVehicle* v = RoleSupport::VehicleOf(e->m_iParam2);
-        const int meeting = v ? v->GetMeetingPointXY(ENTITY_KIND_HOMLING, unit->m_uId) : 0;
         m_iSelectedSpell = -1;
-        if (!meeting || !(v->m_uFlags & kVehicleBoarding)) {
-            unit->m_uFlags |= ENTITY_FLAG_BOX_SELECTABLE;
-            unit->TakeWaitList();
+        const int meeting = VehicleMeetingPoint(unit, e->m_iParam2);
+        if (!meeting)
             return;
-        }
         m_iDestination = meeting;
-        unit->TakeAnimList(0);
-        if (unit->OwnerPlayer() == CPlayerManager::m_iLocalPlayer && MapObjectServices().DeSelectEntity)
-            MapObjectServices().DeSelectEntity(unit->m_uId);
-        v->Attach(unit->m_uId);
-        unit->m_uFlags &= ~(ENTITY_FLAG_BOX_SELECTABLE | ENTITY_FLAG_SELECTED);
-        unit->RemoveFromAllGroups();
-        AIMain::PostAIEvent(kAIEventEnterVehicle, unit->OwnerPlayer(), unit->m_uId, m_uBuilding);
+        BoardVehicle(unit, e->m_iParam2);
         return;
     }
     case EntityEventType::kLeaveVehicle:
-        if (g_pHomlingMgr)
-            g_pHomlingMgr->SearchSpaceForHomling(unit->m_uId, Y16X16::X(e->m_iParam3), Y16X16::Y(e->m_iParam3));
-        RoleSupport::JoinWarMap(*unit);
-        unit->m_uFlags &= ~ENTITY_FLAG_NOT_IN_LAYER;
-        unit->m_uFlags |= ENTITY_FLAG_BOX_SELECTABLE | ENTITY_FLAG_VISIBLE;
+        LeaveVehicle(unit, e->m_iParam3);
         m_uTaskKind = CEntityTask::IDLE;
-        AIMain::PostAIEvent(kAIEventLeaveVehicle, unit->OwnerPlayer(), unit->m_uId, m_uBuilding);
         m_uBuilding = 0;
         break;
     default:

@@ -49,7 +49,6 @@ CPersistentClassInstaller s_cInstall("CSoldierRole", &PersistentFactory<CSoldier
 
 constexpr uint32_t kFighterMarks = ENTITY_FLAG_TARGET_BITS;
 constexpr uint32_t kMagicWalk = ENTITY_FLAG_SPELL_FEAR | ENTITY_FLAG_SPELL_FROZEN;
-constexpr uint32_t kVehicleBoarding = 0x3000000u;
 constexpr int kAIEventEnterBuilding = 18;
 constexpr int kAIEventReleased = 21;
 constexpr int kMilitarySelectionKind = 12;
@@ -104,12 +103,6 @@ void LeaveTheMap(CHomling& unit)
     unit.m_uFlags |= ENTITY_FLAG_NOT_IN_LAYER;
 }
 
-void DeselectIfLocal(CHomling& unit)
-{
-    if (unit.OwnerPlayer() == CPlayerManager::m_iLocalPlayer && MapObjectServices().DeSelectEntity)
-        MapObjectServices().DeSelectEntity(unit.m_uId);
-}
-
 } // namespace
 
 IHomlingRole* CSoldierRole::Create()
@@ -150,9 +143,15 @@ void CSoldierRole::Store(IJ6Chunk& chunk)
     SAVE_INT32(chunk, m_iWarriorWalkFlags);
     TaskListRecord::Store(chunk, m_lRoute);
     const CHomling* unit = dynamic_cast<CHomling*>(CMapObjectMgr::GetEntity(m_uSelfId));
-    const bool onRoute = unit && unit->m_pRole == this && unit->m_pToDoList == &m_lRoute && unit->HasCurrentTask();
-    SAVE_UINT8(chunk, onRoute ? TaskListRecord::PositionIn(*unit, m_lRoute) : 0);
-    SAVE_UINT8(chunk, m_pPendingTask ? 1 : 0);
+    bool onRoute = unit && unit->m_pRole == this && unit->m_pToDoList == &m_lRoute && unit->HasCurrentTask();
+    uint8_t position = onRoute ? TaskListRecord::PositionIn(*unit, m_lRoute) : 0;
+    if (!onRoute && m_uRoutePosition > 0) {
+        // Loaded and not yet resumed: what was loaded.
+        onRoute = true;
+        position = static_cast<uint8_t>(m_uRoutePosition - 1);
+    }
+    SAVE_UINT8(chunk, position);
+    SAVE_UINT8(chunk, m_pPendingTask || m_uPendingFlag ? 1 : 0);
     SAVE_UINT8(chunk, onRoute ? 1 : 0);
     StoreWarriorState(chunk);
 }
@@ -180,9 +179,10 @@ void CSoldierRole::Init(CHomling* unit)
 
 void CSoldierRole::PostLoadInit(CHomling* unit)
 {
-    RoleSupport::JoinWarMap(*unit);
+    RoleSupport::RejoinWarMap(*unit);
     m_pTypeInfo = CHomlingMgr::Info(unit->Race(), unit->m_uType);
     m_pPendingTask = m_uPendingFlag ? FirstTaskOf(unit, kWorkIndex) : nullptr;
+    m_uPendingFlag = 0;
     if (m_uRoutePosition > 0)
         TaskListRecord::Resume(*unit, m_lRoute, m_uRoutePosition - 1);
     m_uRoutePosition = 0;
@@ -196,9 +196,12 @@ CWalking* CSoldierRole::InitWalking(CHomling* unit)
 
 int CSoldierRole::SetFree(CHomling* unit, int)
 {
-    if (m_uBuilding != 0)
-        if (IEntity* e = CMapObjectMgr::GetEntity(m_uBuilding))
-            e->Detach(unit->m_uId);
+    // A tower or a vehicle; whatever else took a freed id is none of the
+    // soldier's.
+    if (CBuilding* b = RoleSupport::BuildingOf(m_uBuilding))
+        b->Detach(unit->m_uId);
+    else if (CVehicle* v = RoleSupport::VehicleOf(m_uBuilding))
+        v->Detach(unit->m_uId);
     return 0;
 }
 
@@ -613,32 +616,18 @@ void CSoldierRole::ReleasedByBuilding(CHomling* unit, int sender)
 
 void CSoldierRole::ComeToVehicle(CHomling* unit, int vehicle)
 {
-    CVehicle* v = RoleSupport::VehicleOf(vehicle);
-    const int meeting = v ? v->GetMeetingPointXY(ENTITY_KIND_HOMLING, unit->m_uId) : 0;
-    if (!meeting || !(v->m_uFlags & kVehicleBoarding)) {
-        unit->m_uFlags |= ENTITY_FLAG_BOX_SELECTABLE;
-        unit->TakeWaitList();
+    const int meeting = VehicleMeetingPoint(unit, vehicle);
+    if (!meeting)
         return;
-    }
     NewDestinationEx(unit, Y16X16::X(meeting), Y16X16::Y(meeting), 0);
-    unit->TakeAnimList(kCheckInIndex);
-    DeselectIfLocal(*unit);
-    v->Attach(unit->m_uId);
-    unit->m_uFlags &= ~(ENTITY_FLAG_BOX_SELECTABLE | ENTITY_FLAG_SELECTED);
-    unit->RemoveFromAllGroups();
-    AIMain::PostAIEvent(kAIEventEnterBuilding, unit->OwnerPlayer(), unit->m_uId, m_uBuilding);
+    BoardVehicle(unit, vehicle);
 }
 
 void CSoldierRole::PutDown(CHomling* unit, int position)
 {
-    if (g_pHomlingMgr)
-        g_pHomlingMgr->SearchSpaceForHomling(unit->m_uId, Y16X16::X(position), Y16X16::Y(position));
-    RoleSupport::JoinWarMap(*unit);
-    unit->m_uFlags &= ~ENTITY_FLAG_NOT_IN_LAYER;
-    unit->m_uFlags |= ENTITY_FLAG_BOX_SELECTABLE | ENTITY_FLAG_VISIBLE;
+    LeaveVehicle(unit, position);
     WarriorInit(*unit, -1, 0);
     m_uTaskKind = CEntityTask::IDLE;
-    AIMain::PostAIEvent(kAIEventReleased, unit->OwnerPlayer(), unit->m_uId, m_uBuilding);
 }
 
 void CSoldierRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)

@@ -39,12 +39,13 @@ IHomlingRole* CSquadLeaderRole::Create()
 
 CSquadLeaderRole::CSquadLeaderRole(IJ6Chunk& chunk) : CSoldierRole(chunk)
 {
-    if (LOAD_UINT32(chunk) != kLeaderVersion)
+    const uint32_t version = LOAD_UINT32(chunk);
+    if (version != 2 && version != kLeaderVersion)
         throw CJ6InvalidMapException("squad leader record version");
     m_uNextCommandTick = LOAD_UINT32(chunk);
     m_iReserved = LOAD_INT32(chunk);
     m_iLastGroupDestination = LOAD_INT32(chunk);
-    m_iAnchor = -1;
+    m_iAnchor = version >= 3 ? LOAD_INT32(chunk) : -1;
 }
 
 CSquadLeaderRole* CSquadLeaderRole::Load_HACK_VERSION(IJ6Chunk& chunk)
@@ -60,6 +61,7 @@ void CSquadLeaderRole::Store(IJ6Chunk& chunk)
     SAVE_UINT32(chunk, m_uNextCommandTick);
     SAVE_INT32(chunk, m_iReserved);
     SAVE_INT32(chunk, m_iLastGroupDestination);
+    SAVE_INT32(chunk, m_iAnchor);
 }
 
 void CSquadLeaderRole::Init(CHomling* unit)

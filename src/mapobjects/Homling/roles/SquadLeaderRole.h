@@ -5,17 +5,18 @@
 // of a led group hit harder (the squad bonus of CSoldierRole). An idle
 // leader pushed off its anchor walks back to it.
 //
-// Record (behind the soldier's): version 2 (u32), next command tick (u32),
-// a reserved value (i32), the last group destination (i32). The manager
-// reads it past the class-id word (Load_HACK_VERSION); the anchor is not
-// stored.
+// Record (behind the soldier's): version 3 (u32), next command tick (u32),
+// a reserved value (i32), the last group destination (i32), the anchor
+// (i32). The manager reads it past the class-id word (Load_HACK_VERSION).
+// Version 2 has no anchor and loads unanchored: such a leader does not walk
+// back where the saving game's leader would have.
 #include <cstdint>
 
 #include "mapobjects/Homling/roles/SoldierRole.h"
 
 class CSquadLeaderRole : public CSoldierRole {
 public:
-    static constexpr uint32_t kLeaderVersion = 2;
+    static constexpr uint32_t kLeaderVersion = 3;
     static constexpr unsigned kCommandTicks = 45;
 
     CSquadLeaderRole() = default;

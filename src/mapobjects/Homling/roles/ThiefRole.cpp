@@ -7,12 +7,10 @@
 #include "baselib/QWException.h"
 #include "baselib/Trace.h"
 #include "logic/IAIMain.h"
-#include "main/PlayerManager.h"
 #include "mapobjects/EntityEvent.h"
 #include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/MapObjectMgr.h"
-#include "mapobjects/MapObjectServices.h"
 #include "mapobjects/PileTypes.h"
 #include "mapobjects/Pile/CPile.h"
 #include "mapobjects/Pile/CPileMgr.h"
@@ -33,11 +31,9 @@ namespace {
 
 CPersistentClassInstaller s_cInstall("CThiefRole", &PersistentFactory<CThiefRole>, &CThiefRole::m_iClassID);
 
-constexpr uint32_t kVehicleBoarding = 0x3000000u;
 constexpr uint32_t kBoundToBuilding = 0x20u;
 constexpr uint32_t kLockedPile = 0x10u;
 constexpr uint8_t kLoosePileRole = 3;
-constexpr int kAIEventEnterVehicle = 18;
 constexpr int kAIEventLeaveVehicle = 21;
 
 } // namespace
@@ -49,7 +45,8 @@ IHomlingRole* CThiefRole::Create()
 
 CThiefRole::CThiefRole(IJ6Chunk& chunk) : ISelectableHomlingRole(chunk)
 {
-    if (LOAD_UINT32(chunk) != kVersion)
+    const uint32_t version = LOAD_UINT32(chunk);
+    if (version != 1 && version != kVersion)
         throw CJ6InvalidMapException("thief record version");
     m_uCarriedGood = LOAD_UINT8(chunk);
     if (m_uCarriedGood >= GOOD_TYPE_COUNT)
@@ -58,6 +55,9 @@ CThiefRole::CThiefRole(IJ6Chunk& chunk) : ISelectableHomlingRole(chunk)
     m_uListPosition = LOAD_UINT8(chunk);
     if (m_uListPosition >= std::max<size_t>(m_lTasks.size(), 1))
         throw CJ6InvalidMapException("thief list position");
+    // Version 1 checks the disguise at the first update after loading.
+    if (version >= 2)
+        m_iNextMasqueradeCheck = LOAD_INT32(chunk);
 }
 
 void CThiefRole::Store(IJ6Chunk& chunk)
@@ -67,7 +67,10 @@ void CThiefRole::Store(IJ6Chunk& chunk)
     SAVE_UINT8(chunk, m_uCarriedGood);
     TaskListRecord::Store(chunk, m_lTasks);
     const CHomling* unit = dynamic_cast<CHomling*>(CMapObjectMgr::GetEntity(m_uSelfId));
-    SAVE_UINT8(chunk, unit && unit->m_pRole == this ? TaskListRecord::PositionIn(*unit, m_lTasks) : 0);
+    const bool running = unit && unit->m_pRole == this && unit->m_pToDoList == &m_lTasks;
+    // Loaded and not yet resumed: what was loaded.
+    SAVE_UINT8(chunk, running ? TaskListRecord::PositionIn(*unit, m_lTasks) : m_uListPosition);
+    SAVE_INT32(chunk, m_iNextMasqueradeCheck);
 }
 
 void CThiefRole::Init(CHomling* unit)
@@ -83,10 +86,10 @@ void CThiefRole::Init(CHomling* unit)
 
 void CThiefRole::PostLoadInit(CHomling* unit)
 {
-    RoleSupport::JoinWarMap(*unit);
+    RoleSupport::RejoinWarMap(*unit);
     if (!m_lTasks.empty())
         TaskListRecord::Resume(*unit, m_lTasks, m_uListPosition);
-    m_iNextMasqueradeCheck = 0;
+    m_uListPosition = 0;
     m_uVariant = m_uCarriedGood;
 }
 
@@ -193,31 +196,16 @@ void CThiefRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)
             MoveOrder(unit, *e);
         return;
     case EntityEventType::kComeToVehicle: {
-        CVehicle* v = RoleSupport::VehicleOf(e->m_iParam2);
-        const int meeting = v ? v->GetMeetingPointXY(ENTITY_KIND_HOMLING, unit->m_uId) : 0;
-        if (!meeting || !(v->m_uFlags & kVehicleBoarding)) {
-            unit->m_uFlags |= ENTITY_FLAG_BOX_SELECTABLE;
-            unit->TakeWaitList();
+        const int meeting = VehicleMeetingPoint(unit, e->m_iParam2);
+        if (!meeting)
             return;
-        }
         m_iDestination = meeting;
-        v->Attach(unit->m_uId);
-        unit->m_uFlags &= ~(ENTITY_FLAG_BOX_SELECTABLE | ENTITY_FLAG_SELECTED);
-        unit->RemoveFromAllGroups();
-        unit->TakeAnimList(0);
-        if (unit->OwnerPlayer() == CPlayerManager::m_iLocalPlayer && MapObjectServices().DeSelectEntity)
-            MapObjectServices().DeSelectEntity(unit->m_uId);
-        AIMain::PostAIEvent(kAIEventEnterVehicle, unit->OwnerPlayer(), unit->m_uId, m_uBuilding);
+        BoardVehicle(unit, e->m_iParam2);
         return;
     }
     case EntityEventType::kLeaveVehicle:
-        if (g_pHomlingMgr)
-            g_pHomlingMgr->SearchSpaceForHomling(unit->m_uId, Y16X16::X(e->m_iParam3), Y16X16::Y(e->m_iParam3));
-        RoleSupport::JoinWarMap(*unit);
-        unit->m_uFlags &= ~ENTITY_FLAG_NOT_IN_LAYER;
-        unit->m_uFlags |= ENTITY_FLAG_BOX_SELECTABLE | ENTITY_FLAG_VISIBLE;
+        LeaveVehicle(unit, e->m_iParam3);
         unit->TakeWaitList();
-        AIMain::PostAIEvent(kAIEventLeaveVehicle, unit->OwnerPlayer(), unit->m_uId, m_uBuilding);
         return;
     default:
         if (!(unit->m_uFlags & ENTITY_FLAG_BOOKED)) {

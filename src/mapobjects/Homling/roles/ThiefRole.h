@@ -5,8 +5,10 @@
 // its own land it puts the good down as a loose good. It carries at most
 // one good; while disguised, enemy fighters leave it alone.
 //
-// Record (behind the selectable role's): version 1 (u32), carried good
-// (u8), the own task list (TaskListRecord), the list position (u8).
+// Record (behind the selectable role's): version 2 (u32), carried good
+// (u8), the own task list (TaskListRecord), the list position (u8); version
+// 2 then the tick of the next disguise check (i32), without which a loaded
+// thief would check at another tick than the game it was saved from.
 #include <cstdint>
 #include <list>
 
@@ -15,15 +17,15 @@
 
 class CThiefRole : public ISelectableHomlingRole {
 public:
-    static constexpr uint32_t kVersion = 1;
+    static constexpr uint32_t kVersion = 2;
     static constexpr int kGetGoodList = 213, kPutDownList = 214, kGoFullList = 215, kGoEmptyList = 216;
     static constexpr int kWalkJob = 277, kWalkWithGoodJob = 278;
     static constexpr int kSearchPlaces = 80;
     static constexpr int kPileWalk = 0x1000;
 
     CThiefRole() = default;
-    // Raises CJ6InvalidMapException on another version, a good outside
-    // 0..37 or a damaged list.
+    // Reads versions 1 and 2; raises CJ6InvalidMapException on another
+    // version, a good outside 0..37 or a damaged list.
     explicit CThiefRole(IJ6Chunk& chunk);
     static IHomlingRole* Create();
 
