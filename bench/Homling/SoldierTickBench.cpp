@@ -43,7 +43,7 @@ std::string Map256()
 {
     static const std::string path = [] {
         const std::string dir = bench::TempFolder("soldier_bench");
-        CFightingScenario::UseDataFolder(dir);
+        CHeadlessGame::UseGeneratedDataFolder(dir);
         mapwriter::SMissionMap m;
         m.side = kSide;
         const std::string p = dir + "/soldiers256.map";

@@ -37,7 +37,7 @@ std::string Map256()
 {
     static const std::string path = [] {
         const std::string dir = bench::TempFolder("fighting_bench");
-        CFightingScenario::UseDataFolder(dir);
+        CHeadlessGame::UseGeneratedDataFolder(dir);
         const std::string p = dir + "/fighting256.map";
         CFightingScenario::WriteMap(p);
         return p;

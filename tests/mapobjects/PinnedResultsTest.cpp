@@ -77,7 +77,7 @@ protected:
     {
         static TempDir s_cDir;
         static const std::string s_sPath = [] {
-            EXPECT_TRUE(CFightingScenario::UseDataFolder(s_cDir.Path()));
+            EXPECT_TRUE(CHeadlessGame::UseGeneratedDataFolder(s_cDir.Path()));
             const std::string path = s_cDir.Path() + "/fighting256.map";
             CFightingScenario::WriteMap(path);
             return path;

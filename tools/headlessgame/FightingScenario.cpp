@@ -1,8 +1,5 @@
 #include "headlessgame/FightingScenario.h"
 
-#include "datagen/DataFolderGenerator.h"
-#include "headlessgame/HeadlessGame.h"
-#include "main/GameStateHandler.h"
 #include "logic/Statistic.h"
 #include "mapobjects/Catapult.h"
 #include "mapobjects/EntityEvent.h"
@@ -27,16 +24,6 @@ constexpr int kSoldierTypes[2] = {HOMLING_SWORDSMAN_01, HOMLING_BOWMAN_01};
 constexpr int kSoldierFlags[4] = {0, 0, CSoldierRole::kWalkOnly, CSoldierRole::kGuard};
 
 } // namespace
-
-bool CFightingScenario::UseDataFolder(const std::string& folder)
-{
-    datagen::SDataFolderOptions o;
-    o.sound = o.fonts = o.texts = false;
-    if (!datagen::GenerateDataFolder(folder, o) || !CHeadlessGame::UseDataFolder(folder))
-        return false;
-    CGameStateHandler::InitConfigManager();
-    return true;
-}
 
 void CFightingScenario::WriteMap(const std::string& path)
 {

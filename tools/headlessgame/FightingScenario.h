@@ -3,8 +3,9 @@
 // square mission map with open water between the players' land strips in
 // the west and the east), driven by seeded fighting moves. The soldiers are
 // the game's own swordsmen and bowmen, made by the unit manager and sent
-// with move orders as a player sends them. For the fighting benchmarks and
-// the tests that pin its results.
+// with move orders as a player sends them (a game of a generated data
+// folder: CHeadlessGame::UseGeneratedDataFolder). For the fighting
+// benchmarks and the tests that pin its results.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,11 +17,6 @@ public:
     static constexpr int kWaterFrom = 32;
     static constexpr int kWaterTo = 224;
 
-    // Writes the generated data folder (the unit types and job lists of the
-    // soldiers among it) into the folder and makes it the game's, with the
-    // define names its files are written in; false when it cannot be
-    // written.
-    static bool UseDataFolder(const std::string& folder);
     // Writes the fighting map to path.
     static void WriteMap(const std::string& path);
 

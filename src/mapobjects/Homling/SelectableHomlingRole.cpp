@@ -148,6 +148,16 @@ void ISelectableHomlingRole::BoardVehicle(CHomling* unit, int vehicle)
     AIMain::PostAIEvent(kAIEventEnterVehicle, unit->OwnerPlayer(), unit->m_uId, m_uBuilding);
 }
 
+bool ISelectableHomlingRole::GoToVehicle(CHomling* unit, int vehicle)
+{
+    const int meeting = VehicleMeetingPoint(unit, vehicle);
+    if (!meeting)
+        return false;
+    m_iDestination = meeting;
+    BoardVehicle(unit, vehicle);
+    return true;
+}
+
 void ISelectableHomlingRole::LeaveVehicle(CHomling* unit, int position)
 {
     if (g_pHomlingMgr)

@@ -44,6 +44,10 @@ public:
     // Event 24 taken: the unit is the vehicle's, out of the selection and
     // of every group, and walks there on its check-in list; the AI hears it.
     void BoardVehicle(CHomling* unit, int vehicle);
+    // Event 24 for roles that walk to their destination: it becomes the
+    // meeting point, and the unit boards; false when the vehicle takes it
+    // not.
+    bool GoToVehicle(CHomling* unit, int vehicle);
     // Event 25: set down near the position, back on the map, visible and
     // free for orders; the AI hears it.
     void LeaveVehicle(CHomling* unit, int position);

@@ -14,12 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "datagen/DataFolderGenerator.h"
-#include "headlessgame/HeadlessGame.h"
-#include "logic/DeterminismSkeleton.h"
-#include "main/GameRun.h"
-#include "main/GameStateHandler.h"
-#include "baselib/GameChunkGeneral.h"
+#include "HeadlessScenarioTest.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/EntityEvent.h"
 #include "mapobjects/EntityEventTypes.h"
@@ -36,7 +31,6 @@
 #include "mapobjects/Homling/roles/SquadLeaderRole.h"
 #include "mapobjects/Homling/roles/ThiefRole.h"
 #include "mapwriter/MissionMapWriter.h"
-#include "support/TempDir.h"
 #include "world/ITiling.h"
 #include "world/WorldManager.h"
 #include "world/Y16X16.h"
@@ -51,17 +45,11 @@ constexpr int kRoman = 1, kViking = 2, kZoviVurud = 3;
 constexpr int kGroup = 1;
 constexpr int kSide = 80;
 
-class FighterScenarioTest : public ::testing::Test, public IDeterminismScenario {
+class FighterScenarioTest : public HeadlessScenarioTest {
 protected:
     static void SetUpTestSuite()
     {
-        s_pDir = new TempDir();
-        datagen::SDataFolderOptions o;
-        o.sound = o.fonts = o.texts = false;
-        std::string error;
-        ASSERT_TRUE(datagen::GenerateDataFolder(s_pDir->Path(), o, &error)) << error;
-        ASSERT_TRUE(CHeadlessGame::UseDataFolder(s_pDir->Path(), &error)) << error;
-        CGameStateHandler::InitConfigManager();
+        UseDataFolder();
         mapwriter::SMissionMap m;
         m.side = kSide;
         m.players = {{0, 20, 18, "Player"}, {1, 60, 18, ""}, {3, 20, 70, ""}};
@@ -95,20 +83,13 @@ protected:
         unit(14, 10, kPriest, kRoman);
         unit(30, 14, kThief, kRoman);
         s_sMap = s_pDir->Path() + "/fighters80.map";
+        std::string error;
         ASSERT_TRUE(mapwriter::MissionMapWriter(m).Write(s_sMap, &error)) << error;
     }
-    static void TearDownTestSuite()
-    {
-        delete s_pDir;
-        s_pDir = nullptr;
-    }
-    void TearDown() override { m_pGame.reset(); }
 
     void Start() override
     {
-        m_pGame.reset();
-        m_pGame = std::make_unique<CHeadlessGame>(s_sMap);
-        ASSERT_TRUE(m_pGame->Ok());
+        StartGame(s_sMap);
         // The land of the three players, as their towers would hold it
         // (no tower holds land yet). The game goes on from a save of it, so
         // that its economic sectors are numbered as a loaded tiling numbers
@@ -121,7 +102,7 @@ protected:
                     g_pTiling->ChangeOwner(x, y, owner);
             }
         g_pTiling->Update();
-        const std::string start = s_pDir->Path() + "/Save/fighters0.sav";
+        const std::string start = SavePath("fighters0");
         Save(start);
         Load(start);
     }
@@ -191,19 +172,7 @@ protected:
         }
         m_pGame->Tick();
     }
-    void Save(const std::string& path) override { ASSERT_TRUE(CGameRun::SaveGame(path.c_str())); }
-    void Load(const std::string& path) override
-    {
-        m_pGame.reset();
-        CGameChunkGeneral general;
-        ASSERT_TRUE(CGameRun::LoadGeneralInfo(path.c_str(), general));
-        m_pGame = std::make_unique<CHeadlessGame>(path, general);
-        ASSERT_TRUE(m_pGame->Ok());
-    }
-    uint64_t Hash() override { return CGameRun::StateHash(); }
 
-    std::unique_ptr<CHeadlessGame> m_pGame;
-    static inline TempDir* s_pDir = nullptr;
     static inline std::string s_sMap;
 };
 
@@ -274,7 +243,7 @@ TEST_F(FighterScenarioTest, ALoadThatLosesARolesStateGoesAnotherWay)
     };
     Start();
     Determinism::Run(*this, 1, kSaveTick);
-    const std::string path = s_pDir->Path() + "/Save/fighters1000.sav";
+    const std::string path = SavePath("fighters1000");
     Save(path);
     const uint64_t expected = Determinism::Run(*this, kSaveTick + 1, kEndTick);
     Load(path);

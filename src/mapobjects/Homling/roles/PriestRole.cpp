@@ -106,15 +106,10 @@ void CPriestRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)
             return;
         }
         break;
-    case EntityEventType::kComeToVehicle: {
+    case EntityEventType::kComeToVehicle:
         m_iSelectedSpell = -1;
-        const int meeting = VehicleMeetingPoint(unit, e->m_iParam2);
-        if (!meeting)
-            return;
-        m_iDestination = meeting;
-        BoardVehicle(unit, e->m_iParam2);
+        GoToVehicle(unit, e->m_iParam2);
         return;
-    }
     case EntityEventType::kLeaveVehicle:
         LeaveVehicle(unit, e->m_iParam3);
         m_uTaskKind = CEntityTask::IDLE;

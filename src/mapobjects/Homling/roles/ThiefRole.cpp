@@ -195,14 +195,9 @@ void CThiefRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)
         if (e->m_iParam1 == EntityEventType::kOrderMove)
             MoveOrder(unit, *e);
         return;
-    case EntityEventType::kComeToVehicle: {
-        const int meeting = VehicleMeetingPoint(unit, e->m_iParam2);
-        if (!meeting)
-            return;
-        m_iDestination = meeting;
-        BoardVehicle(unit, e->m_iParam2);
+    case EntityEventType::kComeToVehicle:
+        GoToVehicle(unit, e->m_iParam2);
         return;
-    }
     case EntityEventType::kLeaveVehicle:
         LeaveVehicle(unit, e->m_iParam3);
         unit->TakeWaitList();
