@@ -294,7 +294,10 @@ TEST(HomlingRolesTest, TheFactoryHandsOutTheRolesOfTheirIds)
 {
     const int ids[] = {IHomlingRole::CARRIER_ROLE, IHomlingRole::DIGGER_ROLE, IHomlingRole::BUILDER_ROLE,
                        IHomlingRole::HOUSE_WORKER_ROLE, IHomlingRole::FLEE_ROLE, IHomlingRole::FREE_WORKER_ROLE,
-                       IHomlingRole::HUNTER_ROLE};
+                       IHomlingRole::HUNTER_ROLE,
+                       // The fighters.
+                       IHomlingRole::SOLDIER_ROLE, IHomlingRole::SQUAD_LEADER_ROLE, IHomlingRole::SABOTEUR_ROLE,
+                       IHomlingRole::SHAMAN_ROLE, IHomlingRole::PRIEST_ROLE, IHomlingRole::THIEF_ROLE};
     std::vector<CHomlingRoleFactory::SEntry> saved;
     for (int id : ids)
         saved.push_back(CHomlingRoleFactory::Entry(id));
