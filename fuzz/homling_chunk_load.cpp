@@ -1,6 +1,8 @@
 // The people units' save chunk on arbitrary bytes: a clean load or
 // CJ6InvalidMapException, nothing else; a loaded state keeps its books
-// true, and its save loads back to the same bytes.
+// true, and its save loads back to the same bytes; then it runs 100 ticks
+// without a crash or an action through an id that names something else
+// (the world's tripwire), and keeps its books true.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +14,8 @@
 #include "support/HomlingFuzzWorld.h"
 
 namespace {
+
+constexpr int kTicks = 100;
 
 void Load(const uint8_t* data, size_t size)
 {
@@ -33,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     HomlingFuzz::EnsureWorld();
     HomlingFuzz::RemoveUnits();
+    HomlingFuzz::ResetClock();
     try {
         Load(data, size);
     } catch (const CJ6InvalidMapException&) {
@@ -50,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     HomlingFuzz::CheckBooks();
     if (Save() != first)
         std::abort();
+    HomlingFuzz::RunTicks(kTicks);
+    HomlingFuzz::CheckBooks();
     HomlingFuzz::RemoveUnits();
     return 0;
 }

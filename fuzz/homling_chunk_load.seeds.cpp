@@ -11,6 +11,11 @@
 #include "mapobjects/Homling/roles/CarrierRole.h"
 #include "mapobjects/Homling/roles/DiggerRole.h"
 #include "mapobjects/Homling/roles/HouseWorkerRole.h"
+#include "mapobjects/Homling/roles/PriestRole.h"
+#include "mapobjects/Homling/roles/SaboteurRole.h"
+#include "mapobjects/Homling/roles/SquadLeaderRole.h"
+#include "mapobjects/Homling/roles/ThiefRole.h"
+#include "mapobjects/Homling/roles/TaskListRecord.h"
 #include "support/HomlingFuzzWorld.h"
 #include "support/SeedWriter.h"
 
@@ -84,6 +89,56 @@ int main(int argc, char** argv)
         b[at] ^= 0x5A;
         w.Add("flip-" + std::to_string(at), b);
     }
+    RemoveUnits();
+    // Fighters, priests and thieves mid-task: a patrol route, a leader's
+    // command, a waiting spell, a thief with a good on its own list.
+    const int soldier = g_cHomlingMgr.AddHomling(4, 8, 1, kSoldier, 0);
+    const int leader = g_cHomlingMgr.AddHomling(8, 8, 1, kLeader, 0);
+    const int priest = g_cHomlingMgr.AddHomling(12, 8, 1, kPriest, 0);
+    g_cHomlingMgr.AddHomling(16, 8, 1, kSaboteur, 0);
+    const int thief = g_cHomlingMgr.AddHomling(20, 8, 1, kThief, 0);
+    g_cHomlingMgr.AddHomling(24, 24, 2, kShaman, 0);
+    if (auto* u = dynamic_cast<CHomling*>(CMapObjectMgr::GetEntity(soldier)))
+        static_cast<CSoldierRole*>(u->Role())->NewDestinationEx(u, 10, 12, CSoldierRole::kPatrol);
+    if (auto* r = RoleAt<CSquadLeaderRole>(leader)) {
+        r->m_uNextCommandTick = 45;
+        r->m_iLastGroupDestination = 8 | 10 << 16;
+    }
+    if (auto* r = RoleAt<CPriestRole>(priest)) {
+        r->m_iSelectedSpell = 3;
+        r->m_iDestination = 20 | 20 << 16;
+    }
+    if (auto* u = dynamic_cast<CHomling*>(CMapObjectMgr::GetEntity(thief))) {
+        auto* r = static_cast<CThiefRole*>(u->Role());
+        r->m_uCarriedGood = 5;
+        CEntityTask go;
+        go.m_uKind = CEntityTask::GO_TO_POS;
+        r->m_lTasks = {go, go};
+        TaskListRecord::Resume(*u, r->m_lTasks, 1);
+    }
+    for (int t = 0; t < 5; ++t)
+        g_pMapObjectMgr->LogicUpdate();
+    const std::vector<uint8_t> fighters = Save();
+    w.Add("fighters", fighters);
+    for (size_t at : {fighters.size() / 4, fighters.size() / 2, fighters.size() * 3 / 4}) {
+        b = fighters;
+        b[at] ^= 0x3C;
+        w.Add("fighters-flip-" + std::to_string(at), b);
+    }
+    w.Add("fighters-cut", std::vector<uint8_t>(fighters.begin(), fighters.begin() + static_cast<long>(fighters.size() * 2 / 3)));
+    // Ids that name the tripwire: the building of every role, the soldier's
+    // and the saboteur's target (the saboteur mid-hit), the thief's pile.
+    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId && id < kTripwireId; ++id)
+        if (auto* u = dynamic_cast<CHomling*>(CMapObjectMgr::GetEntity(id))) {
+            IHomlingRole* r = u->Role();
+            r->m_uBuilding = kTripwireId;
+            r->m_iTargetEntity = kTripwireId;
+            if (dynamic_cast<CSaboteurRole*>(r))
+                r->m_uTaskKind = CEntityTask::WORK;
+            if (auto* t = dynamic_cast<CThiefRole*>(r))
+                t->m_uSourcePile = kTripwireId;
+        }
+    w.Add("stale-ids", Save());
     RemoveUnits();
     return w.Finish();
 }

@@ -1,10 +1,11 @@
-// 500 catapults, 500 war ships and 1000 soldiers of two players on the
-// 256 x 256 fighting map (CFightingScenario), 2,000 ticks of CGameRun::Run
-// with seeded fighting moves: the mean and the worst tick (CPU time) against the
-// 1.25 ms tick of game speed 40 (the mean should stay below it). Run with
-// the local searches of a walk call reused (reuse:1) and, as the baseline
-// beside it, every search run anew (reuse:0); both must end in the pinned
-// state hash and random state of the code before the reuse.
+// 500 catapults, 500 war ships and 1000 soldiers (the game's swordsmen and
+// bowmen) of two players on the 256 x 256 fighting map (CFightingScenario),
+// 2,000 ticks of CGameRun::Run with seeded fighting moves: the mean and the
+// worst tick (CPU time) against the 1.25 ms tick of game speed 40 (the mean
+// should stay below it). Run with the local searches of a walk call reused
+// (reuse:1) and, as the baseline beside it, every search run anew
+// (reuse:0); both must end in the pinned state hash and random state, taken
+// with every search run anew.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -25,7 +26,8 @@
 namespace {
 
 constexpr int kTicks = 2000;
-// The state at tick 2,000 in this (release) build, taken with every search run.
+// The state at tick 2,000 in this (release) build, taken with every search
+// run anew once the soldiers were the game's own.
 constexpr uint64_t kPinnedHash = 0xd1aafce216163840ull;
 constexpr uint32_t kPinnedRandom = 0x2b4cd10du;
 
@@ -35,7 +37,7 @@ std::string Map256()
 {
     static const std::string path = [] {
         const std::string dir = bench::TempFolder("fighting_bench");
-        CHeadlessGame::UseDataFolder(dir);
+        CHeadlessGame::UseGeneratedDataFolder(dir);
         const std::string p = dir + "/fighting256.map";
         CFightingScenario::WriteMap(p);
         return p;
@@ -86,12 +88,19 @@ void BM_Fighting2000(benchmark::State& state)
     state.counters["catapults"] = catapults;
     state.counters["war_ships"] = ships;
     state.counters["soldiers"] = soldiers;
-    state.counters["soldier_attacks"] = CFightingScenario::SoldierAttacks();
+    state.counters["kills"] = CFightingScenario::Kills();
     state.counters["local_searches"] = static_cast<double>(AStar64::s_sTally.searches);
     state.counters["mean_tick_ms"] = total / (static_cast<double>(state.iterations()) * kTicks);
     state.counters["worst_tick_ms"] = worst;
     state.counters["budget_ms"] = 1.25;
 }
-BENCHMARK(BM_Fighting2000)->ArgName("reuse")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Fighting2000)
+    ->ArgName("reuse")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
 
 } // namespace

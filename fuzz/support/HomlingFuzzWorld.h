@@ -3,12 +3,18 @@
 // targets and their seed writers: a 32 x 32 grass world whose upper half
 // player 1 owns, the real unit manager and roles, a type table of a carrier,
 // a house worker, a builder and a digger per race (each with a two-step job
-// list), the default vehicles, and the checks every loaded state must pass.
+// list) and of the fighters, priests and thieves (with their check-in,
+// attack and heal lists and the priest's and thief's lists), the default
+// vehicles, a game clock, and the checks every loaded state must pass. A
+// tripwire entity of no kind a role acts on sits at a fixed id: an id that
+// a record names without checking what it names trips it.
 #include <cstdlib>
 #include <memory>
 
 #include "Pathing/Tiling.h"
 #include "baselib/ClassRegistry.h"
+#include "main/GameData.h"
+#include "main/GameType.h"
 #include "main/PlayerManager.h"
 #include "mapobjects/EntityToDoListMgr.h"
 #include "mapobjects/MapObjectMgr.h"
@@ -25,6 +31,45 @@ namespace HomlingFuzz {
 
 constexpr int kSide = 32;
 constexpr int kCarrier = 1, kWorker = 2, kBuilder = 3, kDigger = 4;
+// Fighters, priests and thieves.
+constexpr int kSoldier = 29, kLeader = 44, kPriest = 45, kSaboteur = 46, kThief = 48, kShaman = 54;
+// Their check-in, attack and heal lists.
+constexpr int kCheckInList = 57, kAttackList = 56, kHealList = 58;
+constexpr int kTripwireId = 4000;
+constexpr uint8_t kTripwireKind = 0x40;
+
+// Any action on it ends the process.
+class CTripwire : public IEntity {
+public:
+    explicit CTripwire(int id) : IEntity(id) { m_uKind = kTripwireKind; }
+    SGfxObjectInfo* GetGfxInfos() override { return nullptr; }
+    int Increase(int) override { std::abort(); }
+    int Decrease(int) override { std::abort(); }
+    int Decrease(int, int) override { std::abort(); }
+    int Take(int) override { std::abort(); }
+    void Detach(int) override { std::abort(); }
+    void SetObserverTarget(T_OBSERVER_TARGET, int) override { std::abort(); }
+    void SetEvent(const CEntityEvent&) override { std::abort(); }
+};
+
+inline CGameData& Clock()
+{
+    static CGameData s_cData{CGameType()};
+    return s_cData;
+}
+
+inline CEntityToDoListMgr::TaskList* List(std::initializer_list<int> kinds)
+{
+    auto* list = new CEntityToDoListMgr::TaskList();
+    for (int kind : kinds) {
+        CEntityTask t;
+        t.m_uKind = static_cast<uint8_t>(kind);
+        t.m_uDuration = 4;
+        t.m_uFrameCount = 4;
+        list->push_back(t);
+    }
+    return list;
+}
 
 inline void Type(int type, int role)
 {
@@ -72,8 +117,57 @@ inline void EnsureWorld()
         for (int race = 1; race < CHomlingMgr::kRaces; ++race)
             s_cJobs.m_pJobLists[race][t] = s_cJobs.m_pJobLists[0][t];
     }
+    // Fighters, priests and thieves: a wait list each, the fighters' three
+    // lists, the priest's cast and walk and the thief's four.
+    const std::pair<int, int> fighters[] = {{kSoldier, IHomlingRole::SOLDIER_ROLE}, {kLeader, IHomlingRole::SQUAD_LEADER_ROLE},
+                                            {kPriest, IHomlingRole::PRIEST_ROLE},   {kSaboteur, IHomlingRole::SABOTEUR_ROLE},
+                                            {kThief, IHomlingRole::THIEF_ROLE},     {kShaman, IHomlingRole::SHAMAN_ROLE}};
+    const std::pair<int, CEntityToDoListMgr::TaskList*> lists[] = {
+        {kCheckInList, List({CEntityTask::GO_TO_TARGET, CEntityTask::CHECKIN})},
+        {kAttackList, List({CEntityTask::WORK})},
+        {kHealList, List({CEntityTask::HEAL_ENTITY})},
+        {183, List({CEntityTask::GO_TO_TARGET, CEntityTask::WORK})},
+        {240, List({CEntityTask::GO_TO_POS, CEntityTask::WAIT})},
+        {213, List({CEntityTask::GO_TO_POS, CEntityTask::GO_TO_TARGET, CEntityTask::GET_GOOD})},
+        {214, List({CEntityTask::GO_TO_POS, CEntityTask::PUT_GOOD})},
+        {215, List({CEntityTask::GO_TO_POS})},
+        {216, List({CEntityTask::GO_TO_POS})}};
+    for (auto [t, role] : fighters) {
+        Type(t, role);
+        for (int race = 0; race < CHomlingMgr::kRaces; ++race) {
+            SHomlingInfo& h = CHomlingMgr::m_vHomlingInfos[race][t];
+            h.m_uDamage = 4;
+            h.m_uSpecial = 3;
+            h.m_vJobLists = {kCheckInList, kAttackList, kHealList};
+        }
+        s_cJobs.m_pJobLists[0][t] = List({CEntityTask::WAIT});
+    }
+    for (auto [id, list] : lists)
+        s_cJobs.m_pJobLists[0][id] = list;
+    for (int id = 0; id < CEntityToDoListMgr::kLists; ++id)
+        for (int race = 1; race < CHomlingMgr::kRaces; ++race)
+            if (!s_cJobs.m_pJobLists[race][id])
+                s_cJobs.m_pJobLists[race][id] = s_cJobs.m_pJobLists[0][id];
     g_pEntityToDoListMgr = &s_cJobs;
     CWarMap::Init();
+    g_pGameData = &Clock();
+    new CTripwire(kTripwireId);
+}
+
+// Every input starts at tick 0 with the same random state.
+inline void ResetClock()
+{
+    Clock().m_uLogicTick = 0;
+    Clock().m_uRandomState = CGameData::kRandomSeed;
+}
+
+// The logic ticks of the map objects: the clock, then the update wheel.
+inline void RunTicks(int n)
+{
+    for (int i = 0; i < n; ++i) {
+        ++Clock().m_uLogicTick;
+        g_pMapObjectMgr->LogicUpdate();
+    }
 }
 
 // Every people unit and vehicle goes (the next input starts from none).

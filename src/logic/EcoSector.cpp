@@ -112,6 +112,14 @@ std::vector<uint8_t> CEcoSector::ToolGoodsOfRace(int race)
     return OutputGoods(race, BUILDING_TOOLSMITH);
 }
 
+bool CEcoSector::FitsRace(int race) const
+{
+    const size_t weapons = WeaponGoodsOfRace(race).size();
+    const size_t tools = ToolGoodsOfRace(race).size();
+    return m_vWeaponGoods.size() == weapons && m_vWeaponOrders.size() == weapons && m_vWeaponShares.size() == weapons &&
+           m_vToolGoods.size() == tools && m_vToolOrders.size() == tools;
+}
+
 CEcoSector::CEcoSector(int player, int id)
 {
     const int race = RaceOfPlayer(player);

@@ -179,6 +179,9 @@ public:
     // The goods of the output piles of the race's weapon and tool smiths.
     static std::vector<uint8_t> WeaponGoodsOfRace(int race);
     static std::vector<uint8_t> ToolGoodsOfRace(int race);
+    // The weapon and tool lists are as long as the race's smiths have
+    // outputs.
+    bool FitsRace(int race) const;
     // After a game load: a list head that does not name a listed entity of
     // its kind (Homling 1, pile 16) is cleared; the number cleared.
     int CheckListHeads();

@@ -56,7 +56,8 @@ public:
     void Clear();
     // After a game load, when every entity is back: raises
     // CJ6InvalidMapException when a sector's idle or offer list head names no
-    // listed entity of its kind; unlinks the members of sectors the load
+    // listed entity of its kind or its weapon and tool lists do not fit its
+    // player's race (known only now); unlinks the members of sectors the load
     // dropped; keeps the strikers' unique ids and drops entries that are no
     // Homlings.
     void CheckLoadedSectors();

@@ -169,6 +169,8 @@ void CEcoSectorMgr::CheckLoadedSectors()
         if (s && s->CheckListHeads() != 0)
             throw CJ6InvalidMapException("economic sector list head names no listed entity of its kind",
                                          ChunkType::kEcoSectors);
+        if (s && !s->FitsRace(CEcoSector::RaceOfPlayer(s->m_uPlayer)))
+            throw CJ6InvalidMapException("sector weapon or tool list of another race", ChunkType::kEcoSectors);
     }
     for (uint16_t head : m_vDroppedHeads) {
         const IAnimatedEntity* e = EconomyEntities::Animated(head);

@@ -6,6 +6,7 @@
 #include "baselib/QWException.h"
 #include "logic/EcoSector.h"
 #include "logic/EcoSectorMgr.h"
+#include "main/PlayerManager.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/IEntity.h"
 #include "mapobjects/MapObjectMgr.h"
@@ -64,12 +65,9 @@ void StoreBytes(CChunkFieldWriter& w, const std::vector<uint8_t>& v)
         w.U8(b);
 }
 
-// A byte vector that must be as long as the race's smith has outputs.
-std::vector<uint8_t> LoadBytes(IJ6Chunk& c, size_t expected)
+std::vector<uint8_t> LoadBytes(IJ6Chunk& c)
 {
     const size_t n = P::LOAD_UINT8(c);
-    if (n != expected)
-        throw CJ6InvalidMapException("sector weapon or tool list of another length");
     std::vector<uint8_t> v(n);
     if (n)
         c.Load(v.data(), static_cast<unsigned int>(n));
@@ -218,15 +216,20 @@ void CEcoSector::LoadFields(IJ6Chunk& c)
     LoadArray(c, m_aGoodsCarried);
     LoadArray(c, m_aSoldierOrders);
     LoadArray(c, m_aSoldiersInRecruitment);
-    const int race = RaceOfPlayer(m_uPlayer);
-    const size_t weapons = WeaponGoodsOfRace(race).size();
-    const size_t tools = ToolGoodsOfRace(race).size();
-    m_vWeaponOrders = LoadBytes(c, weapons);
-    m_vWeaponGoods = LoadBytes(c, weapons);
-    m_vWeaponShares = LoadBytes(c, weapons);
+    m_vWeaponOrders = LoadBytes(c);
+    m_vWeaponGoods = LoadBytes(c);
+    m_vWeaponShares = LoadBytes(c);
     m_uWeaponAutoProduction = LOAD_UINT8(c);
-    m_vToolOrders = LoadBytes(c, tools);
-    m_vToolGoods = LoadBytes(c, tools);
+    m_vToolOrders = LoadBytes(c);
+    m_vToolGoods = LoadBytes(c);
+    // The player table, and the race with it, is read after the sectors:
+    // here the lists must fit the smiths of some race, and the manager
+    // holds them to the player's own once the game is loaded.
+    bool fits = false;
+    for (int race = 0; race < CPlayerManager::kRaceCount && !fits; ++race)
+        fits = FitsRace(race);
+    if (!fits)
+        throw CJ6InvalidMapException("sector weapon or tool list of another length");
     c.LoadUnsigned32();  // the end signature's value is not checked
     const int id = worldIdx < 0 ? 0 : CTiles::EcoSectorIdAt(worldIdx);
     m_uId = static_cast<uint16_t>(id);

@@ -67,6 +67,15 @@ public:
     static int CastSpell(int player, int slot, int x, int y, uint32_t flags, int casterId);
     // The booked half of a delayed cast, 12 ticks later.
     void ExecuteCastSpell(int casterId, unsigned int packed1, unsigned int packed2) override;
+
+protected:
+    int DoCastSpell(int player, int slot, int x, int y, uint32_t flags, int casterId) override
+    {
+        return CastSpell(player, slot, x, y, flags, casterId);
+    }
+    int SpellRange(int race, int slot) override { return MagicGetSpellRange(race, slot); }
+
+public:
     static void DbgPrint(int) {}
 
     // The cost after a paid cast: grown by increase/256, at least by 1, at most cap.

@@ -6,6 +6,7 @@
 #include "SectorWorld.h"
 #include "baselib/ChunkTypes.h"
 #include "baselib/QWException.h"
+#include "mapobjects/RaceTypes.h"
 #include "support/SavedBytes.h"
 
 namespace {
@@ -137,6 +138,25 @@ TEST_F(EcoSectorChunkTest, DamagedChunksAreRefused)
     Load(good);
     EXPECT_NE(Sector(1), nullptr);
     EXPECT_NE(Sector(2), nullptr);
+}
+
+// A game load reads the sectors before the player table: the races are
+// the set-up's (none saved) until then. A Viking sector loads, and the
+// loaded table's race is held against it once the game is back.
+TEST_F(EcoSectorChunkTest, ASectorOfAnotherRaceLoadsBeforeThePlayerTableAndIsHeldToItAfterwards)
+{
+    CPlayerManager::m_cPlayerInfos[2].m_iRace = RACE_VIKING;
+    Own(30, 2, 40, 12, 2);
+    Build();
+    ASSERT_EQ(Sector(SectorAt(35, 5))->m_vWeaponGoods.size(), 4u);
+    const std::vector<uint8_t> b = Save();
+    CPlayerManager::m_cPlayerInfos[2].m_iRace = RACE_ROMAN;
+    ASSERT_NO_THROW(LoadFresh(b));
+    ASSERT_NE(Sector(SectorAt(35, 5)), nullptr);
+    CPlayerManager::m_cPlayerInfos[2].m_iRace = RACE_VIKING;  // the table read
+    EXPECT_NO_THROW(g_cESMgr.CheckLoadedSectors());
+    CPlayerManager::m_cPlayerInfos[2].m_iRace = RACE_ROMAN;  // a table that does not fit
+    EXPECT_THROW(g_cESMgr.CheckLoadedSectors(), CJ6InvalidMapException);
 }
 
 TEST_F(EcoSectorChunkTest, SurplusStrikeListsAndBedsAreSkipped)

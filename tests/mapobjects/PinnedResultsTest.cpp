@@ -56,7 +56,9 @@ std::function<std::function<void(uint32_t)>()> Start(Args... args)
 // began to draw a square to spawn in each tick, and when the hashes of the
 // future events and effects left ambient life out and took the logic's
 // records by their place in their lists, and when the hash gained the map
-// script's state, chunk 131 (the random states stayed).
+// script's state, chunk 131 (the random states stayed); the fighting
+// scenario's again when its soldiers became the game's own (made by the
+// unit manager from the generated data, sent with move orders).
 const SPinned kPinned[] = {
     {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0x567db3afb426ec33ull, 0xce240106u}},
     {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0xafa48e3e816977dcull, 0xd47ba996u}},
@@ -72,16 +74,29 @@ protected:
         CWalkingBase::s_bReuseSearches = true;
         AStar64::s_sTally = {};
     }
+    // The fighting scenario's soldiers need the generated data folder,
+    // written once a process (the game keeps to the files it opened).
+    static std::string FightingMap()
+    {
+        static TempDir s_cDir;
+        static const std::string s_sPath = [] {
+            EXPECT_TRUE(CHeadlessGame::UseGeneratedDataFolder(s_cDir.Path()));
+            const std::string path = s_cDir.Path() + "/fighting256.map";
+            CFightingScenario::WriteMap(path);
+            return path;
+        }();
+        EXPECT_TRUE(CHeadlessGame::UseDataFolder(s_cDir.Path()));
+        return s_sPath;
+    }
     std::string Map(bool fighting)
     {
-        const std::string path = dir.Path() + (fighting ? "/fighting256.map" : "/carts128.map");
-        if (fighting) {
-            CFightingScenario::WriteMap(path);
-        } else {
-            mapwriter::SMissionMap m;
-            m.side = 128;
-            mapwriter::MissionMapWriter(m).Write(path, nullptr);
-        }
+        if (fighting)
+            return FightingMap();
+        const std::string path = dir.Path() + "/carts128.map";
+        EXPECT_TRUE(CHeadlessGame::UseDataFolder(dir.Path()));
+        mapwriter::SMissionMap m;
+        m.side = 128;
+        mapwriter::MissionMapWriter(m).Write(path, nullptr);
         return path;
     }
     SEnd Run(const SPinned& p)

@@ -1,109 +1,27 @@
 #include "headlessgame/FightingScenario.h"
 
-#include "Pathing/Walking.h"
-#include "main/GameData.h"
+#include "logic/Statistic.h"
 #include "mapobjects/Catapult.h"
 #include "mapobjects/EntityEvent.h"
 #include "mapobjects/EntityEventTypes.h"
-#include "mapobjects/EntityFlags.h"
-#include "mapobjects/GfxObjectInfo.h"
-#include "mapobjects/IMovingEntity.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/VehicleMgr.h"
-#include "mapobjects/WarMap.h"
 #include "mapobjects/WarShip.h"
-#include "mapobjects/WarriorBehavior.h"
+#include "mapobjects/Homling/Homling.h"
+#include "mapobjects/Homling/HomlingMgr.h"
+#include "mapobjects/Homling/HomlingTypes.h"
+#include "mapobjects/Homling/HomlingWorld.h"
+#include "mapobjects/Homling/roles/SoldierRole.h"
 #include "mapwriter/MissionMapWriter.h"
-#include "world/HexPoints.h"
 #include "world/WorldManager.h"
 #include "world/Y16X16.h"
 
 namespace {
 
-constexpr int kStepTicks = 8;
-int s_iAttacks = 0;
-
-// A people unit with the behaviour, driven as the soldier role drives it.
-class CScenarioSoldier : public IMovingEntity, public CWarriorBehavior {
-public:
-    CScenarioSoldier(int id, int selectionKind, int player, int x, int y) : IMovingEntity(id)
-    {
-        m_uKind = ENTITY_KIND_HOMLING;
-        m_uType = 2;
-        m_uOwner = static_cast<uint8_t>(player << 4);
-        m_uFlags = ENTITY_FLAG_READY | ENTITY_FLAG_VISIBLE | ENTITY_FLAG_TARGET_BITS |
-                   static_cast<uint32_t>(selectionKind);
-        m_uAmount = 10;
-        m_iPosition = Y16X16::Pack(x, y);
-        SetWalking(CWalking::Create(WALKING_TYPE_NORMAL, player));
-        g_cWorld.SetMapObjectId(g_cWorld.WorldIdx(x, y), m_uId);
-        CWarMap::AddEntity(*this);
-        WarriorInit(*this, 0, 0);
-        RegisterForLogicUpdate(1 + id % kStepTicks);
-    }
-    SGfxObjectInfo* GetGfxInfos() override { return &m_sGfx; }
-    int MaxHitpoints() const override { return 10; }
-    void LogicUpdate() override
-    {
-        m_iWait = 1;
-        WarriorLogicUpdate(*this, g_pGameData->m_uLogicTick, 0);
-        RegisterForLogicUpdate(m_iWait);
-    }
-    void Order(int goal, int flags) { WarriorInit(*this, goal, flags); }
-
-    int WarriorTaskWalkOneStep(IMovingEntity&) override
-    {
-        const int r = Walking()->Walk(m_iPosition);
-        Step(r & WalkResult::kDirectionMask);
-        return r;
-    }
-    int WarriorTaskIdleWalk(IMovingEntity&) override
-    {
-        const int r = Walking()->IdleWalk(m_iPosition, 0);
-        Step(r & WalkResult::kDirectionMask);
-        return r;
-    }
-    void WarriorTaskAttack(IMovingEntity&, int, T_WARRIOR_ATTACK) override
-    {
-        ++s_iAttacks;
-        m_iWait = 16;
-    }
-    void WarriorTaskFinished(IMovingEntity&) override
-    {
-        WarriorInit(*this, 0, 0);
-        m_iWait = 16;
-    }
-
-private:
-    void Step(int direction)
-    {
-        if (direction >= 6) {
-            m_iWait = kStepTicks;
-            return;
-        }
-        const int x = X() + g_sNeighborPoints[direction].dx;
-        const int y = Y() + g_sNeighborPoints[direction].dy;
-        if (!g_cWorld.IsOnMap(x, y)) {
-            m_iWait = kStepTicks;
-            return;
-        }
-        const int to = g_cWorld.WorldIdx(x, y);
-        if (g_cWorld.MapObjectId(to) != 0 || !Walking()->IsNotBlocked(to)) {
-            m_iWait = 2;
-            return;
-        }
-        const int previous = m_iPosition;
-        g_cWorld.SetMapObjectId(g_cWorld.WorldIdx(X(), Y()), 0);
-        g_cWorld.SetMapObjectId(to, m_uId);
-        m_iPosition = Y16X16::Pack(x, y);
-        m_uDirection = static_cast<uint8_t>(direction);
-        CWarMap::NotifyMove(*this, previous);
-        m_iWait = kStepTicks;
-    }
-
-    int m_iWait = 1;
-    SGfxObjectInfo m_sGfx;
-};
+constexpr int kSoldierTypes[2] = {HOMLING_SWORDSMAN_01, HOMLING_BOWMAN_01};
+// Move-order flags of the soldiers' orders: attack-walk twice, walk only,
+// guard.
+constexpr int kSoldierFlags[4] = {0, 0, CSoldierRole::kWalkOnly, CSoldierRole::kGuard};
 
 } // namespace
 
@@ -117,9 +35,9 @@ void CFightingScenario::WriteMap(const std::string& path)
     mapwriter::MissionMapWriter(m).Write(path, nullptr);
 }
 
-int CFightingScenario::SoldierAttacks()
+int CFightingScenario::Kills()
 {
-    return s_iAttacks;
+    return g_cStatistic.GetKills(1) + g_cStatistic.GetKills(2);
 }
 
 uint32_t CFightingScenario::Next()
@@ -130,7 +48,6 @@ uint32_t CFightingScenario::Next()
 
 CFightingScenario::CFightingScenario(int catapults, int ships, int soldiers, uint32_t seed) : m_uSeed(seed)
 {
-    s_iAttacks = 0;
     auto westOrEast = [](int player, int x) { return player == 1 ? x : kSide - 1 - x; };
     // Catapults in rows near the shores, soldiers behind them.
     for (int y = 6; y < kSide - 6 && Catapults() < catapults; y += 4)
@@ -152,10 +69,9 @@ CFightingScenario::CFightingScenario(int catapults, int ships, int soldiers, uin
             const int idx = g_cWorld.WorldIdx(x, y);
             if (g_cWorld.MapObjectId(idx) != 0 || g_cWorld.LandscapeType(idx) < 9)
                 continue;
-            const int id = CMapObjectMgr::GetFreeSlot();
+            const int id = g_cHomlingMgr.AddHomling(x, y, player, kSoldierTypes[Soldiers() % 2], 0);
             if (id <= 0)
                 return;
-            new CScenarioSoldier(id, 1 + Soldiers() % 2, player, x, y);
             m_vSoldiers.push_back(id);
         }
     // War ships on the water, the west half player 1's.
@@ -182,8 +98,6 @@ void CFightingScenario::Orders(uint32_t tick)
         return Y16X16::Pack(player == 1 ? x : kSide - 1 - x, y);
     };
     static const int kFlags[4] = {4, 4, 0, 1};
-    static const int kOrders[4] = {CWarriorBehavior::ORDER_ATTACK_MOVE, CWarriorBehavior::ORDER_ATTACK_MOVE,
-                                   CWarriorBehavior::ORDER_MOVE, CWarriorBehavior::ORDER_HOLD};
     // Each draw in its own statement: argument order is the compiler's.
     for (int k = 0; k < 5; ++k) {
         if (!m_vShips.empty())
@@ -200,11 +114,11 @@ void CFightingScenario::Orders(uint32_t tick)
                 e->SetEvent(CEntityEvent(EntityEventType::kMoveOrder, EntityEventType::kOrderMove, flags, goal));
             }
         for (int n = 0; n < 2 && !m_vSoldiers.empty(); ++n) {
-            auto* s = dynamic_cast<CScenarioSoldier*>(CMapObjectMgr::GetEntity(m_vSoldiers[Next() % m_vSoldiers.size()]));
-            const int goal = along(s ? s->OwnerPlayer() : 1, 2, kWaterFrom - 4);
-            const int order = kOrders[Next() % 4];
-            if (s)
-                s->Order(goal, order);
+            IEntity* e = HomlingWorld::EntityOfKind(m_vSoldiers[Next() % m_vSoldiers.size()], CHomling::kKind);
+            const int goal = along(e ? e->OwnerPlayer() : 1, 2, kWaterFrom - 4);
+            const int flags = kSoldierFlags[Next() % 4];
+            if (e)
+                e->SetEvent(CEntityEvent(EntityEventType::kMoveOrder, EntityEventType::kOrderMove, flags, goal));
         }
     }
 }

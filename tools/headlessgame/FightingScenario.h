@@ -2,10 +2,10 @@
 // Catapults, war ships and soldiers of two players on the fighting map (a
 // square mission map with open water between the players' land strips in
 // the west and the east), driven by seeded fighting moves. The soldiers are
-// people units that own the warrior behaviour and do with its four tasks
-// what the soldier role does: real walking steps, idle steps, recorded
-// attacks, back to guard when finished. For the fighting benchmark and the
-// tests that pin its results.
+// the game's own swordsmen and bowmen, made by the unit manager and sent
+// with move orders as a player sends them (a game of a generated data
+// folder: CHeadlessGame::UseGeneratedDataFolder). For the fighting
+// benchmarks and the tests that pin its results.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,8 +32,8 @@ public:
     int Catapults() const { return static_cast<int>(m_vCatapults.size()); }
     int Ships() const { return static_cast<int>(m_vShips.size()); }
     int Soldiers() const { return static_cast<int>(m_vSoldiers.size()); }
-    // The soldiers' attacks since the scenario was put up.
-    static int SoldierAttacks();
+    // The kills of both players so far (the statistics' count).
+    static int Kills();
 
 private:
     uint32_t Next();

@@ -4,6 +4,7 @@
 
 #include "baselib/ClassRegistry.h"
 #include "buildinginfo/BuildingInfoWriter.h"
+#include "datagen/DataFolderGenerator.h"
 #include "baselib/GameChunkGeneral.h"
 #include "main/GameData.h"
 #include "main/GameRun.h"
@@ -45,6 +46,16 @@ bool CHeadlessGame::UseDataFolder(const std::string& folder, std::string* error)
             *error = "no save folder in " + root;
         return false;
     }
+    return true;
+}
+
+bool CHeadlessGame::UseGeneratedDataFolder(const std::string& folder, std::string* error)
+{
+    datagen::SDataFolderOptions o;
+    o.sound = o.fonts = o.texts = false;
+    if (!datagen::GenerateDataFolder(folder, o, error) || !UseDataFolder(folder, error))
+        return false;
+    CGameStateHandler::InitConfigManager();
     return true;
 }
 

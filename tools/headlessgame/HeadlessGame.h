@@ -35,6 +35,10 @@ public:
     // makes its save folder "Save" (saves are written there only); false
     // with a reason when either cannot be written.
     static bool UseDataFolder(const std::string& folder, std::string* error = nullptr);
+    // The same for a folder the data folder generator writes (without
+    // sounds, fonts and texts) first: the unit types and job lists among
+    // it; with the define names its files are written in.
+    static bool UseGeneratedDataFolder(const std::string& folder, std::string* error = nullptr);
 
     // Whether the game was set up and CGameRun::Init succeeded.
     bool Ok() const { return m_bOk; }

@@ -6,6 +6,13 @@
 #include "mapobjects/Homling/roles/FreeWorkerRole.h"
 #include "mapobjects/Homling/roles/HouseWorkerRole.h"
 #include "mapobjects/Homling/roles/HunterRole.h"
+// Fighters, priests and thieves.
+#include "mapobjects/Homling/roles/PriestRole.h"
+#include "mapobjects/Homling/roles/SaboteurRole.h"
+#include "mapobjects/Homling/roles/ShamanRole.h"
+#include "mapobjects/Homling/roles/SoldierRole.h"
+#include "mapobjects/Homling/roles/SquadLeaderRole.h"
+#include "mapobjects/Homling/roles/ThiefRole.h"
 
 void InstallHomlingRoles()
 {
@@ -16,4 +23,11 @@ void InstallHomlingRoles()
     CHomlingRoleFactory::Register<CFleeRole>(IHomlingRole::FLEE_ROLE);
     CHomlingRoleFactory::Register<CFreeWorkerRole>(IHomlingRole::FREE_WORKER_ROLE);
     CHomlingRoleFactory::Register<CHunterRole>(IHomlingRole::HUNTER_ROLE);
+    // Fighters, priests and thieves.
+    CHomlingRoleFactory::Register<CSoldierRole>(IHomlingRole::SOLDIER_ROLE);
+    CHomlingRoleFactory::Register<CSquadLeaderRole>(IHomlingRole::SQUAD_LEADER_ROLE);
+    CHomlingRoleFactory::Register<CSaboteurRole>(IHomlingRole::SABOTEUR_ROLE);
+    CHomlingRoleFactory::Register<CShamanRole>(IHomlingRole::SHAMAN_ROLE);
+    CHomlingRoleFactory::Register<CPriestRole>(IHomlingRole::PRIEST_ROLE);
+    CHomlingRoleFactory::Register<CThiefRole>(IHomlingRole::THIEF_ROLE);
 }

@@ -2,16 +2,21 @@
 
 #include <algorithm>
 
+#include "logic/IAIMain.h"
 #include "logic/MagicConfig.h"
+#include "main/PlayerManager.h"
 #include "mapobjects/EntityEvent.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/FerryShip.h"
 #include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/MapObjectServices.h"
 #include "mapobjects/Scanner.h"
+#include "mapobjects/Vehicle.h"
 #include "mapobjects/VehicleMgr.h"
 #include "mapobjects/Homling/Homling.h"
 #include "mapobjects/Homling/HomlingMgr.h"
 #include "mapobjects/Homling/HomlingWorld.h"
+#include "mapobjects/Homling/roles/RoleSupport.h"
 #include "world/Alliances.h"
 #include "world/Y16X16.h"
 
@@ -23,6 +28,10 @@ constexpr int kExposeRadius = 6;
 constexpr int kDisguiseRadius = 15;
 constexpr int kCheckDisguised = 15;
 constexpr int kCheckOpen = 45;
+constexpr uint32_t kVehicleBoarding = 0x3000000u;
+constexpr int kAIEventEnterVehicle = 18;
+constexpr int kAIEventLeaveVehicle = 21;
+constexpr int kCheckInList = 0;
 
 } // namespace
 
@@ -86,7 +95,7 @@ bool ISelectableHomlingRole::TakeCommonJob(CHomling* unit)
     InitCommonTaskValues(unit, *unit->m_itCurrentTask);
     const bool keep = unit->m_uGfxJob == oldJob && oldFrame >= 1 && oldFrame <= m_uFrameCount - 1;
     unit->m_uFrame = static_cast<uint8_t>(keep ? oldFrame : 1);
-    m_iDestination = Y16X16::Pack(m_iTaskX, m_iTaskY);
+    // The order set the destination; the task's x and y are the roles' own.
     unit->WalkToXY(m_iDestination, 0);
     unit->SetActivity(CHomling::kWalking);
     m_uTaskKind = CEntityTask::GO;
@@ -113,6 +122,50 @@ bool ISelectableHomlingRole::ProcessGoToPosFerry(CHomling* unit, const CEntityEv
             own->Detach(unit->m_uId);
         }
     return false;
+}
+
+int ISelectableHomlingRole::VehicleMeetingPoint(CHomling* unit, int vehicle)
+{
+    CVehicle* v = RoleSupport::VehicleOf(vehicle);
+    const int meeting = v ? v->GetMeetingPointXY(ENTITY_KIND_HOMLING, unit->m_uId) : 0;
+    if (meeting && (v->m_uFlags & kVehicleBoarding))
+        return meeting;
+    unit->m_uFlags |= ENTITY_FLAG_BOX_SELECTABLE;
+    unit->TakeWaitList();
+    return 0;
+}
+
+void ISelectableHomlingRole::BoardVehicle(CHomling* unit, int vehicle)
+{
+    // Attached first: the check-in list's walk goes to the bound vehicle.
+    if (CVehicle* v = RoleSupport::VehicleOf(vehicle))
+        v->Attach(unit->m_uId);
+    unit->m_uFlags &= ~(ENTITY_FLAG_BOX_SELECTABLE | ENTITY_FLAG_SELECTED);
+    unit->RemoveFromAllGroups();
+    unit->TakeAnimList(kCheckInList);
+    if (unit->OwnerPlayer() == CPlayerManager::m_iLocalPlayer && MapObjectServices().DeSelectEntity)
+        MapObjectServices().DeSelectEntity(unit->m_uId);
+    AIMain::PostAIEvent(kAIEventEnterVehicle, unit->OwnerPlayer(), unit->m_uId, m_uBuilding);
+}
+
+bool ISelectableHomlingRole::GoToVehicle(CHomling* unit, int vehicle)
+{
+    const int meeting = VehicleMeetingPoint(unit, vehicle);
+    if (!meeting)
+        return false;
+    m_iDestination = meeting;
+    BoardVehicle(unit, vehicle);
+    return true;
+}
+
+void ISelectableHomlingRole::LeaveVehicle(CHomling* unit, int position)
+{
+    if (g_pHomlingMgr)
+        g_pHomlingMgr->SearchSpaceForHomling(unit->m_uId, Y16X16::X(position), Y16X16::Y(position));
+    RoleSupport::JoinWarMap(*unit);
+    unit->m_uFlags &= ~ENTITY_FLAG_NOT_IN_LAYER;
+    unit->m_uFlags |= ENTITY_FLAG_BOX_SELECTABLE | ENTITY_FLAG_VISIBLE;
+    AIMain::PostAIEvent(kAIEventLeaveVehicle, unit->OwnerPlayer(), unit->m_uId, m_uBuilding);
 }
 
 void ISelectableHomlingRole::ThiefExpose(IEntity* entity)

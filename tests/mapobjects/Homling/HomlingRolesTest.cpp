@@ -1,5 +1,6 @@
-// The roles of carriers, diggers, builders, house workers and fleeing
-// units as records and as the role factory hands them out.
+// The roles of carriers, diggers, builders, house workers, fleeing units,
+// fighters, priests and thieves as records and as the role factory hands
+// them out.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,6 +13,7 @@
 #include "baselib/QWException.h"
 #include "main/GameData.h"
 #include "main/GameType.h"
+#include "mapobjects/PileTypes.h"
 #include "mapobjects/Homling/HomlingRoleFactory.h"
 #include "mapobjects/Homling/roles/BuilderRole.h"
 #include "mapobjects/Homling/roles/CarrierRole.h"
@@ -20,6 +22,12 @@
 #include "mapobjects/Homling/roles/FreeWorkerRole.h"
 #include "mapobjects/Homling/roles/HouseWorkerRole.h"
 #include "mapobjects/Homling/roles/HunterRole.h"
+#include "mapobjects/Homling/roles/PriestRole.h"
+#include "mapobjects/Homling/roles/SaboteurRole.h"
+#include "mapobjects/Homling/roles/ShamanRole.h"
+#include "mapobjects/Homling/roles/SoldierRole.h"
+#include "mapobjects/Homling/roles/SquadLeaderRole.h"
+#include "mapobjects/Homling/roles/ThiefRole.h"
 #include "mapobjects/Homling/roles/RoleSupport.h"
 #include "support/SavedBytes.h"
 #include "Utils/OperatorNewCount.h"
@@ -36,8 +44,45 @@ std::unique_ptr<IHomlingRole> Reload(const std::vector<uint8_t>& bytes)
     return std::unique_ptr<IHomlingRole>(CPersistence::NewAs<IHomlingRole>(in));
 }
 
+CEntityTask Step(int kind, int x, int y)
+{
+    CEntityTask t;
+    t.m_uKind = static_cast<uint8_t>(kind);
+    t.m_uParam1 = static_cast<uint16_t>(x);
+    t.m_uParam2 = static_cast<uint16_t>(y);
+    t.m_uGfxJob = 229;
+    t.m_uFrameCount = 8;
+    return t;
+}
+
+// A soldier's fields as a loaded record holds them, mid-route and
+// mid-attack; the subclasses' own fields on top.
+template <class Role>
+Role* Fighter()
+{
+    auto* r = new Role();
+    r->m_iWarriorDestination = Y16X16::Pack(20, 12);
+    r->m_iWarriorWalkFlags = CWarriorBehavior::ORDER_ATTACK_MOVE | 1;
+    r->m_lRoute = {Step(CEntityTask::GO_TO_POS, 10, 10), Step(CEntityTask::GO_TO_POS, 20, 12),
+                   Step(CEntityTask::WAIT, 1, 0)};
+    r->m_uRoutePosition = 2;  // on the second step
+    r->m_uPendingFlag = 1;
+    r->m_uWarriorState = CWarriorBehavior::STATE_ATTACK_MOVE;
+    r->m_uWarriorTarget = 77;
+    r->m_uNextScanTick = 1234;
+    r->m_uGroupFlags = 0x802;
+    return r;
+}
+
+size_t StepBytes()
+{
+    CEntityTask t;
+    return Stored(t).size();
+}
+
 // Each role's record: filled, stored, read back equal; its own version
-// word, found from the record's end, refused when changed.
+// word, found from the record's end, refused when changed (below the
+// oldest version read and above the newest).
 TEST(HomlingRolesTest, RecordsRoundTripAndRefuseOtherVersions)
 {
     struct SCase {
@@ -45,7 +90,12 @@ TEST(HomlingRolesTest, RecordsRoundTripAndRefuseOtherVersions)
         std::function<IHomlingRole*()> make;
         size_t ownBytes;  // behind the version word
         uint32_t version;
+        uint32_t oldest = 0;  // 0: the version only
     };
+    RegisterClasses();
+    // Destination, walk flags, the route, its position, the pending and
+    // on-route bytes and the warrior state.
+    const size_t soldierBytes = 4 + 4 + 4 + 3 * StepBytes() + 1 + 1 + 1 + 8;
     const SCase cases[] = {
         {"carrier",
          [] {
@@ -102,8 +152,46 @@ TEST(HomlingRolesTest, RecordsRoundTripAndRefuseOtherVersions)
              return r;
          },
          1, CHunterRole::kVersion},
+        {"soldier", [] { return Fighter<CSoldierRole>(); }, soldierBytes, CSoldierRole::kVersion, 1},
+        {"squad leader",
+         [] {
+             auto* r = Fighter<CSquadLeaderRole>();
+             r->m_uGroupFlags = 1 << 12 | 2;
+             r->m_uNextCommandTick = 1045;
+             r->m_iReserved = -3;
+             r->m_iLastGroupDestination = Y16X16::Pack(22, 14);
+             r->m_iAnchor = Y16X16::Pack(19, 12);
+             return r;
+         },
+         16, CSquadLeaderRole::kLeaderVersion, 2},
+        {"saboteur",
+         [] {
+             auto* r = Fighter<CSaboteurRole>();
+             r->m_iNextMasqueradeCheck = 1015;
+             return r;
+         },
+         4, CSaboteurRole::kSaboteurVersion},
+        {"shaman", [] { return Fighter<CShamanRole>(); }, 0, CShamanRole::kShamanVersion},
+        {"priest",
+         [] {
+             auto* r = new CPriestRole();
+             r->m_iSelectedSpell = 5;
+             r->m_iDestination = Y16X16::Pack(40, 56);
+             r->m_lTasks = {Step(CEntityTask::GO_TO_TARGET, 0, 0), Step(CEntityTask::WORK, 0, 0)};
+             return r;
+         },
+         4 + 4 + 2 * StepBytes(), CPriestRole::kVersion},
+        {"thief",
+         [] {
+             auto* r = new CThiefRole();
+             r->m_uCarriedGood = GOOD_BOARD;
+             r->m_lTasks = {Step(CEntityTask::GO_TO_POS, 3, 4), Step(CEntityTask::GET_GOOD, 0, 0)};
+             r->m_uListPosition = 1;
+             r->m_iNextMasqueradeCheck = 1020;
+             return r;
+         },
+         1 + 4 + 2 * StepBytes() + 1 + 4, CThiefRole::kVersion, 1},
     };
-    RegisterClasses();
     for (const SCase& c : cases) {
         std::unique_ptr<IHomlingRole> role(c.make());
         const std::vector<uint8_t> bytes = Stored(*role);
@@ -115,11 +203,72 @@ TEST(HomlingRolesTest, RecordsRoundTripAndRefuseOtherVersions)
         ASSERT_GE(bytes.size(), c.ownBytes + 4) << c.role;
         const size_t at = bytes.size() - c.ownBytes - 4;
         EXPECT_EQ(ByteOrder::GetLE32(&bytes[at]), c.version) << c.role;
-        for (uint32_t other : {c.version - 1, c.version + 1}) {
+        for (uint32_t other : {(c.oldest ? c.oldest : c.version) - 1, c.version + 1}) {
             std::vector<uint8_t> bad = bytes;
             PutLE32(bad, at, other);
             EXPECT_THROW(Reload(bad), CJ6InvalidMapException) << c.role << " version " << other;
         }
+    }
+}
+
+// The older records the roles still read: the newer fields cut off the
+// end and the version word set back; what they lack takes its default.
+TEST(HomlingRolesTest, OlderRecordsLoadWithoutTheirLaterFields)
+{
+    RegisterClasses();
+    struct SCase {
+        const char* role;
+        std::function<IHomlingRole*()> make;
+        size_t cut;        // bytes the later version added at the end
+        size_t ownBytes;   // behind the version word in the older record
+        uint32_t version;  // the older one
+        std::function<void(IHomlingRole&)> check;
+    };
+    const SCase cases[] = {
+        {"soldier v1", [] { return Fighter<CSoldierRole>(); }, 9, 4 + 4 + 4 + 3 * StepBytes() + 1 + 1, 1,
+         [](IHomlingRole& r) {
+             auto& s = static_cast<CSoldierRole&>(r);
+             EXPECT_EQ(s.m_lRoute.size(), 3u);
+             EXPECT_EQ(s.m_uRoutePosition, 0) << "the order restarts";
+             EXPECT_EQ(s.m_uPendingFlag, 1);
+             EXPECT_EQ(s.m_iWarriorDestination, Y16X16::Pack(20, 12));
+         }},
+        {"squad leader v2",
+         [] {
+             auto* r = Fighter<CSquadLeaderRole>();
+             r->m_iAnchor = Y16X16::Pack(19, 12);
+             r->m_uNextCommandTick = 1045;
+             return r;
+         },
+         4, 12, 2,
+         [](IHomlingRole& r) {
+             auto& l = static_cast<CSquadLeaderRole&>(r);
+             EXPECT_EQ(l.m_iAnchor, -1) << "unanchored";
+             EXPECT_EQ(l.m_uNextCommandTick, 1045u);
+         }},
+        {"thief v1",
+         [] {
+             auto* r = new CThiefRole();
+             r->m_uCarriedGood = GOOD_BOARD;
+             r->m_iNextMasqueradeCheck = 1020;
+             return r;
+         },
+         4, 1 + 4 + 1, 1,
+         [](IHomlingRole& r) {
+             auto& t = static_cast<CThiefRole&>(r);
+             EXPECT_EQ(t.m_uCarriedGood, GOOD_BOARD);
+             EXPECT_EQ(t.m_iNextMasqueradeCheck, 0) << "checks at its first update";
+         }},
+    };
+    for (const SCase& c : cases) {
+        std::unique_ptr<IHomlingRole> role(c.make());
+        std::vector<uint8_t> bytes = Stored(*role);
+        ASSERT_GT(bytes.size(), c.cut + c.ownBytes + 4) << c.role;
+        bytes.resize(bytes.size() - c.cut);
+        PutLE32(bytes, bytes.size() - c.ownBytes - 4, c.version);
+        std::unique_ptr<IHomlingRole> back = Reload(bytes);
+        ASSERT_NE(back, nullptr) << c.role;
+        c.check(*back);
     }
 }
 
@@ -145,7 +294,10 @@ TEST(HomlingRolesTest, TheFactoryHandsOutTheRolesOfTheirIds)
 {
     const int ids[] = {IHomlingRole::CARRIER_ROLE, IHomlingRole::DIGGER_ROLE, IHomlingRole::BUILDER_ROLE,
                        IHomlingRole::HOUSE_WORKER_ROLE, IHomlingRole::FLEE_ROLE, IHomlingRole::FREE_WORKER_ROLE,
-                       IHomlingRole::HUNTER_ROLE};
+                       IHomlingRole::HUNTER_ROLE,
+                       // The fighters.
+                       IHomlingRole::SOLDIER_ROLE, IHomlingRole::SQUAD_LEADER_ROLE, IHomlingRole::SABOTEUR_ROLE,
+                       IHomlingRole::SHAMAN_ROLE, IHomlingRole::PRIEST_ROLE, IHomlingRole::THIEF_ROLE};
     std::vector<CHomlingRoleFactory::SEntry> saved;
     for (int id : ids)
         saved.push_back(CHomlingRoleFactory::Entry(id));

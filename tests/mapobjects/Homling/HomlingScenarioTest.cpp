@@ -14,11 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "datagen/DataFolderGenerator.h"
-#include "headlessgame/HeadlessGame.h"
-#include "logic/DeterminismSkeleton.h"
-#include "main/GameRun.h"
-#include "main/GameStateHandler.h"
+#include "HeadlessScenarioTest.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/PileTypes.h"
@@ -32,10 +28,8 @@
 #include "mapobjects/Homling/Homling.h"
 #include "mapobjects/Homling/roles/CarrierRole.h"
 #include "mapobjects/Homling/HomlingTypes.h"
-#include "baselib/GameChunkGeneral.h"
 #include "mapwriter/MissionMapWriter.h"
 #include "world/WorldManager.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -45,18 +39,11 @@ constexpr uint32_t kHashEvery = 250;
 constexpr int kDigger = 2, kBuilder = 3;
 constexpr uint8_t kGround = 8;
 
-class HomlingScenarioTest : public ::testing::Test, public IDeterminismScenario {
+class HomlingScenarioTest : public HeadlessScenarioTest {
 protected:
     static void SetUpTestSuite()
     {
-        s_pDir = new TempDir();
-        datagen::SDataFolderOptions o;
-        o.sound = o.fonts = o.texts = false;
-        std::string error;
-        ASSERT_TRUE(datagen::GenerateDataFolder(s_pDir->Path(), o, &error)) << error;
-        ASSERT_TRUE(CHeadlessGame::UseDataFolder(s_pDir->Path(), &error)) << error;
-        // The game's define names, which the data files are written in.
-        CGameStateHandler::InitConfigManager();
+        UseDataFolder();
         mapwriter::SMissionMap m;
         m.side = 128;
         mapwriter::SMapBuilding castle;
@@ -73,20 +60,13 @@ protected:
             m.homlings.push_back({static_cast<uint16_t>(31 + i), 38, kBuilder, 1});
         }
         s_sMap = s_pDir->Path() + "/units128.map";
+        std::string error;
         ASSERT_TRUE(mapwriter::MissionMapWriter(m).Write(s_sMap, &error)) << error;
     }
-    static void TearDownTestSuite()
-    {
-        delete s_pDir;
-        s_pDir = nullptr;
-    }
-    void TearDown() override { m_pGame.reset(); }
 
     void Start() override
     {
-        m_pGame.reset();
-        m_pGame = std::make_unique<CHeadlessGame>(s_sMap);
-        ASSERT_TRUE(m_pGame->Ok());
+        StartGame(s_sMap);
         // Land at one height with a bump of two steps for the diggers (a
         // plan's target 0 reads as nothing to level, so not at 0).
         for (int i = 0; i < g_cWorld.WorldIdx(0, static_cast<int>(g_cWorld.m_uHeight)); ++i)
@@ -107,17 +87,6 @@ protected:
                 if (auto* u = dynamic_cast<CHomling*>(CMapObjectMgr::GetEntity(id)))
                     u->GetGfxInfos();
     }
-    void Save(const std::string& path) override { ASSERT_TRUE(CGameRun::SaveGame(path.c_str())); }
-    void Load(const std::string& path) override
-    {
-        m_pGame.reset();
-        CGameChunkGeneral general;
-        ASSERT_TRUE(CGameRun::LoadGeneralInfo(path.c_str(), general));
-        m_pGame = std::make_unique<CHeadlessGame>(path, general);
-        ASSERT_TRUE(m_pGame->Ok());
-    }
-    uint64_t Hash() override { return CGameRun::StateHash(); }
-
     // The hashes at every 250th tick of a run from the start.
     std::vector<uint64_t> Hashes()
     {
@@ -127,11 +96,8 @@ protected:
             v.push_back(Determinism::Run(*this, t, t + kHashEvery - 1));
         return v;
     }
-    static std::string SavePath(const char* name) { return s_pDir->Path() + "/Save/" + name + ".sav"; }
-    std::unique_ptr<CHeadlessGame> m_pGame;
     int m_iDraws = 0;
     int m_iSite = 0;
-    static inline TempDir* s_pDir = nullptr;
     static inline std::string s_sMap;
 };
 

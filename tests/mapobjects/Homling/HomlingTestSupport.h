@@ -19,6 +19,12 @@
 #include "mapobjects/Homling/HomlingMgr.h"
 #include "mapobjects/Homling/HomlingRoleFactory.h"
 #include "mapobjects/Homling/HomlingSubsystem.h"
+#include "logic/IFutureEvents.h"
+#include "logic/Logic.h"
+#include "logic/Statistic.h"
+#include "main/IGfxManager.h"
+#include "mapobjects/EntityEvent.h"
+#include "world/Alliances.h"
 
 // Answers each Walk with the next queued code (8 when none); the elements
 // in m_sBlocked are blocked.
@@ -143,7 +149,7 @@ protected:
             Type(race, kSmith, IHomlingRole::HOUSE_WORKER_ROLE, 10, 0);
             Type(race, kSwordsman, IHomlingRole::SOLDIER_ROLE, 40, 0);
             Type(race, kDonkey, IHomlingRole::HOUSE_WORKER_ROLE, 30, 0);
-            Type(race, kRoleless, IHomlingRole::THIEF_ROLE, 10, 0);
+            Type(race, kRoleless, IHomlingRole::PLANTER_ROLE, 10, 0);
         }
         m_pJobs = std::make_unique<CEntityToDoListMgr>(nullptr, nullptr);
         for (int t : {kCarrier, kWoodcutter, kSmith, kSwordsman, kDonkey, kRoleless}) {
@@ -245,4 +251,139 @@ protected:
     SScannerServices m_cScanner;
     std::unique_ptr<CEntityToDoListMgr> m_pJobs;
     CEntityToDoListMgr* m_pSavedJobs = nullptr;
+};
+
+// Fighters, priests and thieves in the running world: the game's roles,
+// their unit types (each with a check-in, an attack and a heal list of
+// one step each and a wait list), the priest's and the thief's lists,
+// players 1 and 2 enemies and player 3 player 1's ally, and fighting
+// strengths of 256 at home and away.
+class FighterWorldTest : public HomlingWorldTest {
+protected:
+    static constexpr int kSwordsman = 29, kBowman = 32, kMedic = 35, kBlowgun = 41, kLeader = 44, kPriest = 45,
+                         kSaboteur = 46, kThief = 48, kShaman = 54;
+    static constexpr int kCheckInList = 57, kAttackList = 56, kHealList = 58;
+    static constexpr int kFrames = 4;
+
+    void SetUp() override
+    {
+        HomlingWorldTest::SetUp();
+        InstallHomlingRoles();
+        CAlliances::Init();
+        CAlliances::AddPlayer(1, 1);
+        CAlliances::AddPlayer(2, 2);
+        CAlliances::AddPlayer(3, 1);
+        CAlliances::Lock();
+        const std::pair<int, int> roles[] = {
+            {kSwordsman, IHomlingRole::SOLDIER_ROLE}, {kBowman, IHomlingRole::SOLDIER_ROLE},
+            {kMedic, IHomlingRole::SOLDIER_ROLE},     {kBlowgun, IHomlingRole::SOLDIER_ROLE},
+            {kLeader, IHomlingRole::SQUAD_LEADER_ROLE}, {kPriest, IHomlingRole::PRIEST_ROLE},
+            {kSaboteur, IHomlingRole::SABOTEUR_ROLE}, {kThief, IHomlingRole::THIEF_ROLE},
+            {kShaman, IHomlingRole::SHAMAN_ROLE}};
+        for (int race = 0; race < CHomlingMgr::kRaces; ++race)
+            for (auto [type, role] : roles) {
+                Type(race, type, role, 20, 0);
+                SHomlingInfo& h = CHomlingMgr::m_vHomlingInfos[race][type];
+                h.m_uDamage = 4;
+                h.m_uSpecial = 3;
+                h.m_vJobLists = {kCheckInList, kAttackList, kHealList};
+            }
+        for (auto [type, role] : roles)
+            if (type != kSwordsman)  // the base world gave it one
+                List(type, {Task(CEntityTask::WAIT)});
+        List(kCheckInList, {Task(CEntityTask::GO_TO_TARGET), Task(CEntityTask::CHECKIN)});
+        List(kAttackList, {Task(CEntityTask::WORK, kFrames)});
+        List(kHealList, {Task(CEntityTask::HEAL_ENTITY, kFrames)});
+        List(183, {Task(CEntityTask::GO_TO_TARGET), Task(CEntityTask::WORK, kFrames)});
+        List(240, {Task(CEntityTask::GO_TO_POS), Task(CEntityTask::WAIT)});
+        List(213, {Task(CEntityTask::GO_TO_POS), Task(CEntityTask::GO_TO_TARGET), Task(CEntityTask::GET_GOOD, kFrames)});
+        List(214, {Task(CEntityTask::GO_TO_POS), Task(CEntityTask::PUT_GOOD, kFrames)});
+        List(215, {Task(CEntityTask::GO_TO_POS)});
+        List(216, {Task(CEntityTask::GO_TO_POS)});
+        for (int p = 1; p <= 3; ++p) {
+            g_cStatistic.m_aPlayer[p].m_aValue[StatIdx::kDefence] = 256;
+            g_cStatistic.m_aPlayer[p].m_aValue[StatIdx::kOffence] = 256;
+        }
+        m_pSavedGfx = g_pGfxManager;
+        g_pGfxManager = &m_cGfx;
+        g_pLogic = new CLogic();
+    }
+    void TearDown() override
+    {
+        g_pGfxManager = m_pSavedGfx;
+        delete g_pLogic;
+        g_pLogic = nullptr;
+        for (int race = 0; race < CHomlingMgr::kRaces; ++race)
+            for (int id : m_vListIds)
+                m_pJobs->m_pJobLists[race][id] = nullptr;
+        HomlingWorldTest::TearDown();
+        m_vLists.clear();
+        m_vListIds.clear();
+        CAlliances::Done();
+        g_cStatistic.Clear();
+    }
+    void List(int id, std::initializer_list<CEntityTask> tasks)
+    {
+        m_vLists.push_back(std::make_unique<CEntityToDoListMgr::TaskList>(tasks));
+        m_vListIds.push_back(id);
+        for (int race = 0; race < CHomlingMgr::kRaces; ++race)
+            m_pJobs->m_pJobLists[race][id] = m_vLists.back().get();
+    }
+    static CEntityTask Task(int kind, int duration = 0)
+    {
+        CEntityTask t;
+        t.m_uKind = static_cast<uint8_t>(kind);
+        t.m_uDuration = static_cast<uint8_t>(duration);
+        t.m_uFrameCount = kFrames;
+        return t;
+    }
+    // A unit of the type whose walking object is scripted (it stands).
+    CHomling* Fighter(int type, int x, int y, int player = 1)
+    {
+        CHomling* u = Make(type, x, y, player);
+        if (u)
+            Script(*u);
+        return u;
+    }
+    template <class R>
+    static R& As(CHomling& u)
+    {
+        return *static_cast<R*>(u.Role());
+    }
+    // The unit's booked updates until it is booked no more or n ran.
+    void Run(CHomling& u, int n)
+    {
+        for (int i = 0; i < n && Booked(u) > 0; ++i)
+            u.LogicUpdate();
+    }
+    // One logic tick of the world: the wheel, then the future events.
+    void WorldTick()
+    {
+        Tick();
+        m_pMapObjects->LogicUpdate();
+        g_pLogic->FutureEvents()->Execute();
+    }
+    static void Send(CHomling& u, int type, int p0 = 0, int p1 = 0, int p2 = 0, int p3 = 0)
+    {
+        u.SetEvent(CEntityEvent(type, p0, p1, p2, p3));
+        u.LogicUpdate();
+    }
+
+    class CFrames : public IGfxManager {
+    public:
+        int OpenGFXFiles() override { return 1; }
+        int EnableGfxFile(unsigned int, int, bool, unsigned int) override { return 1; }
+        void DisableGfxFile(int) override {}
+        bool IsGfxFileEnabled(int) const override { return false; }
+        void LoadPersistentSprites() override {}
+        void NextFrame() override {}
+        void UnloadUnusedSprites(int) override {}
+        void UnloadAllSprites() override {}
+        int GetHomlingFirstJob(unsigned int, unsigned int type) override { return 200 + static_cast<int>(type); }
+        int GetHomlingJobFrameCount(unsigned int, unsigned int, unsigned int) override { return kFrames; }
+    };
+    CFrames m_cGfx;
+    IGfxManager* m_pSavedGfx = nullptr;
+    std::vector<std::unique_ptr<CEntityToDoListMgr::TaskList>> m_vLists;
+    std::vector<int> m_vListIds;
 };

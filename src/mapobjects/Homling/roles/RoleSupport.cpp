@@ -10,6 +10,7 @@
 #include "logic/EcoSectorMgr.h"
 #include "main/GameData.h"
 #include "mapobjects/BuildingRoles/CBuildingSiteRole.h"
+#include "mapobjects/EntityFlags.h"
 #include "mapobjects/EntityToDoListMgr.h"
 #include "mapobjects/Homling/Homling.h"
 #include "mapobjects/MapObjectMgr.h"
@@ -85,8 +86,15 @@ void WalkTo(CHomling& unit, int destination, int flags)
 
 void JoinWarMap(CHomling& unit)
 {
-    if (MapObjectServices().WarMapAddEntity)
+    // A killed unit left it for good (the loaded one too).
+    if (!unit.IsDying() && MapObjectServices().WarMapAddEntity)
         MapObjectServices().WarMapAddEntity(unit);
+}
+
+void RejoinWarMap(CHomling& unit)
+{
+    if (!(unit.m_uFlags & ENTITY_FLAG_NOT_IN_LAYER))
+        JoinWarMap(unit);
 }
 
 CWalking* NewWalking(const CHomling& unit, int type)

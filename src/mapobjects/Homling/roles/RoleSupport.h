@@ -32,8 +32,11 @@ int IdleDelay();
 // Walks the unit to the packed position: task kind GO, activity walking,
 // the first step at once.
 void WalkTo(CHomling& unit, int destination, int flags);
-// The unit enters the war map.
+// The unit enters the war map, unless it is dying.
 void JoinWarMap(CHomling& unit);
+// After loading: back into the war map when it was there, on the map
+// (not inside a building or vehicle, not killed).
+void RejoinWarMap(CHomling& unit);
 // A walking object of the type for the unit's player, without destination.
 CWalking* NewWalking(const CHomling& unit, int type);
 // Starts the race's job list of that id.
