@@ -1,6 +1,7 @@
 // The people units' save chunk on arbitrary bytes: a clean load or
 // CJ6InvalidMapException, nothing else; a loaded state keeps its books
-// true, and its save loads back to the same bytes.
+// true, its save loads back to the same bytes, and it runs on for 100
+// ticks with its books still true.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -50,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     HomlingFuzz::CheckBooks();
     if (Save() != first)
         std::abort();
+    for (int tick = 0; tick < 100; ++tick)
+        g_pMapObjectMgr->LogicUpdate();
+    HomlingFuzz::CheckBooks();
     HomlingFuzz::RemoveUnits();
     return 0;
 }

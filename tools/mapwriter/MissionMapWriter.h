@@ -7,6 +7,7 @@
 // world, the building chunk (empty unless buildings are given), an empty
 // Homling chunk, the given piles (chunk 9), and a script chunk.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "mapwriter/HomlingChunkWriter.h"
 #include "mapwriter/MapPileWriter.h"
 #include "mapwriter/MapWriter.h"
+#include "mapwriter/WorldLayerWriter.h"
 
 namespace mapwriter {
 
@@ -37,6 +39,9 @@ struct SMissionMap {
     std::vector<SMapHomling> homlings;
     // The piles of chunk 9; none: the editor's empty chunk.
     std::vector<SMapPile> piles;
+    // Changes to the sample world before it is written (landscape, dark
+    // land, decorations, resources); none when empty.
+    std::function<void(SEditorWorld&)> shapeWorld;
 };
 
 // The information chunks alone (a map that only sets a game up).

@@ -6,6 +6,13 @@
 #include "mapobjects/Homling/roles/FreeWorkerRole.h"
 #include "mapobjects/Homling/roles/HouseWorkerRole.h"
 #include "mapobjects/Homling/roles/HunterRole.h"
+// Specialists and the Zovi Vurud's servants.
+#include "mapobjects/Homling/roles/DarkGardenerRole.h"
+#include "mapobjects/Homling/roles/GardenerRole.h"
+#include "mapobjects/Homling/roles/GeologistRole.h"
+#include "mapobjects/Homling/roles/MushroomFarmerRole.h"
+#include "mapobjects/Homling/roles/PioneerRole.h"
+#include "mapobjects/Homling/roles/SlaveRole.h"
 
 void InstallHomlingRoles()
 {
@@ -16,4 +23,11 @@ void InstallHomlingRoles()
     CHomlingRoleFactory::Register<CFleeRole>(IHomlingRole::FLEE_ROLE);
     CHomlingRoleFactory::Register<CFreeWorkerRole>(IHomlingRole::FREE_WORKER_ROLE);
     CHomlingRoleFactory::Register<CHunterRole>(IHomlingRole::HUNTER_ROLE);
+    // Specialists and the Zovi Vurud's servants.
+    CHomlingRoleFactory::Register<CPioneerRole>(IHomlingRole::PIONEER_ROLE);
+    CHomlingRoleFactory::Register<CGeologistRole>(IHomlingRole::GEOLOGIST_ROLE);
+    CHomlingRoleFactory::Register<CGardenerRole>(IHomlingRole::GARDENER_ROLE);
+    CHomlingRoleFactory::Register<CDarkGardenerRole>(IHomlingRole::DARK_GARDENER_ROLE);
+    CHomlingRoleFactory::Register<CMushroomFarmerRole>(IHomlingRole::MUSHROOMFARMER_ROLE);
+    CHomlingRoleFactory::Register<CSlaveRole>(IHomlingRole::SLAVE_ROLE);
 }

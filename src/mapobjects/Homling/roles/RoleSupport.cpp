@@ -58,6 +58,12 @@ CVehicle* VehicleOf(int id)
     return static_cast<CVehicle*>(OfKind(id, ENTITY_KIND_SHIP | ENTITY_KIND_WHEELER));
 }
 
+CHomling* UnitOf(int id, const IHomlingRole* role)
+{
+    auto* unit = dynamic_cast<CHomling*>(OfKind(id, ENTITY_KIND_HOMLING));
+    return unit && unit->m_pRole == role ? unit : nullptr;
+}
+
 CBuildingSiteRole* SiteOf(int id)
 {
     CBuilding* b = BuildingOf(id);

@@ -11,6 +11,7 @@ class CHomling;
 class CPile;
 class CVehicle;
 class CWalking;
+class IHomlingRole;
 class IJ6Chunk;
 
 namespace RoleSupport {
@@ -23,6 +24,9 @@ CEcoSector* OwnSectorUnder(const CHomling& unit);
 CBuilding* BuildingOf(int id);
 CPile* PileOf(int id);
 CVehicle* VehicleOf(int id);
+// The unit of the id while the role is its role (a role stored on its own
+// or being replaced has none); null otherwise.
+CHomling* UnitOf(int id, const IHomlingRole* role);
 // The construction-site role of the building of the id; null otherwise.
 CBuildingSiteRole* SiteOf(int id);
 // The upper 16 bits of the next draw of the game random (0 without a game).
