@@ -69,6 +69,24 @@ TEST_F(GardenersTest, AnInterruptedBeatGivesTheMushroomBackStaticWithWhatItHasLe
     }
 }
 
+// Without an entity id for the live mushroom the step ends unbeaten a tick
+// later and the search goes on (it finds the mushroom again: a retry per
+// tick, not a loop within one).
+TEST_F(GardenersTest, AMushroomThatCannotBeRevivedIsTriedAgainEveryTickAndGivenBackOnAnOrder)
+{
+    m_cDeco.m_bNoRevival = true;
+    CHomling* u = Walker(kGardener, 20, 20);
+    ASSERT_TRUE(u);
+    CStandInDeco* mushroom = m_cDeco.StaticMushroom(21, 19);
+    Order(*u, 20, 20);
+    Run(50);
+    EXPECT_TRUE(m_cDeco.m_vRevived.empty());
+    EXPECT_EQ(mushroom->m_iDecreased, 0);
+    EXPECT_EQ(Gardener(*u).m_iTargetEntity, 0);
+    Order(*u, 30, 30, 4);
+    EXPECT_TRUE(Reserved().empty());
+}
+
 TEST_F(GardenersTest, DarkLandTurnsGreenOneElementAtATimeNearestToThePlaceAndTheGardenerFirst)
 {
     CHomling* u = Walker(kGardener, 20, 20);

@@ -92,7 +92,7 @@ public:
     }
     bool NewMushroom(int id, int newId, int x, int y) override
     {
-        if (!m_sStatic.count(id) || CMapObjectMgr::GetEntity(newId))
+        if (m_bNoRevival || !m_sStatic.count(id) || CMapObjectMgr::GetEntity(newId))
             return false;
         IEntity* old = CMapObjectMgr::GetEntity(id);
         auto* live = new CStandInDeco(x, y, old->m_uType);
@@ -111,6 +111,7 @@ public:
     std::set<int> m_sStatic;
     std::set<int> m_sRefused;
     bool m_bPlace = true;
+    bool m_bNoRevival = false;  // as with no entity id free
 };
 
 // The dark land's rules as recorded calls; green and dark only flip the

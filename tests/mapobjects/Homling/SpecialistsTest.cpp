@@ -151,6 +151,27 @@ TEST_F(SpecialistsTest, ASearchTakesTheLowestScoreOfItsWindowAndReservesTheSpotA
     EXPECT_EQ(Reserved(), before);
 }
 
+// The place a geologist or pioneer is sent to is nobody's spot: another
+// unit's reservation there outlives their orders and searches.
+TEST_F(SpecialistsTest, AnOrderedPlaceReservedByAnotherKeepsItsReservation)
+{
+    Mountains(10, 10, 30, 30);
+    for (const int type : {kGeologist, kPioneer}) {
+        CHomling* u = Make(type, 20, 20);
+        ASSERT_TRUE(u);
+        Script(*u);
+        FlagsAt(24, 24) |= 0x20;
+        FlagsAt(24, 23) |= 0x20;
+        Order(*u, 24, 24);
+        Order(*u, 24, 24);  // a second order while on the way
+        u->Role()->SetFree(u, -1);
+        EXPECT_TRUE(FlagsAt(24, 24) & 0x20) << type;
+        EXPECT_TRUE(FlagsAt(24, 23) & 0x20) << type;
+        FlagsAt(24, 24) &= ~0x20;
+        FlagsAt(24, 23) &= ~0x20;
+    }
+}
+
 TEST_F(SpecialistsTest, AGeologistSignsSpotAfterSpotAndAnOrderLeavesNoReservationBehind)
 {
     Mountains(5, 5, 35, 35);

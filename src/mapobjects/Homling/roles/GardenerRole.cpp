@@ -205,7 +205,12 @@ void CGardenerRole::TakeJob(CHomling* unit)
             Register(unit, m_uDelay);
             return;
         }
-        // Gone, or no id free for the live one: on with the next search.
+        if (mushroom) {
+            // No id free for the live one: the step ends without a beat in
+            // a tick (at once, the search would find the mushroom again).
+            Register(unit, 1);
+            return;
+        }
         if (m_iReservedX >= 0) {
             ReleaseReserved();
             CTrace::Print("GardenerRole: Funghi disappeared! This should not happen!");
