@@ -1,22 +1,16 @@
-// The records of the specialists' and servants' roles: each round trip,
-// refuses other versions and damaged private lists; a unit on its own
-// route reloads on it, one that left it reloads on the list it runs.
+// The records of the specialists' and servants' roles beyond the common
+// round trip (HomlingRolesTest): damaged private lists and work places are
+// refused; a unit on its own route reloads on it, one that left it reloads
+// on the list it runs.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "baselib/ClassRegistry.h"
 #include "baselib/J6MemChunk.h"
 #include "baselib/QWException.h"
-#include "Utils/ByteOrder.h"
-#include "mapobjects/Homling/HomlingRoleFactory.h"
-#include "mapobjects/Homling/roles/DarkGardenerRole.h"
 #include "mapobjects/Homling/roles/GardenerRole.h"
-#include "mapobjects/Homling/roles/GeologistRole.h"
-#include "mapobjects/Homling/roles/MushroomFarmerRole.h"
-#include "mapobjects/Homling/roles/PioneerRole.h"
 #include "mapobjects/Homling/roles/SlaveRole.h"
 #include "support/SavedBytes.h"
 #include "SpecialistTestSupport.h"
@@ -39,79 +33,9 @@ CEntityTask RouteTask(int kind, int x)
     return t;
 }
 
-TEST(SpecialistRecordsTest, RecordsRoundTripAndRefuseOtherVersions)
+TEST(SpecialistRecordsTest, ASlavesWorkPlaceOffEveryMapOrASearchIndexPastTheTableIsRefused)
 {
-    struct SCase {
-        const char* role;
-        std::function<IHomlingRole*()> make;
-        size_t ownBytes;  // behind the version word
-        uint32_t version;
-    };
-    const SCase cases[] = {
-        {"geologist",
-         [] {
-             auto* r = new CGeologistRole();
-             r->m_iSearchCenterX = 12, r->m_iSearchCenterY = 13, r->m_iFailedSearches = 4;
-             r->m_iSpiralStart = 256, r->m_iSearchStep = 5, r->m_uGroupFlags = 0x801;
-             return r;
-         },
-         4 + 1 + 5 * 4, CGeologistRole::kVersion},
-        {"pioneer",
-         [] {
-             auto* r = new CPioneerRole();
-             r->m_iSearchCenterX = -1, r->m_iSearchCenterY = 40, r->m_iFailedSearches = 28, r->m_iSpiralStart = 96;
-             return r;
-         },
-         4 * 4 + 4 + 1, CPioneerRole::kVersion},
-        {"gardener",
-         [] {
-             auto* r = new CGardenerRole();
-             r->m_iSearchCenterX = 3, r->m_iSearchCenterY = 4, r->m_iReservedX = 5, r->m_iReservedY = 6;
-             r->m_iFailedSearches = 7, r->m_iSpiralStart = 48;
-             return r;
-         },
-         4 + 1 + 6 * 4, CGardenerRole::kVersion},
-        {"dark gardener",
-         [] {
-             auto* r = new CDarkGardenerRole();
-             r->m_iSearchCenterX = 30, r->m_iSearchCenterY = 31, r->m_iReservedX = 32, r->m_iReservedY = 33;
-             r->m_iFailedSearches = 56, r->m_iSpiralStart = 640;
-             return r;
-         },
-         4 + 1 + 6 * 4, CDarkGardenerRole::kVersion},
-        {"mushroom farmer",
-         [] {
-             auto* r = new CMushroomFarmerRole();
-             r->m_iPlantType = 214;
-             return r;
-         },
-         4, CMushroomFarmerRole::kVersion},
-        {"slave",
-         [] {
-             auto* r = new CSlaveRole();
-             r->m_iWorkX = 17, r->m_iWorkY = 18, r->m_iSearchIndex = 33;
-             return r;
-         },
-         3 * 4, CSlaveRole::kVersion},
-    };
     RegisterClasses();
-    for (const SCase& c : cases) {
-        std::unique_ptr<IHomlingRole> role(c.make());
-        const std::vector<uint8_t> bytes = Stored(*role);
-        std::unique_ptr<IHomlingRole> back = Reload(bytes);
-        ASSERT_NE(back, nullptr) << c.role;
-        EXPECT_EQ(back->GetHomlingRole(), role->GetHomlingRole()) << c.role;
-        EXPECT_EQ(Stored(*back), bytes) << c.role;
-        ASSERT_GE(bytes.size(), c.ownBytes + 4) << c.role;
-        const size_t at = bytes.size() - c.ownBytes - 4;
-        EXPECT_EQ(ByteOrder::GetLE32(&bytes[at]), c.version) << c.role;
-        for (uint32_t other : {c.version - 1, c.version + 1}) {
-            std::vector<uint8_t> bad = bytes;
-            PutLE32(bad, at, other);
-            EXPECT_THROW(Reload(bad), CJ6InvalidMapException) << c.role << " version " << other;
-        }
-    }
-    // A slave's work place off every map or a search index past the table.
     CSlaveRole slave;
     const std::vector<uint8_t> good = Stored(slave);
     for (const auto& [offset, value] : std::vector<std::pair<size_t, uint32_t>>{{12, 0xFFFFFFF0u}, {4, 0x7FFFFFFFu}}) {
@@ -158,24 +82,6 @@ TEST(SpecialistRecordsTest, APrivateListRoundTripsWithItsTasksAndADamagedOneIsRe
             bad[d.at] = static_cast<uint8_t>(d.value);
         EXPECT_THROW(Reload(bad), CJ6InvalidMapException) << d.what;
     }
-}
-
-TEST(SpecialistRecordsTest, TheFactoryHandsOutTheRolesOfTheirIds)
-{
-    const int ids[] = {IHomlingRole::PIONEER_ROLE,       IHomlingRole::GEOLOGIST_ROLE,
-                       IHomlingRole::GARDENER_ROLE,      IHomlingRole::DARK_GARDENER_ROLE,
-                       IHomlingRole::MUSHROOMFARMER_ROLE, IHomlingRole::SLAVE_ROLE};
-    std::vector<CHomlingRoleFactory::SEntry> saved;
-    for (int id : ids)
-        saved.push_back(CHomlingRoleFactory::Entry(id));
-    InstallHomlingRoles();
-    for (int id : ids) {
-        std::unique_ptr<IHomlingRole> role(CHomlingRoleFactory::Create(id));
-        ASSERT_NE(role, nullptr) << id;
-        EXPECT_EQ(role->GetHomlingRole(), id);
-    }
-    for (size_t i = 0; i < saved.size(); ++i)
-        CHomlingRoleFactory::Set(ids[i], saved[i]);
 }
 
 class SpecialistReloadTest : public SpecialistWorldTest {

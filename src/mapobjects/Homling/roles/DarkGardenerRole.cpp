@@ -54,12 +54,8 @@ CDarkGardenerRole::CDarkGardenerRole(IJ6Chunk& chunk) : IHomlingRole(chunk)
     if (chunk.LoadUnsigned32() != kVersion)
         throw CJ6InvalidMapException("dark gardener record version");
     m_cPrivate.Load(chunk);
-    m_iSearchCenterX = LOAD_INT32(chunk);
-    m_iSearchCenterY = LOAD_INT32(chunk);
-    m_iReservedX = LOAD_INT32(chunk);
-    m_iReservedY = LOAD_INT32(chunk);
-    m_iFailedSearches = LOAD_INT32(chunk);
-    m_iSpiralStart = LOAD_INT32(chunk);
+    RoleSupport::LoadInts(chunk, {&m_iSearchCenterX, &m_iSearchCenterY, &m_iReservedX, &m_iReservedY, &m_iFailedSearches,
+                                  &m_iSpiralStart});
 }
 
 CDarkGardenerRole::~CDarkGardenerRole()
@@ -72,12 +68,8 @@ void CDarkGardenerRole::Store(IJ6Chunk& chunk)
     StoreBase(chunk);
     chunk.SaveUnsigned32(kVersion);
     m_cPrivate.Store(chunk, RoleSupport::UnitOf(m_uSelfId, this));
-    SAVE_INT32(chunk, m_iSearchCenterX);
-    SAVE_INT32(chunk, m_iSearchCenterY);
-    SAVE_INT32(chunk, m_iReservedX);
-    SAVE_INT32(chunk, m_iReservedY);
-    SAVE_INT32(chunk, m_iFailedSearches);
-    SAVE_INT32(chunk, m_iSpiralStart);
+    RoleSupport::SaveInts(chunk, {m_iSearchCenterX, m_iSearchCenterY, m_iReservedX, m_iReservedY, m_iFailedSearches,
+                                  m_iSpiralStart});
 }
 
 void CDarkGardenerRole::PostLoadInit(CHomling* unit)

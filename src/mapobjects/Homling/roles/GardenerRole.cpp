@@ -54,19 +54,13 @@ CGardenerRole::CGardenerRole(IJ6Chunk& chunk) : ISelectableHomlingRole(chunk)
     if (chunk.LoadUnsigned32() != kVersion)
         throw CJ6InvalidMapException("gardener record version");
     m_cPrivate.Load(chunk);
-    m_iSearchCenterX = LOAD_INT32(chunk);
-    m_iSearchCenterY = LOAD_INT32(chunk);
-    m_iReservedX = LOAD_INT32(chunk);
-    m_iReservedY = LOAD_INT32(chunk);
-    m_iFailedSearches = LOAD_INT32(chunk);
-    m_iSpiralStart = LOAD_INT32(chunk);
+    RoleSupport::LoadInts(chunk, {&m_iSearchCenterX, &m_iSearchCenterY, &m_iReservedX, &m_iReservedY, &m_iFailedSearches,
+                                  &m_iSpiralStart});
 }
 
 CGardenerRole::~CGardenerRole()
 {
-    if (CHomling* unit = RoleSupport::UnitOf(m_uSelfId, this))
-        if (!(unit->m_uFlags & ENTITY_FLAG_NOT_IN_LAYER) && MapObjectServices().WarMapRemoveEntity)
-            MapObjectServices().WarMapRemoveEntity(*unit);
+    RoleSupport::LeaveWarMap(m_uSelfId, this);
     ReleaseReserved();
 }
 
@@ -75,12 +69,8 @@ void CGardenerRole::Store(IJ6Chunk& chunk)
     ISelectableHomlingRole::Store(chunk);
     chunk.SaveUnsigned32(kVersion);
     m_cPrivate.Store(chunk, RoleSupport::UnitOf(m_uSelfId, this));
-    SAVE_INT32(chunk, m_iSearchCenterX);
-    SAVE_INT32(chunk, m_iSearchCenterY);
-    SAVE_INT32(chunk, m_iReservedX);
-    SAVE_INT32(chunk, m_iReservedY);
-    SAVE_INT32(chunk, m_iFailedSearches);
-    SAVE_INT32(chunk, m_iSpiralStart);
+    RoleSupport::SaveInts(chunk, {m_iSearchCenterX, m_iSearchCenterY, m_iReservedX, m_iReservedY, m_iFailedSearches,
+                                  m_iSpiralStart});
 }
 
 void CGardenerRole::PostLoadInit(CHomling* unit)

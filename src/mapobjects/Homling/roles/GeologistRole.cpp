@@ -116,18 +116,12 @@ CGeologistRole::CGeologistRole(IJ6Chunk& chunk) : ISelectableHomlingRole(chunk)
     if (chunk.LoadUnsigned32() != kVersion)
         throw CJ6InvalidMapException("geologist record version");
     m_cPrivate.Load(chunk);
-    m_iSearchCenterX = LOAD_INT32(chunk);
-    m_iSearchCenterY = LOAD_INT32(chunk);
-    m_iFailedSearches = LOAD_INT32(chunk);
-    m_iSpiralStart = LOAD_INT32(chunk);
-    m_iSearchStep = LOAD_INT32(chunk);
+    RoleSupport::LoadInts(chunk, {&m_iSearchCenterX, &m_iSearchCenterY, &m_iFailedSearches, &m_iSpiralStart, &m_iSearchStep});
 }
 
 CGeologistRole::~CGeologistRole()
 {
-    if (CHomling* unit = RoleSupport::UnitOf(m_uSelfId, this))
-        if (!(unit->m_uFlags & ENTITY_FLAG_NOT_IN_LAYER) && MapObjectServices().WarMapRemoveEntity)
-            MapObjectServices().WarMapRemoveEntity(*unit);
+    RoleSupport::LeaveWarMap(m_uSelfId, this);
     ReleaseSpot();
 }
 
@@ -136,11 +130,7 @@ void CGeologistRole::Store(IJ6Chunk& chunk)
     ISelectableHomlingRole::Store(chunk);
     chunk.SaveUnsigned32(kVersion);
     m_cPrivate.Store(chunk, RoleSupport::UnitOf(m_uSelfId, this));
-    SAVE_INT32(chunk, m_iSearchCenterX);
-    SAVE_INT32(chunk, m_iSearchCenterY);
-    SAVE_INT32(chunk, m_iFailedSearches);
-    SAVE_INT32(chunk, m_iSpiralStart);
-    SAVE_INT32(chunk, m_iSearchStep);
+    RoleSupport::SaveInts(chunk, {m_iSearchCenterX, m_iSearchCenterY, m_iFailedSearches, m_iSpiralStart, m_iSearchStep});
 }
 
 void CGeologistRole::PostLoadInit(CHomling* unit)

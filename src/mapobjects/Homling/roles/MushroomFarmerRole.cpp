@@ -28,8 +28,6 @@ namespace {
 CPersistentClassInstaller s_cInstall("CMushroomFarmerRole", &PersistentFactory<CMushroomFarmerRole>,
                                      &CMushroomFarmerRole::m_iClassID);
 
-constexpr int kRoughWalk = 0x2000;
-
 } // namespace
 
 IHomlingRole* CMushroomFarmerRole::Create()
@@ -136,9 +134,7 @@ void CMushroomFarmerRole::TakeJob(CHomling* unit)
     case CEntityTask::GO_TO_POS:
     case CEntityTask::GO_TO_TARGET:
     case CEntityTask::GO_TO_POS_ROUGHLY:
-        unit->m_uFrame = 1;
-        m_iDestination = Y16X16::Pack(Y16X16::X(m_iDestination) + m_iTaskX, Y16X16::Y(m_iDestination) + m_iTaskY);
-        RoleSupport::WalkTo(*unit, m_iDestination, m_uTaskKind == CEntityTask::GO_TO_POS_ROUGHLY ? kRoughWalk : 0);
+        RoleSupport::WalkByTaskOffsets(*unit, m_uTaskKind == CEntityTask::GO_TO_POS_ROUGHLY);
         return;
     case CEntityTask::RESOURCE_GATHERING:
     case CEntityTask::WORK:
@@ -164,13 +160,7 @@ void CMushroomFarmerRole::TakeJob(CHomling* unit)
         Register(unit, m_uDelay / 2 - 1);
         return;
     case CEntityTask::CHECKIN:
-        if (CBuilding* home = RoleSupport::BuildingOf(m_uBuilding)) {
-            m_fScreenOffsetX = m_fScreenOffsetY = 0.0f;
-            m_iDestination = 0;
-            unit->SetActivity(CHomling::kWorking);
-            if (home->Role())
-                home->Role()->HomlingEnter(home, unit->m_uId);
-        }
+        RoleSupport::CheckInAtHome(*unit);
         return;
     default:
         CTrace::Print("MushroomFarmerRole - TakeJob unknown task");
@@ -226,19 +216,8 @@ void CMushroomFarmerRole::LogicUpdateJob(CHomling* unit)
 
 void CMushroomFarmerRole::UpdateJob(CHomling* unit)
 {
-    switch (m_uTaskKind) {
-    case CEntityTask::PUT_GOOD:
-        unit->m_uFrame = static_cast<uint8_t>(std::max(unit->m_uFrame - m_uElapsed, 0));
-        return;
-    case CEntityTask::GET_GOOD: {
-        const int f = unit->m_uFrame + m_uElapsed;
-        unit->m_uFrame = static_cast<uint8_t>(f >= m_uFrameCount ? 0 : f);
-        return;
-    }
-    default:
+    if (!RoleSupport::AnimateGoodWrapping(*unit, m_uTaskKind))
         CTrace::Print("MushroomfarmerRole - Update unknown task");
-        return;
-    }
 }
 
 void CMushroomFarmerRole::GetNextJob(CHomling* unit)

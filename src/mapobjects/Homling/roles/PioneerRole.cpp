@@ -72,21 +72,16 @@ CPioneerRole::CPioneerRole(IJ6Chunk& chunk) : ISelectableHomlingRole(chunk)
 {
     if (chunk.LoadUnsigned32() != kVersion)
         throw CJ6InvalidMapException("pioneer record version");
-    m_iSearchCenterX = LOAD_INT32(chunk);
-    m_iSearchCenterY = LOAD_INT32(chunk);
-    m_iFailedSearches = LOAD_INT32(chunk);
-    m_iSpiralStart = LOAD_INT32(chunk);
+    RoleSupport::LoadInts(chunk, {&m_iSearchCenterX, &m_iSearchCenterY, &m_iFailedSearches, &m_iSpiralStart});
     m_cPrivate.Load(chunk);
 }
 
 CPioneerRole::~CPioneerRole()
 {
-    if (CHomling* unit = RoleSupport::UnitOf(m_uSelfId, this)) {
-        if (!(unit->m_uFlags & ENTITY_FLAG_NOT_IN_LAYER) && MapObjectServices().WarMapRemoveEntity)
-            MapObjectServices().WarMapRemoveEntity(*unit);
+    RoleSupport::LeaveWarMap(m_uSelfId, this);
+    if (RoleSupport::UnitOf(m_uSelfId, this))
         if (CVehicle* v = RoleSupport::VehicleOf(m_uBuilding))
-            v->EntityOrderCanceled(unit->m_uId);
-    }
+            v->EntityOrderCanceled(m_uSelfId);
     ReleaseElement();
 }
 
@@ -94,10 +89,7 @@ void CPioneerRole::Store(IJ6Chunk& chunk)
 {
     ISelectableHomlingRole::Store(chunk);
     chunk.SaveUnsigned32(kVersion);
-    SAVE_INT32(chunk, m_iSearchCenterX);
-    SAVE_INT32(chunk, m_iSearchCenterY);
-    SAVE_INT32(chunk, m_iFailedSearches);
-    SAVE_INT32(chunk, m_iSpiralStart);
+    RoleSupport::SaveInts(chunk, {m_iSearchCenterX, m_iSearchCenterY, m_iFailedSearches, m_iSpiralStart});
     m_cPrivate.Store(chunk, RoleSupport::UnitOf(m_uSelfId, this));
 }
 

@@ -32,7 +32,6 @@ namespace {
 CPersistentClassInstaller s_cInstall("CSlaveRole", &PersistentFactory<CSlaveRole>, &CSlaveRole::m_iClassID);
 
 constexpr uint8_t kReserved = 0x20;
-constexpr int kRoughWalk = 0x2000;
 
 bool OnMap(int x, int y)
 {
@@ -67,9 +66,7 @@ CSlaveRole::CSlaveRole(IJ6Chunk& chunk) : IHomlingRole(chunk)
 {
     if (chunk.LoadUnsigned32() != kVersion)
         throw CJ6InvalidMapException("slave record version");
-    m_iWorkX = LOAD_INT32(chunk);
-    m_iWorkY = LOAD_INT32(chunk);
-    m_iSearchIndex = LOAD_INT32(chunk);
+    RoleSupport::LoadInts(chunk, {&m_iWorkX, &m_iWorkY, &m_iSearchIndex});
     // A work place off the map or a search index past the table is damage.
     if ((m_iWorkX != -1 || m_iWorkY != -1) && (m_iWorkX < 0 || m_iWorkY < 0 || m_iWorkX > 0xFFFF || m_iWorkY > 0xFFFF))
         throw CJ6InvalidMapException("slave work place");
@@ -86,9 +83,7 @@ void CSlaveRole::Store(IJ6Chunk& chunk)
 {
     StoreBase(chunk);
     chunk.SaveUnsigned32(kVersion);
-    SAVE_INT32(chunk, m_iWorkX);
-    SAVE_INT32(chunk, m_iWorkY);
-    SAVE_INT32(chunk, m_iSearchIndex);
+    RoleSupport::SaveInts(chunk, {m_iWorkX, m_iWorkY, m_iSearchIndex});
 }
 
 void CSlaveRole::PostLoadInit(CHomling* unit)
@@ -207,9 +202,7 @@ void CSlaveRole::TakeJob(CHomling* unit)
     switch (m_uTaskKind) {
     case CEntityTask::GO_TO_POS:
     case CEntityTask::GO_TO_POS_ROUGHLY:
-        unit->m_uFrame = 1;
-        m_iDestination = Y16X16::Pack(Y16X16::X(m_iDestination) + m_iTaskX, Y16X16::Y(m_iDestination) + m_iTaskY);
-        RoleSupport::WalkTo(*unit, m_iDestination, m_uTaskKind == CEntityTask::GO_TO_POS_ROUGHLY ? kRoughWalk : 0);
+        RoleSupport::WalkByTaskOffsets(*unit, m_uTaskKind == CEntityTask::GO_TO_POS_ROUGHLY);
         return;
     case CEntityTask::GO_HOME:
         unit->m_uFrame = 1;
@@ -229,15 +222,8 @@ void CSlaveRole::TakeJob(CHomling* unit)
         Register(unit, kWorkTicks);
         return;
     case CEntityTask::CHECKIN:
-        if (CBuilding* home = RoleSupport::BuildingOf(m_uBuilding)) {
-            m_fScreenOffsetX = m_fScreenOffsetY = 0.0f;
-            m_iDestination = 0;
-            unit->SetActivity(CHomling::kWorking);
-            if (home->Role())
-                home->Role()->HomlingEnter(home, unit->m_uId);
-        } else {
+        if (!RoleSupport::CheckInAtHome(*unit))
             SetFree(unit, -1);
-        }
         return;
     case CEntityTask::WORK_ON_ENTITY:
         unit->TakeAnimList(kEntityList);
@@ -283,18 +269,7 @@ void CSlaveRole::LogicUpdateJob(CHomling* unit)
 
 void CSlaveRole::UpdateJob(CHomling* unit)
 {
-    switch (m_uTaskKind) {
-    case CEntityTask::PUT_GOOD:
-        unit->m_uFrame = static_cast<uint8_t>(std::max(unit->m_uFrame - m_uElapsed, 0));
-        return;
-    case CEntityTask::GET_GOOD: {
-        const int f = unit->m_uFrame + m_uElapsed;
-        unit->m_uFrame = static_cast<uint8_t>(f >= m_uFrameCount ? 0 : f);
-        return;
-    }
-    default:
-        return;
-    }
+    RoleSupport::AnimateGoodWrapping(*unit, m_uTaskKind);
 }
 
 void CSlaveRole::GetNextJob(CHomling* unit)
