@@ -77,18 +77,19 @@ protected:
                                       {34, kFarmer}, {35, kSlave}, {36, kSlave}})
             m.homlings.push_back({static_cast<uint16_t>(x), 37, static_cast<uint8_t>(type), 1});
         // Mountains with coal, iron and gold; dark land with mushrooms.
-        m.shapeWorld = [](mapwriter::SEditorWorld& w) {
-            for (uint32_t y = 22; y <= 32; ++y)
-                for (uint32_t x = 46; x <= 60; ++x) {
-                    w.SetType(x, y, 32);
-                    w.SetResources(x, y, static_cast<uint8_t>(0x10 * (1 + (x + y) % 3) + (x * 7 + y) % 16));
-                }
-            for (uint32_t y = 46; y <= 52; ++y)
-                for (uint32_t x = 22; x <= 30; ++x)
-                    w.SetDarkLand(x, y, true);
-            for (uint32_t x = 23; x <= 29; x += 3)
-                w.SetDecoration(x, 48, 213);
-        };
+        auto world = std::make_shared<mapwriter::SEditorWorld>(
+            mapwriter::SampleEditorWorld(m.side, mapwriter::MissionMapInfo(m).players));
+        for (uint32_t y = 22; y <= 32; ++y)
+            for (uint32_t x = 46; x <= 60; ++x) {
+                world->SetType(x, y, 32);
+                world->SetResources(x, y, static_cast<uint8_t>(0x10 * (1 + (x + y) % 3) + (x * 7 + y) % 16));
+            }
+        for (uint32_t y = 46; y <= 52; ++y)
+            for (uint32_t x = 22; x <= 30; ++x)
+                world->SetDarkLand(x, y, true);
+        for (uint32_t x = 23; x <= 29; x += 3)
+            world->SetDecoration(x, 48, 213);
+        m.world = world;
         s_sMap = s_pDir->Path() + "/specialists128.map";
         ASSERT_TRUE(mapwriter::MissionMapWriter(m).Write(s_sMap, &error)) << error;
     }
