@@ -69,16 +69,19 @@ TEST_F(GardenersTest, AnInterruptedBeatGivesTheMushroomBackStaticWithWhatItHasLe
     }
 }
 
-// Without an entity id for the live mushroom the step ends unbeaten a tick
-// later and the search goes on (it finds the mushroom again: a retry per
-// tick, not a loop within one).
-TEST_F(GardenersTest, AMushroomThatCannotBeRevivedIsTriedAgainEveryTickAndGivenBackOnAnOrder)
+// Without an entity id for the live mushroom the beat is skipped and the
+// place given back at once; the step ends a tick later and the search goes
+// on (it finds the mushroom again: a retry per tick, not a loop within one).
+TEST_F(GardenersTest, AMushroomThatCannotBeRevivedIsSkippedAndItsPlaceGivenBack)
 {
     m_cDeco.m_bNoRevival = true;
     CHomling* u = Walker(kGardener, 20, 20);
     ASSERT_TRUE(u);
     CStandInDeco* mushroom = m_cDeco.StaticMushroom(21, 19);
     Order(*u, 20, 20);
+    Run(1);
+    ASSERT_EQ(u->Role()->m_uTaskKind, CEntityTask::RESOURCE_GATHERING);
+    EXPECT_TRUE(Reserved().empty()) << "skipped: the place is given back";
     Run(50);
     EXPECT_TRUE(m_cDeco.m_vRevived.empty());
     EXPECT_EQ(mushroom->m_iDecreased, 0);

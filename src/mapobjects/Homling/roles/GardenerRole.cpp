@@ -196,8 +196,10 @@ void CGardenerRole::TakeJob(CHomling* unit)
             return;
         }
         if (mushroom) {
-            // No id free for the live one: the step ends without a beat in
-            // a tick (at once, the search would find the mushroom again).
+            // No id free for the live one: the beat is skipped and the place
+            // given back; the step ends a tick later (at once, the search
+            // would find the mushroom again within this tick, without end).
+            ReleaseReserved();
             Register(unit, 1);
             return;
         }
