@@ -284,6 +284,12 @@ void BM_SpecialistSearches(benchmark::State& state)
     state.counters["found"] = found;
     state.counters["cpu_ms"] = total / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_SpecialistSearches)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpecialistSearches)
+    ->ArgName("window")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
 
 } // namespace
