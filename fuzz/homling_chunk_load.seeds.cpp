@@ -16,6 +16,14 @@
 #include "mapobjects/Homling/roles/SquadLeaderRole.h"
 #include "mapobjects/Homling/roles/ThiefRole.h"
 #include "mapobjects/Homling/roles/TaskListRecord.h"
+#include "mapobjects/EntityEvent.h"
+#include "mapobjects/Homling/roles/DarkGardenerRole.h"
+#include "mapobjects/Homling/roles/GardenerRole.h"
+#include "mapobjects/Homling/roles/GeologistRole.h"
+#include "mapobjects/Homling/roles/MushroomFarmerRole.h"
+#include "mapobjects/Homling/roles/PioneerRole.h"
+#include "mapobjects/Homling/roles/SlaveRole.h"
+#include "world/Y16X16.h"
 #include "support/HomlingFuzzWorld.h"
 #include "support/SeedWriter.h"
 
@@ -139,6 +147,65 @@ int main(int argc, char** argv)
                 t->m_uSourcePile = kTripwireId;
         }
     w.Add("stale-ids", Save());
+    RemoveUnits();
+
+    // Specialists and servants mid-task: on their work lists, holding
+    // spots, on their own routes, waiting to be set free.
+    const auto order = [](int id, int x, int y, int flags) {
+        if (auto* u = dynamic_cast<CHomling*>(CMapObjectMgr::GetEntity(id))) {
+            CEntityEvent e(17, 13, flags, Y16X16::Pack(x, y), Y16X16::Pack(x, y));
+            u->Role()->ConvertEventIntoGoal(u, &e);
+        }
+    };
+    const auto route = [](int id, int x, int y) {
+        if (auto* u = dynamic_cast<CHomling*>(CMapObjectMgr::GetEntity(id))) {
+            CEntityEvent e(13, 0, 0, x, y);
+            u->Role()->ConvertEventIntoGoal(u, &e);
+        }
+    };
+    const int geologist = g_cHomlingMgr.AddHomling(4, 8, 1, kGeologist, 0);
+    const int pioneer = g_cHomlingMgr.AddHomling(8, 8, 1, kPioneer, 0);
+    const int gardener = g_cHomlingMgr.AddHomling(12, 8, 1, kGardener, 0);
+    const int routed = g_cHomlingMgr.AddHomling(14, 8, 1, kGardener, 0);
+    const int dark = g_cHomlingMgr.AddHomling(16, 24, 2, kDarkGardener, 0);
+    const int farmer = g_cHomlingMgr.AddHomling(20, 24, 2, kFarmer, 0);
+    const int slave = g_cHomlingMgr.AddHomling(24, 24, 2, kSlave, 0);
+    const int freed = g_cHomlingMgr.AddHomling(26, 24, 2, kSlave, 0);
+    order(geologist, 6, 10, 0);
+    order(pioneer, 10, 12, 0);
+    order(gardener, 12, 4, 4);
+    route(routed, 20, 4);
+    order(dark, 18, 26, 0);
+    for (int t = 0; t < 5; ++t)
+        g_pMapObjectMgr->LogicUpdate();
+    if (auto* r = RoleAt<CGeologistRole>(geologist)) {
+        r->m_iSearchCenterX = 6, r->m_iSearchCenterY = 10;
+        r->m_iFailedSearches = 3, r->m_iSpiralStart = 192, r->m_iSearchStep = 4;
+    }
+    if (auto* r = RoleAt<CPioneerRole>(pioneer))
+        r->m_iSpiralStart = 64, r->m_iFailedSearches = 2;
+    if (auto* r = RoleAt<CGardenerRole>(gardener))
+        r->m_iReservedX = 13, r->m_iReservedY = 5, r->m_iSpiralStart = 96;
+    if (auto* r = RoleAt<CDarkGardenerRole>(dark))
+        r->m_iSpiralStart = 128, r->m_iFailedSearches = 2;
+    if (auto* r = RoleAt<CMushroomFarmerRole>(farmer))
+        r->m_iPlantType = 213;
+    if (auto* r = RoleAt<CSlaveRole>(slave))
+        r->SetWorkPositionAndFlag(24, 25), r->m_iSearchIndex = 12;
+    if (auto* u = dynamic_cast<CHomling*>(CMapObjectMgr::GetEntity(freed))) {
+        CEntityEvent e(9, 0, 0, 2, 0);
+        u->Role()->ConvertEventIntoGoal(u, &e);
+    }
+    const std::vector<uint8_t> specialists = Save();
+    w.Add("specialists", specialists);
+    // Damaged in the unit records (the tables follow them), and cut.
+    const size_t records = specialists.size() - 3 * 4 * CHomlingMgr::kPlayers * CHomlingMgr::kTypes;
+    for (size_t at : {8 + (records - 8) * 3 / 8, 8 + (records - 8) * 5 / 8, 8 + (records - 8) * 7 / 8, records - 5}) {
+        b = specialists;
+        b[at] ^= 0x41;
+        w.Add("specialists-flip-" + std::to_string(at), b);
+    }
+    w.Add("specialists-cut", std::vector<uint8_t>(specialists.begin(), specialists.begin() + static_cast<long>(records * 3 / 5)));
     RemoveUnits();
     return w.Finish();
 }

@@ -1,15 +1,18 @@
 #pragma once
 // The people units' fuzz world, built once per process for the unit chunk
 // targets and their seed writers: a 32 x 32 grass world whose upper half
-// player 1 owns, the real unit manager and roles, a type table of a carrier,
+// player 1 owns and the lower half player 2, the real unit manager and roles, a type table of a carrier,
 // a house worker, a builder and a digger per race (each with a two-step job
-// list) and of the fighters, priests and thieves (with their check-in,
-// attack and heal lists and the priest's and thief's lists), the default
-// vehicles, a game clock, and the checks every loaded state must pass. A
-// tripwire entity of no kind a role acts on sits at a fixed id: an id that
-// a record names without checking what it names trips it.
+// list), of the fighters, priests and thieves (with their check-in,
+// attack and heal lists and the priest's and thief's lists), and of the
+// specialists and servants with their work lists, the default vehicles, a
+// game clock, and the checks every loaded state must pass. A tripwire
+// entity of no kind a role acts on sits at a fixed id: an id that a record
+// names without checking what it names trips it.
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "Pathing/Tiling.h"
 #include "baselib/ClassRegistry.h"
@@ -70,6 +73,8 @@ inline CEntityToDoListMgr::TaskList* List(std::initializer_list<int> kinds)
     }
     return list;
 }
+// Specialists and the Zovi Vurud's servants.
+constexpr int kPioneer = 47, kGeologist = 49, kGardener = 50, kDarkGardener = 52, kFarmer = 53, kSlave = 55;
 
 inline void Type(int type, int role)
 {
@@ -93,7 +98,9 @@ inline void EnsureWorld()
     g_cWorld.Construct();
     for (int i = 0; i < kSide * kSide; ++i) {
         (*g_cWorld.m_pLandscape)[static_cast<size_t>(i)].m_uLandscapeType = 16;
-        g_cWorld.m_pTileIds->m_pData[i] = static_cast<uint16_t>(i < kSide * kSide / 2 ? 1 : 0);
+        // Every element owned: a loaded pioneer finds nothing to claim, so no
+        // input changes the world for the next.
+        g_cWorld.m_pTileIds->m_pData[i] = static_cast<uint16_t>(i < kSide * kSide / 2 ? 1 : 2);
     }
     g_pTiling = &s_cTiling;
     s_cTiling.Init(kSide, g_cWorld.m_pLandscape->Data(), g_cWorld.m_pFlags->Data(), g_cWorld.m_pTileIds->Data(),
@@ -148,6 +155,66 @@ inline void EnsureWorld()
         for (int race = 1; race < CHomlingMgr::kRaces; ++race)
             if (!s_cJobs.m_pJobLists[race][id])
                 s_cJobs.m_pJobLists[race][id] = s_cJobs.m_pJobLists[0][id];
+    // Specialists and servants: their work lists as the generated data has
+    // them (the ids are the lists the roles start).
+    {
+        using T = CEntityTask;
+        const auto list = [](std::initializer_list<int> kinds) {
+            auto* l = new CEntityToDoListMgr::TaskList();
+            for (int k : kinds) {
+                CEntityTask t;
+                t.m_uKind = static_cast<uint8_t>(k);
+                t.m_uFrameCount = 4;
+                t.m_uDuration = 4;
+                l->push_back(t);
+            }
+            return l;
+        };
+        const struct {
+            int type, role;
+            std::vector<uint8_t> lists;
+        } types[] = {
+            {kPioneer, IHomlingRole::PIONEER_ROLE, {107, 180, 181}},
+            {kGeologist, IHomlingRole::GEOLOGIST_ROLE, {109, 165, 166}},
+            {kGardener, IHomlingRole::GARDENER_ROLE, {110, 163, 164, 162}},
+            {kDarkGardener, IHomlingRole::DARK_GARDENER_ROLE, {112, 148, 229}},
+            {kFarmer, IHomlingRole::MUSHROOMFARMER_ROLE, {113, 177, 178, 179}},
+            {kSlave, IHomlingRole::SLAVE_ROLE, {115, 199, 200, 201}},
+        };
+        const struct {
+            int id;
+            std::initializer_list<int> kinds;
+        } lists[] = {
+            {165, {T::GO_TO_TARGET, T::RESOURCE_GATHERING, T::GO_TO_TARGET, T::SEARCH, T::WORK}},
+            {166, {T::GO_TO_TARGET, T::WAIT}},
+            {180, {T::GO_TO_TARGET, T::RESOURCE_GATHERING, T::GO_TO_TARGET, T::SEARCH, T::WORK}},
+            {181, {T::GO_TO_TARGET_ROUGHLY, T::WAIT}},
+            {162, {T::GO_TO_TARGET, T::RESOURCE_GATHERING, T::SEARCH}},
+            {163, {T::GO_TO_TARGET, T::WORK, T::SEARCH}},
+            {164, {T::GO_TO_TARGET, T::WAIT}},
+            {148, {T::GO_TO_POS, T::SEARCH, T::GO_TO_POS, T::WORK}},
+            {229, {T::GO_TO_POS, T::WAIT}},
+            {177, {T::GO_TO_TARGET, T::CHECKIN}},
+            {178, {T::GO_TO_POS, T::PLANT, T::GO_HOME, T::CHECKIN}},
+            {179, {T::WORK}},
+            {199, {T::GO_TO_POS, T::WORK, T::WAIT_VIRTUAL}},
+            {200, {T::GO_TO_POS, T::CHECKIN}},
+            {201, {T::GO_TO_POS, T::WAIT_VIRTUAL}},
+        };
+        for (const auto& t : types) {
+            Type(t.type, t.role);
+            for (int race = 0; race < CHomlingMgr::kRaces; ++race)
+                CHomlingMgr::m_vHomlingInfos[race][t.type].m_vJobLists = t.lists;
+            s_cJobs.m_pJobLists[0][t.type] = list({T::WAIT, T::WAIT});
+            s_cJobs.m_pJobLists[0][t.lists[0]] = list({T::GO_TO_TARGET, T::CHECKIN});
+        }
+        for (const auto& l : lists)
+            s_cJobs.m_pJobLists[0][l.id] = list(l.kinds);
+        for (int race = 1; race < CHomlingMgr::kRaces; ++race)
+            for (int id = 0; id < CEntityToDoListMgr::kLists; ++id)
+                if (!s_cJobs.m_pJobLists[race][id])
+                    s_cJobs.m_pJobLists[race][id] = s_cJobs.m_pJobLists[0][id];
+    }
     g_pEntityToDoListMgr = &s_cJobs;
     CWarMap::Init();
     g_pGameData = &Clock();

@@ -60,6 +60,10 @@ public:
     // tile layers: equal for equal histories.
     static uint64_t StateHash();
 
+    // The reference elements of the tiles of (x, y)'s square, chosen as the
+    // build chooses them (TilingReference.cpp).
+    static void SetReferencePositions(T_TILING_TYPE type, int x, int y);
+
     // Build steps.
     static void BlockBorder();
     static void CalcAllTiles();

@@ -113,6 +113,7 @@ void CTiling::SetBlockingEx(T_TILING_TYPE type, int x, int y)
         if (owner != 0)
             NCheckEcoSectorSplit(owner);
     }
+    SetReferencePositions(type, x, y);
 }
 
 void CTiling::ClearBlockingEx(T_TILING_TYPE type, int x, int y)
@@ -141,6 +142,7 @@ void CTiling::ClearBlockingEx(T_TILING_TYPE type, int x, int y)
         if (v != 0)
             NCheckEcoSectorJoin(v);
     }
+    SetReferencePositions(type, x, y);
 }
 
 void CTiling::NCalcNewTileId(uint32_t type)

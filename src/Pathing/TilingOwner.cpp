@@ -123,6 +123,7 @@ void CTiling::ChangeOwner(int x, int y, int owner)
             NCheckEcoSectorJoin(owner);
         }
     }
+    SetReferencePositions(TILING_TYPE_NORMAL, x, y);
     CalculateBorderstoneBits7(x, y);
     BlockedLandSurroundingCheck(x, y);
     UpdateFog(index, owner);

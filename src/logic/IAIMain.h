@@ -28,7 +28,9 @@ public:
         AI_EVENT_SECTOR_DELETED = 14,
         AI_EVENT_SECTOR_MERGED = 15,
         AI_EVENT_SECTOR_SPLIT = 16,
+        AI_EVENT_UNIT_ENTERED = 18,       // owner, unit id, building or vehicle
         AI_EVENT_SOLDIER_THROWN_OUT = 21, // owner, unit id, building id
+        AI_EVENT_UNIT_LEFT = 21,          // owner, unit id, building or vehicle
         AI_EVENT_DARK_LAND_CHANGED = 29,  // x, y, dark
         AI_EVENT_WEAPONS_WANTED = 30,     // swords | bows << 16, race weapons | armour << 16
     };

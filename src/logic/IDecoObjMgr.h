@@ -36,6 +36,7 @@ public:
     virtual bool NewPlant(int id, int newId, int x, int y) { return false; }
     virtual bool NewTree(int id, int newId, int x, int y) { return false; }
     virtual bool NewStone(int id, int newId, int x, int y) { return false; }
+    virtual bool NewMushroom(int id, int newId, int x, int y) { return false; }
     // True when the id names a growing field plant.
     virtual bool IsPlant(int id) { return false; }
 };

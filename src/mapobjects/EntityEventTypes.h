@@ -8,6 +8,9 @@ namespace EntityEventType {
 // Go to work in the building in the second parameter, to which the unit
 // was attached.
 inline constexpr int kGoToWork = 1;
+// Come to the building in the second parameter (the Zovi Vurud's dark
+// temple, which binds the unit to it); the third a flag.
+inline constexpr int kGoToTemple = 2;
 // Do the job list in the third parameter (fourth: an entity or 0); a
 // building's worker makes its product with it.
 inline constexpr int kDoJobList = 3;
@@ -15,6 +18,8 @@ inline constexpr int kDoJobList = 3;
 // fourth; 6: work at (or plant the object type in the third at) the packed
 // position in the fourth.
 inline constexpr int kWorkOnObject = 5;
+// A mushroom farm calls its servants back to work.
+inline constexpr int kServantsToWork = 5;
 inline constexpr int kWorkAtPlace = 6;
 
 // The sender (second parameter) stops or releases the receiver: stop where

@@ -228,8 +228,15 @@ struct SEnglishText {
 };
 
 const SEnglishText kEnglishTexts[] = {
+    {1082, "Land taken!"},       // GUI_CAPTION_LAND_TAKE
     {1208, "Options"},           // GUI_CAPTION_SETUP_PLAYER
     {1211, "Credits"},           // GUI_CAPTION_MENU_CREDITS
+    // The geologist's mine messages.
+    {1459, "A geologist has found sulfur."},  // GUI_MSG_MINESULFUR
+    {1460, "A geologist has found stone."},   // GUI_MSG_MINESTONE
+    {1461, "A geologist has found iron."},    // GUI_MSG_MINEIRON
+    {1462, "A geologist has found gold."},    // GUI_MSG_MINEGOLD
+    {1463, "A geologist has found coal."},    // GUI_MSG_MINECOAL
     {1544, "One of your buildings has been destroyed!"},
     {1557, "The woodcutter finds no more trees to fell."},
     {1558, "The stonecutter finds no more stone to cut."},

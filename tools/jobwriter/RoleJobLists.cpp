@@ -18,12 +18,20 @@ struct SListRow {
     const char* steps;
 };
 
-// Lists no unit values name: the carriers', diggers' and builders' wait
-// lists (one per type, named by the type), and the carrier's own.
+// Lists no unit values name: the wait lists of carriers, diggers, builders,
+// specialists and servants (one per type, named by the type), and the
+// carrier's own.
 const SListRow kExtraLists[] = {
     {"HOMLING_CARRIER", "WAIT:C_WALK"},
     {"HOMLING_DIGGER", "WAIT:D_WALK"},
     {"HOMLING_BUILDER", "WAIT:B_WALK"},
+    // The specialists' and servants' wait lists.
+    {"HOMLING_PIONEER", "WAIT:P_WALK"},
+    {"HOMLING_GEOLOGIST", "WAIT:G_WALK"},
+    {"HOMLING_GARDENER", "WAIT:GA_WALK"},
+    {"HOMLING_DARKGARDENER", "WAIT:DG_WALK"},
+    {"HOMLING_MUSHROOMFARMER", "WAIT:MF_WALK"},
+    {"HOMLING_SLAVED_HOMLING", "WAIT:SS_WALK"},
     {"JOB_CARRIER_TRANSPORT_GOOD_TO_VEHICLE", "GO_TO_SOURCE_PILE:C_WALK GET_GOOD:C_DOWN_NONE GO_TO_TARGET:C_WALK LOAD_GOOD:C_DOWN_NONE"},
     {"JOB_CARRIER_IDLE1", "WORK:C_IDLE1"},
     {"JOB_CARRIER_IDLE2", "WORK:C_IDLE2"},
@@ -69,7 +77,6 @@ const SListRow kExtraLists[] = {
     "GO_TO_TARGET:" WALK " WORK_ON_ENTITY:" WORK " RESOURCE_GATHERING:" PICK " GO_HOME:" CARRY          \
     " GO_TO_DESTINATION_PILE:" CARRY " PUT_GOOD:" PICK ":" GOOD " CHECKIN:" WALK
 #define PLANT(WALK, WORK, BACK) "GO_TO_TARGET:" WALK " PLANT:" WORK " GO_HOME:" BACK " CHECKIN:" BACK
-#define SEARCHER(WALK, WORK) "SEARCH:" WALK " GO_TO_TARGET:" WALK " WORK:" WORK
 
 const SListRow kRoleLists[] = {
     {"CARRIER_TRANSPORT_GOOD", "GO_TO_SOURCE_PILE:C_WALK GET_GOOD:C_DOWN_NONE GO_TO_DESTINATION_PILE:C_WALK PUT_GOOD:C_DOWN_NONE"},
@@ -143,24 +150,31 @@ const SListRow kRoleLists[] = {
     {"PRIEST_WORK", "GO_TO_TARGET:PR_WALK WORK:PR_CASTSPELL"},
     {"PRIEST_WALK", "GO_TO_POS:PR_WALK WAIT:PR_WALK"},
     {"SABOTEUR_WORK", "WORK:SA_WORK"},
-    {"PIONEER_WORK", SEARCHER("P_WALK", "P_SHOVEL")},
-    {"PIONEER_FORCE_WALK", "GO_TO_TARGET_ROUGHLY:P_WALK"},
     {"THIEF_GET_GOOD", "GO_TO_POS:TH_WALK GO_TO_TARGET:TH_WALK GET_GOOD:TH_STEAL"},
     {"THIEF_PUT_DOWN", "GO_TO_POS:TH_WALK PUT_GOOD:TH_DROP_GOOD"},
     {"THIEF_GO_FULL", "GO_TO_POS:TH_WALK_GOOD"},
     {"THIEF_GO_EMPTY", "GO_TO_POS:TH_WALK"},
-    {"GEOLOGIST_WORK", SEARCHER("G_WALK", "G_SEARCH")},
-    {"GEOLOGIST_FORCE_WALK", "GO_TO_TARGET:G_WALK"},
-    {"GARDENER_WORK", SEARCHER("GA_WALK", "GA_WORK")},
-    {"GARDENER_FORCE_WALK", "GO_TO_TARGET:GA_WALK"},
-    {"GARDENER_BEAT_MUSHROOM", "GO_TO_TARGET:GA_WALK RESOURCE_GATHERING:GA_BEAT_MUSHROOM"},
-    {"DARKGARDENER_WORK", "SEARCH:DG_WALK GO_TO_POS:DG_WALK WORK:DG_SEED"},
-    {"DARKGARDENER_FORCE_WALK", "GO_TO_POS:DG_WALK"},
-    {"MUSHROOMFARMER_HARVEST", "GO_TO_TARGET:MF_WALK RESOURCE_GATHERING:MF_PICKUP_MANA GO_HOME:MF_WALK_MANA CHECKIN:MF_WALK_MANA"},
+    {"SHAMAN_WORK", "WORK:SHM_ENSLAVE"},
+    // Specialists and the Zovi Vurud's servants. A search cycle: walk to
+    // the ordered place, search, walk to the spot, check it, work; a failed
+    // search or check goes round again.
+    {"GEOLOGIST_WORK", "GO_TO_TARGET:G_WALK RESOURCE_GATHERING:G_WALK#1 GO_TO_TARGET:G_WALK SEARCH:G_SEARCH WORK:G_SEARCH"},
+    {"GEOLOGIST_FORCE_WALK", "GO_TO_TARGET:G_WALK WAIT:G_WALK"},
+    {"PIONEER_WORK", "GO_TO_TARGET:P_WALK RESOURCE_GATHERING:P_WALK#1 GO_TO_TARGET:P_WALK SEARCH:P_WALK#1 WORK:P_SHOVEL"},
+    {"PIONEER_FORCE_WALK", "GO_TO_TARGET_ROUGHLY:P_WALK WAIT:P_WALK"},
+    // The gardener's lists end in the search that starts the next one.
+    {"GARDENER_BEAT_MUSHROOM", "GO_TO_TARGET:GA_WALK RESOURCE_GATHERING:GA_BEAT_MUSHROOM SEARCH:GA_WALK#1"},
+    {"GARDENER_WORK", "GO_TO_TARGET:GA_WALK WORK:GA_WORK SEARCH:GA_WALK#1"},
+    {"GARDENER_FORCE_WALK", "GO_TO_TARGET:GA_WALK WAIT:GA_WALK"},
+    {"DARKGARDENER_WORK", "GO_TO_POS:DG_WALK SEARCH:DG_WALK#1 GO_TO_POS:DG_WALK WORK:DG_SEED"},
+    {"DARKGARDENER_FORCE_WALK", "GO_TO_POS:DG_WALK WAIT:DG_WALK"},
+    // The farmer's second list takes it into the dark temple.
+    {"MUSHROOMFARMER_HARVEST", "GO_TO_TARGET:MF_WALK_MANA CHECKIN:MF_WALK_MANA"},
     {"MUSHROOMFARMER_PLANT", "GO_TO_POS:MF_WALK_SMALLMUSHROOM PLANT:MF_PLANT GO_HOME:MF_WALK CHECKIN:MF_WALK"},
     {"MUSHROOMFARMER_WORK", "WORK:MF_POLISH"},
-    {"SHAMAN_WORK", "WORK:SHM_ENSLAVE"},
-    {"SLAVEDHOMLING_WORK", "WORK_ON_ENTITY:SS_POLISH"},
+    // A servant walks below a mushroom, works it, and looks for the next
+    // every 31 ticks while none is found.
+    {"SLAVEDHOMLING_WORK", "GO_TO_POS:SS_WALK WORK:SS_POLISH WAIT_VIRTUAL:SS_FUDDEL#31"},
     {"SLAVEDHOMLING_COME_TO_TEMPLE", "GO_TO_POS:SS_WALK CHECKIN:SS_WALK"},
     {"SLAVEDHOMLING_COME_TO_MUSHROOMFARM", "GO_TO_POS:SS_WALK WAIT_VIRTUAL:SS_FUDDEL#20"},
     {"TEMPLE_SERVANT_WORK", "GO_VIRTUAL:TS_WALK@-1,1 GET_GOOD_VIRTUAL:TS_PICKUP_WINE:WINE GO_VIRTUAL:TS_WALK_WINE@0,0 WORK_VIRTUAL:TS_WORK#40 WAIT_VIRTUAL:TS_WALK#1-"},
@@ -169,11 +183,27 @@ const SListRow kRoleLists[] = {
     {"DONKEY_ATTACK_REACTION", "ATTACK_REACTION:DONKEY_STAND"},
 };
 
+// Types whose roles walk in with another step than GO_TO_TARGET.
+struct SCheckInWalk {
+    const char* list;
+    const char* kind;
+};
+const SCheckInWalk kCheckInWalks[] = {
+    {"JOB_SLAVEDHOMLING_CHECKIN", "GO_TO_POS"},
+};
+
+const char* CheckInWalk(const std::string& list)
+{
+    for (const SCheckInWalk& c : kCheckInWalks)
+        if (list == c.list)
+            return c.kind;
+    return "GO_TO_TARGET";
+}
+
 #undef HOUSE
 #undef MAKER
 #undef GATHER
 #undef PLANT
-#undef SEARCHER
 
 SJobStep ParseStep(const std::string& text)
 {
@@ -235,7 +265,8 @@ std::vector<SJobRace> GeneratedJobInfo()
         // The way in walks as the type walks in its first work list.
         const std::vector<SJobStep> first = RoleListSteps(t.jobLists[1].substr(4));
         const std::string walk = first.empty() ? "C_WALK" : first.front().job;
-        roman.lists.push_back({t.jobLists[0], ParseSteps(("GO_TO_TARGET:" + walk + " CHECKIN:" + walk).c_str())});
+        roman.lists.push_back(
+            {t.jobLists[0], ParseSteps((CheckInWalk(t.jobLists[0]) + (":" + walk) + " CHECKIN:" + walk).c_str())});
         for (size_t i = 1; i < t.jobLists.size(); ++i)
             if (std::find(t.jobLists.begin() + 1, t.jobLists.begin() + static_cast<long>(i), t.jobLists[i]) ==
                 t.jobLists.begin() + static_cast<long>(i))

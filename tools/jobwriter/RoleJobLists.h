@@ -1,8 +1,8 @@
 #pragma once
 // The job lists the people units run, as the generated data folder carries
 // them: for every Roman unit type with a role its check-in list and the
-// work lists its unit values name, the wait lists of carriers, diggers and
-// builders, and the carrier's lists that no type record names (vehicle
+// work lists its unit values name, the wait lists of carriers, diggers,
+// builders, specialists and servants, and the carrier's lists that no type record names (vehicle
 // loading, idle animations, strike, fetching a tool on the way to work).
 // Each list is made of the task kinds its role starts.
 #include <string>

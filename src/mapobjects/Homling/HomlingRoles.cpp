@@ -13,6 +13,13 @@
 #include "mapobjects/Homling/roles/SoldierRole.h"
 #include "mapobjects/Homling/roles/SquadLeaderRole.h"
 #include "mapobjects/Homling/roles/ThiefRole.h"
+// Specialists and the Zovi Vurud's servants.
+#include "mapobjects/Homling/roles/DarkGardenerRole.h"
+#include "mapobjects/Homling/roles/GardenerRole.h"
+#include "mapobjects/Homling/roles/GeologistRole.h"
+#include "mapobjects/Homling/roles/MushroomFarmerRole.h"
+#include "mapobjects/Homling/roles/PioneerRole.h"
+#include "mapobjects/Homling/roles/SlaveRole.h"
 
 void InstallHomlingRoles()
 {
@@ -30,4 +37,11 @@ void InstallHomlingRoles()
     CHomlingRoleFactory::Register<CShamanRole>(IHomlingRole::SHAMAN_ROLE);
     CHomlingRoleFactory::Register<CPriestRole>(IHomlingRole::PRIEST_ROLE);
     CHomlingRoleFactory::Register<CThiefRole>(IHomlingRole::THIEF_ROLE);
+    // Specialists and the Zovi Vurud's servants.
+    CHomlingRoleFactory::Register<CPioneerRole>(IHomlingRole::PIONEER_ROLE);
+    CHomlingRoleFactory::Register<CGeologistRole>(IHomlingRole::GEOLOGIST_ROLE);
+    CHomlingRoleFactory::Register<CGardenerRole>(IHomlingRole::GARDENER_ROLE);
+    CHomlingRoleFactory::Register<CDarkGardenerRole>(IHomlingRole::DARK_GARDENER_ROLE);
+    CHomlingRoleFactory::Register<CMushroomFarmerRole>(IHomlingRole::MUSHROOMFARMER_ROLE);
+    CHomlingRoleFactory::Register<CSlaveRole>(IHomlingRole::SLAVE_ROLE);
 }

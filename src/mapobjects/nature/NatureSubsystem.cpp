@@ -45,6 +45,7 @@ public:
     bool NewPlant(int id, int newId, int x, int y) override { return g_cDecoObjMgr.NewPlant(id, newId, x, y); }
     bool NewTree(int id, int newId, int x, int y) override { return g_cDecoObjMgr.NewTree(id, newId, x, y); }
     bool NewStone(int id, int newId, int x, int y) override { return g_cDecoObjMgr.NewStone(id, newId, x, y); }
+    bool NewMushroom(int id, int newId, int x, int y) override { return g_cDecoObjMgr.NewMushroom(id, newId, x, y); }
     bool IsPlant(int id) override { return dynamic_cast<CPlant*>(CMapObjectMgr::GetEntity(id)) != nullptr; }
 };
 

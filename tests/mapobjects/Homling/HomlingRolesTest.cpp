@@ -1,6 +1,6 @@
 // The roles of carriers, diggers, builders, house workers, fleeing units,
-// fighters, priests and thieves as records and as the role factory hands
-// them out.
+// fighters, priests, thieves, specialists and servants as records and as
+// the role factory hands them out.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -28,6 +28,13 @@
 #include "mapobjects/Homling/roles/SoldierRole.h"
 #include "mapobjects/Homling/roles/SquadLeaderRole.h"
 #include "mapobjects/Homling/roles/ThiefRole.h"
+// Specialists and the Zovi Vurud's servants.
+#include "mapobjects/Homling/roles/DarkGardenerRole.h"
+#include "mapobjects/Homling/roles/GardenerRole.h"
+#include "mapobjects/Homling/roles/GeologistRole.h"
+#include "mapobjects/Homling/roles/MushroomFarmerRole.h"
+#include "mapobjects/Homling/roles/PioneerRole.h"
+#include "mapobjects/Homling/roles/SlaveRole.h"
 #include "mapobjects/Homling/roles/RoleSupport.h"
 #include "support/SavedBytes.h"
 #include "Utils/OperatorNewCount.h"
@@ -191,6 +198,52 @@ TEST(HomlingRolesTest, RecordsRoundTripAndRefuseOtherVersions)
              return r;
          },
          1 + 4 + 2 * StepBytes() + 1 + 4, CThiefRole::kVersion, 1},
+        // Specialists and servants (empty private lists: a count and an index).
+        {"geologist",
+         [] {
+             auto* r = new CGeologistRole();
+             r->m_iSearchCenterX = 12, r->m_iSearchCenterY = 13, r->m_iFailedSearches = 4;
+             r->m_iSpiralStart = 256, r->m_iSearchStep = 5, r->m_uGroupFlags = 0x801;
+             return r;
+         },
+         4 + 1 + 5 * 4, CGeologistRole::kVersion},
+        {"pioneer",
+         [] {
+             auto* r = new CPioneerRole();
+             r->m_iSearchCenterX = -1, r->m_iSearchCenterY = 40, r->m_iFailedSearches = 28, r->m_iSpiralStart = 96;
+             return r;
+         },
+         4 * 4 + 4 + 1, CPioneerRole::kVersion},
+        {"gardener",
+         [] {
+             auto* r = new CGardenerRole();
+             r->m_iSearchCenterX = 3, r->m_iSearchCenterY = 4, r->m_iReservedX = 5, r->m_iReservedY = 6;
+             r->m_iFailedSearches = 7, r->m_iSpiralStart = 48;
+             return r;
+         },
+         4 + 1 + 6 * 4, CGardenerRole::kVersion},
+        {"dark gardener",
+         [] {
+             auto* r = new CDarkGardenerRole();
+             r->m_iSearchCenterX = 30, r->m_iSearchCenterY = 31, r->m_iReservedX = 32, r->m_iReservedY = 33;
+             r->m_iFailedSearches = 56, r->m_iSpiralStart = 640;
+             return r;
+         },
+         4 + 1 + 6 * 4, CDarkGardenerRole::kVersion},
+        {"mushroom farmer",
+         [] {
+             auto* r = new CMushroomFarmerRole();
+             r->m_iPlantType = 214;
+             return r;
+         },
+         4, CMushroomFarmerRole::kVersion},
+        {"slave",
+         [] {
+             auto* r = new CSlaveRole();
+             r->m_iWorkX = 17, r->m_iWorkY = 18, r->m_iSearchIndex = 33;
+             return r;
+         },
+         3 * 4, CSlaveRole::kVersion},
     };
     for (const SCase& c : cases) {
         std::unique_ptr<IHomlingRole> role(c.make());
@@ -297,7 +350,10 @@ TEST(HomlingRolesTest, TheFactoryHandsOutTheRolesOfTheirIds)
                        IHomlingRole::HUNTER_ROLE,
                        // The fighters.
                        IHomlingRole::SOLDIER_ROLE, IHomlingRole::SQUAD_LEADER_ROLE, IHomlingRole::SABOTEUR_ROLE,
-                       IHomlingRole::SHAMAN_ROLE, IHomlingRole::PRIEST_ROLE, IHomlingRole::THIEF_ROLE};
+                       IHomlingRole::SHAMAN_ROLE, IHomlingRole::PRIEST_ROLE, IHomlingRole::THIEF_ROLE,
+                       // Specialists and servants.
+                       IHomlingRole::PIONEER_ROLE, IHomlingRole::GEOLOGIST_ROLE, IHomlingRole::GARDENER_ROLE,
+                       IHomlingRole::DARK_GARDENER_ROLE, IHomlingRole::MUSHROOMFARMER_ROLE, IHomlingRole::SLAVE_ROLE};
     std::vector<CHomlingRoleFactory::SEntry> saved;
     for (int id : ids)
         saved.push_back(CHomlingRoleFactory::Entry(id));

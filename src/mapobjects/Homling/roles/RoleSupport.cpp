@@ -14,7 +14,10 @@
 #include "mapobjects/EntityToDoListMgr.h"
 #include "mapobjects/Homling/Homling.h"
 #include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/EntityFlags.h"
 #include "mapobjects/MapObjectServices.h"
+#include "mapobjects/building/IBuildingRole.h"
+#include "world/Y16X16.h"
 #include "mapobjects/Pile/CPile.h"
 #include "mapobjects/Vehicle.h"
 #include "mapobjects/building/CBuilding.h"
@@ -57,6 +60,12 @@ CPile* PileOf(int id)
 CVehicle* VehicleOf(int id)
 {
     return static_cast<CVehicle*>(OfKind(id, ENTITY_KIND_SHIP | ENTITY_KIND_WHEELER));
+}
+
+CHomling* UnitOf(int id, const IHomlingRole* role)
+{
+    auto* unit = dynamic_cast<CHomling*>(OfKind(id, ENTITY_KIND_HOMLING));
+    return unit && unit->m_pRole == role ? unit : nullptr;
 }
 
 CBuildingSiteRole* SiteOf(int id)
@@ -149,6 +158,65 @@ void SaveFloat(IJ6Chunk& chunk, float f)
     uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
     CPersistence::SAVE_UINT32(chunk, bits);
+}
+
+void SaveInts(IJ6Chunk& chunk, std::initializer_list<int32_t> values)
+{
+    for (int32_t v : values)
+        CPersistence::SAVE_INT32(chunk, v);
+}
+
+void LoadInts(IJ6Chunk& chunk, std::initializer_list<int32_t*> fields)
+{
+    for (int32_t* f : fields)
+        *f = CPersistence::LOAD_INT32(chunk);
+}
+
+void LeaveWarMap(int selfId, const IHomlingRole* role)
+{
+    CHomling* unit = UnitOf(selfId, role);
+    if (unit && !(unit->m_uFlags & ENTITY_FLAG_NOT_IN_LAYER) && MapObjectServices().WarMapRemoveEntity)
+        MapObjectServices().WarMapRemoveEntity(*unit);
+}
+
+void WalkByTaskOffsets(CHomling& unit, bool rough)
+{
+    constexpr int kRoughWalk = 0x2000;
+    IHomlingRole& r = *unit.Role();
+    unit.m_uFrame = 1;
+    r.m_iDestination = Y16X16::Pack(Y16X16::X(r.m_iDestination) + r.m_iTaskX, Y16X16::Y(r.m_iDestination) + r.m_iTaskY);
+    WalkTo(unit, r.m_iDestination, rough ? kRoughWalk : 0);
+}
+
+bool CheckInAtHome(CHomling& unit)
+{
+    IHomlingRole& r = *unit.Role();
+    CBuilding* home = BuildingOf(r.m_uBuilding);
+    if (!home)
+        return false;
+    r.m_fScreenOffsetX = r.m_fScreenOffsetY = 0.0f;
+    r.m_iDestination = 0;
+    unit.SetActivity(CHomling::kWorking);
+    if (home->Role())
+        home->Role()->HomlingEnter(home, unit.m_uId);
+    return true;
+}
+
+bool AnimateGoodWrapping(CHomling& unit, int taskKind)
+{
+    const IHomlingRole& r = *unit.Role();
+    switch (taskKind) {
+    case CEntityTask::PUT_GOOD:
+        unit.m_uFrame = static_cast<uint8_t>(std::max(unit.m_uFrame - r.m_uElapsed, 0));
+        return true;
+    case CEntityTask::GET_GOOD: {
+        const int f = unit.m_uFrame + r.m_uElapsed;
+        unit.m_uFrame = static_cast<uint8_t>(f >= r.m_uFrameCount ? 0 : f);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 void AnimateInPlace(CHomling& unit, int taskKind, float stepX, float stepY)

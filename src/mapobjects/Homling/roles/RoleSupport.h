@@ -3,6 +3,7 @@
 // under it, buildings, sites, piles and vehicles by id, the game random
 // and the start of a walk.
 #include <cstdint>
+#include <initializer_list>
 
 class CBuilding;
 class CBuildingSiteRole;
@@ -11,6 +12,7 @@ class CHomling;
 class CPile;
 class CVehicle;
 class CWalking;
+class IHomlingRole;
 class IJ6Chunk;
 
 namespace RoleSupport {
@@ -23,6 +25,9 @@ CEcoSector* OwnSectorUnder(const CHomling& unit);
 CBuilding* BuildingOf(int id);
 CPile* PileOf(int id);
 CVehicle* VehicleOf(int id);
+// The unit of the id while the role is its role (a role stored on its own
+// or being replaced has none); null otherwise.
+CHomling* UnitOf(int id, const IHomlingRole* role);
 // The construction-site role of the building of the id; null otherwise.
 CBuildingSiteRole* SiteOf(int id);
 // The upper 16 bits of the next draw of the game random (0 without a game).
@@ -50,6 +55,21 @@ void BookUnlessBooked(CHomling& unit);
 // The logic tick (0 without a game).
 int LogicTick();
 void SaveFloat(IJ6Chunk& chunk, float f);
+// A role's own signed words, in order.
+void SaveInts(IJ6Chunk& chunk, std::initializer_list<int32_t> values);
+void LoadInts(IJ6Chunk& chunk, std::initializer_list<int32_t*> fields);
+// The role's unit leaves the war map unless it is off the map layer (the
+// specialists' roles as they are destroyed).
+void LeaveWarMap(int selfId, const IHomlingRole* role);
+// The walk of a task whose offsets move the destination (added once): frame
+// 1, then walking there, roughly or not.
+void WalkByTaskOffsets(CHomling& unit, bool rough);
+// The check-in step at the unit's building: its role takes the unit in;
+// false when the unit has none.
+bool CheckInAtHome(CHomling& unit);
+// A good put down runs its frames backwards to 0, one picked up forwards
+// and round to 0 at the frame count (the servants); false for other kinds.
+bool AnimateGoodWrapping(CHomling& unit, int taskKind);
 
 // What the animation of a task in place does with the ticks elapsed: a
 // virtual move loops its frames (never back to 0) and moves the screen

@@ -1,0 +1,63 @@
+// The reference element of a tile: the element at the mean of its elements'
+// coordinates in its square, else the first surrounding hex point that
+// belongs to the tile (as CSquare::CalcSquareTiles chooses it). Kept after
+// every change of a tile's elements, so that the tiling a loaded game
+// builds from the saved layers has the reference elements the running game
+// had, and routes (their costs run from reference to reference) agree.
+#include "Pathing/Tiling.h"
+#include "Pathing/Tiles.h"
+#include "world/HexPoints.h"
+#include "world/Y16X16.h"
+
+namespace {
+
+constexpr int kSide = 16;
+
+struct SSum {
+    unsigned int tile;
+    int count, x, y;
+};
+
+} // namespace
+
+void CTiling::SetReferencePositions(T_TILING_TYPE type, int x, int y)
+{
+    const int w = m_uWorldWidthHeight;
+    if (x < 0 || y < 0 || x >= w || y >= w)
+        return;
+    const unsigned short* layer = Layer(type);
+    const int x0 = x & ~(kSide - 1), y0 = y & ~(kSide - 1);
+    SSum sums[kSide * kSide];
+    int tiles = 0;
+    for (int j = 0; j < kSide; ++j)
+        for (int i = 0; i < kSide; ++i) {
+            const unsigned int t = layer[Index(x0 + i, y0 + j)];
+            if (!CTiles::InUse(t))
+                continue;
+            int k = 0;
+            while (k < tiles && sums[k].tile != t)
+                ++k;
+            if (k == tiles)
+                sums[tiles++] = {t, 0, 0, 0};
+            ++sums[k].count;
+            sums[k].x += i;
+            sums[k].y += j;
+        }
+    for (int k = 0; k < tiles; ++k) {
+        const SSum& s = sums[k];
+        const int mx = x0 + s.x / s.count, my = y0 + s.y / s.count;
+        int32_t pos = Y16X16::Pack(mx, my);
+        if (layer[Index(mx, my)] != s.tile) {
+            for (int r = 1; r < kHexPoints8Count; ++r) {
+                const int px = mx + g_sSurroundingHexPoints8[r].dx, py = my + g_sSurroundingHexPoints8[r].dy;
+                if (px < 0 || py < 0 || px >= w || py >= w)
+                    continue;
+                if (layer[Index(px, py)] == s.tile) {
+                    pos = Y16X16::Pack(px, py);
+                    break;
+                }
+            }
+        }
+        m_cTiles[s.tile].m_uPosition = static_cast<uint32_t>(pos);
+    }
+}
