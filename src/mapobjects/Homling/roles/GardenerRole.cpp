@@ -175,7 +175,14 @@ void CGardenerRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)
 
 void CGardenerRole::TakeJob(CHomling* unit)
 {
-    if (!unit->HasCurrentTask() || TakeCommonJob(unit))
+    if (!unit->HasCurrentTask())
+        return;
+    // A route of its own names the place in each step; the common walk goes
+    // to the destination.
+    if (unit->m_pToDoList == &m_cPrivate.m_lTasks && unit->m_itCurrentTask->m_uKind == CEntityTask::GO_TO_POS)
+        m_iDestination = Y16X16::Pack(static_cast<int16_t>(unit->m_itCurrentTask->m_uParam1),
+                                      static_cast<int16_t>(unit->m_itCurrentTask->m_uParam2));
+    if (TakeCommonJob(unit))
         return;
     InitCommonTaskValues(unit, *unit->m_itCurrentTask);
     const int ux = unit->X(), uy = unit->Y();
