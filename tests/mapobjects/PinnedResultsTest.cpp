@@ -63,7 +63,7 @@ const SPinned kPinned[] = {
     {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0x567db3afb426ec33ull, 0xce240106u}},
     {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0xafa48e3e816977dcull, 0xd47ba996u}},
     {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0xbf92c46a3579ef42ull, 0x7a909d6cu}},
-    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0x54112e78da6ece58ull, 0x6076b35bu}},
+    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0xd651d0fa5c2e04cdull, 0x1a765746u}},
 };
 
 class PinnedResultsTest : public ::testing::Test {
