@@ -43,6 +43,7 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"LogicInterfaces.g_pDarkTribe", 42},
     {"LogicInterfaces.g_pScriptMgr", 43},
     {"GuiServices.ScriptEventCall", 43},
+    {"GuiServices.CreateCheatResources", 43},
     {"GuiServices.MilitaryPlaces", 40},
     {"GuiServices.BarracksSlots", 40},
 };
