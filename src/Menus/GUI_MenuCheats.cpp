@@ -5,7 +5,6 @@
 #include "Menus/GuiServices.h"
 #include "Menus/GuiSharedFunctions.h"
 #include "baselib/EventTypes.h"
-#include "main/GameSettings.h"
 #include "main/GameType.h"
 #include "main/IGfxEngine.h"
 #include "main/PlayerManager.h"
@@ -78,10 +77,12 @@ void GUI_MenuCheats::PerformCommand(const std::string& command)
         }
     } else if (command == "!unlocklevel") {
         // Every campaign at its last stage; each call saves the settings.
-        CGameSettings::SetCampaignStatus(1, 6);
-        CGameSettings::SetCampaignStatus(2, 3);
-        CGameSettings::SetCampaignStatus(3, 3);
-        CGameSettings::SetCampaignStatus(4, 12);
+        if (s.SetCampaignStatus) {
+            s.SetCampaignStatus(1, 6);
+            s.SetCampaignStatus(2, 3);
+            s.SetCampaignStatus(3, 3);
+            s.SetCampaignStatus(4, 12);
+        }
     }
     if (InGame()) {
         if (m_pOwner)

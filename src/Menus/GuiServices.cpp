@@ -328,6 +328,7 @@ SGuiServices DefaultServices()
     s.LogicTick = [] { return g_pGameData ? g_pGameData->m_uLogicTick : 0u; };
     s.SaveGameInfo = DefaultSaveGameInfo;
     s.IncreaseMana = CMagic::IncreaseMana;
+    s.SetCampaignStatus = CGameSettings::SetCampaignStatus;
     return s;
 }
 

@@ -110,11 +110,12 @@ struct SGuiServices {
     int (*ToolGood)(int race, int type) = nullptr;
     uint32_t (*LogicTick)() = nullptr;
     bool (*SaveGameInfo)(const char* name, std::string& text) = nullptr;
-    // What the cheat menu changes: mana added, and the cheat-resources
-    // script run for a player (kind 1 few to 3 many, with the player's two
-    // start values).
+    // What the cheat menu changes: mana added, the cheat-resources script
+    // run for a player (kind 1 few to 3 many, with the player's two start
+    // values), a campaign's progress (saved with the settings).
     void (*IncreaseMana)(int player, int amount) = nullptr;
     void (*CreateCheatResources)(int kind, int a, int b, int player) = nullptr;
+    void (*SetCampaignStatus)(int campaign, int status) = nullptr;
 };
 
 // The services in force; the default set until an entry is replaced.

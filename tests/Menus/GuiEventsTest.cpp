@@ -175,7 +175,7 @@ TEST(GuiEvents, EveryControlHasARedArrowThatTheTutorialShowsAndHides)
     VazeziRU* movie = f.gui->GetMovie();
     for (int id = 1; id < kControlCount; ++id) {
         const std::string path = std::string(s_sControlTypes[id].path) + ".RedArrow";
-        swfrt::character* arrow = movie->Find(path.c_str(), movie->GetFlashRoot());
+        swfrt::character* arrow = ShowControl(movie, path.c_str());
         ASSERT_NE(arrow, nullptr) << path;
         EXPECT_EQ(arrow->get_frame_count(), 2) << path;
         EXPECT_EQ(Shown(arrow), 0) << path;

@@ -444,16 +444,64 @@ public:
 
     int Emit(Node& n)
     {
-        if (n.text) {
-            const int id = nextId++;
-            tags.push_back(SwfTags::DefineEditText(id, n.rect[2] * 20, n.rect[3] * 20, "", "", n.font, 240));
-            return id;
+        // Clips and fields that look and act alike (the many picture slots
+        // and their texts) share one definition; their instances stay apart.
+        const std::string key = Key(n);
+        if (!key.empty()) {
+            const auto shared = definitions.find(key);
+            if (shared != definitions.end())
+                return shared->second;
         }
-        std::vector<int> childIds;
-        for (auto& c : n.children)
-            childIds.push_back(Emit(*c));
+        int id = 0;
+        if (n.text) {
+            id = nextId++;
+            tags.push_back(SwfTags::DefineEditText(id, n.rect[2] * 20, n.rect[3] * 20, "", "", n.font, 240));
+        } else if (n.arrowMark) {
+            id = EmitArrowMark();
+        } else {
+            std::vector<int> childIds;
+            for (auto& c : n.children)
+                childIds.push_back(Emit(*c));
+            id = EmitClip(n, childIds);
+        }
+        if (!key.empty())
+            definitions.emplace(key, id);
+        return id;
+    }
+
+private:
+    std::map<std::string, int> definitions;
+
+    // What a definition is made of; empty for one that cannot be shared (a
+    // root, or a clip with a script of its own or below it).
+    static std::string Key(const Node& n)
+    {
+        if (n.text)
+            return "T" + std::to_string(n.rect[2]) + "x" + std::to_string(n.rect[3]) + "f" + std::to_string(n.font);
         if (n.arrowMark)
-            return EmitArrowMark();
+            return "A";
+        if (n.root || !InitScript(n).empty())
+            return std::string();
+        std::string key = std::to_string(n.button) + "|" + std::to_string(n.explicitLabels) + "|" +
+                          std::to_string(n.hasRect) + "|" + std::to_string(n.rect[2]) + "x" + std::to_string(n.rect[3]) +
+                          "|" + std::to_string(n.hasColor) + "|" + std::to_string(n.color) + "|" +
+                          std::to_string(n.frames) + "|";
+        for (const std::string& l : n.labels)
+            key += l + ",";
+        key += "[";
+        for (const auto& c : n.children) {
+            const std::string child = Key(*c);
+            if (child.empty())
+                return std::string();
+            const bool placed = c->hasRect || c->text;
+            key += c->name + "@" + (placed ? std::to_string(c->rect[0]) + "," + std::to_string(c->rect[1]) : "-") +
+                   "/" + std::to_string(c->onFirst) + "-" + std::to_string(c->onLast) + "=" + child + ";";
+        }
+        return key + "]";
+    }
+
+    int EmitClip(Node& n, const std::vector<int>& childIds)
+    {
         int shapeId = 0;
         int w = n.rect[2];
         int h = n.rect[3];
@@ -550,7 +598,6 @@ public:
         return id;
     }
 
-private:
     // A red marker that only the second frame shows.
     int EmitArrowMark()
     {
