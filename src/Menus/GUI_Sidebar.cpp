@@ -71,9 +71,6 @@ void GUI_Sidebar::Create()
 void GUI_Sidebar::Update()
 {
     GUI_Base::Update();
-    // The strips glide only under their own open bar.
-    if (!m_pBarProc)
-        return;
     if (m_iCurrentKind == 29)
         UpdateHomlingStatisticMenuScroll();
     else if (m_iCurrentKind == 32)
