@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuBenchSupport.h"
 #include "Menus/GUIManager.h"
 #include "Menus/GuiMenus.h"
 #include "Menus/GuiServices.h"
@@ -33,20 +34,6 @@
 
 namespace {
 
-uint64_t NoTime()
-{
-    return 0;
-}
-
-bool FontFile(const char*, bool, bool, char* path, int size)
-{
-    const char* file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    if (static_cast<int>(std::strlen(file)) >= size)
-        return false;
-    std::strcpy(path, file);
-    return true;
-}
-
 int Define(const char* name)
 {
     for (const SConfigTypeString& d : asGuiCmdTypeStrings)
@@ -61,8 +48,8 @@ struct SMenus {
     {
         if (!gl.IsValid())
             return;
-        swfrt::vx_timer::set_systime_source(NoTime);
-        swfrt::register_fontfile_callback(FontFile);
+        swfrt::vx_timer::set_systime_source(menubench::NoTime);
+        swfrt::register_fontfile_callback(menubench::FontFile);
         if (!GuiSwf::WriteFile(GuiSwf::GameManifest(), path))
             return;
         SGuiServices& s = GuiServices();
