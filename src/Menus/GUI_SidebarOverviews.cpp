@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "Menus/GUI_Hud.h"
@@ -16,6 +17,8 @@
 #include "main/PlayerManager.h"
 #include "swf/as_value.h"
 #include "swf/character.h"
+#include "swf/display_list.h"
+#include "swf/sprite_instance.h"
 #include "swf/swfrt_types.h"
 
 using swfrt::character;
@@ -55,6 +58,28 @@ void SetStripX(character* strip, float x)
     swfrt::matrix m = strip->get_matrix();
     m.m_[0][2] = swfrt::finite_or_zero(x);
     strip->set_matrix(m);
+}
+
+// The strip's slots named prefix + number, by number, in one pass over its
+// children (the slots are its children; a slot found twice keeps the first).
+void SlotsOf(character* strip, const char* prefix, character** slots, int count)
+{
+    for (int i = 0; i < count; ++i)
+        slots[i] = nullptr;
+    if (!strip || !strip->is(swfrt::AS_SPRITE))
+        return;
+    const size_t length = std::strlen(prefix);
+    swfrt::display_list& list = static_cast<swfrt::sprite_instance*>(strip)->get_display_list();
+    for (int c = 0; c < list.size(); ++c) {
+        character* child = list.get_character(c);
+        const char* name = child ? child->get_name().c_str() : "";
+        if (std::strncmp(name, prefix, length) != 0 || name[length] < '0' || name[length] > '9')
+            continue;
+        char* end = nullptr;
+        const long n = std::strtol(name + length, &end, 10);
+        if (*end == 0 && n >= 0 && n < count && !slots[n] && (n == 0 || name[length] != '0'))
+            slots[n] = child;
+    }
 }
 
 int Relative(float x, int home)
@@ -153,9 +178,11 @@ void GUI_Sidebar::UpdateGoodsStatisticMenu()
     if (!strip)
         return;
     const CGoodsStatisticInfo& r = g_cGoodsStatisticInfo;
+    character* slots[CGoodsStatisticInfo::kGoods];
+    SlotsOf(strip, "good", slots, CGoodsStatisticInfo::kGoods);
     for (int i = 0; i < CGoodsStatisticInfo::kGoods; ++i) {
         const int good = s_iGoodsStatisticLookup[i];
-        character* slot = Below(("good" + std::to_string(i)).c_str(), strip);
+        character* slot = slots[i];
         if (!slot)
             continue;
         m_pOwner->GotoFrame(Below("image", slot), good, false);
@@ -196,9 +223,11 @@ void GUI_Sidebar::UpdateHomlingStatisticMenu()
     character* strip = Below("Homlings", BarClip());
     if (!strip)
         return;
+    character* slots[CHomlingStatisticInfo::kEntries];
+    SlotsOf(strip, "HOMLING_", slots, CHomlingStatisticInfo::kEntries);
     for (int i = 0; i < CHomlingStatisticInfo::kEntries; ++i) {
         const CHomlingStatisticInfo::SEntry& e = g_cHomlingStatisticInfo.m_aEntries[i];
-        character* slot = Below(("HOMLING_" + std::to_string(i)).c_str(), strip);
+        character* slot = slots[i];
         if (!slot)
             continue;
         slot->set_visible(e.m_iType != 0);

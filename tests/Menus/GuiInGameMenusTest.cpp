@@ -12,6 +12,8 @@
 #include "GameTestSupport.h"
 #include "GuiManagerFixture.h"
 #include "Menus/GuiMenus.h"
+#include "baselib/ConfigManager.h"
+#include "baselib/ConfigManagerPtr.h"
 #include "Menus/GuiServices.h"
 #include "ShellTestSupport.h"
 #include "baselib/EventTypes.h"
@@ -169,14 +171,27 @@ TEST(GuiInGameMenus, CheatCommandsActThenReturnToThePauseMenu)
     EXPECT_EQ(s_iResumes, resumes);
 }
 
-TEST(GuiInGameMenus, TheDefaultSettingsOpenNoCheatMenu)
+void ConfigureCheatCode(const char* code)
+{
+    const std::string text = std::string("[GUI]\r\n{\r\nCheatAccessCode = ") + code + "\r\n}\r\n";
+    CConfigManagerPtr::GetInstance()->ParseData(text.data(), static_cast<int>(text.size()));
+}
+
+// Without the setting no taps open the cheat menu; the configuration's
+// code does.
+TEST(GuiInGameMenus, OnlyAConfiguredCodeOpensTheCheatMenu)
 {
     CCheatFixture f;
     f.gui->PushMenu(GUI_MenuHelp::GetInstance());
     const int taps[3][2] = {{10, 10}, {470, 5}, {200, 200}};
-    for (int i = 0; i < 27; ++i)
-        f.Touch(kTouchEnded, taps[i % 3][0], taps[(i / 3) % 3][1]);
+    for (int i = 0; i < 81; ++i)
+        f.Touch(kTouchEnded, taps[i % 3][0], taps[(i / 3 + i / 9) % 3][1]);
     EXPECT_EQ(f.gui->GetCurrentMenu(), GUI_MenuHelp::GetInstance());
+    ConfigureCheatCode("312312123");
+    for (int digit : {3, 1, 2, 3, 1, 2, 1, 2, 3})
+        f.Touch(kTouchEnded, taps[digit - 1][0], taps[digit - 1][1]);
+    EXPECT_EQ(f.gui->GetCurrentMenu(), GUI_MenuCheats::GetInstance());
+    ConfigureCheatCode("0");
 }
 
 TEST(GuiInGameMenus, PlayTimeCountsTicksOfFiftyMilliseconds)
