@@ -152,6 +152,22 @@ private:
     // The order bars' shared steps: the select and back commands of a list
     // of count entries, and the six order buttons of a detail page.
     using Redraw = void (GUI_Sidebar::*)();
+    // An order bar: its state, select command, entry count, clip and redraw;
+    // specialists take any negative selection for none.
+    struct SOrderBar {
+        SPaged* state;
+        int select;
+        int count;
+        const char* clip;
+        bool negativeIsNone;
+        Redraw redraw;
+    };
+    // The procedure every order bar shares: init, refresh, the list and
+    // detail pages, and the order input with the type (or good) of the
+    // selected entry, 0 for one that orders nothing. A record not valid
+    // takes no selection and sends nothing.
+    bool OrderBarProc(const SOrderBar& bar, bool valid, int operation, int command, int argument, int input,
+                      int (*typeOf)(int entry));
     bool PagedCommand(SPaged& bar, int command, int argument, int selectCommand, int count, const char* clip,
                       bool selectable, bool negativeIsNone, Redraw redraw);
     // The six order buttons from the bar's first control id (UP, UP5, INF,
@@ -177,6 +193,8 @@ private:
     void UpdateGoodsoutBar();
     void UpdateStorageBar();
     void ShowGridButtons();
+    // The goods grids: a button asks for on (or 0 when it shows on).
+    bool GoodsGridProc(int operation, int command, int argument, int select, int input, int on, Redraw redraw);
     // The overviews.
     bool StripCommand(const SStrip& strip, SScroll& scroll, const char* stripPath, int command);
     void ScrollStep(const SStrip& strip, SScroll& scroll, const char* stripPath);

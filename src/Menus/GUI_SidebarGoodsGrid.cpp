@@ -35,6 +35,17 @@ void UpdateGridGoods(ZoreDA* movie, character* root, const CResourceUpgradeInfo:
     }
 }
 
+// The refresh of a grid: the building's goods above, each good's button on
+// when the record says so.
+void UpdateGoodsGrid(ZoreDA* movie, character* root, const int* lookup, const CResourceUpgradeInfo::SSlot* piles,
+                     int count, bool (*on)(int good))
+{
+    UpdateGridGoods(movie, root, piles, count);
+    for (int i = 0; i < GUI_Sidebar::kGridGoods; ++i)
+        if (lookup[i] >= 1)
+            movie->GotoFrame(movie->Find("bgClip", movie->Find(Button(i).c_str(), root)), on(lookup[i]) ? 1 : 0, false);
+}
+
 } // namespace
 
 void GUI_Sidebar::InitGuiGoodLookupTable()
@@ -64,67 +75,46 @@ void GUI_Sidebar::ShowGridButtons()
     }
 }
 
-bool GUI_Sidebar::GuiGoodsoutBarProc(int operation, int command, int argument)
+bool GUI_Sidebar::GoodsGridProc(int operation, int command, int argument, int select, int input, int on,
+                                Redraw redraw)
 {
     if (!Ready())
         return false;
     if (operation == 0) {
         InitGuiGoodLookupTable();
         ShowGridButtons();
-        UpdateGoodsoutBar();
+        (this->*redraw)();
     } else if (operation == 1) {
-        UpdateGoodsoutBar();
-    } else if (command == kCmdGoodsOutSelect && argument >= 0 && argument < kGridGoods && m_aGoodLookup[argument] > 0) {
-        // The look changes with the logic's next refresh.
+        (this->*redraw)();
+    } else if (command == select && argument >= 0 && argument < kGridGoods && m_aGoodLookup[argument] > 0) {
+        // The opposite of what the button shows; the look changes with the
+        // logic's next refresh.
         character* shown = Below("bgClip", Below(Button(argument).c_str(), BarClip()));
         const int frame = shown ? shown->get_current_frame() : 0;
-        SendGuiInput(470, static_cast<uint32_t>(m_aGoodLookup[argument]), frame == 0 ? 100 : 0);
+        SendGuiInput(static_cast<uint32_t>(input), static_cast<uint32_t>(m_aGoodLookup[argument]),
+                     static_cast<uint32_t>(frame == 0 ? on : 0));
     }
     return true;
+}
+
+bool GUI_Sidebar::GuiGoodsoutBarProc(int operation, int command, int argument)
+{
+    return GoodsGridProc(operation, command, argument, kCmdGoodsOutSelect, 470, 100, &GUI_Sidebar::UpdateGoodsoutBar);
 }
 
 void GUI_Sidebar::UpdateGoodsoutBar()
 {
-    const CPortInfo& port = g_cPortInfo;
-    character* root = BarClip();
-    UpdateGridGoods(m_pOwner, root, port.m_aPiles, CPortInfo::kPiles);
-    for (int i = 0; i < kGridGoods; ++i) {
-        const int good = m_aGoodLookup[i];
-        if (good < 1)
-            continue;
-        const bool out = g_cPortGoodsOutBarInfo.m_aGoods[good] == 100;
-        m_pOwner->GotoFrame(Below("bgClip", Below(Button(i).c_str(), root)), out ? 1 : 0, false);
-    }
+    UpdateGoodsGrid(m_pOwner, BarClip(), m_aGoodLookup, g_cPortInfo.m_aPiles, CPortInfo::kPiles,
+                    [](int good) { return g_cPortGoodsOutBarInfo.m_aGoods[good] == 100; });
 }
 
 bool GUI_Sidebar::GuiStorageBarProc(int operation, int command, int argument)
 {
-    if (!Ready())
-        return false;
-    if (operation == 0) {
-        InitGuiGoodLookupTable();
-        ShowGridButtons();
-        UpdateStorageBar();
-    } else if (operation == 1) {
-        UpdateStorageBar();
-    } else if (command == kCmdStorageSelect && argument >= 0 && argument < kGridGoods && m_aGoodLookup[argument] > 0) {
-        character* shown = Below("bgClip", Below(Button(argument).c_str(), BarClip()));
-        const int frame = shown ? shown->get_current_frame() : 0;
-        SendGuiInput(473, static_cast<uint32_t>(m_aGoodLookup[argument]), frame == 0 ? 1 : 0);
-    }
-    return true;
+    return GoodsGridProc(operation, command, argument, kCmdStorageSelect, 473, 1, &GUI_Sidebar::UpdateStorageBar);
 }
 
 void GUI_Sidebar::UpdateStorageBar()
 {
-    const CStorageInfo& storage = g_cStorageInfo;
-    character* root = BarClip();
-    UpdateGridGoods(m_pOwner, root, storage.m_aPiles, CStorageInfo::kPiles);
-    for (int i = 0; i < kGridGoods; ++i) {
-        const int good = m_aGoodLookup[i];
-        if (good < 1)
-            continue;
-        const bool taken = g_cStorageSideBarInfo.m_aGoods[good].m_uMark == 1;
-        m_pOwner->GotoFrame(Below("bgClip", Below(Button(i).c_str(), root)), taken ? 1 : 0, false);
-    }
+    UpdateGoodsGrid(m_pOwner, BarClip(), m_aGoodLookup, g_cStorageInfo.m_aPiles, CStorageInfo::kPiles,
+                    [](int good) { return g_cStorageSideBarInfo.m_aGoods[good].m_uMark == 1; });
 }

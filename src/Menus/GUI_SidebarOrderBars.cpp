@@ -101,6 +101,27 @@ bool GUI_Sidebar::PagedCommand(SPaged& bar, int command, int argument, int selec
     return true;
 }
 
+bool GUI_Sidebar::OrderBarProc(const SOrderBar& bar, bool valid, int operation, int command, int argument,
+                               int input, int (*typeOf)(int entry))
+{
+    if (!Ready())
+        return false;
+    if (operation == 0) {
+        ShowPage(*bar.state, 0);
+        (this->*bar.redraw)();
+    } else if (operation == 1) {
+        (this->*bar.redraw)();
+    } else if (!PagedCommand(*bar.state, command, argument, bar.select, bar.count, bar.clip, valid, bar.negativeIsNone,
+                             bar.redraw) &&
+               command == kCmdProduction && valid && bar.state->selected >= 0) {
+        // An entry of the record that names no good or type orders nothing.
+        const int type = typeOf(bar.state->selected);
+        if (type > 0)
+            SendGuiInput(static_cast<uint32_t>(input), static_cast<uint32_t>(type), static_cast<uint32_t>(argument));
+    }
+    return true;
+}
+
 void GUI_Sidebar::OrderButtons(int firstControl, bool up, bool downFive, bool none)
 {
     character* bar = BarClip();
@@ -128,20 +149,10 @@ void GUI_Sidebar::RequiredGood(const char* required, const char* available, int 
 
 bool GUI_Sidebar::GuiAddSoldierBarProc(int operation, int command, int argument)
 {
-    if (!Ready())
-        return false;
-    if (operation == 0) {
-        ShowPage(m_sSoldiers, 0);
-        UpdateAddSoldierBar();
-    } else if (operation == 1) {
-        UpdateAddSoldierBar();
-    } else if (!PagedCommand(m_sSoldiers, command, argument, kCmdSelectWarrior, CAddSoldierSideBarInfo::kEntries,
-                             "Warriors", true, false, &GUI_Sidebar::UpdateAddSoldierBar) &&
-               command == kCmdProduction && m_sSoldiers.selected >= 0) {
-        SendGuiInput(466, static_cast<uint32_t>(SoldierType(m_sSoldiers.selected, GUI_Hud::LocalRace())),
-                     static_cast<uint32_t>(argument));
-    }
-    return true;
+    const SOrderBar bar = {&m_sSoldiers, kCmdSelectWarrior, CAddSoldierSideBarInfo::kEntries, "Warriors", false,
+                           &GUI_Sidebar::UpdateAddSoldierBar};
+    return OrderBarProc(bar, true, operation, command, argument, 466,
+                        [](int entry) { return SoldierType(entry, GUI_Hud::LocalRace()); });
 }
 
 void GUI_Sidebar::UpdateAddSoldierBar()
@@ -202,21 +213,12 @@ void GUI_Sidebar::UpdateAddSoldierBar()
 
 bool GUI_Sidebar::GuiAddVehicleBarProc(int operation, int command, int argument)
 {
-    if (!Ready())
-        return false;
-    if (operation == 0) {
-        ShowPage(m_sVehicles, 0);
-        UpdateAddVehicleBar();
-    } else if (operation == 1) {
-        UpdateAddVehicleBar();
-    } else if (!PagedCommand(m_sVehicles, command, argument, kCmdSelectVehicle, CAddVehicleBarInfo::kEntries,
-                             "Vehicles", true, false, &GUI_Sidebar::UpdateAddVehicleBar) &&
-               command == kCmdProduction && m_sVehicles.selected >= 0) {
-        const int type = static_cast<int8_t>(g_cVehicleSideBarInfo.m_aEntries[m_sVehicles.selected].m_uType);
-        if (IsVehicle(type))
-            SendGuiInput(474, static_cast<uint32_t>(type), static_cast<uint32_t>(argument));
-    }
-    return true;
+    const SOrderBar bar = {&m_sVehicles, kCmdSelectVehicle, CAddVehicleBarInfo::kEntries, "Vehicles", false,
+                           &GUI_Sidebar::UpdateAddVehicleBar};
+    return OrderBarProc(bar, true, operation, command, argument, 474, [](int entry) {
+        const int type = static_cast<int8_t>(g_cVehicleSideBarInfo.m_aEntries[entry].m_uType);
+        return IsVehicle(type) ? type : 0;
+    });
 }
 
 void GUI_Sidebar::UpdateAddVehicleBar()
@@ -273,21 +275,12 @@ void GUI_Sidebar::UpdateAddVehicleBar()
 
 bool GUI_Sidebar::GuiToolSmithBarProc(int operation, int command, int argument)
 {
-    if (!Ready())
-        return false;
-    if (operation == 0) {
-        ShowPage(m_sTools, 0);
-        UpdateToolSmithBar();
-    } else if (operation == 1) {
-        UpdateToolSmithBar();
-    } else if (!PagedCommand(m_sTools, command, argument, kCmdToolSelect, CAddToolSideBarInfo::kSlots, "Tools", true,
-                             false, &GUI_Sidebar::UpdateToolSmithBar) &&
-               command == kCmdProduction && m_sTools.selected >= 0) {
-        const int good = static_cast<int8_t>(g_cAddToolSideBarInfo.m_aSlots[m_sTools.selected].m_uGood);
-        if (IsGood(good))
-            SendGuiInput(467, static_cast<uint32_t>(good), static_cast<uint32_t>(argument));
-    }
-    return true;
+    const SOrderBar bar = {&m_sTools, kCmdToolSelect, CAddToolSideBarInfo::kSlots, "Tools", false,
+                           &GUI_Sidebar::UpdateToolSmithBar};
+    return OrderBarProc(bar, true, operation, command, argument, 467, [](int entry) {
+        const int good = static_cast<int8_t>(g_cAddToolSideBarInfo.m_aSlots[entry].m_uGood);
+        return IsGood(good) ? good : 0;
+    });
 }
 
 void GUI_Sidebar::UpdateToolSmithBar()
@@ -314,21 +307,12 @@ void GUI_Sidebar::UpdateToolSmithBar()
 
 bool GUI_Sidebar::GuiWeaponSmithBarProc(int operation, int command, int argument)
 {
-    if (!Ready())
-        return false;
-    if (operation == 0) {
-        ShowPage(m_sWeapons, 0);
-        UpdateWeaponSmithBar();
-    } else if (operation == 1) {
-        UpdateWeaponSmithBar();
-    } else if (!PagedCommand(m_sWeapons, command, argument, kCmdWeaponSelect, CWeaponSideBarInfo::kSlots, "Weapons",
-                             true, false, &GUI_Sidebar::UpdateWeaponSmithBar) &&
-               command == kCmdProduction && m_sWeapons.selected >= 0) {
-        const int good = static_cast<int8_t>(g_cWeaponSideBarInfo.m_aSlots[m_sWeapons.selected].m_uGood);
-        if (IsGood(good))
-            SendGuiInput(467, static_cast<uint32_t>(good), static_cast<uint32_t>(argument));
-    }
-    return true;
+    const SOrderBar bar = {&m_sWeapons, kCmdWeaponSelect, CWeaponSideBarInfo::kSlots, "Weapons", false,
+                           &GUI_Sidebar::UpdateWeaponSmithBar};
+    return OrderBarProc(bar, true, operation, command, argument, 467, [](int entry) {
+        const int good = static_cast<int8_t>(g_cWeaponSideBarInfo.m_aSlots[entry].m_uGood);
+        return IsGood(good) ? good : 0;
+    });
 }
 
 void GUI_Sidebar::UpdateWeaponSmithBar()
@@ -379,21 +363,10 @@ void GUI_Sidebar::UpdateSmithDetail(int good, int stock, int order, int firstCon
 
 bool GUI_Sidebar::GuiHomlingProductionMenuProc(int operation, int command, int argument)
 {
-    if (!Ready())
-        return false;
-    const bool valid = g_cHomlingProductionInfo.m_bValid != 0;
-    if (operation == 0) {
-        ShowPage(m_sSpecialists, 0);
-        UpdateHomlingProductionMenu();
-    } else if (operation == 1) {
-        UpdateHomlingProductionMenu();
-    } else if (!PagedCommand(m_sSpecialists, command, argument, kCmdSelectSpecialist, CHomlingProductionInfo::kEntries,
-                             "Specialists", valid, true, &GUI_Sidebar::UpdateHomlingProductionMenu) &&
-               command == kCmdProduction && valid && m_sSpecialists.selected >= 0) {
-        SendGuiInput(487, static_cast<uint32_t>(GuiSpecialistType(m_sSpecialists.selected)),
-                     static_cast<uint32_t>(argument));
-    }
-    return true;
+    const SOrderBar bar = {&m_sSpecialists, kCmdSelectSpecialist, CHomlingProductionInfo::kEntries, "Specialists",
+                           true, &GUI_Sidebar::UpdateHomlingProductionMenu};
+    return OrderBarProc(bar, g_cHomlingProductionInfo.m_bValid != 0, operation, command, argument, 487,
+                        [](int entry) { return GuiSpecialistType(entry); });
 }
 
 void GUI_Sidebar::UpdateHomlingProductionMenu()
@@ -432,20 +405,10 @@ void GUI_Sidebar::UpdateHomlingProductionMenu()
 
 bool GUI_Sidebar::GuiFreeCarrierMenuProc(int operation, int command, int argument)
 {
-    if (!Ready())
-        return false;
-    const bool valid = g_cFreeCarrierInfo.m_bValid != 0;
-    if (operation == 0) {
-        ShowPage(m_sWorkers, 0);
-        UpdateFreeCarrierMenu();
-    } else if (operation == 1) {
-        UpdateFreeCarrierMenu();
-    } else if (!PagedCommand(m_sWorkers, command, argument, kCmdSelectSpecialist, 3, "BasicOccupations", valid,
-                             false, &GUI_Sidebar::UpdateFreeCarrierMenu) &&
-               command == kCmdProduction && valid && m_sWorkers.selected >= 0) {
-        SendGuiInput(446, static_cast<uint32_t>(WORKER_TYPES[m_sWorkers.selected]), static_cast<uint32_t>(argument));
-    }
-    return true;
+    const SOrderBar bar = {&m_sWorkers, kCmdSelectSpecialist, 3, "BasicOccupations", false,
+                           &GUI_Sidebar::UpdateFreeCarrierMenu};
+    return OrderBarProc(bar, g_cFreeCarrierInfo.m_bValid != 0, operation, command, argument, 446,
+                        [](int entry) { return WORKER_TYPES[entry]; });
 }
 
 void GUI_Sidebar::UpdateFreeCarrierMenu()
