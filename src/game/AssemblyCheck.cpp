@@ -4,6 +4,7 @@
 
 #include "Menus/GuiServicesEntries.h"
 #include "Pathing/PathingServicesEntries.h"
+#include "ai/EcoAIFactoriesEntries.h"
 #include "baselib/Trace.h"
 #include "game/GameAssembly.h"
 #include "game/LaterFilledEntries.h"
@@ -19,6 +20,7 @@ InstalledEntryList ListAssemblyEntries()
     ListPathingServices(out);
     ListMapObjectServices(out);
     ListLogicInterfaces(out);
+    ListEcoAIFactories(out);
     ListGuiServices(out);
     return out;
 }

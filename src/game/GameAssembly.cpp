@@ -4,6 +4,7 @@
 
 #include "Menus/GUIManager.h"
 #include "Pathing/PathingInstall.h"
+#include "ai/EconomyAIInstall.h"
 #include "game/AssemblyCheck.h"
 #include "game/NatureLifeInstall.h"
 #include "gfx/GfxSubsystem.h"
@@ -46,6 +47,8 @@ void InstallSimulation()
     InstallHomlingSubsystem();
     InstallNatureSubsystem();
     InstallNatureLife();
+    // Computer players' eco-sector holders make their economy AI through these.
+    InstallEconomyAI();
     // The renderer's entries and its gfx manager: frame counts and first jobs
     // time the units and building animations, drawing or not.
     InstallGfxServices();

@@ -30,6 +30,7 @@ public:
         AI_EVENT_SECTOR_SPLIT = 16,
         AI_EVENT_SOLDIER_THROWN_OUT = 21, // owner, unit id, building id
         AI_EVENT_DARK_LAND_CHANGED = 29,  // x, y, dark
+        AI_EVENT_WEAPONS_WANTED = 30,     // swords | bows << 16, race weapons | armour << 16
     };
 
     virtual bool IsInitialised() const = 0;

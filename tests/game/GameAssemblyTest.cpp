@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "Pathing/Tiles.h"
+#include "ai/IAIEcoManager.h"
+#include "ai/IAIEcoSectorAI.h"
 #include "ai/resourcemap/AIResourceMap.h"
 #include "animalconfig/AnimalConfigWriter.h"
 #include "baselib/ChunkBytes.h"
@@ -15,6 +18,7 @@
 #include "logic/IAnimalMgr.h"
 #include "main/CfgMgr.h"
 #include "main/SaveGameParticipants.h"
+#include "mapobjects/AIEventQueue.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/ScannerServices.h"
 #include "mapobjects/nature/animals/CAnimalMgr.h"
@@ -82,6 +86,18 @@ TEST_F(GameAssemblyTest, AnInstallationTakenAwayIsNamed)
     const std::vector<std::string> faults =
         CheckInGame(SSubsystemSet::Program(), [] { GameRunHooks().WarMapInit = nullptr; });
     EXPECT_NE(std::string::npos, Lines(faults).find("GameRunHooks.WarMapInit is empty and no later issue fills it"))
+        << Lines(faults);
+}
+
+TEST_F(GameAssemblyTest, AnEconomyAIFactoryTakenAwayIsNamed)
+{
+    InstallGameSubsystems(CHeadlessGame::Subsystems());
+    const SEcoAIFactories saved = EcoAIFactories();
+    const std::vector<std::string> faults =
+        CheckInGame(CHeadlessGame::Subsystems(), [] { EcoAIFactories().CreateEcoSectorAI = nullptr; });
+    EcoAIFactories() = saved;
+    EXPECT_NE(std::string::npos,
+              Lines(faults).find("EcoAIFactories.CreateEcoSectorAI is empty and no later issue fills it"))
         << Lines(faults);
 }
 
@@ -155,6 +171,31 @@ TEST_F(GameAssemblyTest, TheGameRunKeepsTheResourceMap)
     }
     EXPECT_FALSE(CAIResourceMap::IsInitialized());
     EXPECT_FALSE(g_pAIMain->IsInitialised());
+}
+
+// The player AI's eco-sector holders make the economy AI through the
+// factories of the assembly: the world interface first, then the economy
+// AI over it, which runs on the holder's queue; released in reverse.
+TEST_F(GameAssemblyTest, TheHeadlessGameMakesAnEcoSectorsEconomyAI)
+{
+    InstallGameSubsystems(CHeadlessGame::Subsystems());
+    CHeadlessGame game(m_sMap);
+    ASSERT_TRUE(game.Ok());
+    const int sector = CTiles::EcoSectorIdAt(g_cWorld.WorldIdx(48, 48));
+    ASSERT_NE(sector, 0);
+    CAIEventQueue queue;
+    IAIEcoManager* manager = IAIEcoManager::CreateEcoManager(sector, nullptr, &queue);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetPlayerId(), 2);
+    EXPECT_EQ(manager->GetEventQueue(), &queue);
+    IAIEcoSectorAI* ai = IAIEcoSectorAI::CreateEcoSectorAI(manager);
+    ASSERT_NE(ai, nullptr);
+    queue.Append(99, 2, 0, 0);
+    EXPECT_EQ(ai->Execute(), 1);
+    EXPECT_EQ(queue.Size(), 0u);
+    EXPECT_EQ(ai->Flags(), 0);
+    ai->Release();
+    delete manager;
 }
 
 TEST_F(GameAssemblyTest, TheGameRunHasAnimals)

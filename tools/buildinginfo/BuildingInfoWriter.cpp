@@ -134,7 +134,98 @@ std::vector<std::array<uint32_t, 4>> Footprint(int w, int h)
     return rows;
 }
 
-SRecord Building(const char* type, const char* role, int w, int h)
+SPile Pile(int dx, int dy, const char* good, int roleKind)
+{
+    SPile p;
+    p.dx = dx;
+    p.dy = dy;
+    p.good = good;
+    p.roleKind = roleKind;
+    return p;
+}
+
+std::vector<SRecord> CommonRecords()
+{
+    std::vector<SRecord> v;
+    SRecord wood = BuildingRecord("BUILDING_WOODCUTTERHUT", "HOUSE_KIND_GATHER", 2, 2);
+    wood.worker = "HOMLING_WOODCUTTER";
+    wood.tool = "GOOD_AXE";
+    wood.piles = {Pile(2, 1, "GOOD_LOG", 0)};
+    wood.workingRadius = 8;
+    wood.productionDelay = 2;
+    wood.products = {"JOB_WOODCUTTER_WORK"};
+    wood.jobAnims = {{"BUILDING_WOODCUTTERHUT_STANDARD", "PERMANENT", 1, 0, "SOUND_WORK_AXE", 3, 0}};
+    v.push_back(wood);
+    SRecord stone = BuildingRecord("BUILDING_STONECUTTERHUT", "HOUSE_KIND_GATHER", 2, 2);
+    stone.worker = "HOMLING_STONECUTTER";
+    stone.tool = "GOOD_PICKAXE";
+    stone.piles = {Pile(2, 1, "GOOD_STONE", 0)};
+    stone.workingRadius = 8;
+    stone.products = {"JOB_STONECUTTER_WORK"};
+    v.push_back(stone);
+    SRecord saw = BuildingRecord("BUILDING_SAWMILL", "HOUSE_KIND_WORKUP", 3, 2);
+    saw.worker = "HOMLING_SAWMILLWORKER";
+    saw.tool = "GOOD_SAW";
+    saw.piles = {Pile(-2, 1, "GOOD_LOG", 1), Pile(2, 1, "GOOD_BOARD", 0)};
+    saw.products = {"JOB_SAWMILLWORKER_WORK"};
+    v.push_back(saw);
+    SRecord tools = BuildingRecord("BUILDING_TOOLSMITH", "HOUSE_KIND_PRODUCTION", 3, 3);
+    tools.worker = "HOMLING_SMITH";
+    tools.tool = "GOOD_HAMMER";
+    tools.piles = {Pile(-2, 1, "GOOD_IRONBAR", 1), Pile(-2, 2, "GOOD_COAL", 1), Pile(2, 1, "GOOD_AXE", 0),
+                   Pile(2, 2, "GOOD_PICKAXE", 0), Pile(3, 1, "GOOD_SAW", 0), Pile(3, 2, "GOOD_HAMMER", 0),
+                   Pile(4, 1, "GOOD_SHOVEL", 0)};
+    tools.products = {"JOB_TOOLSMITH_WORK"};
+    v.push_back(tools);
+    SRecord coal = BuildingRecord("BUILDING_COALMINE", "HOUSE_KIND_MINE", 2, 2);
+    coal.worker = "HOMLING_MINEWORKER";
+    coal.tool = "GOOD_PICKAXE";
+    coal.piles = {Pile(-2, 1, "GOOD_BREAD", 1), Pile(-2, 2, "GOOD_MEAT", 1), Pile(-1, 2, "GOOD_FISH", 1),
+                  Pile(2, 1, "GOOD_COAL", 0)};
+    coal.workingRadius = 4;
+    coal.products = {"JOB_COAL_MINER_WORK"};
+    v.push_back(coal);
+    SRecord house = BuildingRecord("BUILDING_RESIDENCESMALL", "HOUSE_KIND_RESIDENCE", 2, 2);
+    house.residentMax = 4;
+    v.push_back(house);
+    SRecord store = BuildingRecord("BUILDING_STORAGEAREA", "HOUSE_KIND_STORAGE", 3, 3);
+    for (int i = 0; i < 4; ++i)
+        store.piles.push_back(Pile(-1 + i % 2 * 2, 1 + i / 2, "GOOD_NO_GOOD", 4));
+    v.push_back(store);
+    SRecord barracks = BuildingRecord("BUILDING_BARRACKS", "HOUSE_KIND_BARRACK", 3, 3);
+    barracks.piles = {Pile(-2, 1, "GOOD_SWORD", 1), Pile(-2, 2, "GOOD_BOW", 1), Pile(2, 1, "GOOD_ARMOR", 1)};
+    v.push_back(barracks);
+    SRecord tower = BuildingRecord("BUILDING_GUARDTOWERSMALL", "HOUSE_KIND_MILITARY", 2, 2);
+    tower.places = {{0, -20, 0, 1}, {-8, 0, 1, 0}, {8, 0, 2, 0}};
+    tower.towerRange = 12;
+    v.push_back(tower);
+    SRecord castle = BuildingRecord("BUILDING_CASTLE", "HOUSE_KIND_CASTLE", 4, 4);
+    castle.places = {{0, -30, 0, 1}, {-12, -8, 1, 1}, {12, -8, 2, 0}, {-12, 8, 3, 0}, {12, 8, 4, 0}};
+    castle.towerRange = 16;
+    castle.stone = 10;
+    castle.board = 10;
+    castle.gold = 5;
+    v.push_back(castle);
+    SRecord port = BuildingRecord("BUILDING_PORT", "HOUSE_KIND_TRADE", 3, 3);
+    port.piles = {Pile(-2, 1, "GOOD_NO_GOOD", 4), Pile(-2, 2, "GOOD_NO_GOOD", 4)};
+    port.vehicleDX = 0;
+    port.vehicleDY = -3;
+    v.push_back(port);
+    SRecord portA = port;  // the variant as placed on a north coast
+    portA.type = "BUILDING_PORTA";
+    portA.waterRows = {{0, 0, 0}, {0, 0, 0}, {0x8000u, 0x10000u, 0x18000u}};
+    v.push_back(portA);
+    SRecord market = BuildingRecord("BUILDING_MARKETPLACE", "HOUSE_KIND_TRADE", 3, 3);
+    market.piles = {Pile(-2, 1, "GOOD_NO_GOOD", 4), Pile(2, 1, "GOOD_NO_GOOD", 4)};
+    market.vehicleDX = 2;
+    market.vehicleDY = 2;
+    v.push_back(market);
+    return v;
+}
+
+} // namespace
+
+SRecord BuildingRecord(const char* type, const char* role, int w, int h)
 {
     SRecord r;
     r.type = type;
@@ -152,97 +243,6 @@ SRecord Building(const char* type, const char* role, int w, int h)
     r.builderPlaces = {{-1, 1, 0}, {1, 1, 1}};
     return r;
 }
-
-SPile Pile(int dx, int dy, const char* good, int roleKind)
-{
-    SPile p;
-    p.dx = dx;
-    p.dy = dy;
-    p.good = good;
-    p.roleKind = roleKind;
-    return p;
-}
-
-std::vector<SRecord> CommonRecords()
-{
-    std::vector<SRecord> v;
-    SRecord wood = Building("BUILDING_WOODCUTTERHUT", "HOUSE_KIND_GATHER", 2, 2);
-    wood.worker = "HOMLING_WOODCUTTER";
-    wood.tool = "GOOD_AXE";
-    wood.piles = {Pile(2, 1, "GOOD_LOG", 0)};
-    wood.workingRadius = 8;
-    wood.productionDelay = 2;
-    wood.products = {"JOB_WOODCUTTER_WORK"};
-    wood.jobAnims = {{"BUILDING_WOODCUTTERHUT_STANDARD", "PERMANENT", 1, 0, "SOUND_WORK_AXE", 3, 0}};
-    v.push_back(wood);
-    SRecord stone = Building("BUILDING_STONECUTTERHUT", "HOUSE_KIND_GATHER", 2, 2);
-    stone.worker = "HOMLING_STONECUTTER";
-    stone.tool = "GOOD_PICKAXE";
-    stone.piles = {Pile(2, 1, "GOOD_STONE", 0)};
-    stone.workingRadius = 8;
-    stone.products = {"JOB_STONECUTTER_WORK"};
-    v.push_back(stone);
-    SRecord saw = Building("BUILDING_SAWMILL", "HOUSE_KIND_WORKUP", 3, 2);
-    saw.worker = "HOMLING_SAWMILLWORKER";
-    saw.tool = "GOOD_SAW";
-    saw.piles = {Pile(-2, 1, "GOOD_LOG", 1), Pile(2, 1, "GOOD_BOARD", 0)};
-    saw.products = {"JOB_SAWMILLWORKER_WORK"};
-    v.push_back(saw);
-    SRecord tools = Building("BUILDING_TOOLSMITH", "HOUSE_KIND_PRODUCTION", 3, 3);
-    tools.worker = "HOMLING_SMITH";
-    tools.tool = "GOOD_HAMMER";
-    tools.piles = {Pile(-2, 1, "GOOD_IRONBAR", 1), Pile(-2, 2, "GOOD_COAL", 1), Pile(2, 1, "GOOD_AXE", 0),
-                   Pile(2, 2, "GOOD_PICKAXE", 0), Pile(3, 1, "GOOD_SAW", 0), Pile(3, 2, "GOOD_HAMMER", 0),
-                   Pile(4, 1, "GOOD_SHOVEL", 0)};
-    tools.products = {"JOB_TOOLSMITH_WORK"};
-    v.push_back(tools);
-    SRecord coal = Building("BUILDING_COALMINE", "HOUSE_KIND_MINE", 2, 2);
-    coal.worker = "HOMLING_MINEWORKER";
-    coal.tool = "GOOD_PICKAXE";
-    coal.piles = {Pile(-2, 1, "GOOD_BREAD", 1), Pile(-2, 2, "GOOD_MEAT", 1), Pile(-1, 2, "GOOD_FISH", 1),
-                  Pile(2, 1, "GOOD_COAL", 0)};
-    coal.workingRadius = 4;
-    coal.products = {"JOB_COAL_MINER_WORK"};
-    v.push_back(coal);
-    SRecord house = Building("BUILDING_RESIDENCESMALL", "HOUSE_KIND_RESIDENCE", 2, 2);
-    house.residentMax = 4;
-    v.push_back(house);
-    SRecord store = Building("BUILDING_STORAGEAREA", "HOUSE_KIND_STORAGE", 3, 3);
-    for (int i = 0; i < 4; ++i)
-        store.piles.push_back(Pile(-1 + i % 2 * 2, 1 + i / 2, "GOOD_NO_GOOD", 4));
-    v.push_back(store);
-    SRecord barracks = Building("BUILDING_BARRACKS", "HOUSE_KIND_BARRACK", 3, 3);
-    barracks.piles = {Pile(-2, 1, "GOOD_SWORD", 1), Pile(-2, 2, "GOOD_BOW", 1), Pile(2, 1, "GOOD_ARMOR", 1)};
-    v.push_back(barracks);
-    SRecord tower = Building("BUILDING_GUARDTOWERSMALL", "HOUSE_KIND_MILITARY", 2, 2);
-    tower.places = {{0, -20, 0, 1}, {-8, 0, 1, 0}, {8, 0, 2, 0}};
-    tower.towerRange = 12;
-    v.push_back(tower);
-    SRecord castle = Building("BUILDING_CASTLE", "HOUSE_KIND_CASTLE", 4, 4);
-    castle.places = {{0, -30, 0, 1}, {-12, -8, 1, 1}, {12, -8, 2, 0}, {-12, 8, 3, 0}, {12, 8, 4, 0}};
-    castle.towerRange = 16;
-    castle.stone = 10;
-    castle.board = 10;
-    castle.gold = 5;
-    v.push_back(castle);
-    SRecord port = Building("BUILDING_PORT", "HOUSE_KIND_TRADE", 3, 3);
-    port.piles = {Pile(-2, 1, "GOOD_NO_GOOD", 4), Pile(-2, 2, "GOOD_NO_GOOD", 4)};
-    port.vehicleDX = 0;
-    port.vehicleDY = -3;
-    v.push_back(port);
-    SRecord portA = port;  // the variant as placed on a north coast
-    portA.type = "BUILDING_PORTA";
-    portA.waterRows = {{0, 0, 0}, {0, 0, 0}, {0x8000u, 0x10000u, 0x18000u}};
-    v.push_back(portA);
-    SRecord market = Building("BUILDING_MARKETPLACE", "HOUSE_KIND_TRADE", 3, 3);
-    market.piles = {Pile(-2, 1, "GOOD_NO_GOOD", 4), Pile(2, 1, "GOOD_NO_GOOD", 4)};
-    market.vehicleDX = 2;
-    market.vehicleDY = 2;
-    v.push_back(market);
-    return v;
-}
-
-} // namespace
 
 bool HasWaterRows(const std::string& type)
 {
@@ -283,14 +283,14 @@ std::vector<SRaceBlock> MinimalBuildingInfo()
 {
     const std::vector<SRecord> common = CommonRecords();
     std::vector<SRaceBlock> blocks = {{0, common}, {1, common}, {2, common}, {3, {}}};
-    SRecord farm = Building("BUILDING_MUSHROOMFARM", "HOUSE_KIND_MUSHROOMFARM", 3, 2);
+    SRecord farm = BuildingRecord("BUILDING_MUSHROOMFARM", "HOUSE_KIND_MUSHROOMFARM", 3, 2);
     farm.worker = "HOMLING_MUSHROOMFARMER";
     farm.products = {"JOB_MUSHROOMFARMER_WORK"};
     farm.workingRadius = 6;
-    SRecord temple = Building("BUILDING_DARKTEMPLE", "HOUSE_KIND_DARKTEMPLE", 3, 3);
+    SRecord temple = BuildingRecord("BUILDING_DARKTEMPLE", "HOUSE_KIND_DARKTEMPLE", 3, 3);
     temple.worker = "HOMLING_SHAMAN";
     temple.products = {"JOB_SHAMAN_WORK"};
-    SRecord castle = Building("BUILDING_CASTLE", "HOUSE_KIND_CASTLE", 4, 4);
+    SRecord castle = BuildingRecord("BUILDING_CASTLE", "HOUSE_KIND_CASTLE", 4, 4);
     castle.places = {{0, -30, 0, 1}, {-12, 8, 3, 0}};
     blocks[3].records = {farm, temple, castle};
     return blocks;

@@ -106,6 +106,10 @@ struct STriggerBlock {
     std::vector<STrigger> entries;
 };
 
+// A record of a w x h footprint anchored at its bottom middle, with costs,
+// box, ensign, door and builder places that fit it.
+SRecord BuildingRecord(const char* type, const char* role, int w, int h);
+
 // True for the port and shipyard variants, whose records carry water rows.
 bool HasWaterRows(const std::string& type);
 

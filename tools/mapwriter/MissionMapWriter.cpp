@@ -40,7 +40,7 @@ CMapWriter MissionMapWriter(const SMissionMap& m)
 {
     const SMapInfo info = MissionMapInfo(m);
     CMapWriter writer(info);
-    SEditorWorld world = SampleEditorWorld(m.side, info.players);
+    SEditorWorld world = m.world && m.world->side == m.side ? *m.world : SampleEditorWorld(m.side, info.players);
     for (uint32_t y = 0; y < m.side; ++y)
         for (uint32_t x = m.waterFrom; x < m.waterTo && x < m.side; ++x)
             world.SetType(x, y, 1);

@@ -4,9 +4,11 @@
 // random race; a description in three parts separated by '@'; the data
 // checksums 355 and 298; the editor mark for a tutorial, the campaign mark
 // for a campaign mission), the landscape and object chunks of the sample
-// world, the building chunk (empty unless buildings are given), an empty
-// Homling chunk, the given piles (chunk 9), and a script chunk.
+// world (or a given one), the building chunk (empty unless buildings are
+// given), an empty Homling chunk, the given piles (chunk 9), and a script
+// chunk.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "mapwriter/HomlingChunkWriter.h"
 #include "mapwriter/MapPileWriter.h"
 #include "mapwriter/MapWriter.h"
+#include "mapwriter/WorldLayerWriter.h"
 
 namespace mapwriter {
 
@@ -37,6 +40,9 @@ struct SMissionMap {
     std::vector<SMapHomling> homlings;
     // The piles of chunk 9; none: the editor's empty chunk.
     std::vector<SMapPile> piles;
+    // The landscape and object chunks' world instead of the sample world
+    // (its side is the map's); the water columns are painted over it.
+    std::shared_ptr<const SEditorWorld> world;
 };
 
 // The information chunks alone (a map that only sets a game up).

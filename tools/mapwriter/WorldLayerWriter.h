@@ -24,6 +24,7 @@ struct SEditorWorld {
 
     size_t Index(uint32_t x, uint32_t y) const { return static_cast<size_t>(y) * side + x; }
     void SetType(uint32_t x, uint32_t y, uint8_t type) { landscape[4 * Index(x, y) + 1] = type; }
+    void SetHeight(uint32_t x, uint32_t y, uint8_t height) { landscape[4 * Index(x, y)] = height; }
     void SetDarkLand(uint32_t x, uint32_t y, bool dark);
     void SetDecoration(uint32_t x, uint32_t y, uint8_t type) { objects[4 * Index(x, y)] = type; }
     void SetOwner(uint32_t x, uint32_t y, uint8_t owner) { objects[4 * Index(x, y) + 1] = owner; }

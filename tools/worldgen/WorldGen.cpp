@@ -1,5 +1,7 @@
 #include "worldgen/WorldGen.h"
 
+#include <algorithm>
+
 #include "world/Grid.h"
 #include "world/LandscapeProperties.h"
 #include "world/WorldFlags.h"
@@ -18,7 +20,91 @@ void ForHex(SWorld& w, int cx, int cy, int radius, Fn fn)
                 fn(w.Index(x, y));
 }
 
+bool IsLand(const SWorld& w, size_t k)
+{
+    return !IsWaterLandscape(w.type[k]);
+}
+
 } // namespace
+
+void PaintEconomy(SWorld& w, const SEconomyOptions& o)
+{
+    CRandom r(o.seed * 2246822519u + 3u);
+    const int s = static_cast<int>(w.side);
+    const auto inLand = [&](int x, int y) { return w.OnMap(x, y) && Grid::Distance(x - o.cx, y - o.cy) <= o.radius; };
+    // A point of the player's land, away from its rim.
+    const auto spot = [&](int& x, int& y) {
+        const int inner = o.radius > 8 ? o.radius - 6 : o.radius;
+        do {
+            x = o.cx + r.Range(-inner, inner);
+            y = o.cy + r.Range(-inner, inner);
+        } while (!inLand(x, y) || Grid::Distance(x - o.cx, y - o.cy) > inner);
+    };
+    for (uint8_t& h : w.height)
+        h = static_cast<uint8_t>(o.height);
+    if (o.coast) {
+        // The sea: the rows below the land's lower rim and a bay reaching it.
+        const int from = std::min(s - 4, o.cy + o.radius - 3);
+        for (int y = from; y < s; ++y)
+            for (int x = 0; x < s; ++x) {
+                const size_t k = w.Index(x, y);
+                w.type[k] = 1;
+                w.owner[k] = 0;
+                w.blocked[k] = 0;
+                if (y >= from + 1 && y <= from + 3 && r.Range(0, 2) == 0)
+                    w.resource[k] = static_cast<uint8_t>(0x00 | r.Range(1, 15));
+            }
+    }
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) {
+            const size_t k = w.Index(x, y);
+            if (inLand(x, y) && IsLand(w, k)) {
+                w.owner[k] = static_cast<uint8_t>(o.player);
+                w.dark[k] = o.dark ? 1 : 0;
+            }
+        }
+    const auto patch = [&](int radius, auto paint) {
+        int x, y;
+        spot(x, y);
+        ForHex(w, x, y, radius, [&](size_t k) {
+            if (IsLand(w, k))
+                paint(k);
+        });
+    };
+    for (int i = 0; i < o.forests; ++i)
+        patch(r.Range(2, 4), [&](size_t k) {
+            if (r.Range(0, 1) == 0)
+                w.resource[k] = static_cast<uint8_t>(0x70 | r.Range(1, 15));
+        });
+    for (int i = 0; i < o.stoneFields; ++i)
+        patch(r.Range(1, 3), [&](size_t k) { w.resource[k] = static_cast<uint8_t>(0x60 | r.Range(1, 15)); });
+    for (int i = 0; i < o.mountains; ++i) {
+        const int ore = 0x10 * (1 + i % 3);  // coal, iron ore, gold ore
+        patch(r.Range(4, 6), [&](size_t k) {
+            w.type[k] = 32;
+            w.resource[k] = static_cast<uint8_t>(ore | r.Range(1, 15));
+        });
+    }
+    for (int i = 0; i < o.mayaLand; ++i)
+        patch(r.Range(3, 5), [&](size_t k) { w.type[k] = 64; });
+    for (int i = 0; i < o.vikingLand; ++i)
+        patch(r.Range(3, 5), [&](size_t k) { w.type[k] = 144; });
+    for (int i = 0; i < o.hills; ++i) {
+        int x0, y0;
+        spot(x0, y0);
+        ForHex(w, x0, y0, 6, [&](size_t k) {
+            if (IsLand(w, k) && w.type[k] == 16)
+                w.height[k] = static_cast<uint8_t>(o.height + 5 * (static_cast<int>(k % w.side) - x0 + 6));
+        });
+    }
+    for (int i = 0; i < o.rivers; ++i) {
+        int x, y;
+        spot(x, y);
+        for (int d = -o.radius; d <= o.radius; ++d)
+            if (inLand(x + d, y) && IsLand(w, w.Index(x + d, y)))
+                w.type[w.Index(x + d, y)] = 96;
+    }
+}
 
 SWorld Generate(const SOptions& o)
 {
@@ -94,8 +180,12 @@ bool Apply(const SWorld& w)
         return false;
     for (size_t i = 0; i < w.type.size(); ++i) {
         g_cWorld.SetGroundInit(static_cast<int>(i), w.type[i]);
+        g_cWorld.m_pLandscape->m_pData[i].m_uGfx0 = w.height[i];
+        (*g_cWorld.m_pResources)[i] = w.resource[i];
         if (w.blocked[i])
             (*g_cWorld.m_pFlags)[i] |= WORLD_FLAG_BLOCKED;
+        if (w.dark[i])
+            (*g_cWorld.m_pFlags)[i] |= WORLD_FLAG_DARK_LAND;
         (*g_cWorld.m_pTileIds)[i] = IsWaterLandscape(w.type[i]) ? 0 : w.owner[i];
     }
     return true;
@@ -110,6 +200,9 @@ mapwriter::SEditorWorld ToEditorWorld(const SWorld& w)
             e.SetType(x, y, w.type[k]);
             e.SetOwner(x, y, w.owner[k]);
             e.SetFlags(x, y, w.blocked[k] ? WORLD_FLAG_BLOCKED : 0);
+            e.SetHeight(x, y, w.height[k]);
+            e.SetResources(x, y, w.resource[k]);
+            e.SetDarkLand(x, y, w.dark[k] != 0);
         }
     return e;
 }

@@ -1,0 +1,38 @@
+#pragma once
+// One expansion (kind 7) towards squares outside the eco-sector that hold
+// its resource or land: the candidates it found and the guard tower the
+// planner placed for it. The link key names the entry that asked for it.
+// Its steps are not taken yet: the entry never acts.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ai/EcoManagerTypes.h"
+#include "ai/Filter.h"
+#include "ai/IScheduleEntry.h"
+
+class CExpandationEvent : public IScheduleEntry {
+public:
+    static constexpr int kFilterSize = 5;
+
+    // The second argument is kept and never read; tag is the resource code
+    // the expansion aims at.
+    CExpandationEvent(int link, int a, int tag);
+
+    int IsShooting() override { return 0; }
+    int action() override { return 0; }
+    int IsAlive() override { return 0; }
+    int WaitFor() override { return 0; }
+
+    std::unique_ptr<CFilter> m_pFilter;  // null until built
+    std::vector<SRESOURCECONCENTRATIONDATA> m_vResources;
+    std::vector<SUNDERGROUNDCONCENTRATIONDATA> m_vLandscape;
+    int m_iArgument;
+    int m_iProblemKey = 0;
+    int m_iTag;
+    int m_iTargetX = 0;
+    int m_iTargetY = 0;
+    int m_iExtraRadius = 0;
+    int m_iProblemStatus = PROBLEM_OPEN;
+    uint8_t m_bLandscape = 0;
+};
