@@ -1,10 +1,12 @@
 // Seeds for animal_chunk_load: chunk 165 of a world whose animals grazed and
-// walked a while (deer, rabbits, a killed deer, a fox without die job), its
-// records rewritten as versions 2 and 1, an empty chunk and damaged variants.
+// walked a while (deer, rabbits, a killed deer, a fox without die job),
+// version 2 and 1 records from the fixture writer, an empty chunk and
+// damaged variants.
 #include <cstdint>
 #include <vector>
 
 #include "animal_fuzz_world.h"
+#include "animalchunk/AnimalChunkWriter.h"
 #include "baselib/ChunkBytes.h"
 #include "support/SeedWriter.h"
 
@@ -15,21 +17,16 @@ std::vector<uint8_t> Saved()
     return SavedBytes([](IJ6Chunk& c) { g_cAnimalMgr.Save(c); });
 }
 
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
+// A deer at (30, 30) in a land-animal record of the version.
+std::vector<uint8_t> Fixture(uint32_t version)
 {
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-// A chunk of one animal with its land-animal part of an older version: 2
-// lacks the last two counters, 1 also the previous position and job index.
-std::vector<uint8_t> Older(std::vector<uint8_t> b, int version)
-{
-    b.resize(b.size() - 8);
-    if (version == 1)
-        b.erase(b.end() - 5, b.end());
-    Put32(b, b.size() - (version == 1 ? 28 : 33), static_cast<uint32_t>(version));
-    return b;
+    animalchunk::SLandAnimal r;
+    r.version = version;
+    r.id = 40;
+    r.type = 4;
+    r.x = r.y = 30;
+    r.jobIndex = 1;
+    return animalchunk::AnimalChunk({r}, CLandAnimal::m_iClassID);
 }
 
 } // namespace
@@ -55,8 +52,11 @@ int main(int argc, char** argv)
         one = Saved();
         w.Add("one_deer", one);
     }
-    w.Add("one_deer_version_2", Older(one, 2));
-    w.Add("one_deer_version_1", Older(one, 1));
+    {
+        CAnimalFuzzWorld world;
+        w.Add("one_deer_version_2", Fixture(2));
+        w.Add("one_deer_version_1", Fixture(1));
+    }
     {
         CAnimalFuzzWorld world;
         w.Add("empty", Saved());

@@ -80,6 +80,7 @@ void CEffects::Init()
     m_sGfxInfo = SGfxObjectInfo{};
     m_aViewport.fill(0);
     m_uDrawTick = 0;
+    m_iFreeRecords = kRecords - kFirstEffect;
     ResetRowWalk();
 }
 
@@ -96,6 +97,7 @@ unsigned int CEffects::TakeRecord()
     const unsigned int index = m_aRecords[kFreeHead].m_uNext;
     if (index == 0)
         return 0;
+    --m_iFreeRecords;
     CEffect& e = m_aRecords[index];
     m_aRecords[kFreeHead].m_uNext = e.m_uNext;
     if (e.m_uNext)
@@ -130,6 +132,7 @@ void CEffects::UnlinkFromSquare(unsigned int index)
 void CEffects::Free(unsigned int index)
 {
     UnlinkFromSquare(index);
+    ++m_iFreeRecords;
     CEffect& e = m_aRecords[index];
     e.m_uVisualizer = 0;
     e.m_uPrev = kFreeHead;
@@ -176,6 +179,27 @@ int CEffects::AddEffect(EFFECT_TYPES type, int sound, int x, int y, unsigned int
     e.m_uVisualizer = top ? kVisTop : kVisEffect;
     LinkToSquare(index);
     return static_cast<int>(delay) + e.m_iDuration;
+}
+
+int CEffects::AddAmbientEffect(EFFECT_TYPES type, int sound, int x, int y)
+{
+    if (!g_cWorld.IsOnMap(x, y))
+        return 0;
+    const unsigned int index = TakeRecord();
+    if (!index)
+        return 0;
+    CEffect& e = m_aRecords[index];
+    e.m_uType = static_cast<uint8_t>(type);
+    e.m_uSound = static_cast<uint8_t>(sound);
+    e.m_uFrames = FrameCountByte(EffectFrames(type));
+    e.m_uKindMarker = kMarkerAmbient;
+    e.m_iDuration = e.m_uFrames;
+    e.m_iStartTick = static_cast<int32_t>(LogicTick::Now());
+    e.m_iMapX = x, e.m_iMapY = y;
+    ScreenOffsets(x, y, e.m_fScreenX, e.m_fScreenY);
+    e.m_uVisualizer = kVisTop;
+    LinkToSquare(index);
+    return e.m_iDuration;
 }
 
 int CEffects::AddAngel(T_EFFECT_ANGEL type, int sound, int x, int y, int player, unsigned int delay)

@@ -5,6 +5,11 @@
 // expiry is measured at the draw tick, the tick of the last viewport, so a
 // pool that is never drawn keeps everything. The sweep of Execute covers
 // every square once in 32 ticks; drawing frees what it meets expired.
+//
+// Ambient life (moving effects, standing animals and the smoke a flying
+// animal leaves) shares the pool but is no logic state: the camera steers
+// it, so the state hash leaves it out and counts logic records by their
+// order in their square, never by their index.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +33,8 @@ public:
     static constexpr uint32_t kVersion = 1;
     static constexpr uint32_t kRecordBytes = kRecords * CEffect::kSavedSize;  // 262144
     static constexpr uint32_t kHeadBytes = kSquareRows * kSquareColumns * 2;  // 8448
+    // The kind marker of a top effect left by ambient life.
+    static constexpr uint8_t kMarkerAmbient = 2;
 
     CEffects();
     ~CEffects() override;
@@ -40,6 +47,8 @@ public:
 
     void Release() override { delete this; }
     int AddEffect(EFFECT_TYPES type, int sound, int x, int y, unsigned int delay, int duration, bool top) override;
+    int AddAmbientEffect(EFFECT_TYPES type, int sound, int x, int y) override;
+    int FreeRecords() const override { return m_iFreeRecords; }
     int AddAngel(T_EFFECT_ANGEL type, int sound, int x, int y, int player, unsigned int delay) override;
     int AddMissile(T_EFFECT_MISSILE kind, int from, int to, unsigned int delay, int offsetX, int offsetY) override;
     int AddSporeCloud(int from, int to, unsigned int delay) override;
@@ -62,9 +71,11 @@ public:
     uint32_t DrawTick() const { return m_uDrawTick; }
     // Records in use (visualiser not 0).
     int UsedRecords() const;
-    // The hash of the square heads and records as saved, without the
-    // clean-up of Save, so that hashing leaves the game's course alone.
+    // The hash of the logic records square by square in list order, their
+    // links left out, without the clean-up of Save, so that hashing leaves
+    // the game's course alone. Ambient life is not part of it.
     uint64_t StateHash() const;
+    static bool IsAmbientLife(const CEffect& e);
     // Raises CJ6InvalidMapException unless every link and head lies below
     // 4096, every record 2 to 4095 is in exactly one well-formed list (the
     // free list holding only free records) and each listed effect lies in
@@ -98,5 +109,6 @@ private:
     uint32_t m_uCursor = 0;        // square column | square row << 16
     uint32_t m_uCleanUpTick = 0;
     std::array<int32_t, EFFECT_TYPE_COUNT> m_aMovingCounts{};
+    int m_iFreeRecords = kRecords - kFirstEffect;
     SGfxObjectInfo m_sGfxInfo;
 };

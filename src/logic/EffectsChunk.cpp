@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr uint8_t kVisMoving = 8;
+constexpr uint8_t kVisAnimal = 7, kVisMoving = 8, kVisTop = 9;
 
 [[noreturn]] void Invalid(const char* what)
 {
@@ -29,6 +29,7 @@ void CEffects::CleanUp()
     m_uCursor = 0;
     m_uCleanUpTick = now;
     unsigned int tail = kFreeHead;
+    int free = 0;
     m_aRecords[kFreeHead].m_uNext = 0;
     for (int i = kFirstEffect; i < kRecords; ++i) {
         CEffect& e = m_aRecords[static_cast<size_t>(i)];
@@ -41,7 +42,15 @@ void CEffects::CleanUp()
         e.m_uPrev = static_cast<uint16_t>(tail);
         m_aRecords[tail].m_uNext = static_cast<uint16_t>(i);
         tail = static_cast<unsigned int>(i);
+        ++free;
     }
+    m_iFreeRecords = free;
+}
+
+bool CEffects::IsAmbientLife(const CEffect& e)
+{
+    return e.m_uVisualizer == kVisMoving || e.m_uVisualizer == kVisAnimal ||
+           (e.m_uVisualizer == kVisTop && e.m_uKindMarker == kMarkerAmbient);
 }
 
 uint64_t CEffects::StateHash() const
@@ -49,14 +58,18 @@ uint64_t CEffects::StateHash() const
     CStateHash hash;
     uint8_t bytes[CEffect::kSavedSize];
     for (int r = 0; r < kSquareRows; ++r)
-        for (int c = 0; c < kSquareColumns; ++c) {
-            ByteOrder::PutLE16(bytes, m_aHeads[r][c]);
-            hash.Add(bytes, 2);
-        }
-    for (int i = 0; i < kRecords; ++i) {
-        m_aRecords[static_cast<size_t>(i)].Store(bytes);
-        hash.Add(bytes, sizeof bytes);
-    }
+        for (int c = 0; c < kSquareColumns; ++c)
+            for (unsigned int index = m_aHeads[r][c]; index; index = m_aRecords[index].m_uNext) {
+                const CEffect& e = m_aRecords[index];
+                if (IsAmbientLife(e))
+                    continue;
+                e.Store(bytes);
+                // Where a record lies in the pool depends on what ambient
+                // life took before it: its square and order say it all.
+                std::memset(bytes + CEffect::kSavedSize - 4, 0, 4);
+                ByteOrder::PutLE16(bytes + CEffect::kSavedSize - 4, static_cast<uint16_t>(r * kSquareColumns + c));
+                hash.Add(bytes, sizeof bytes);
+            }
     return hash.Value();
 }
 
@@ -121,6 +134,9 @@ void CEffects::Load(IJ6Chunk& chunk)
     m_sGfxInfo = SGfxObjectInfo{};
     m_aSoundIds.fill(0);
     m_aMovingCounts.fill(0);
+    m_iFreeRecords = 0;
+    for (unsigned int index = m_aRecords[kFreeHead].m_uNext; index; index = m_aRecords[index].m_uNext)
+        ++m_iFreeRecords;
     for (int i = 0; i < kRecords; ++i) {
         CEffect& e = m_aRecords[static_cast<size_t>(i)];
         // The saved visualiser slot is an address of the saving process.

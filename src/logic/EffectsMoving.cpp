@@ -61,7 +61,8 @@ int CEffects::NumberOfMovingEffects(EFFECT_TYPES type)
 
 void CEffects::GetMovingEffectInfo(unsigned int index, EFFECT_TYPES& type, int& x, int& y, int& direction)
 {
-    if (index >= kRecords) {
+    // A freed record keeps its type: only a moving effect answers one.
+    if (!IsMoving(index)) {
         type = EFFECT_NO_EFFECT, x = y = direction = 0;
         return;
     }

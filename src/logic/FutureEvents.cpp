@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Utils/ByteOrder.h"
+#include "baselib/StateHash.h"
 #include "logic/LogicTick.h"
 #include "mapobjects/IEntity.h"
 #include "mapobjects/MapObjectMgr.h"
@@ -31,6 +33,7 @@ void CFutureEvents::Init()
     m_iCount = -1;
     std::memset(m_aRecords.data(), 0, sizeof(m_aRecords));
     LinkFreeFrom(kFirstEvent);
+    m_iFreeRecords = kEventRecords;
 }
 
 void CFutureEvents::LinkFreeFrom(int first)
@@ -80,6 +83,7 @@ int CFutureEvents::AddFutureEvent32(T_FUTURE_EVENT kind, uint32_t delay, uint32_
     if (index == 0)
         return 0;
     RemoveFutureEventFromList(index);
+    --m_iFreeRecords;
     SFutureEvent& e = m_aRecords[index];
     e.m_uDueTick = LogicTick::Now() + delay;
     AddFutureEventToList(kFirstBucket + (e.m_uDueTick & (kBuckets - 1)), index);
@@ -97,6 +101,7 @@ void CFutureEvents::DropEvent(unsigned int index)
     m_aRecords[index].m_uKind = 0;
     RemoveFutureEventFromList(index);
     AddFutureEventToList(kFreeHead, index);
+    ++m_iFreeRecords;
 }
 
 void CFutureEvents::Execute()
@@ -120,6 +125,26 @@ void CFutureEvents::Execute()
         }
         index = next;
     }
+}
+
+uint64_t CFutureEvents::StateHash() const
+{
+    CStateHash hash;
+    uint8_t bytes[kRecordSize];
+    for (int b = 0; b < kBuckets; ++b) {
+        const unsigned int head = static_cast<unsigned int>(kFirstBucket + b);
+        for (unsigned int index = m_aRecords[head].m_uNext; index; index = m_aRecords[index].m_uNext) {
+            if (m_aRecords[index].m_uKind == FUTURE_EVENT_MOVING_ANIMAL_UPDATE)
+                continue;
+            StoreRecords(bytes, static_cast<int>(index), 1);
+            // The record's place in the table depends on what ambient life
+            // booked before it: its bucket and order say it all.
+            ByteOrder::PutLE16(bytes + 20, static_cast<uint16_t>(b));
+            ByteOrder::PutLE16(bytes + 22, 0);
+            hash.Add(bytes, sizeof bytes);
+        }
+    }
+    return hash.Value();
 }
 
 int CFutureEvents::PendingEvents() const

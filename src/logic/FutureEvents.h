@@ -4,6 +4,10 @@
 // head the 32 buckets (bucket = due tick & 31), records 34 to 16383 hold
 // events. Each tick walks one bucket; events of a later turn stay put.
 // A record is always in exactly one list between ticks.
+//
+// Ambient life books its moving animals (kind 7) on the same wheel; they
+// are no logic state, so the state hash leaves them out and takes the
+// other events by bucket and order, never by their index.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +53,8 @@ public:
     int AddFutureEvent32(T_FUTURE_EVENT kind, uint32_t delay, uint32_t entityId, uint32_t param1,
                          uint32_t param2) override;
     void Execute() override;
+    int FreeRecords() const override { return m_iFreeRecords; }
+    uint64_t StateHash() const;
 
     void Init();
     // Links record index directly behind record head.
@@ -94,5 +100,6 @@ private:
     void MoveEvent(int from, int to);
 
     int32_t m_iCount = -1;
+    int m_iFreeRecords = kEventRecords;
     std::array<SFutureEvent, kRecords> m_aRecords{};
 };

@@ -85,6 +85,7 @@ void CFutureEvents::Load(IJ6Chunk& chunk)
             chunk.LoadSignature(kSignatureEnd);
             Validate(kRecords, true);
             m_iCount = -1;
+            m_iFreeRecords = kEventRecords - PendingEvents();
             return;
         }
         if (count > static_cast<uint32_t>(kEventRecords))
@@ -100,6 +101,7 @@ void CFutureEvents::Load(IJ6Chunk& chunk)
         Validate(limit, false);
         LinkFreeFrom(limit);
         m_iCount = static_cast<int32_t>(count);
+        m_iFreeRecords = kEventRecords - static_cast<int>(count);
     } catch (...) {
         // A refused chunk leaves an empty, consistent wheel.
         Init();

@@ -19,6 +19,11 @@ public:
     virtual int AddMissile(T_EFFECT_MISSILE kind, int from, int to, unsigned int delay, int offsetX,
                            int offsetY) = 0;
     virtual int AddSporeCloud(int from, int to, unsigned int delay) = 0;
+    // A top effect of ambient life (left out of the state hash); its
+    // duration, 0 when nothing was added.
+    virtual int AddAmbientEffect(EFFECT_TYPES type, int sound, int x, int y) = 0;
+    // Records on the free list.
+    virtual int FreeRecords() const = 0;
     virtual int AddStagnantAnimal(int animal, int sound, int x, int y, int direction, unsigned int delay) = 0;
     // The new record's index, 0 when the pool is full.
     virtual unsigned int CreateMovingEffect(EFFECT_TYPES type, int x, int y) = 0;

@@ -31,6 +31,8 @@ public:
                                  uint32_t param2) = 0;
     // Runs the events due this tick.
     virtual void Execute() = 0;
+    // Event records still free.
+    virtual int FreeRecords() const = 0;
     virtual int DbgCheckData(int level) { return 0; }
     virtual ~IFutureEvents() = default;
 

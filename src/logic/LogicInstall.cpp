@@ -103,12 +103,7 @@ IJ6ChunkObject* LogicStateObject()
 
 uint64_t FutureEventsHash()
 {
-    CStateHash hash;
-    if (g_pLogic) {
-        CStateHashChunk chunk(hash);
-        g_pLogic->FutureEvents()->Save(chunk);
-    }
-    return hash.Value();
+    return g_pLogic ? static_cast<CFutureEvents*>(g_pLogic->FutureEvents())->StateHash() : 0;
 }
 
 IJ6ChunkObject* EffectsObject()

@@ -2,6 +2,7 @@
 
 #include "Utils/ByteOrder.h"
 #include "main/GameType.h"
+#include "main/RandomStep.h"
 
 CGameData* g_pGameData = nullptr;
 
@@ -26,6 +27,5 @@ CGameData::CGameData(const CGameType& type)
 
 uint32_t CGameData::Random()
 {
-    m_uRandomState = m_uRandomState * 1812433253u + 1u;
-    return m_uRandomState >> 16;
+    return RandomStep::Next(m_uRandomState);
 }

@@ -187,6 +187,12 @@ TEST_F(EffectPoolTest, MovingEffectsLiveUntilDeletedAndTheirCountersStayAtZeroOr
     m_cPool.DeleteMovingEffect(0);
     EXPECT_EQ(m_cPool.NumberOfMovingEffects(EFFECT_BUTTERFLY1), 0);
     EXPECT_EQ(m_cPool.UsedRecords(), 1);
+    // A freed record keeps its type byte; a late step of it finds no effect.
+    EFFECT_TYPES type;
+    int x, y, direction;
+    m_cPool.GetMovingEffectInfo(a, type, x, y, direction);
+    EXPECT_EQ(type, EFFECT_NO_EFFECT);
+    EXPECT_EQ(m_cPool.FreeRecords(), CEffects::kRecords - CEffects::kFirstEffect - 1);
 }
 
 TEST_F(EffectPoolTest, AMovingEffectWalksToItsDestination)

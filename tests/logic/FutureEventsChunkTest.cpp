@@ -51,12 +51,16 @@ TEST_F(FutureEventsChunkTest, SaveLoadSaveIsByteIdentical)
     Load(loaded, first);
     EXPECT_EQ(Saved(loaded), first);
     EXPECT_EQ(loaded.Count(), -1);
+    EXPECT_EQ(loaded.FreeRecords(), CFutureEvents::kEventRecords - wheel.PendingEvents());
+    EXPECT_EQ(wheel.FreeRecords(), CFutureEvents::kEventRecords - wheel.PendingEvents());
 }
 
 TEST_F(FutureEventsChunkTest, TheCompactFormLoadsWithItsFreeListBehindTheEvents)
 {
     CFutureEvents wheel;
     Schedule(wheel);
+    for (uint32_t i = 0; i < 3; ++i)
+        wheel.AddFutureEvent32(FUTURE_EVENT_DAMAGE_ENTITY, 20 + 7 * i, 0, i, 1);
     const int pending = wheel.PendingEvents();
     const std::vector<uint8_t> compact = CompactFutureEventsChunk(wheel);
     ASSERT_EQ(wheel.Count(), pending);
@@ -64,6 +68,9 @@ TEST_F(FutureEventsChunkTest, TheCompactFormLoadsWithItsFreeListBehindTheEvents)
     Load(loaded, compact);
     EXPECT_EQ(loaded.Count(), pending);
     EXPECT_EQ(loaded.PendingEvents(), pending);
+    EXPECT_EQ(loaded.FreeRecords(), CFutureEvents::kEventRecords - pending);
+    // The compact form moved the events: the hash takes them by bucket and order.
+    EXPECT_EQ(loaded.StateHash(), wheel.StateHash());
     EXPECT_EQ(loaded.Record(CFutureEvents::kFreeHead).m_uNext, pending + 34);
     EXPECT_EQ(loaded.Record(pending + 34).m_uPrev, 1);
     // Every loaded event runs at its due tick.

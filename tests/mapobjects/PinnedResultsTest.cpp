@@ -52,13 +52,15 @@ std::function<std::function<void(uint32_t)>()> Start(Args... args)
 // draw random numbers) and the hash gained chunk 164, and when walking
 // state joined the save and the generated maps got their flat shade, and
 // when the hash gained the people units' chunk 161 (the random states stayed),
-// when chunk 164 gained the rotation cursors, and when the animal manager
-// began to draw a square to spawn in each tick.
+// when chunk 164 gained the rotation cursors, when the animal manager
+// began to draw a square to spawn in each tick, and when the hashes of the
+// future events and effects left ambient life out and took the logic's
+// records by their place in their lists (the random states stayed).
 const SPinned kPinned[] = {
-    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0x8d85250d954bf317ull, 0xce240106u}},
-    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0xd255f5b1948483bbull, 0xd47ba996u}},
-    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0xe1854c793f729b89ull, 0x7a909d6cu}},
-    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0x3b8edefa631b668bull, 0x6076b35bu}},
+    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0x004f0b95245b0227ull, 0xce240106u}},
+    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0x72a83ef81f3768f8ull, 0xd47ba996u}},
+    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0x65b3ec4ce6db437eull, 0x7a909d6cu}},
+    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0xf338816bbd7f467cull, 0x6076b35bu}},
 };
 
 class PinnedResultsTest : public ::testing::Test {

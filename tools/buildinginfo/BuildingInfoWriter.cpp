@@ -163,6 +163,13 @@ std::vector<SRecord> CommonRecords()
     stone.workingRadius = 8;
     stone.products = {"JOB_STONECUTTER_WORK"};
     v.push_back(stone);
+    SRecord hunter = BuildingRecord("BUILDING_HUNTERHUT", "HOUSE_KIND_GATHER", 2, 2);
+    hunter.worker = "HOMLING_HUNTER";
+    hunter.tool = "GOOD_BOW";
+    hunter.piles = {Pile(2, 1, "GOOD_MEAT", 0)};
+    hunter.workingRadius = 16;
+    hunter.products = {"JOB_HUNTER_HUNT"};
+    v.push_back(hunter);
     SRecord saw = BuildingRecord("BUILDING_SAWMILL", "HOUSE_KIND_WORKUP", 3, 2);
     saw.worker = "HOMLING_SAWMILLWORKER";
     saw.tool = "GOOD_SAW";

@@ -44,6 +44,8 @@ CMapWriter MissionMapWriter(const SMissionMap& m)
     for (uint32_t y = 0; y < m.side; ++y)
         for (uint32_t x = m.waterFrom; x < m.waterTo && x < m.side; ++x)
             world.SetType(x, y, 1);
+    if (m.shape)
+        m.shape(world);
     AddEditorWorld(writer, world);
     if (m.buildings.empty())
         writer.AddChunk(ChunkType::kMapBuildings, 0, kNoObjects, 0);

@@ -8,6 +8,7 @@
 // given), an empty Homling chunk, the given piles (chunk 9), and a script
 // chunk.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ struct SMissionMap {
     // the lake (none when equal).
     uint32_t waterFrom = 0;
     uint32_t waterTo = 0;
+    // Changes the sample world (landscape, objects, owners, resources)
+    // before it is written, when set.
+    std::function<void(SEditorWorld&)> shape;
     // The map's start buildings (chunk 8).
     std::vector<SMapBuilding> buildings;
     // The map's people units and vehicles (chunk 7).

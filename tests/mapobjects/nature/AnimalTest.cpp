@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Utils/ByteOrder.h"
+#include "animalchunk/AnimalChunkWriter.h"
 #include "baselib/QWException.h"
 #include "mapobjects/EntityFlags.h"
 #include "mapobjects/MapObjectsTestSupport.h"
@@ -37,17 +39,6 @@ constexpr size_t kType = kRecord + 4 + 4 + 2;
 constexpr size_t kPosition = kType + 1;
 size_t LandPart(const std::vector<uint8_t>& b) { return b.size() - 41; }
 size_t AnimalPart(const std::vector<uint8_t>& b) { return LandPart(b) - 22; }
-
-// A version 2 or 1 record from a version 3 one: 2 lacks the two counters,
-// 1 also the previous position and the job index.
-std::vector<uint8_t> OlderRecord(std::vector<uint8_t> b, int version)
-{
-    b.resize(b.size() - 8);
-    if (version == 1)
-        b.erase(b.end() - 5, b.end());
-    PutLE32(b, b.size() - (version == 1 ? 28 : 33), static_cast<uint32_t>(version));
-    return b;
-}
 
 class AnimalMgrTest : public AnimalTest {
 protected:
@@ -326,24 +317,31 @@ TEST_F(AnimalMgrTest, TheChunkRoundTripsAndSaveLoadSaveIsIdentical)
     EXPECT_EQ(CountAnimals(), g_cAnimalMgr.Living());
 }
 
+// Records of the older versions, as the fixture writer lays them out: 2
+// resumes its stored job, 1 (no job index, no previous position) job 0.
 TEST_F(AnimalMgrTest, OlderRecordsLoadAndVersionOneResumesTheWaitJob)
 {
     Config(kDeerOnPlain);
     Start();
-    const int id = g_cAnimalMgr.AddAnimal(40, 40, 4);
-    Animal(id)->TakeEatJob(true);
-    Animal(id)->m_iStuck = 7;
-    const std::vector<uint8_t> v3 = SavedAnimals();
-    for (int version : {2, 1}) {
+    for (uint32_t version : {2u, 1u}) {
         SCOPED_TRACE(version);
-        DestroyAnimals();
-        LoadAnimals(OlderRecord(v3, version));
-        CLandAnimal* a = Animal(id);
+        animalchunk::SLandAnimal r;
+        r.version = version;
+        r.id = 77;
+        r.type = AnimalType::kDeerFe;
+        r.x = r.y = 40;
+        r.jobIndex = 1;
+        r.previousPosition = 41 | 40 << 16;
+        LoadAnimals(animalchunk::AnimalChunk({r}, CLandAnimal::m_iClassID));
+        CLandAnimal* a = Animal(77);
         ASSERT_NE(nullptr, a);
         EXPECT_EQ(version == 2 ? 1 : 0, a->JobIndex());
         EXPECT_EQ(0, a->m_iStuck);
-        EXPECT_EQ(version == 2 ? 0 : -1, a->m_iPreviousPosition);
-        EXPECT_EQ(id, g_cWorld.MapObjectId(Index(40, 40)));
+        EXPECT_EQ(version == 2 ? (41 | 40 << 16) : -1, a->m_iPreviousPosition);
+        EXPECT_EQ(77, g_cWorld.MapObjectId(Index(40, 40)));
+        const std::vector<uint8_t> again = SavedAnimals();
+        EXPECT_EQ(CLandAnimal::kVersion, ByteOrder::GetLE32(&again[LandPart(again)])) << "saved as version 3";
+        DestroyAnimals();
     }
 }
 

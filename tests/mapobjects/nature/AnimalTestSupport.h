@@ -17,6 +17,7 @@
 #include "main/CfgMgr.h"
 #include "main/GameData.h"
 #include "main/GameType.h"
+#include "main/NullGfxEngine.h"
 #include "main/PlayerManager.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/MapObjectServices.h"
@@ -27,6 +28,35 @@
 #include "support/NullTiling.h"
 #include "world/Alliances.h"
 #include "world/WorldManager.h"
+
+// A view of the shell's output size centred on an element the test moves
+// (none while the centre is negative), with the renderer's unzoomed world
+// offsets of elements, so that flying effects take their steps.
+class CCameraEngine final : public CNullGfxEngine {
+public:
+    int GetScreenOffsetsByMapIndices(int x, int y, int& sx, int& sy) override
+    {
+        if (!g_cWorld.IsOnMap(x, y))
+            return 0;
+        sx = (x - cx) * 16 + kOutputWidth / 2;
+        sy = (y - cy) * 8 + kOutputHeight / 2;
+        return cx >= 0 && sx >= 0 && sy >= 0 && sx < kOutputWidth && sy < kOutputHeight ? 3 : 1;
+    }
+    int GetClosestMapPoint(int, int, int& x, int& y) override
+    {
+        if (cx < 0 || cy < 0)
+            return -1;
+        x = cx, y = cy;
+        return 0;
+    }
+    void ConvertMapPositionToWorldScreenOffsets(int x, int y, float& sx, float& sy) override
+    {
+        sx = (static_cast<float>(x) - 0.5f * static_cast<float>(y)) * 16.0f;
+        sy = static_cast<float>(y) * 8.0f;
+    }
+    int cx = -1;
+    int cy = -1;
+};
 
 class CLandCountTiling final : public CNullTiling {
 public:

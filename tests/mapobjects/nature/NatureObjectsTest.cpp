@@ -6,7 +6,6 @@
 
 #include "logic/IDarkTribe.h"
 #include "main/IGfxEngine.h"
-#include "main/ISoundManager.h"
 #include "world/IFogging.h"
 #include "mapobjects/GfxObjectInfo.h"
 #include "mapobjects/nature/CHive.h"
@@ -16,6 +15,7 @@
 #include "mapobjects/nature/CStone.h"
 #include "mapobjects/nature/CTree.h"
 #include "mapobjects/nature/NatureTestSupport.h"
+#include "support/RecordingSounds.h"
 
 namespace {
 
@@ -28,27 +28,6 @@ public:
     };
     std::vector<SCall> calls;
     const uint32_t* tick = nullptr;
-};
-
-class CFallSounds final : public ISoundManager {
-public:
-    void Update() override {}
-    void SetMusicVolume(int) override {}
-    void SetSoundVolume(int) override {}
-    int PlayBackgroundMusic(int, int, const char*) override { return 1; }
-    int ChangeMusicStyle(int) override { return 1; }
-    void StopMusic() override {}
-    void StopSounds() override {}
-    unsigned int PlaySoundFX(int) override { return 0; }
-    unsigned int PlaySoundFX(int, int, int, int, bool) override { return 0; }
-    unsigned int PlayEnvironmentSound(int id, int, int, bool) override
-    {
-        played.push_back(id);
-        return 1;
-    }
-    bool UpdateEnvironmentSound(unsigned int, int, int) override { return false; }
-    bool IsPlaying(unsigned int) override { return false; }
-    std::vector<int> played;
 };
 
 class CFixedFog final : public IFogging {
@@ -176,7 +155,7 @@ TEST_F(NatureObjectsTest, TheFallIsHeardOnlyWhenSeenAndWithASoundManager)
     };
     int x = 4;
     for (const SCase& c : {SCase{true, true, 1}, SCase{true, false, 0}, SCase{false, true, 0}}) {
-        CFallSounds sounds;
+        CRecordingSounds sounds;
         CFixedFog fog(c.visible);
         g_pSoundManager = c.sound ? &sounds : nullptr;
         g_pFogging = &fog;
@@ -203,7 +182,7 @@ TEST_F(NatureObjectsTest, TheFallIsHeardOnlyOnThe320By480Screen)
     int x = 4;
     for (const SCase& c : {SCase{0, 0, 1}, SCase{319, 479, 1}, SCase{320, 10, 0}, SCase{10, 480, 0},
                            SCase{-1, 10, 0}, SCase{10, -1, 0}}) {
-        CFallSounds sounds;
+        CRecordingSounds sounds;
         CFixedFog fog(true);
         COneScreenPoint screen(c.sx, c.sy);
         g_pSoundManager = &sounds;

@@ -251,7 +251,6 @@ void CHunterRole::LogicUpdateJob(CHomling* unit)
     case CEntityTask::RESOURCE_GATHERING:
         TakeCarcass(unit);
         return;
-    case CEntityTask::PUT_GOOD_VIRTUAL:
     case CEntityTask::PUT_GOOD:
         PutMeat(unit);
         return;

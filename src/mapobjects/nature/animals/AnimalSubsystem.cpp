@@ -12,7 +12,11 @@ namespace {
 // The animal manager as the logic, the magic and the buildings call it.
 class CAnimalMgrSeam final : public IAnimalMgr {
 public:
-    void UpdateMovingEffect(unsigned int, unsigned int, unsigned int, unsigned int) override {}
+    void UpdateMovingEffect(unsigned int handle, unsigned int x, unsigned int y, unsigned int heading) override
+    {
+        g_cAnimalMgr.UpdateMovingEffect(handle, x, y, heading);
+    }
+    void AddButterfly(int x, int y) override { g_cAnimalMgr.AddButterfly(x, y); }
     void Clear() override { g_cAnimalMgr.Clear(); }
     int AddAnimal(int x, int y, int type) override { return g_cAnimalMgr.AddAnimal(x, y, type); }
     bool IsHuntable(int type) override { return g_cAnimalMgr.IsHuntable(type); }

@@ -17,6 +17,7 @@
 #include "mapobjects/WarMap.h"
 #include "mapobjects/nature/animals/AnimalJobs.h"
 #include "mapobjects/nature/animals/AnimalWorld.h"
+#include "mapobjects/nature/animals/CAnimalEffect.h"
 #include "mapobjects/nature/animals/CLandAnimal.h"
 #include "world/ITiling.h"
 #include "world/WorldFlags.h"
@@ -186,6 +187,8 @@ void CAnimalMgr::Init()
         m_sConfig.maxAnimals = 0;
     }
     m_iMaxNotHuntable = m_sConfig.maxAnimals * (100 - m_sConfig.huntPercent) / 100;
+    BuildAmbientLists();
+    StartAnimator();
     for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId; ++id) {
         CAnimal* a = AnimalAt(id);
         if (!a || (a->m_uFlags & ENTITY_FLAG_DYING))
@@ -214,6 +217,11 @@ void CAnimalMgr::Update()
         const int sy = Draw() % m_iSquaresHigh;
         SpawnAnimal(sx, sy);
     }
+    if (m_iUpdateCalls == 0)
+        ShowEffect();
+    if (m_iUpdateCalls % 3 == 0)
+        ShowFishResources();
+    TopUp();
 }
 
 int CAnimalMgr::LandClass(int sx, int sy) const
@@ -441,6 +449,14 @@ void CAnimalMgr::Clear()
 
 void CAnimalMgr::ShutDown()
 {
+    m_pAnimator.reset();
+    for (std::vector<int>* v : {&m_vButterflyElements, &m_vFlowerSquares, &m_vBirdSquares, &m_vSeagullSquares,
+                                &m_vDuckSquares}) {
+        v->clear();
+        v->shrink_to_fit();
+    }
+    m_vSquareLand.clear();
+    m_vSquareLand.shrink_to_fit();
     for (int i = 0; i < kLandTypes; ++i) {
         m_avLandTypes[i].clear();
         m_avLandTypes[i].shrink_to_fit();
