@@ -2,12 +2,27 @@
 // movie: the first input byte picks the menu put on top, the second the
 // input processor's state (0 to 9), the third the local race, the next 32
 // fill the information records; then each line is "command argument".
-// Sanitizer-clean, no GUI input outside its ids or slots, and the pauses
-// given back are the oracle.
+// Sanitizer-clean, no GUI input outside its ids or slots or naming a good
+// or type that does not exist, the pauses given back, no save name other
+// than the slots "0" to "4" in the save context, and no cheat acting unless
+// the cheat menu was on top are the oracle.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "gui_fuzz_world.h"
+#include "main/SaveGameContext.h"
+#include "main/States/StateGame.h"
+
+namespace {
+
+bool IsSlot(const game_string& name)
+{
+    const char* text = name.c_str();
+    return text[0] >= '0' && text[0] <= '4' && text[1] == 0;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -16,7 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!s.gui.GetMovie() || size < kHeader)
         return 0;
     s.gui.PopAll();
-    GuiFuzz::s_iPauses = 0;
+    s.gui.SetInputEnabled(true);
+    g_cSaveGameContext.m_strName = "0";
+    // The in-game menus are shown over the game paused once.
+    GuiFuzz::s_iPauses = 1;
     GuiFuzz::s_iState = data[1] % 10;
     s.Fill(data[2], data + 3, 32);
     GuiFuzz::s_sText = "question";
@@ -31,10 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const size_t blank = line.find(' ');
         const std::string command = line.substr(0, blank);
         const std::string argument = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+        const bool cheatsOnTop = s.gui.GetCurrentMenu() == GUI_MenuCheats::GetInstance();
+        const game_string saveName = g_cSaveGameContext.m_strName;
+        GuiFuzz::s_iCheatEffects = 0;
+        g_bCheatGodMode = g_bCheatFastBuilding = false;
         s.gui.GetMovie()->FSCommand(command.c_str(), argument.c_str());
+        if (!cheatsOnTop && (GuiFuzz::s_iCheatEffects || g_bCheatGodMode || g_bCheatFastBuilding))
+            std::abort();
+        if (g_cSaveGameContext.m_strName != saveName && !IsSlot(g_cSaveGameContext.m_strName))
+            std::abort();
         s.gui.update(16);
         start = end + 1;
     }
-    s.End();
+    s.End(1);
     return 0;
 }

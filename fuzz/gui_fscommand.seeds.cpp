@@ -38,5 +38,13 @@ int main(int argc, char** argv)
     w.Add("hud_workarea", Seed(16, hud, 3, 255));
     w.Add("build_info", Seed(17, "trybuild\nbuild 11\ntrybuild", 0, 1));
     w.Add("confirm", Seed(26, "yes\nno\nyes", 0, 0));
+    // The pause menu (19), its pages (23 save and load, 24 slots, 29
+    // objectives) and the cheat menu (20), with slot names good and bad.
+    w.Add("pause", Seed(19, "resume\nexit\nPushMenu IGMLoadAndSave\nPushMenu IGMSave\nSave 1\nSave 2\nno\nPopMenu"));
+    w.Add("save_names", Seed(24, "Save ../0\nSave 5\nSave /tmp/x\nSave 01\nSave\nSave 4\nsave 3\nSave -1"));
+    w.Add("objective", Seed(29, "PopMenu\nPushMenu IGMObjective\nlocalize"));
+    w.Add("cheats", Seed(20, "!win\nPushMenu cheats\n!magic\nPushMenu cheats\n!resource3\n!god\nPushMenu cheats\n"
+                             "!WIN\nPushMenu cheats\nback\n!unlocklevel\n!map"));
+    w.Add("cheats_elsewhere", Seed(16, "!win\n!god\n!building\n!magic\n!resource1\n!unlocklevel"));
     return w.Finish();
 }

@@ -33,12 +33,53 @@ inline int s_iState = 0;
 inline int s_iPauses = 0;
 inline std::string s_sText;
 
+// What an input names must exist: goods 1 to 37, unit types 0 to 60,
+// vehicle types 1 to 5, the specialists and basic occupations.
+inline void CheckTypes(uint32_t type, uint32_t w)
+{
+    const auto p = static_cast<int32_t>(w);
+    switch (type) {
+    case 436:
+    case 467:
+    case 470:
+    case 473:
+        if (p < 1 || p > 37)
+            std::abort();
+        break;
+    case 445:
+    case 466:
+        if (p < 0 || p > 60)
+            std::abort();
+        break;
+    case 474:
+        if (p < 1 || p > 5)
+            std::abort();
+        break;
+    case 487:
+        if (p < 46 || p > 50)
+            std::abort();
+        break;
+    case 446:
+        if (p < 1 || p > 3)
+            std::abort();
+        break;
+    default:
+        break;
+    }
+}
+
+// The cheat menu's effects seen since the last look.
+inline int s_iCheatEffects = 0;
+
 inline void Check(uint32_t type, uint32_t w)
 {
     if (type >= 400 && type < 500 && (type < 401 || type > 491))
         std::abort();
     if (type == 479 && w >= 8)
         std::abort();
+    if (type == 62)
+        ++s_iCheatEffects;
+    CheckTypes(type, w);
 }
 
 class CChecker : public IEvn_Handle {
@@ -79,8 +120,12 @@ struct SWorld {
         };
         s.SetDragRectangle = nullptr;
         s.SetWorkAreaFlag = nullptr;
+        // The game's counted pause: a resume without a pause does nothing.
         s.PauseQuiet = [] { ++s_iPauses; };
-        s.ResumeGame = [] { --s_iPauses; };
+        s.ResumeGame = [] {
+            if (s_iPauses > 0)
+                --s_iPauses;
+        };
         s.PauseGame = nullptr;
         s.StopMusicAndSounds = nullptr;
         s.ResumeMusic = nullptr;
@@ -94,6 +139,18 @@ struct SWorld {
         s.ShowStatusBar = nullptr;
         s.PreLoadSave = [](const char*) { return false; };
         s.StartSave = nullptr;
+        // The in-game menus: odd slots hold a save; the cheats only count.
+        s.SaveGameInfo = [](const char* name, std::string& text) {
+            text = "saved";
+            return name && name[0] && (name[0] & 1);
+        };
+        s.LogicTick = [] { return 1234u; };
+        s.Mana = [](int) { return 300; };
+        s.VehicleCount = [](int, int type, int counter) { return type + counter; };
+        s.ToolGood = [](int race, int type) { return (race + type) % 40 - 1; };
+        s.IncreaseMana = [](int, int) { ++s_iCheatEffects; };
+        s.CreateCheatResources = [](int, int, int, int) { ++s_iCheatEffects; };
+        s.SetCampaignStatus = [](int, int) { ++s_iCheatEffects; };
         engine.RegisterHandle(&checker);
         // The movie goes where the fuzz input would: the target writes no other file.
         const std::vector<uint8_t> movie = GuiSwf::BuildOrThrow(GuiSwf::GameManifest()).bytes;
@@ -131,11 +188,13 @@ struct SWorld {
         owner->clear_garbage();
     }
 
-    // Everything popped: the pauses the menus took are given back.
-    void End()
+    // Everything popped: the pauses the menus took are given back. The
+    // game's own pauses (the pause menu's, given back by its "resume" and
+    // by the cheats) may be given back too.
+    void End(int gamePauses = 0)
     {
         gui.PopAll();
-        if (s_iPauses != 0)
+        if (s_iPauses < 0 || s_iPauses > gamePauses)
             std::abort();
         if (GUI_BuildInfo::GetInstance()->GetSlot() < 0 || GUI_BuildInfo::GetInstance()->GetSlot() >= 12)
             std::abort();

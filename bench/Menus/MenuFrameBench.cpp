@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "MenuBenchSupport.h"
 #include "Menus/GUIManager.h"
 #include "Menus/GuiMenus.h"
 #include "Menus/GuiServices.h"
@@ -20,20 +21,6 @@
 
 namespace {
 
-uint64_t no_time()
-{
-    return 0;
-}
-
-bool FontFile(const char*, bool, bool, char* path, int size)
-{
-    const char* file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    if (static_cast<int>(std::strlen(file)) >= size)
-        return false;
-    std::strcpy(path, file);
-    return true;
-}
-
 void MainMenuFrame(benchmark::State& state)
 {
     platform::CHeadlessGL gl;
@@ -41,7 +28,7 @@ void MainMenuFrame(benchmark::State& state)
         state.SkipWithError("no GL context");
         return;
     }
-    swfrt::vx_timer::set_systime_source(no_time);
+    swfrt::vx_timer::set_systime_source(menubench::NoTime);
     const std::string path = "/tmp/homlings-bench-GUI.swf";
     if (!GuiSwf::WriteFile(GuiSwf::GameManifest(), path)) {
         state.SkipWithError("cannot write the movie");
@@ -49,7 +36,7 @@ void MainMenuFrame(benchmark::State& state)
     }
     GuiServices().LoadTexture = nullptr;
     GuiServices().GetString = [](int) { return "Play the game"; };
-    swfrt::register_fontfile_callback(FontFile);
+    swfrt::register_fontfile_callback(menubench::FontFile);
     {
         CGUIManager gui;
         if (!gui.LoadSWF(path.c_str())) {

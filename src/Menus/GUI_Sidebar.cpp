@@ -19,21 +19,20 @@
 
 using swfrt::character;
 
-// Frame of the root clip = record kind. The bars' own procedures replace
-// the plain one as they are built.
+// Frame of the root clip = record kind.
 const GUI_Sidebar::SBar GUI_Sidebar::s_aBars[kBars] = {
-    {11, "Weapons", &GUI_Sidebar::GuiPlainBarProc},
-    {12, "Tools", &GUI_Sidebar::GuiPlainBarProc},
-    {14, "", &GUI_Sidebar::GuiPlainBarProc},
-    {15, "", &GUI_Sidebar::GuiPlainBarProc},
-    {16, "Warriors", &GUI_Sidebar::GuiPlainBarProc},
-    {17, "Vehicles", &GUI_Sidebar::GuiPlainBarProc},
-    {29, "JobOverview", &GUI_Sidebar::GuiPlainBarProc},
-    {30, "Specialists", &GUI_Sidebar::GuiPlainBarProc},
-    {31, "BasicOccupations", &GUI_Sidebar::GuiPlainBarProc},
-    {32, "GoodsOverview", &GUI_Sidebar::GuiPlainBarProc},
-    {34, "GoodsDistribution", &GUI_Sidebar::GuiPlainBarProc},
-    {38, "FindHomlings", &GUI_Sidebar::GuiPlainBarProc},
+    {11, "Weapons", &GUI_Sidebar::GuiWeaponSmithBarProc},
+    {12, "Tools", &GUI_Sidebar::GuiToolSmithBarProc},
+    {14, "", &GUI_Sidebar::GuiGoodsoutBarProc},
+    {15, "", &GUI_Sidebar::GuiStorageBarProc},
+    {16, "Warriors", &GUI_Sidebar::GuiAddSoldierBarProc},
+    {17, "Vehicles", &GUI_Sidebar::GuiAddVehicleBarProc},
+    {29, "JobOverview", &GUI_Sidebar::GuiHomlingStatisticMenuProc},
+    {30, "Specialists", &GUI_Sidebar::GuiHomlingProductionMenuProc},
+    {31, "BasicOccupations", &GUI_Sidebar::GuiFreeCarrierMenuProc},
+    {32, "GoodsOverview", &GUI_Sidebar::GuiGoodsStatisticMenuProc},
+    {34, "GoodsDistribution", &GUI_Sidebar::GuiGoodDistributionMenuProc},
+    {38, "FindHomlings", &GUI_Sidebar::GuiFindHomlingMenuProc},
 };
 
 namespace {
@@ -62,6 +61,22 @@ GUI_Sidebar* GUI_Sidebar::GetInstance()
     return &instance;
 }
 
+void GUI_Sidebar::Create()
+{
+    // A movie loaded again starts without a bar; the selections stay.
+    m_pBarProc = nullptr;
+    m_iCurrentKind = 0;
+}
+
+void GUI_Sidebar::Update()
+{
+    GUI_Base::Update();
+    if (m_iCurrentKind == 29)
+        UpdateHomlingStatisticMenuScroll();
+    else if (m_iCurrentKind == 32)
+        UpdateGoodsStatisticMenuScroll();
+}
+
 void GUI_Sidebar::HandleMsgOpen(CEvn_Event& event)
 {
     const CInfoExchange* record = InfoRecords::ByHandle(static_cast<int>(event.m_uiLParam));
@@ -85,7 +100,7 @@ void GUI_Sidebar::Open(int kind, BarProc procedure)
     if (m_pOwner)
         m_pOwner->PushMenu("Sidebar");
     m_pBarProc = procedure;
-    // The plain bar reads the kind it is opened for.
+    // A bar finds its clip by the kind it is opened for.
     m_iCurrentKind = kind;
     if (m_pBarProc) {
         (this->*m_pBarProc)(0, 0, 0);
@@ -141,9 +156,10 @@ void GUI_Sidebar::OnEvent(VazeziRU::Event& event)
             std::snprintf(control, sizeof control, "GDRatioControl%i", i);
             if (!std::strstr(grand->get_name().c_str(), control))
                 continue;
-            // The goods-distribution bar moves its ratios on the drag.
             if (event.kind == VazeziRU::PRESS)
                 m_iDistributionPivot = i;
+            else
+                GoodDistributionRatioChanged(event.character, i);
             return;
         }
     } else if (event.kind == VazeziRU::RELEASE && std::strstr(name, "btn")) {
@@ -206,19 +222,63 @@ void GUI_Sidebar::SetAmountFindHomlingMenu(character* entry, int type, int textI
     SetEntry(entry, GuiPictureFrame(GUI_Hud::LocalRace(), 61, type), textId, nullptr);
 }
 
-bool GUI_Sidebar::GuiPlainBarProc(int operation, int, int)
+character* GUI_Sidebar::Below(const char* path, character* from) const
 {
-    if (!g_pEvnEngine)
-        return false;
-    if (operation == 0) {
-        ++m_iInitCount;
-        m_iRefreshCount = 0;
-        const SBar* bar = BarOfKind(m_iCurrentKind);
-        character* clip = bar && *bar->clip && m_pOwner ? m_pOwner->Find(bar->clip, m_pClip.get_ptr()) : nullptr;
-        if (clip)
-            m_pOwner->GotoFrame(clip, 0, false);
-    } else if (operation == 1) {
-        ++m_iRefreshCount;
+    return m_pOwner && from ? m_pOwner->Find(path, from) : nullptr;
+}
+
+character* GUI_Sidebar::BarClip() const
+{
+    const SBar* bar = BarOfKind(m_iCurrentKind);
+    if (!bar || !m_pClip)
+        return nullptr;
+    return *bar->clip ? Below(bar->clip, m_pClip.get_ptr()) : m_pClip.get_ptr();
+}
+
+bool GUI_Sidebar::Ready() const
+{
+    return g_pEvnEngine && m_bRegistered && m_pOwner;
+}
+
+void GUI_Sidebar::Tutorial(const char* clip)
+{
+    if (CGUIManager* gui = CGUIManager::Instance())
+        gui->TutorialChangeControlsState((std::string("Sidebar.") + clip).c_str());
+}
+
+void GUI_Sidebar::SetRed(character* text, bool red)
+{
+    if (m_pOwner && text)
+        m_pOwner->SetColorTransform(text, 0, red ? 0xFFFF0000u : 0xFF000000u);
+}
+
+int GUI_Sidebar::GetPage(int kind) const
+{
+    switch (kind) {
+    case 11: return m_sWeapons.page;
+    case 12: return m_sTools.page;
+    case 16: return m_sSoldiers.page;
+    case 17: return m_sVehicles.page;
+    case 30: return m_sSpecialists.page;
+    case 31: return m_sWorkers.page;
+    case 38: return m_sSearch.page;
+    case 29: return m_sJobsScroll.currentPage;
+    case 32: return m_sGoodsScroll.currentPage;
+    default: return 0;
     }
-    return operation != 2;
+}
+
+int GUI_Sidebar::GetSelection(int kind) const
+{
+    switch (kind) {
+    case 11: return m_sWeapons.selected;
+    case 12: return m_sTools.selected;
+    case 16: return m_sSoldiers.selected;
+    case 17: return m_sVehicles.selected;
+    case 30: return m_sSpecialists.selected;
+    case 31: return m_sWorkers.selected;
+    case 38: return m_sSearch.selected;
+    case 34: return m_iDistributionButton;
+    default: return -1;
+    }
 }

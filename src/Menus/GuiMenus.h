@@ -7,10 +7,15 @@
 #include "Menus/GUI_BuildInfo.h"
 #include "Menus/GUI_FadeScreen.h"
 #include "Menus/GUI_Hud.h"
+#include "Menus/GUI_IGMLoadAndSave.h"
+#include "Menus/GUI_IGMObjective.h"
+#include "Menus/GUI_IGMSave.h"
 #include "Menus/GUI_Loading.h"
 #include "Menus/GUI_MenuBriefing.h"
 #include "Menus/GUI_MenuCampaignRoman.h"
+#include "Menus/GUI_MenuCheats.h"
 #include "Menus/GUI_MenuConfirm.h"
+#include "Menus/GUI_MenuPause.h"
 #include "Menus/GUI_Saving.h"
 #include "Menus/GUI_Sidebar.h"
 
@@ -34,16 +39,11 @@ GUI_DECLARE_MENU(GUI_MenuSelectLanguageFirstRun)
 GUI_DECLARE_MENU(GUI_MenuCampaign)
 GUI_DECLARE_MENU(GUI_MenuCampaign3x3)
 GUI_DECLARE_MENU(GUI_MenuCampaignDark)
-GUI_DECLARE_MENU(GUI_MenuPause)
-GUI_DECLARE_MENU(GUI_MenuCheats)
 GUI_DECLARE_MENU(GUI_MenuMissionEnd)
 GUI_DECLARE_MENU(GUI_MenuLoad)
-GUI_DECLARE_MENU(GUI_IGMLoadAndSave)
-GUI_DECLARE_MENU(GUI_IGMSave)
 GUI_DECLARE_MENU(GUI_MenuStatistic)
 GUI_DECLARE_MENU(GUI_MenuMediaLibrary)
 GUI_DECLARE_MENU(GUI_MenuCredits)
-GUI_DECLARE_MENU(GUI_IGMObjective)
 GUI_DECLARE_MENU(GUI_MenuInfo)
 GUI_DECLARE_MENU(GUI_MenuHelp)
 GUI_DECLARE_MENU(GUI_MenuHistory)

@@ -26,6 +26,10 @@
 #include "main/IGfxEngine.h"
 #include "main/PlayerManager.h"
 #include "mapobjects/building/BuildingMgr.h"
+#include "logic/IHomlingMgr.h"
+#include "logic/Magic.h"
+#include "main/States/StateLoadGame.h"
+#include "mapobjects/VehicleMgr.h"
 
 namespace {
 
@@ -256,6 +260,21 @@ bool DefaultCursorObject(uint32_t handle, SGuiCursorObject& out)
     return true;
 }
 
+int DefaultToolGood(int race, int type)
+{
+    const SHomlingInfo* info = g_pHomlingMgr ? g_pHomlingMgr->HomlingInfo(race, type) : nullptr;
+    return info ? info->m_uToolGood : 0;
+}
+
+bool DefaultSaveGameInfo(const char* name, std::string& text)
+{
+    game_string line;
+    if (!CStateLoadGame::GetSaveGameInfo(name, line))
+        return false;
+    text = line.c_str();
+    return true;
+}
+
 SGuiServices DefaultServices()
 {
     SGuiServices s;
@@ -303,11 +322,22 @@ SGuiServices DefaultServices()
         if (g_pScriptMgr && g_pScriptMgr->RequestCount(event) > 0)
             g_pScriptMgr->SendGameEventCall(event, 0, nullptr);
     };
+    s.CreateCheatResources = [](int kind, int x, int y, int player) {
+        if (g_pScriptMgr)
+            g_pScriptMgr->CreateCheatResources(kind, x, y, player);
+    };
     s.ObjectsShift = [](int& x, int& y) { g_cInputProcessor.GetObjectsShift(x, y); };
     s.ReopenSelectionDialog = [] {
         if (!CInputProcessor::m_vSelection.empty())
             g_cInputProcessor.RequestDialog();
     };
+    s.Mana = CMagic::GetCurrentManaAmount;
+    s.VehicleCount = [](int player, int type, int counter) { return g_cVehicleMgr.Count(player, type, counter); };
+    s.ToolGood = DefaultToolGood;
+    s.LogicTick = [] { return g_pGameData ? g_pGameData->m_uLogicTick : 0u; };
+    s.SaveGameInfo = DefaultSaveGameInfo;
+    s.IncreaseMana = CMagic::IncreaseMana;
+    s.SetCampaignStatus = CGameSettings::SetCampaignStatus;
     return s;
 }
 

@@ -99,6 +99,23 @@ struct SGuiServices {
     // input slots (good, amount). Empty: the menus draw no places or slots.
     void (*MilitaryPlaces)(int top[5], int bottom[5]) = nullptr;
     void (*BarracksSlots)(int goods[5], int amounts[5]) = nullptr;
+
+    // What the side bars and the in-game menus read: a player's mana, the
+    // vehicle manager's count of a player's type (1 under construction, 2
+    // ready), the tool good of a unit type of a race (0 none), the logic
+    // tick of the running game, a save's line for the slot lists (false:
+    // no readable save).
+    int (*Mana)(int player) = nullptr;
+    int (*VehicleCount)(int player, int type, int counter) = nullptr;
+    int (*ToolGood)(int race, int type) = nullptr;
+    uint32_t (*LogicTick)() = nullptr;
+    bool (*SaveGameInfo)(const char* name, std::string& text) = nullptr;
+    // What the cheat menu changes: mana added, the cheat-resources script
+    // run for a player (kind 1 few to 3 many, with the player's two start
+    // values), a campaign's progress (saved with the settings).
+    void (*IncreaseMana)(int player, int amount) = nullptr;
+    void (*CreateCheatResources)(int kind, int a, int b, int player) = nullptr;
+    void (*SetCampaignStatus)(int campaign, int status) = nullptr;
 };
 
 // The services in force; the default set until an entry is replaced.

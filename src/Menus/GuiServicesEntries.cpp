@@ -10,7 +10,8 @@
     X(DeleteAllSaves) X(ResetSettings) X(ApplyOrientationAndVolumes) X(ShowStatusBar) X(SaveName) X(PreLoadSave)   \
     X(StartSave) X(InputState) X(DeselectAll) X(SendLogicMessage) X(SetTimeCompression) X(GhostScreenPosition)    \
     X(FastBuild) X(SetDragRectangle) X(SetWorkAreaFlag) X(ScriptEventCall) X(ObjectsShift) \
-    X(ReopenSelectionDialog) X(MilitaryPlaces) X(BarracksSlots)
+    X(ReopenSelectionDialog) X(MilitaryPlaces) X(BarracksSlots) X(Mana) X(VehicleCount) X(ToolGood) X(LogicTick)  \
+    X(SaveGameInfo) X(IncreaseMana) X(CreateCheatResources) X(SetCampaignStatus)
 
 void ListGuiServices(InstalledEntryList& out)
 {

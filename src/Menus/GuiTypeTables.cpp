@@ -3,6 +3,17 @@
 namespace {
 
 const int SPEC_SOLDIER_TYPES[3] = {35, 38, 41};
+const int SPEC_SOLDIER_STRID[3] = {1402, 1383, 1386};
+
+// By good: name, long tooltip.
+const int g_iGuiGoodTextIDs[38][2] = {
+    {0, 0},       {1287, 1243}, {1320, 1276}, {1288, 1244}, {1289, 1245}, {1290, 1246}, {1291, 1247},
+    {1310, 1266}, {1292, 1248}, {1293, 1249}, {1294, 1250}, {1296, 1252}, {1298, 1254}, {1323, 1278},
+    {1299, 1255}, {1300, 1256}, {1301, 1257}, {1321, 1277}, {1302, 1258}, {1303, 1259}, {1304, 1260},
+    {1305, 1261}, {1306, 1262}, {1307, 1263}, {1308, 1264}, {1309, 1265}, {1322, 1279}, {1297, 1253},
+    {1311, 1267}, {1312, 1268}, {1324, 1280}, {1313, 1269}, {1314, 1270}, {1315, 1271}, {1316, 1272},
+    {1317, 1273}, {1318, 1274}, {1319, 1275},
+};
 const int SPECIALIST_TYPES[5] = {50, 49, 48, 47, 46};
 
 const int g_iGuiMagicTextIDs[24] = {
@@ -35,6 +46,16 @@ int RaceRow(int race)
 int GuiSpecialSoldierType(int race)
 {
     return SPEC_SOLDIER_TYPES[RaceRow(race)];
+}
+
+int GuiSpecialSoldierTextId(int race)
+{
+    return SPEC_SOLDIER_STRID[RaceRow(race)];
+}
+
+int GuiGoodTextId(int good, int k)
+{
+    return good >= 0 && good < 38 && (k == 0 || k == 1) ? g_iGuiGoodTextIDs[good][k] : 0;
 }
 
 int GuiSpecialistType(int slot)

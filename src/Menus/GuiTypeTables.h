@@ -4,8 +4,12 @@
 // 2 Maya); any other race, the fourth campaign's included, gets the Roman
 // entry, and an index outside a table gives 0 (no text, no type).
 
-// Level-1 type of the race's special soldier (levels 2 and 3 follow).
+// Level-1 type of the race's special soldier (levels 2 and 3 follow), and
+// its job text.
 int GuiSpecialSoldierType(int race);
+int GuiSpecialSoldierTextId(int race);
+// Name (k 0) or long tooltip (k 1) of a good 0 to 37 (0 for good 0).
+int GuiGoodTextId(int good, int k);
 // The five specialist types in their bar order.
 int GuiSpecialistType(int slot);
 // Tooltip text of spell slot 0 to 7.

@@ -68,7 +68,13 @@ public:
     SSlot m_aOutputs[kOutputs] = {};
 };
 class CMilitaryBuildingInfo : public TInfoRecord<CMilitaryBuildingInfo, CBuildingInfo> {};
-class CPortInfo : public TInfoRecord<CPortInfo, CBuildingInfo> {};
+// The port and marketplace dialog: good and amount of each of its piles.
+class CPortInfo : public TInfoRecord<CPortInfo, CBuildingInfo> {
+public:
+    static constexpr int kPiles = 16;
+    uint8_t m_uUnused = 0;
+    CResourceUpgradeInfo::SSlot m_aPiles[kPiles] = {};
+};
 // The storage dialog: good and amount of each pile bound to a good (free
 // piles show 0 and 0).
 class CStorageInfo : public TInfoRecord<CStorageInfo, CBuildingInfo> {
@@ -177,7 +183,23 @@ public:
     int32_t m_iDefencePercent = 0;
     int32_t m_iMana = 0;
 };
-class CAddSoldierSideBarInfo : public TInfoRecord<CAddSoldierSideBarInfo> {};
+// The barracks side bar: swordsmen, bowmen and the race's third kind, each
+// at levels 1 to 3, and the squad leader; what each order needs.
+class CAddSoldierSideBarInfo : public TInfoRecord<CAddSoldierSideBarInfo> {
+public:
+    static constexpr int kEntries = 10;
+    struct SEntry {
+        int32_t m_iCount;      // the local player's units of the type
+        int32_t m_iOrders;     // ordered plus on the way
+        int32_t m_iToolGood;   // the weapon
+        int32_t m_iTools;      // in the barracks' pile
+        int32_t m_iSecondGood; // 0 none
+        int32_t m_iSecondTools;
+    };
+    SEntry m_aEntries[kEntries] = {};
+    int32_t m_iFreeCarriers = 0;
+    int32_t m_iGoldBars = 0;
+};
 class CAddToolSideBarInfo : public TInfoRecord<CAddToolSideBarInfo> {
 public:
     static constexpr int kSlots = 7;
@@ -200,7 +222,12 @@ public:
     uint8_t m_bAutoProduction = 0;
     SSlot m_aSlots[kSlots] = {};
 };
-class CPortGoodsOutBarInfo : public TInfoRecord<CPortGoodsOutBarInfo> {};
+// The goods-out side bar: per good 100 when it is sent out, else 0.
+class CPortGoodsOutBarInfo : public TInfoRecord<CPortGoodsOutBarInfo> {
+public:
+    static constexpr int kGoods = 38;
+    uint8_t m_aGoods[kGoods] = {};
+};
 class CPortGoodsTradeBarInfo : public TInfoRecord<CPortGoodsTradeBarInfo> {};
 class CEyeCatcherBarInfo : public TInfoRecord<CEyeCatcherBarInfo> {
 public:

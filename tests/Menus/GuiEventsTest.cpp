@@ -71,9 +71,13 @@ TEST(GuiEvents, SideBarEventsResolveTheirRecordHandles)
     EXPECT_TRUE(Send(f, kOpenSideBar, 0, Handle(g_cWeaponSideBarInfo)));
     EXPECT_TRUE(bar->IsOpen());
     EXPECT_EQ(bar->GetCurrentKind(), 11);
+    // A refresh redraws the bar from its record; one without a record does not.
+    g_cWeaponSideBarInfo.m_aSlots[0] = {34, 5, 0, 0};
     EXPECT_TRUE(Send(f, kRefreshSideBar, 0, Handle(g_cWeaponSideBarInfo)));
+    EXPECT_EQ(f.TextOf("Sidebar.Weapons.weapon0.txtAmount"), "5");
+    g_cWeaponSideBarInfo.m_aSlots[0].m_iAmount = 9;
     EXPECT_TRUE(Send(f, kRefreshSideBar, 0, 0));
-    EXPECT_EQ(bar->GetRefreshCount(), 1);
+    EXPECT_EQ(f.TextOf("Sidebar.Weapons.weapon0.txtAmount"), "5");
     EXPECT_TRUE(Send(f, kCloseSideBar));
     EXPECT_FALSE(bar->IsOpen());
 }
@@ -171,7 +175,7 @@ TEST(GuiEvents, EveryControlHasARedArrowThatTheTutorialShowsAndHides)
     VazeziRU* movie = f.gui->GetMovie();
     for (int id = 1; id < kControlCount; ++id) {
         const std::string path = std::string(s_sControlTypes[id].path) + ".RedArrow";
-        swfrt::character* arrow = movie->Find(path.c_str(), movie->GetFlashRoot());
+        swfrt::character* arrow = ShowControl(movie, path.c_str());
         ASSERT_NE(arrow, nullptr) << path;
         EXPECT_EQ(arrow->get_frame_count(), 2) << path;
         EXPECT_EQ(Shown(arrow), 0) << path;

@@ -7,6 +7,28 @@
 #include "swf/character.h"
 #include "swf/edit_text_character.h"
 
+swfrt::character* ShowControl(VazeziRU* movie, const char* path)
+{
+    swfrt::character* root = movie->GetFlashRoot();
+    const std::string p = path;
+    if (p.rfind("Sidebar.", 0) != 0)
+        return movie->Find(path, root);
+    static const std::map<std::string, int> kinds = {
+        {"Weapons", 11},     {"Tools", 12},       {"Warriors", 16},         {"Vehicles", 17},
+        {"JobOverview", 29}, {"Specialists", 30}, {"BasicOccupations", 31}, {"GoodsOverview", 32},
+        {"GoodsDistribution", 34}, {"FindHomlings", 38}};
+    const std::string bar = p.substr(0, p.find('.', 8));
+    const auto kind = kinds.find(bar.substr(8));
+    movie->GotoFrame(movie->Find("Sidebar", root), kind != kinds.end() ? kind->second : 14, false);
+    swfrt::character* clip = nullptr;
+    for (int page = 0; page < 2 && !clip; ++page) {
+        if (kind != kinds.end())
+            movie->GotoFrame(movie->Find(bar.c_str(), root), page, false);
+        clip = movie->Find(path, root);
+    }
+    return clip;
+}
+
 std::map<std::string, int> CGuiManagerFixture::s_mLoadedTextures;
 std::set<std::string> CGuiManagerFixture::s_sFailingTextures;
 bool CGuiManagerFixture::s_bGameRunning = false;
@@ -63,8 +85,11 @@ CGuiManagerFixture::CGuiManagerFixture(const std::string& manifest)
 
     engine = std::make_unique<IEventEngine>();
     engine->RegisterHandle(&recorder);
-    const GuiSwf::Movie movie = GuiSwf::BuildOrThrow(manifest.empty() ? GuiSwf::GameManifest() : manifest);
-    const std::string path = dir.Write("GUI.swf", movie.bytes);
+    // The game's movie is written once per process: the tables of cases
+    // make a fixture per row.
+    static const std::vector<uint8_t> s_vGameMovie = GuiSwf::BuildOrThrow(GuiSwf::GameManifest()).bytes;
+    const std::string path =
+        dir.Write("GUI.swf", manifest.empty() ? s_vGameMovie : GuiSwf::BuildOrThrow(manifest).bytes);
     gui = std::make_unique<CGUIManager>();
     loaded = gui->LoadSWF(path.c_str());
     gui->Reset();

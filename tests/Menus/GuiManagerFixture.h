@@ -15,6 +15,11 @@
 #include "baselib/IEvn_Handle.h"
 #include "support/TempDir.h"
 
+// The clip of a control path. The side bar's controls live on the frame of
+// their bar's record kind (the goods grids' on 14) and an order bar's on
+// its list or detail page: the side bar is put there first.
+swfrt::character* ShowControl(VazeziRU* movie, const char* path);
+
 struct SSentEvent {
     uint32_t type;
     uint32_t wparam;

@@ -195,11 +195,16 @@ TEST(GuiManager, EnableAllControlsSkipsTheMessageAndTimeControls)
 {
     CGuiManagerFixture f;
     CGuiManagerFixture::s_bGameRunning = true;
+    // The side bar's controls exist while their bar is shown: the soldiers'.
+    ShowControl(f.gui->GetMovie(), "Sidebar.Warriors.btnSelect0");
     f.gui->GameEnableAllControls(0);
     EXPECT_EQ(CGuiManagerFixture::s_iMapInput, 0);
     for (int id = 1; id < kControlCount; ++id) {
         const bool kept = id == 106 || id == 107 || id == 111;
-        EXPECT_EQ(VazeziRU::IsSpriteEnabled(f.Clip(s_sControlTypes[id].path)), kept) << id;
+        const std::string path = s_sControlTypes[id].path;
+        if (path.rfind("Sidebar.", 0) == 0 && (id < 48 || id > 57))
+            continue;
+        EXPECT_EQ(VazeziRU::IsSpriteEnabled(f.Clip(path.c_str())), kept) << id;
     }
     f.gui->GameEnableAllControls(1);
     EXPECT_EQ(CGuiManagerFixture::s_iMapInput, 1);
@@ -216,9 +221,17 @@ TEST(GuiManager, TutorialStateTouchesOnlyTheMatchingControlsInATutorial)
     f.gui->TutorialChangeControlsState("Sidebar.Warriors");  // not a tutorial
     EXPECT_TRUE(VazeziRU::IsSpriteEnabled(f.Clip(s_sControlTypes[48].path)));
     CGuiManagerFixture::s_bTutorial = true;
-    f.gui->TutorialChangeControlsState("Sidebar.Warriors");
-    for (int id = 1; id < kControlCount; ++id)
-        EXPECT_EQ(VazeziRU::IsSpriteEnabled(f.Clip(s_sControlTypes[id].path)), id < 48 || id > 63) << id;
+    // The soldiers' list page, then its detail page.
+    for (const char* shown : {"Sidebar.Warriors.btnSelect0", "Sidebar.Warriors.btnUp1"}) {
+        ShowControl(f.gui->GetMovie(), shown);
+        f.gui->TutorialChangeControlsState("Sidebar.Warriors");
+        for (int id = 1; id < kControlCount; ++id) {
+            const bool warriors = id >= 48 && id <= 63;
+            swfrt::character* clip = f.Clip(s_sControlTypes[id].path);
+            if (clip && (warriors || std::string(s_sControlTypes[id].path).rfind("Sidebar.", 0) != 0))
+                EXPECT_EQ(VazeziRU::IsSpriteEnabled(clip), !warriors) << id;
+        }
+    }
     s_cTutorialGuiDisabledControls = STutorialControlSet();
 }
 

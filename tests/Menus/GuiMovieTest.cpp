@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "GuiManagerFixture.h"
 #include "MenuMovieFixture.h"
 #include "Menus/ControlTable.h"
 #include "datagen/DataFolderGenerator.h"
@@ -41,8 +42,7 @@ TEST(GuiMovie, EveryControlPathResolves)
     CMenuMovieFixture f(GuiSwf::GameManifest());
     ASSERT_TRUE(f.loaded);
     for (int id = 1; id < kControlCount; ++id)
-        EXPECT_NE(f.menus->Find(s_sControlTypes[id].path, f.menus->GetFlashRoot()), nullptr)
-            << s_sControlTypes[id].path;
+        EXPECT_NE(ShowControl(f.menus.get(), s_sControlTypes[id].path), nullptr) << s_sControlTypes[id].path;
 }
 
 TEST(GuiMovie, DoubledHudSegmentResolvesToTheSameClip)
@@ -87,8 +87,9 @@ std::string EnglishText(const std::string& define)
 TEST(GuiMovie, EveryFrontEndButtonAndPageHasALabelOfTheTextsTable)
 {
     const GuiSwf::Movie movie = GuiSwf::BuildOrThrow(GuiSwf::GameManifest());
-    // The in-game panels show icons, not words.
-    const std::set<std::string> iconRoots = {"HUD", "Sidebar", "BuildInfo"};
+    // The in-game panels show icons, not words; the hidden cheat menu's
+    // commands have no texts in the table.
+    const std::set<std::string> iconRoots = {"HUD", "Sidebar", "BuildInfo", "cheats"};
     std::map<std::string, std::set<std::string>> labelsOfPage;
     int buttons = 0;
     for (const std::string& path : movie.paths) {
@@ -112,6 +113,21 @@ TEST(GuiMovie, EveryFrontEndButtonAndPageHasALabelOfTheTextsTable)
     EXPECT_EQ(EnglishText(LabelOf(movie, "MenuOptions.btnBack")), "Back");
 }
 
+TEST(GuiMovie, ClipsLiveOnTheirFramesAtComputedPlaces)
+{
+    CMenuMovieFixture f("root A frames=4\nclip A.x{0..2} on=1-2 rect={n*10+5},0,4,4 color=FF0000\n");
+    ASSERT_TRUE(f.loaded);
+    swfrt::character* a = f.menus->Find("A", f.menus->GetFlashRoot());
+    const int present[4] = {0, 1, 1, 0};
+    for (int frame : {0, 1, 2, 3, 1, 0}) {
+        f.menus->GotoFrame(a, frame, false);
+        swfrt::character* x1 = f.menus->Find("x1", a);
+        EXPECT_EQ(x1 != nullptr, present[frame] == 1) << frame;
+        if (x1)
+            EXPECT_EQ(x1->get_matrix().m_[0][2], 15 * 20);
+    }
+}
+
 TEST(GuiMovie, ManifestMistakesNameTheirLine)
 {
     GuiSwf::Movie m;
@@ -120,6 +136,10 @@ TEST(GuiMovie, ManifestMistakesNameTheirLine)
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
     EXPECT_FALSE(GuiSwf::Build("root A color=XYZ\n", m, &error));
     EXPECT_FALSE(GuiSwf::Build("root A\nroot A\n", m, &error));
+    EXPECT_FALSE(GuiSwf::Build("root A\nclip A.b on=1\n", m, &error)) << "on= needs a parent with frames";
+    EXPECT_FALSE(GuiSwf::Build("root A frames=2\nclip A.b on=2\n", m, &error)) << "a frame past the parent's";
+    EXPECT_FALSE(GuiSwf::Build("root A\nclip A.b drag=0,0,1,1 cmd=x\n", m, &error));
+    EXPECT_FALSE(GuiSwf::Build("root A\nclip A.b{0..1} rect={n/2},0,1,1\n", m, &error));
 }
 
 } // namespace

@@ -78,7 +78,10 @@ void ExpectFrameColour(const platform::SRgba& c, int frame, const char* what)
     EXPECT_NEAR(c.b, rgb & 0xFF, 2) << what << " frame " << frame;
 }
 
-TEST(GuiPixels, SoldierSlotsAndSideBarKindsNameTheirFrames)
+// The soldier panel's slots, the side bar's frame per kind, and the bars
+// drawn: the goods grid of a Viking port shows each button's good, the
+// soldiers' list the race's pictures, the goods overview's strip its goods.
+TEST(GuiPixels, SoldierSlotsAndSideBarsShowTheirPictures)
 {
     platform::CHeadlessGL gl;
     if (!gl.IsValid())
@@ -98,16 +101,28 @@ TEST(GuiPixels, SoldierSlotsAndSideBarKindsNameTheirFrames)
     Draw(f);
     ExpectFrameColour(ClipPixel(gl, f, "HUD.ContextMenus.InfoBox.Panel.unit0"), 61 + 30, "slot 0");
     ExpectFrameColour(ClipPixel(gl, f, "HUD.ContextMenus.InfoBox.Panel.unit1"), 61 + 45, "slot 1");
-    for (int kind : {11, 16, 38}) {
-        g_cAddSoldierSideBarInfo.m_iInfoKind = kind;
-        CEvn_Event bar(EventType::kOpenSideBar, 0,
-                       static_cast<uint32_t>(InfoRecords::HandleOf(&g_cAddSoldierSideBarInfo)));
+    const auto openBar = [&](CInfoExchange& record, int kind) {
+        record.m_iInfoKind = kind;
+        CEvn_Event bar(EventType::kOpenSideBar, 0, static_cast<uint32_t>(InfoRecords::HandleOf(&record)));
         f.gui->OnEvent(bar);
+        f.gui->update(40);
         Draw(f);
+    };
+    g_cAddSoldierSideBarInfo.Clear();
+    for (int kind : {11, 16, 38}) {
+        openBar(g_cAddSoldierSideBarInfo, kind);
         ExpectFrameColour(ClipPixel(gl, f, "Sidebar"), kind, "side bar");
-        CEvn_Event close(EventType::kCloseSideBar, 0, 0);
-        f.gui->OnEvent(close);
     }
+    ExpectFrameColour(ClipPixel(gl, f, "Sidebar.FindHomlings.leader.img"), 61 + 44, "Viking squad leader");
+    openBar(g_cPortGoodsOutBarInfo, 14);
+    ExpectFrameColour(ClipPixel(gl, f, "Sidebar.btnGood15.img"), 5, "battle axe");
+    ExpectFrameColour(ClipPixel(gl, f, "Sidebar.btnGood22.img"), 19, "honey");
+    ExpectFrameColour(ClipPixel(gl, f, "Sidebar.btnGood0.img"), 22, "log");
+    openBar(g_cAddSoldierSideBarInfo, 16);
+    ExpectFrameColour(ClipPixel(gl, f, "Sidebar.Warriors.Leader.img"), 61 + 44, "Viking squad leader");
+    ExpectFrameColour(ClipPixel(gl, f, "Sidebar.Warriors.Medic0.img"), 61 + 38, "axe warrior");
+    openBar(g_cGoodsStatisticInfo, 32);
+    ExpectFrameColour(ClipPixel(gl, f, "Sidebar.GoodsOverview.Goods.good1.image"), 7, "boards");
     CPlayerManager::m_cPlayerInfos[0].m_iRace = 0;
 }
 

@@ -242,6 +242,12 @@ const SEnglishText kEnglishTexts[] = {
     {1558, "The stonecutter finds no more stone to cut."},
     {1569, "Enemies are near: the tower cannot be torn down."},  // GUI_WARN_TOWER_NO_CRUSH
     {1723, "Resume"},            // IGM_CONTINUE
+    {1724, "Save game"},         // IGM_SAVE_CAPTION
+    {1727, "Save"},              // IGM_SAVE
+    {1728, "Load and save"},     // IGM_LOADSAVE
+    {1729, "Objectives"},        // IGM_OBJECTIVE
+    {1730, "Exit"},              // IGM_EXIT
+    {1731, "Back"},              // IGM_BACK
     {1735, "Play"},              // MM_PLAY
     {1736, "Select campaign"},   // MM_SELECT_CAMPAIGN
     {1737, "Back"},              // MM_BACK
@@ -250,6 +256,7 @@ const SEnglishText kEnglishTexts[] = {
     {1742, "Select mission"},    // MM_SELECT_MISSION
     {1755, "Tap to continue"},   // MM_CONTINUE
     {1757, "Load game"},         // MM_LOADSAVE_CAPTION
+    {1758, "Empty slot"},        // MM_EMPTY_SLOT
     {1759, "Language"},          // MM_LANGUAGE
     {1762, "Loading"},           // MM_LOADING
     {1766, "Sound"},             // MM_SOUNDOPTIONS

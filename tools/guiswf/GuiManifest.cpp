@@ -1,10 +1,13 @@
 #include "GuiManifest.h"
 
+#include <string>
+#include <vector>
+
 namespace GuiSwf {
 
-const char* GameManifest()
-{
-    return R"(# The menu movie of the game. Coordinates are movie pixels (480 x 320).
+namespace {
+
+const char* const kFrontEndAndHud = R"(# The menu movie of the game. Coordinates are movie pixels (480 x 320).
 export texture0.pvr color=C04040
 export texture1.pvr color=40C040
 export texture2.pvr color=4040C0
@@ -235,7 +238,7 @@ clip HUD.ContextMenus.Buttons.btnSpell{0..7}.img frames=32
 field HUD.ContextMenus.Buttons.btnSpell{0..7}.SpellCost.text rect=0,0,20,10
 clip HUD.ContextMenus.Buttons.btnDestroy arrow cmd=GUI_CMD_DESTROY_VEHICLE
 clip HUD.ContextMenus.Buttons.btnNext arrow cmd=GUI_CMD_NEXT_VEHICLE
-clip HUD.btnIGM cmd=PushMenu arg=igm
+clip HUD.btnIGM cmd=pause
 clip HUD.Minimap.MinimapImage.marker
 
 # The building info popup over the HUD.
@@ -247,76 +250,48 @@ field BuildInfo.boards rect=90,90,30,16
 field BuildInfo.stone rect=130,90,30,16
 field BuildInfo.gold rect=170,90,30,16
 clip BuildInfo.BuildInfoWindow.btnBuild arrow rect=300,200,80,30 color=40A040 cmd=trybuild
+)";
 
-# The side bar: a frame per record kind of the bar it shows.
-root Sidebar frames=39 rect=0,40,200,280 color=000000
-clip Sidebar.btnClose arrow rect=170,250,30,30 color=A04040 cmd=close
-field Sidebar.Warriors.txtDeltaAmount rect=0,200,40,14
-clip Sidebar.GoodsDistribution.GDRatioControl{0..4}.Ratio.btnSlider
-clip Sidebar.GoodsDistribution.Other.Ratio.btnSlider
-clip Sidebar.Specialists.btnSelect{0..3} arrow
-clip Sidebar.Specialists.btnUp1 arrow
-clip Sidebar.Specialists.btnUp5 arrow
-clip Sidebar.Specialists.btnInf arrow
-clip Sidebar.Specialists.btnDown1 arrow
-clip Sidebar.Specialists.btnDown5 arrow
-clip Sidebar.Specialists.btnNone arrow
-clip Sidebar.BasicOccupations.btnSelect{0..2} arrow
-clip Sidebar.BasicOccupations.btnUp1 arrow
-clip Sidebar.BasicOccupations.btnUp5 arrow
-clip Sidebar.BasicOccupations.btnInf arrow
-clip Sidebar.BasicOccupations.btnDown1 arrow
-clip Sidebar.BasicOccupations.btnDown5 arrow
-clip Sidebar.BasicOccupations.btnNone arrow
-clip Sidebar.Warriors.btnSelect{0..9} arrow
-clip Sidebar.Warriors.btnUp1 arrow
-clip Sidebar.Warriors.btnUp5 arrow
-clip Sidebar.Warriors.btnInf arrow
-clip Sidebar.Warriors.btnDown1 arrow
-clip Sidebar.Warriors.btnDown5 arrow
-clip Sidebar.Warriors.btnNone arrow
-clip Sidebar.FindHomlings.btnSelect{0..8} arrow
-clip Sidebar.FindHomlings.btnSelectOne arrow
-clip Sidebar.FindHomlings.btnSelectVisible arrow
-clip Sidebar.FindHomlings.btnSelectAllIinSector arrow
-clip Sidebar.btnGood{0..28} arrow
-clip Sidebar.GoodsOverview.btnGoodsDistribution arrow
-clip Sidebar.Tools.btnSelect{0..6} arrow
-clip Sidebar.Tools.btnUp1 arrow
-clip Sidebar.Tools.btnUp5 arrow
-clip Sidebar.Tools.btnInf arrow
-clip Sidebar.Tools.btnDown1 arrow
-clip Sidebar.Tools.btnDown5 arrow
-clip Sidebar.Tools.btnNone arrow
-clip Sidebar.Weapons.btnSelect{0..3} arrow
-clip Sidebar.Weapons.btnUp1 arrow
-clip Sidebar.Weapons.btnUp5 arrow
-clip Sidebar.Weapons.btnInf arrow
-clip Sidebar.Weapons.btnDown1 arrow
-clip Sidebar.Weapons.btnDown5 arrow
-clip Sidebar.Weapons.btnNone arrow
-clip Sidebar.Vehicles.btnSelect{0..2} arrow
-clip Sidebar.Vehicles.btnUp1 arrow
-clip Sidebar.Vehicles.btnUp5 arrow
-clip Sidebar.Vehicles.btnInf arrow
-clip Sidebar.Vehicles.btnDown1 arrow
-clip Sidebar.Vehicles.btnDown5 arrow
-clip Sidebar.Vehicles.btnNone arrow
-
-# In-game menus and the remaining front-end pages.
+// The pause menu and the pages it leads to.
+const char* const kInGameMenus = R"(
 root igm color=203040
-clip igm.btnResume rect=140,140,200,36 color=808080 cmd=PopMenu
+clip igm.logo frames=2 rect=200,20,80,40 color=000000
+clip igm.btnResume rect=140,80,200,36 color=808080 cmd=resume
+clip igm.btnLoadSave rect=140,124,200,36 color=3060C0 cmd=PushMenu arg=IGMLoadAndSave
+clip igm.btnObjective rect=140,168,200,36 color=60A040 cmd=PushMenu arg=IGMObjective
+clip igm.btnExit rect=140,212,200,36 color=A04040 cmd=exit
 text igm.btnResume define=IGM_CONTINUE font=Doris rect=10,8,180,20
-root cheats color=400000
-clip cheats.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
-text cheats.btnBack define=MM_BACK font=Doris rect=10,8,100,20
+text igm.btnLoadSave define=IGM_LOADSAVE font=Doris rect=10,8,180,20
+text igm.btnObjective define=IGM_OBJECTIVE font=Doris rect=10,8,180,20
+text igm.btnExit define=IGM_EXIT font=Doris rect=10,8,180,20
+root IGMLoadAndSave color=203050
+clip IGMLoadAndSave.btnSave rect=140,100,200,36 color=3060C0 cmd=PushMenu arg=IGMSave
+clip IGMLoadAndSave.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+text IGMLoadAndSave define=IGM_LOADSAVE rect=160,20,160,16
+text IGMLoadAndSave.btnSave define=IGM_SAVE font=Doris rect=10,8,180,20
+text IGMLoadAndSave.btnBack define=IGM_BACK font=Doris rect=10,8,100,20
+# Five slots, each a touch area with its line.
+root IGMSave color=203050
+clip IGMSave.Slot{0..4} rect=40,{n*44+50},400,40 color=304060 cmd=Save arg={n}
+field IGMSave.Slot{0..4}.txtSlot{n} rect=8,12,384,16
+clip IGMSave.btnBack rect=20,276,120,36 color=808080 cmd=PopMenu
+text IGMSave define=IGM_SAVE_CAPTION rect=160,20,160,16
+text IGMSave.btnBack define=IGM_BACK font=Doris rect=10,8,100,20
+root IGMObjective color=203020
+field IGMObjective.txtBrief rect=40,50,400,180
+field IGMObjective.txtTime rect=360,20,100,16
+clip IGMObjective.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+text IGMObjective define=IGM_OBJECTIVE rect=160,20,160,16
+text IGMObjective.btnBack define=IGM_BACK font=Doris rect=10,8,100,20
+)";
+
+// The other pages, and the hidden cheat menu above the help page it opens from.
+const char* const kFrontEndPages = R"(
 root MissionEnd color=202020
 root MenuLoad color=203050
 clip MenuLoad.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
 text MenuLoad define=MM_LOADSAVE_CAPTION rect=160,20,160,16
 text MenuLoad.btnBack define=MM_BACK font=Doris rect=10,8,100,20
-root IGMLoadAndSave color=203050
-root IGMSave color=203050
 root MenuStatistics color=202040
 # The question: its frame "INGAME" in a game, "MENU" in the front end.
 root MenuConfirm labels=show,focus_out,focus_in,hide,INGAME,MENU color=303030
@@ -330,7 +305,6 @@ root MenuCredits color=102030
 clip MenuCredits.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
 text MenuCredits.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 clip MenuCredits.Area.Text rect=40,0,400,40
-root IGMObjective color=203020
 root MenuInfo color=202030
 root MenuHelp labels=show,focus_out,focus_in,hide,INGAME,MENU color=302040
 clip MenuHelp.btnBack rect=200,270,80,36 color=808080 cmd=PopMenu
@@ -338,7 +312,248 @@ text MenuHelp define=HELP_HELP rect=160,20,160,16
 text MenuHelp.btnBack define=MM_BACK font=Doris rect=10,8,60,20
 root MenuHistory color=302010
 clip MenuHistory.Area.Text rect=40,0,400,40
+# The cheat menu: a button per command; any other command only closes it.
+root cheats color=400000
+clip cheats.btnWin rect=20,20,100,30 color=40A040 cmd=!win
+clip cheats.btnLose rect=130,20,100,30 color=A04040 cmd=!lose
+clip cheats.btnGod rect=240,20,100,30 color=C0C040 cmd=!god
+clip cheats.btnBuilding rect=350,20,100,30 color=C08040 cmd=!building
+clip cheats.btnResource{1..3} rect={n*110-90},70,100,30 color=4080C0 cmd=!resource{n}
+clip cheats.btnMagic rect=350,70,100,30 color=8040C0 cmd=!magic
+clip cheats.btnMap rect=20,120,100,30 color=40C0C0 cmd=!map
+clip cheats.btnUnlockLevel rect=130,120,100,30 color=C040C0 cmd=!unlocklevel
+clip cheats.btnBack rect=20,270,120,36 color=808080 cmd=back
 )";
+
+// The side bar's root has a frame per record kind; each bar lives on the
+// frame of its kind. The order bars have a list page (frame 0) and a detail
+// page (frame 1) with six order buttons.
+const char* const kSidebarRoot = R"(
+# The side bar: a frame per record kind, each bar on its frame.
+root Sidebar frames=39 rect=0,40,480,240 color=000000
+clip Sidebar.btnClose arrow rect=446,206,30,30 color=A04040 cmd=close
+)";
+
+struct SLine {
+    std::string text;
+    SLine& operator()(const std::string& line)
+    {
+        text += line + "\n";
+        return *this;
+    }
+};
+
+// A picture clip with a frame per picture and its two texts below it.
+void Entry(SLine& out, const std::string& clip, const std::string& rect, int pictures, bool name)
+{
+    out("clip " + clip + " rect=" + rect);
+    out("clip " + clip + ".img frames=" + std::to_string(pictures) + " rect=4,4,24,24 color=000000");
+    if (name)
+        out("field " + clip + ".txtName rect=0,30,56,14");
+    out("field " + clip + ".txtAmount rect=0,44,56,14");
+}
+
+// A good with its text: "Goods" has a frame per good.
+void GoodBox(SLine& out, const std::string& clip, int x, int y)
+{
+    out("clip " + clip + " on=1 rect=" + std::to_string(x) + "," + std::to_string(y) + ",44,40");
+    out("clip " + clip + ".Goods frames=40 rect=0,0,20,20 color=000000");
+    out("field " + clip + ".text rect=0,22,44,14");
+}
+
+// The detail page of an order bar: picture, counts, the goods pairs, the
+// free carriers, the six order buttons and the way back.
+void Detail(SLine& out, const std::string& bar, int pictures, const std::vector<std::string>& goods, bool carriers)
+{
+    const std::string b = "Sidebar." + bar;
+    out("clip " + b + ".img on=1 frames=" + std::to_string(pictures) + " rect=10,4,24,24 color=000000");
+    out("field " + b + ".txtAmount on=1 rect=40,4,60,14");
+    out("field " + b + ".txtDeltaAmount on=1 rect=110,4,60,14");
+    for (size_t i = 0; i < goods.size(); ++i)
+        GoodBox(out, b + "." + goods[i], 10 + static_cast<int>(i) * 50, 40);
+    if (carriers) {
+        out("field " + b + ".txtFreeAmountRequired on=1 rect=10,100,60,14");
+        out("field " + b + ".txtFreeAmountAvailable on=1 rect=80,100,60,14");
+    }
+    const char* const buttons[6][2] = {{"btnUp1", "1"},    {"btnUp5", "5"},    {"btnInf", "100"},
+                                       {"btnDown1", "-1"}, {"btnDown5", "-5"}, {"btnNone", "0"}};
+    for (int i = 0; i < 6; ++i)
+        out("clip " + b + "." + buttons[i][0] + " on=1 arrow rect=" + std::to_string(100 + i * 34) +
+            ",150,30,24 color=60A060 cmd=GUI_CMD_PRODUCTION arg=" + buttons[i][1]);
+    out("clip " + b + ".btnBack on=1 rect=4,190,60,24 color=808080 cmd=GUI_CMD_SIDEBAR_BACK");
+}
+
+// A list of entries, each over its select button (the button lies below
+// its entry and takes the touch), numbered from 0 in the given order.
+void List(SLine& out, const std::string& bar, const char* select, const std::vector<std::string>& entries,
+          int pictures, int width, bool name)
+{
+    const std::string b = "Sidebar." + bar;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string x = std::to_string(static_cast<int>(i) * width);
+        const std::string n = std::to_string(i);
+        out("clip " + b + ".btnSelect" + n + " on=0 arrow rect=" + x + ",20," + std::to_string(width - 4) +
+            ",62 color=505050 cmd=" + select + " arg=" + n);
+        out("clip " + b + "." + entries[i] + " on=0");
+        Entry(out, b + "." + entries[i], x + ",20," + std::to_string(width - 4) + ",60", pictures, name);
+    }
+}
+
+void OrderBar(SLine& out, const std::string& bar, int kind)
+{
+    out("clip Sidebar." + bar + " on=" + std::to_string(kind) + " frames=2 rect=10,10,430,220");
+}
+
+// The goods-out (frame 14) and storage (frame 15) grids: the eight goods of
+// the building above 29 buttons of three rows.
+void GoodsGrid(SLine& out, const std::string& grid, int kind, const char* command)
+{
+    const std::string g = "Sidebar." + grid;
+    out("clip " + g + " on=" + std::to_string(kind) + " rect=10,10,430,220");
+    out("clip " + g + ".good{0..7} rect={n*50},0,46,40");
+    out("clip " + g + ".good{0..7}.Goods frames=40 rect=0,0,20,20 color=000000");
+    out("field " + g + ".good{0..7}.text rect=0,22,46,14");
+    const char* const rows[3][2] = {{"{0..9}", "{n*42}"}, {"{10..19}", "{n*42-420}"}, {"{20..28}", "{n*42-840}"}};
+    for (int r = 0; r < 3; ++r) {
+        const std::string b = g + ".btnGood" + rows[r][0];
+        out("clip " + b + " arrow rect=" + rows[r][1] + "," + std::to_string(50 + r * 45) +
+            ",40,40 color=505050 cmd=" + command + " arg={n}");
+        out("clip " + b + ".img frames=40 rect=2,2,20,20 color=000000");
+        out("clip " + b + ".bgClip frames=2 rect=24,24,14,14 color=000000");
+    }
+}
+
+std::string SidebarBars()
+{
+    SLine o;
+    // Soldier production: three levels of three kinds and the squad leader.
+    OrderBar(o, "Warriors", 16);
+    o("clip Sidebar.Warriors.btnSelect{0..9} on=0 arrow rect={n*42},20,40,62 color=505050 "
+      "cmd=GUI_CMD_SELECT_WARRIOR arg={n}");
+    const char* const kinds[3] = {"Swordsman", "Bowman", "Medic"};
+    for (int k = 0; k < 3; ++k) {
+        const std::string c = std::string("Sidebar.Warriors.") + kinds[k] + "{0..2}";
+        o("clip " + c + " on=0 rect={n*42+" + std::to_string(k * 126) + "},20,40,60");
+        o("clip " + c + ".img frames=244 rect=4,4,24,24 color=000000");
+        o("field " + c + ".txtAmount rect=0,30,40,14");
+    }
+    o("clip Sidebar.Warriors.Leader on=0 rect=378,20,40,60");
+    o("clip Sidebar.Warriors.Leader.img frames=244 rect=4,4,24,24 color=000000");
+    o("field Sidebar.Warriors.Leader.txtAmount rect=0,30,40,14");
+    o("field Sidebar.Warriors.txtSwordsmen on=0 rect=0,86,120,14");
+    o("field Sidebar.Warriors.txtBowmen on=0 rect=126,86,120,14");
+    o("field Sidebar.Warriors.txtMedics on=0 rect=252,86,120,14");
+    o("field Sidebar.Warriors.txtLeaders on=0 rect=378,86,50,14");
+    Detail(o, "Warriors", 244, {"tool_required", "tool_available", "tool2_required", "tool2_available",
+                                "gold_required", "gold_available"}, true);
+
+    OrderBar(o, "Vehicles", 17);
+    List(o, "Vehicles", "GUI_CMD_SELECT_VEHICLE", {"vehicle0", "vehicle1", "vehicle2"}, 24, 80, true);
+    Detail(o, "Vehicles", 24, {"good0_required", "good0_available", "good1_required", "good1_available"}, false);
+
+    OrderBar(o, "Tools", 12);
+    List(o, "Tools", "GUI_CMD_TOOLSMITHBAR_SELECT_GOOD", {"good0", "good1", "good2", "good3", "good4", "good5", "good6"},
+         40, 60, true);
+    Detail(o, "Tools", 40, {"good1_required", "good1_available", "good2_required", "good2_available"}, false);
+
+    OrderBar(o, "Weapons", 11);
+    List(o, "Weapons", "GUI_CMD_WEAPONSMITHBAR_SELECT_GOOD", {"weapon0", "weapon1", "weapon2", "weapon3"}, 40, 60,
+         true);
+    Detail(o, "Weapons", 40, {"good1_required", "good1_available", "good2_required", "good2_available"}, false);
+
+    // Specialists by select index: gardener, geologist, thief, pioneer.
+    OrderBar(o, "Specialists", 30);
+    o("clip Sidebar.Specialists.Warning on=0 rect=300,100,100,30 color=C0C000");
+    List(o, "Specialists", "GUI_CMD_SELECT_SPECIALIST", {"gardener", "geologist", "thief", "pioneer"}, 244, 60, true);
+    Detail(o, "Specialists", 244, {"tool_required", "tool_available"}, true);
+
+    OrderBar(o, "BasicOccupations", 31);
+    o("clip Sidebar.BasicOccupations.Warning on=0 rect=300,100,100,30 color=C0C000");
+    List(o, "BasicOccupations", "GUI_CMD_SELECT_SPECIALIST", {"carrier", "digger", "builder"}, 244, 60, true);
+    Detail(o, "BasicOccupations", 244, {"tool_required", "tool_available"}, true);
+
+    // Unit search: nine kinds, then how to search.
+    o("clip Sidebar.FindHomlings on=38 frames=2 rect=10,10,430,220");
+    o("field Sidebar.FindHomlings.txtCaption rect=10,0,300,14");
+    const std::vector<std::string> found = {"gardener", "geologist", "thief",  "pioneer", "swordsman",
+                                            "bowman",   "spec",      "leader", "priest"};
+    for (size_t i = 0; i < found.size(); ++i) {
+        const std::string x = std::to_string(static_cast<int>(i) * 46);
+        const std::string c = "Sidebar.FindHomlings." + found[i];
+        o("clip Sidebar.FindHomlings.btnSelect" + std::to_string(i) + " on=0 arrow rect=" + x +
+          ",20,44,48 color=505050 cmd=GUI_CMD_HOMLINGFIND_SELECT arg=" + std::to_string(i));
+        o("clip " + c + " on=0 rect=" + x + ",20,44,46");
+        o("clip " + c + ".img frames=244 rect=4,4,24,24 color=000000");
+        o("field " + c + ".txtName rect=0,30,44,14");
+    }
+    o("clip Sidebar.FindHomlings.btnSelectOne on=1 arrow rect=10,60,90,30 color=4080C0 cmd=GUI_CMD_HOMLINGFIND_SINGLE");
+    o("clip Sidebar.FindHomlings.btnSelectVisible on=1 arrow rect=110,60,90,30 color=4080C0 "
+      "cmd=GUI_CMD_HOMLINGFIND_SCREEN");
+    o("clip Sidebar.FindHomlings.btnSelectAllIinSector on=1 arrow rect=210,60,90,30 color=4080C0 "
+      "cmd=GUI_CMD_HOMLINGFIND_ECOSECTOR");
+    o("clip Sidebar.FindHomlings.btnBack on=1 rect=4,190,60,24 color=808080 cmd=GUI_CMD_SIDEBAR_BACK");
+
+    // The overviews: a strip of pages the finger drags (its script keeps
+    // the side bar's _bIsDragState) or the arrows page; the side bar glides
+    // it onto a page. Goods: home 50 px, 5 pages of 388; jobs: 48, 4 of 384.
+    o("clip Sidebar.GoodsOverview on=32 rect=10,10,440,220");
+    o("clip Sidebar.GoodsOverview.Goods rect=50,30,1940,100 color=304030 drag=-1502,30,50,30 "
+      "dragstate=_bIsDragState");
+    o("clip Sidebar.GoodsOverview.Goods.good{0..36} rect={n*48+2},4,46,90");
+    o("clip Sidebar.GoodsOverview.Goods.good{0..36}.image frames=40 rect=3,0,40,40 color=000000");
+    o("field Sidebar.GoodsOverview.Goods.good{0..36}.txtName rect=0,44,46,14");
+    o("field Sidebar.GoodsOverview.Goods.good{0..36}.txtAmount rect=0,60,46,14");
+    o("clip Sidebar.GoodsOverview.Goods.good_mana rect=1778,4,46,90 color=4040C0");
+    o("field Sidebar.GoodsOverview.Goods.good_mana.txtAmount rect=0,60,46,14");
+    o("clip Sidebar.GoodsOverview.btnLeft arrow rect=4,140,40,30 color=808080 cmd=GUI_CMD_SCROLL_LEFT");
+    o("clip Sidebar.GoodsOverview.btnRight arrow rect=396,140,40,30 color=808080 cmd=GUI_CMD_SCROLL_RIGHT");
+    o("field Sidebar.GoodsOverview.txtPageNumber rect=180,144,80,14");
+    o("clip Sidebar.GoodsOverview.btnGoodsDistribution arrow rect=180,176,80,30 color=60A060 "
+      "cmd=GUI_CMD_OPEN_GOODSDISTRIBUTION");
+    o("clip Sidebar.JobOverview on=29 rect=10,10,440,220");
+    o("clip Sidebar.JobOverview.Homlings rect=48,30,1536,100 color=403030 drag=-1104,30,48,30 "
+      "dragstate=_bIsDragState");
+    o("clip Sidebar.JobOverview.Homlings.HOMLING_{0..33} rect={n*42+2},4,40,90");
+    o("clip Sidebar.JobOverview.Homlings.HOMLING_{0..33}.img frames=244 rect=4,0,24,24 color=000000");
+    o("field Sidebar.JobOverview.Homlings.HOMLING_{0..33}.txtName rect=0,30,40,14");
+    o("field Sidebar.JobOverview.Homlings.HOMLING_{0..33}.txtAmount rect=0,46,40,14");
+    o("clip Sidebar.JobOverview.btnLeft arrow rect=4,140,40,30 color=808080 cmd=GUI_CMD_SCROLL_LEFT");
+    o("clip Sidebar.JobOverview.btnRight arrow rect=396,140,40,30 color=808080 cmd=GUI_CMD_SCROLL_RIGHT");
+    o("field Sidebar.JobOverview.txtPageNumber rect=180,144,80,14");
+
+    // The goods distribution: eight goods, five consumers with a knob each
+    // (0 to 175 px in its slider for 0 to 100 percent).
+    o("clip Sidebar.GoodsDistribution on=34 rect=10,10,440,220");
+    const char* const goods[8] = {"btnCoal", "btnIron", "btnWater", "btnGrain",
+                                  "btnMeat", "btnBread", "btnFish", "btnLogs"};
+    for (int i = 0; i < 8; ++i) {
+        const std::string c = std::string("Sidebar.GoodsDistribution.") + goods[i];
+        o("clip " + c + " arrow rect=" + std::to_string(i * 50) + ",0,46,30 color=505050 "
+                        "cmd=GUI_CMD_GOODSDISTRIBUTION_SELECT_GOOD arg=" + std::to_string(i));
+        o("clip " + c + ".img frames=2 rect=4,4,20,20 color=000000");
+    }
+    o("clip Sidebar.GoodsDistribution.iconLog rect=356,32,20,8 color=806040");
+    const std::string r = "Sidebar.GoodsDistribution.GDRatioControl{0..4}";
+    o("clip " + r + " rect=0,{n*34+42},400,32");
+    o("clip " + r + ".img frames=400 rect=0,0,24,24 color=000000");
+    o("field " + r + ".caption rect=28,0,120,14");
+    o("field " + r + ".ratio rect=28,16,60,14");
+    o("clip " + r + ".slider rect=150,8,190,16 color=404040");
+    o("clip " + r + ".slider.btnSlider rect=0,0,15,16 color=E0E0E0 drag=0,0,175,0");
+    o("clip Sidebar.GoodsDistribution.btnBack rect=404,190,30,24 color=808080 cmd=GUI_CMD_CLOSE_GOODSDISTRIBUTION");
+
+    GoodsGrid(o, "GoodsOut", 14, "GUI_CMD_GOODSOUTBAR_SELECT_GOOD");
+    GoodsGrid(o, "Storage", 15, "GUI_CMD_STORAGEBAR_SELECT_GOOD");
+    return o.text;
+}
+
+} // namespace
+
+const char* GameManifest()
+{
+    static const std::string text = std::string(kFrontEndAndHud) + kSidebarRoot + SidebarBars() + kInGameMenus +
+                                    kFrontEndPages;
+    return text.c_str();
 }
 
 } // namespace GuiSwf

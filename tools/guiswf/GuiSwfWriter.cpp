@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -49,6 +50,17 @@ struct Node {
     // frames=N: N stopped frames, each tinted by its number; with labels,
     // the labels name the first frames in order ("-" leaves one unnamed).
     int frames = 0;
+    // on=A or on=A-B: the clip lives only on those frames of its parent,
+    // which has frames=N (placed at A, removed after B).
+    int onFirst = -1;
+    int onLast = -1;
+    // drag=L,T,R,B (pixels in the parent): a press starts dragging the clip
+    // within the box, a release ends it; dragstate=NAME mirrors the drag in
+    // the member NAME of the clip's root clip.
+    bool drag = false;
+    int dragBox[4] = {0, 0, 0, 0};
+    std::string dragState;
+    std::string rootName;
     std::string command;
     std::string argument;
     int font = kFontJustus;
@@ -66,7 +78,7 @@ struct Parser {
 
     bool Fail(const std::string& why)
     {
-        error = "line " + std::to_string(line) + ": " + why;
+        error = line ? "line " + std::to_string(line) + ": " + why : why;
         return false;
     }
 
@@ -145,6 +157,21 @@ struct Parser {
                 n->frames = std::atoi(value.c_str());
                 if (n->frames < 1 || n->frames > 1000)
                     return Fail("frames needs 1 to 1000");
+            } else if (key == "on") {
+                const size_t dash = value.find('-', 1);
+                n->onFirst = std::atoi(value.substr(0, dash).c_str());
+                n->onLast = dash == std::string::npos ? n->onFirst : std::atoi(value.substr(dash + 1).c_str());
+                if (n->onFirst < 0 || n->onLast < n->onFirst)
+                    return Fail("on needs a frame or a range of frames");
+            } else if (key == "drag") {
+                std::vector<std::string> p = Split(value, ',');
+                if (p.size() != 4)
+                    return Fail("drag needs four numbers");
+                for (int k = 0; k < 4; ++k)
+                    n->dragBox[k] = std::atoi(p[k].c_str());
+                n->drag = true;
+            } else if (key == "dragstate") {
+                n->dragState = value;
             } else if (key == "cmd") {
                 n->command = value;
             } else if (key == "arg") {
@@ -181,8 +208,10 @@ struct Parser {
             return nullptr;
         }
         const size_t last = text ? seg.size() - 1 : seg.size();
-        for (size_t i = 1; i < last; ++i)
+        for (size_t i = 1; i < last; ++i) {
             n = Child(n, seg[i]);
+            n->rootName = seg[0];
+        }
         return n;
     }
 
@@ -313,11 +342,45 @@ struct Parser {
         if (to < from || to - from > 1000)
             return Fail("bad range");
         for (int i = from; i <= to; ++i) {
-            // "{n}" after the range repeats its number.
+            // "{n}" after the range repeats its number, "{n*K+B}" (either
+            // part optional) computes from it.
             std::string rest = text.substr(close + 1);
-            for (size_t at; (at = rest.find("{n}")) != std::string::npos;)
-                rest.replace(at, 3, std::to_string(i));
+            for (size_t at; (at = rest.find("{n")) != std::string::npos;) {
+                const size_t end = rest.find('}', at);
+                if (end == std::string::npos)
+                    return Fail("bad {n} expression");
+                const std::string e = rest.substr(at + 2, end - at - 2);
+                long value = i;
+                size_t k = 0;
+                if (k < e.size() && e[k] == '*') {
+                    char* stop = nullptr;
+                    value *= std::strtol(e.c_str() + k + 1, &stop, 10);
+                    k = static_cast<size_t>(stop - e.c_str());
+                }
+                if (k < e.size() && (e[k] == '+' || e[k] == '-')) {
+                    char* stop = nullptr;
+                    value += std::strtol(e.c_str() + k, &stop, 10);
+                    k = static_cast<size_t>(stop - e.c_str());
+                }
+                if (k != e.size())
+                    return Fail("bad {n} expression");
+                rest.replace(at, end - at + 1, std::to_string(value));
+            }
             if (!Expand(text.substr(0, open) + std::to_string(i) + rest, out))
+                return false;
+        }
+        return true;
+    }
+
+    // Keys that depend on the parent or exclude each other.
+    bool Check(const Node& n)
+    {
+        for (const auto& c : n.children) {
+            if (c->onFirst >= 0 && (!n.frames || c->onLast >= n.frames))
+                return Fail(c->name + ": on= needs frames of its parent that exist");
+            if (c->drag && !c->command.empty())
+                return Fail(c->name + ": a dragged clip sends no command");
+            if (!Check(*c))
                 return false;
         }
         return true;
@@ -339,6 +402,10 @@ struct Parser {
                 if (!Statement(l))
                     return false;
         }
+        line = 0;
+        for (const auto& r : roots)
+            if (!Check(*r))
+                return false;
         return true;
     }
 };
@@ -377,16 +444,64 @@ public:
 
     int Emit(Node& n)
     {
-        if (n.text) {
-            const int id = nextId++;
-            tags.push_back(SwfTags::DefineEditText(id, n.rect[2] * 20, n.rect[3] * 20, "", "", n.font, 240));
-            return id;
+        // Clips and fields that look and act alike (the many picture slots
+        // and their texts) share one definition; their instances stay apart.
+        const std::string key = Key(n);
+        if (!key.empty()) {
+            const auto shared = definitions.find(key);
+            if (shared != definitions.end())
+                return shared->second;
         }
-        std::vector<int> childIds;
-        for (auto& c : n.children)
-            childIds.push_back(Emit(*c));
+        int id = 0;
+        if (n.text) {
+            id = nextId++;
+            tags.push_back(SwfTags::DefineEditText(id, n.rect[2] * 20, n.rect[3] * 20, "", "", n.font, 240));
+        } else if (n.arrowMark) {
+            id = EmitArrowMark();
+        } else {
+            std::vector<int> childIds;
+            for (auto& c : n.children)
+                childIds.push_back(Emit(*c));
+            id = EmitClip(n, childIds);
+        }
+        if (!key.empty())
+            definitions.emplace(key, id);
+        return id;
+    }
+
+private:
+    std::map<std::string, int> definitions;
+
+    // What a definition is made of; empty for one that cannot be shared (a
+    // root, or a clip with a script of its own or below it).
+    static std::string Key(const Node& n)
+    {
+        if (n.text)
+            return "T" + std::to_string(n.rect[2]) + "x" + std::to_string(n.rect[3]) + "f" + std::to_string(n.font);
         if (n.arrowMark)
-            return EmitArrowMark();
+            return "A";
+        if (n.root || !InitScript(n).empty())
+            return std::string();
+        std::string key = std::to_string(n.button) + "|" + std::to_string(n.explicitLabels) + "|" +
+                          std::to_string(n.hasRect) + "|" + std::to_string(n.rect[2]) + "x" + std::to_string(n.rect[3]) +
+                          "|" + std::to_string(n.hasColor) + "|" + std::to_string(n.color) + "|" +
+                          std::to_string(n.frames) + "|";
+        for (const std::string& l : n.labels)
+            key += l + ",";
+        key += "[";
+        for (const auto& c : n.children) {
+            const std::string child = Key(*c);
+            if (child.empty())
+                return std::string();
+            const bool placed = c->hasRect || c->text;
+            key += c->name + "@" + (placed ? std::to_string(c->rect[0]) + "," + std::to_string(c->rect[1]) : "-") +
+                   "/" + std::to_string(c->onFirst) + "-" + std::to_string(c->onLast) + "=" + child + ";";
+        }
+        return key + "]";
+    }
+
+    int EmitClip(Node& n, const std::vector<int>& childIds)
+    {
         int shapeId = 0;
         int w = n.rect[2];
         int h = n.rect[3];
@@ -417,6 +532,9 @@ public:
             sprite.push_back(SwfTags::PlaceObject2(SwfTags::Place(depth).Id(shapeId)));
         ++depth;
         int autoIndex = 0;
+        // The placements of the children that live on some frames only.
+        std::vector<std::pair<const Node*, SwfBytes>> later;
+        std::vector<int> laterDepths;
         for (size_t i = 0; i < n.children.size(); ++i) {
             Node& c = *n.children[i];
             int x = c.rect[0];
@@ -426,10 +544,16 @@ public:
                 y = 4 + (autoIndex / 16) * 20;
                 ++autoIndex;
             }
-            SwfTags::Place place(depth++);
+            SwfTags::Place place(depth);
             place.name.emplace(c.name);
             place.Id(childIds[i]).Matrix(SwfMatrix::Translation(x * 20, y * 20));
-            sprite.push_back(SwfTags::PlaceObject2(place));
+            if (n.frames && c.onFirst >= 0) {
+                later.emplace_back(&c, SwfTags::PlaceObject2(place));
+                laterDepths.push_back(depth);
+            } else {
+                sprite.push_back(SwfTags::PlaceObject2(place));
+            }
+            ++depth;
         }
         const std::string init = InitScript(n);
         if (!init.empty())
@@ -440,6 +564,12 @@ public:
                     sprite.push_back(SwfTags::FrameLabel(n.labels[size_t(i)]));
                 if (shapeId)
                     sprite.push_back(SwfTags::PlaceObject2(SwfTags::Place(1).Move().Cxform(FrameTint(i))));
+                for (size_t k = 0; k < later.size(); ++k)
+                    if (later[k].first->onLast + 1 == i)
+                        sprite.push_back(SwfTags::RemoveObject2(laterDepths[k]));
+                for (size_t k = 0; k < later.size(); ++k)
+                    if (later[k].first->onFirst == i)
+                        sprite.push_back(later[k].second);
                 sprite.push_back(SwfTags::DoAction(Avm1("stop")));
                 sprite.push_back(SwfTags::ShowFrame());
             }
@@ -468,7 +598,6 @@ public:
         return id;
     }
 
-private:
     // A red marker that only the second frame shows.
     int EmitArrowMark()
     {
@@ -521,6 +650,21 @@ private:
         if (!n.command.empty())
             body += MethodText("onRelease", "get_url " + Quote("FSCommand:" + n.command) + " " +
                                                 Quote(n.argument) + "\n");
+        if (n.drag) {
+            std::string start = "push_data " + std::to_string(n.dragBox[3]) + " " + std::to_string(n.dragBox[2]) +
+                                " " + std::to_string(n.dragBox[1]) + " " + std::to_string(n.dragBox[0]) +
+                                " false 5\npush_data \"this\"\nget_var\npush_data \"startDrag\"\ncall_method\npop\n";
+            std::string stop = "push_data 0\npush_data \"this\"\nget_var\npush_data \"stopDrag\"\ncall_method\npop\n";
+            if (!n.dragState.empty()) {
+                const std::string flag = "push_data \"_root\"\nget_var\npush_data " + Quote(n.rootName) +
+                                         "\nget_member\npush_data " + Quote(n.dragState);
+                start += flag + " true\nset_member\n";
+                stop += flag + " false\nset_member\n";
+            }
+            body += MethodText("onPress", start);
+            body += MethodText("onRelease", stop);
+            body += MethodText("onReleaseOutside", stop);
+        }
         if (!n.visible)
             body += "push_data \"this\"\nget_var\npush_data \"_visible\" false\nset_member\n";
         if (body.empty())

@@ -6,7 +6,8 @@
 //
 // Manifest lines (one statement a line, '#' starts a comment, words are
 // separated by blanks; "{a..b}" in a path expands to one line per number,
-// and "{n}" later in the line repeats the number):
+// and "{n}" later in the line repeats the number, "{n*K+B}" computes from
+// it, either part optional):
 //
 //   root NAME [key=value]...      a root clip (a menu) placed on the main timeline
 //   clip PATH [btn] [arrow] [key=value]...
@@ -27,8 +28,12 @@
 // Keys: rect=x,y,w,h (pixels, relative to the parent), color=RRGGBB (a
 // filled rectangle behind the children), labels=a,b,... (frame labels, each
 // an animation of two frames ending in stop), frames=N (N stopped frames,
-// the clip's rectangle in the colour FrameColour names for each), cmd=NAME and arg=TEXT (the
-// clip's onRelease sends the fscommand), visible=0.
+// the clip's rectangle in the colour FrameColour names for each), on=A or
+// on=A-B (the clip or field lives only on those frames of its frames=N
+// parent), cmd=NAME and arg=TEXT (the clip's onRelease sends the
+// fscommand), drag=L,T,R,B (a press drags the clip within that box of its
+// parent, in pixels, until the release), dragstate=NAME (the drag also sets
+// the member NAME of its root clip true, the release false), visible=0.
 //
 // Root clips take the labels "show", "focus_out", "focus_in", "hide" and
 // buttons ("btn") the seven button labels unless labels= is given
