@@ -278,7 +278,7 @@ void GUI_Sidebar::UpdateFindHomlingMenu()
             int text;
         } kinds[kSearchKinds] = {{"gardener", 50, 898},  {"geologist", 49, 899}, {"pioneer", 47, 900},
                                  {"thief", 48, 901},     {"swordsman", 29, 1414}, {"bowman", 32, 1387},
-                                 {"spec", 0, 0},         {"leader", 44, 1412},    {"priest", 45, 1408}};
+                                 {"special", 0, 0},      {"leader", 44, 1412},    {"priest", 45, 1408}};
         for (const auto& k : kinds)
             SetAmountFindHomlingMenu(Below(k.clip, bar), k.type ? k.type : GuiSpecialSoldierType(race),
                                      k.type ? k.text : GuiSpecialSoldierTextId(race));

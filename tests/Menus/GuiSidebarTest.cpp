@@ -556,7 +556,7 @@ TEST(GuiSidebar, UnitSearchSendsTheSelectedKindInThreeModes)
     CSidebarFixture f;
     CPlayerManager::m_cPlayerInfos[0].m_iRace = 3;  // the fourth race searches the Roman medic
     f.Open(g_cFindHomlingInfo, 38);
-    EXPECT_EQ(f.Frame("Sidebar.FindHomlings.spec.img"), 3 * 61 + 35);
+    EXPECT_EQ(f.Frame("Sidebar.FindHomlings.special.img"), 3 * 61 + 35);
     f.Command("GUI_CMD_HOMLINGFIND_SINGLE");
     EXPECT_EQ(Describe(f.Inputs()), "") << "nothing selected";
     f.Tap("Sidebar.FindHomlings.btnSelect6");

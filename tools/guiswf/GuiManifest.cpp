@@ -476,7 +476,7 @@ std::string SidebarBars()
     o("clip Sidebar.FindHomlings on=38 frames=2 rect=10,10,430,220");
     o("field Sidebar.FindHomlings.txtCaption rect=10,0,300,14");
     const std::vector<std::string> found = {"gardener", "geologist", "thief",  "pioneer", "swordsman",
-                                            "bowman",   "spec",      "leader", "priest"};
+                                            "bowman",   "special",   "leader", "priest"};
     for (size_t i = 0; i < found.size(); ++i) {
         const std::string x = std::to_string(static_cast<int>(i) * 46);
         const std::string c = "Sidebar.FindHomlings." + found[i];
