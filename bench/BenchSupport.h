@@ -1,10 +1,13 @@
 #pragma once
 // What the game benchmarks share: the thread's CPU time (on a loaded
-// machine the wall clock counts the other programs' turns as well) and a
-// fresh folder under TMPDIR (or /tmp) for the data and maps they write.
+// machine the wall clock counts the other programs' turns as well), a
+// fresh folder under TMPDIR (or /tmp) for the data and maps they write and
+// the tick timing the scenario benchmarks report.
+#include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -24,5 +27,32 @@ inline std::string TempFolder(const char* prefix)
     std::string tmpl = std::string(t && *t ? t : "/tmp") + "/" + prefix + ".XXXXXX";
     return mkdtemp(tmpl.data());
 }
+
+// Mean and worst tick in CPU time over every repetition's ticks, reported
+// against the budget of one logic tick.
+class CTickTimes {
+public:
+    template <class Tick>
+    void Time(Tick&& tick)
+    {
+        const double a = CpuMs();
+        tick();
+        const double ms = CpuMs() - a;
+        m_dWorst = std::max(m_dWorst, ms);
+        m_dTotal += ms;
+        ++m_iTicks;
+    }
+    void Report(benchmark::State& state, double budgetMs) const
+    {
+        state.counters["mean_tick_ms"] = m_iTicks ? m_dTotal / m_iTicks : 0.0;
+        state.counters["worst_tick_ms"] = m_dWorst;
+        state.counters["budget_ms"] = budgetMs;
+    }
+
+private:
+    double m_dWorst = 0.0;
+    double m_dTotal = 0.0;
+    long m_iTicks = 0;
+};
 
 } // namespace bench

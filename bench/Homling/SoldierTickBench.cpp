@@ -10,7 +10,6 @@
 // soldiers in yet.)
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,8 +35,6 @@ constexpr int kPerArmy = 500;
 constexpr int kSide = 256;
 constexpr int kTypes[] = {HOMLING_SWORDSMAN_01, HOMLING_BOWMAN_01, HOMLING_MEDIC_01, HOMLING_AXEWARRIOR_01,
                           HOMLING_BLOWGUNWARRIOR_01};
-
-using bench::CpuMs;
 
 std::string Map256()
 {
@@ -98,8 +95,7 @@ private:
 void BM_Soldiers2000(benchmark::State& state)
 {
     const bool orders = state.range(0) != 0;
-    double worst = 0.0;
-    double total = 0.0;
+    bench::CTickTimes times;
     int soldiers = 0, kills = 0;
     uint64_t hash = 0;
     for (auto _ : state) {
@@ -112,15 +108,12 @@ void BM_Soldiers2000(benchmark::State& state)
         CBattle battle;
         soldiers = battle.Soldiers();
         state.ResumeTiming();
-        for (uint32_t t = 0; t < kTicks; ++t) {
-            const double a = CpuMs();
-            if (orders)
-                battle.Orders(t);
-            game.Tick();
-            const double ms = CpuMs() - a;
-            worst = std::max(worst, ms);
-            total += ms;
-        }
+        for (uint32_t t = 0; t < kTicks; ++t)
+            times.Time([&] {
+                if (orders)
+                    battle.Orders(t);
+                game.Tick();
+            });
         state.PauseTiming();
         hash = CGameRun::StateHash();
         kills = g_cStatistic.GetKills(1) + g_cStatistic.GetKills(2);
@@ -137,9 +130,7 @@ void BM_Soldiers2000(benchmark::State& state)
     }
     state.counters["soldiers"] = soldiers;
     state.counters["kills"] = kills;
-    state.counters["mean_tick_ms"] = total / (static_cast<double>(state.iterations()) * kTicks);
-    state.counters["worst_tick_ms"] = worst;
-    state.counters["budget_ms"] = 1.25;
+    times.Report(state, 1.25);
 }
 BENCHMARK(BM_Soldiers2000)
     ->ArgName("orders")

@@ -31,8 +31,6 @@ constexpr int kTicks = 2000;
 uint64_t s_uBaselineHash = 0;
 uint32_t s_uBaselineRandom = 0;
 
-using bench::CpuMs;
-
 std::string Map256()
 {
     static const std::string path = [] {
@@ -50,8 +48,7 @@ std::string Map256()
 void BM_Carts1000(benchmark::State& state)
 {
     CWalkingBase::s_bReuseSearches = state.range(0) != 0;
-    double worst = 0.0;
-    double total = 0.0;
+    bench::CTickTimes times;
     int carts = 0;
     uint64_t hash = 0;
     uint32_t random = 0;
@@ -66,14 +63,11 @@ void BM_Carts1000(benchmark::State& state)
         carts = scenario.Carts();
         AStar64::s_sTally = {};
         state.ResumeTiming();
-        for (uint32_t t = 0; t < kTicks; ++t) {
-            const double a = CpuMs();
-            scenario.Orders(t);
-            game.Tick();
-            const double ms = CpuMs() - a;
-            worst = std::max(worst, ms);
-            total += ms;
-        }
+        for (uint32_t t = 0; t < kTicks; ++t)
+            times.Time([&] {
+                scenario.Orders(t);
+                game.Tick();
+            });
         state.PauseTiming();
         hash = CGameRun::StateHash();
         random = g_pGameData->m_uRandomState;
@@ -90,8 +84,7 @@ void BM_Carts1000(benchmark::State& state)
     }
     state.counters["local_searches"] = static_cast<double>(AStar64::s_sTally.searches);
     state.counters["carts"] = carts;
-    state.counters["mean_tick_ms"] = total / (static_cast<double>(state.iterations()) * kTicks);
-    state.counters["worst_tick_ms"] = worst;
+    times.Report(state, 1.25);
 }
 BENCHMARK(BM_Carts1000)->ArgName("reuse")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 

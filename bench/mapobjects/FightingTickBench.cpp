@@ -7,10 +7,6 @@
 // (reuse:0); both must end in the pinned state hash and random state, taken
 // with every search run anew.
 #include <benchmark/benchmark.h>
-#include <time.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -31,8 +27,6 @@ constexpr int kTicks = 2000;
 constexpr uint64_t kPinnedHash = 0xd1aafce216163840ull;
 constexpr uint32_t kPinnedRandom = 0x2b4cd10du;
 
-using bench::CpuMs;
-
 std::string Map256()
 {
     static const std::string path = [] {
@@ -48,8 +42,7 @@ std::string Map256()
 void BM_Fighting2000(benchmark::State& state)
 {
     CWalkingBase::s_bReuseSearches = state.range(0) != 0;
-    double worst = 0.0;
-    double total = 0.0;
+    bench::CTickTimes times;
     int catapults = 0, ships = 0, soldiers = 0;
     uint64_t hash = 0;
     uint32_t random = 0;
@@ -66,14 +59,11 @@ void BM_Fighting2000(benchmark::State& state)
         soldiers = scenario.Soldiers();
         AStar64::s_sTally = {};
         state.ResumeTiming();
-        for (uint32_t t = 0; t < kTicks; ++t) {
-            const double a = CpuMs();
-            scenario.Orders(t);
-            game.Tick();
-            const double ms = CpuMs() - a;
-            worst = std::max(worst, ms);
-            total += ms;
-        }
+        for (uint32_t t = 0; t < kTicks; ++t)
+            times.Time([&] {
+                scenario.Orders(t);
+                game.Tick();
+            });
         state.PauseTiming();
         hash = CGameRun::StateHash();
         random = g_pGameData->m_uRandomState;
@@ -90,9 +80,7 @@ void BM_Fighting2000(benchmark::State& state)
     state.counters["soldiers"] = soldiers;
     state.counters["kills"] = CFightingScenario::Kills();
     state.counters["local_searches"] = static_cast<double>(AStar64::s_sTally.searches);
-    state.counters["mean_tick_ms"] = total / (static_cast<double>(state.iterations()) * kTicks);
-    state.counters["worst_tick_ms"] = worst;
-    state.counters["budget_ms"] = 1.25;
+    times.Report(state, 1.25);
 }
 BENCHMARK(BM_Fighting2000)
     ->ArgName("reuse")
