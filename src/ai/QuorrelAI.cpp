@@ -144,8 +144,10 @@ CParameterSet* CQuorrelAI::GenerateAlternatives(int id, CParam* p)
     case SOLUTION_STEP: {
         const CGrpReserveEntry* previous = m_pReserveDatabase->GetGrpResBuilding(p->P4());
         if (!previous) {
+            // Without the previous building the step has no place: tried
+            // with its own parameters it would build at position 0.
             m_iResultCode = RESULT_NOTHING;
-            return nullptr;
+            return new CParameterSet();
         }
         const BUILDING_TYPES type = ChainBuilding(p->P1());
         const int group = previous->m_iGroup;

@@ -18,6 +18,7 @@
 #include "ai/ProductivityControll.h"
 #include "ai/QuorrelAI.h"
 #include "ai/ReserveDatabase.h"
+#include "ai/ResourceManagerTask.h"
 #include "ai/Schedule.h"
 #include "ai/SubProblemSolveEvent.h"
 #include "mapobjects/building/BuildingMgr.h"
@@ -209,6 +210,52 @@ TEST_F(QuorrelAITest, PlannerDecisionsByEconomyAndProblem)
     }
 }
 
+TEST_F(QuorrelAITest, WeakBuildingsAreHelpedBySubProblemsNearTheirReservations)
+{
+    ASSERT_EQ(Search(BUILDING_GRAINFARM), 0);
+    // The Roman bread chain without enough grain: the grain farm is weak.
+    const int x = ecoaitest::kCentreX, y = ecoaitest::kCentreY;
+    int id = 900;
+    for (auto [type, dx] : {std::pair{BUILDING_BAKERY, 0}, std::pair{BUILDING_MILL, 4}})
+        Sched().NewSchedEntry(
+            new CProductivityControll(++id, BUILD_LEVEL_STANDING, type, Y16X16::Pack(x + dx, y), 0));
+    // Grain land the resource task found by the mill: farms score by it.
+    CResourceManagerTask* land = Sched().GetResourceManager(ECO_RESOURCE_GRAIN_LAND);
+    land->m_pFilter = std::make_unique<CFilter>(CResourceManagerTask::kFilterSize);
+    land->m_pFilter->AddFilterEntry(new CResourceFilter((x + 4) / 16, y / 16, 30));
+    CMainProblemSolveEvent& e = Main(-1, CQuorrelAI::PROBLEM_WEAK, GOOD_BREAD);
+    CQuorrelAI& planner = *e.m_pPlanner;
+    EXPECT_EQ(Plan(e), nullptr);
+    EXPECT_EQ(planner.m_iResultCode, CQuorrelAI::RESULT_WAIT);
+    const auto subs = All<CSubProblemSolveEvent>(IScheduleEntry::KIND_SUB_PROBLEM);
+    ASSERT_EQ(subs.size(), 1u) << "one per weak record";
+    const int r = Reserve().GetReserveBuilding(1, BUILDING_NO_BUILDING);
+    ASSERT_NE(r, 0) << "the record reserved in group 1";
+    EXPECT_EQ(Reserve().GetResBuildingType(r), BUILDING_GRAINFARM);
+    EXPECT_EQ(Reserve().GetPackWorldPosition(r), Y16X16::Pack(x + 4, y)) << "wanted at the mill";
+    EXPECT_EQ(subs[0]->m_iProblem, CQuorrelAI::PROBLEM_NEAR_RESERVATION);
+    EXPECT_EQ(subs[0]->m_aParam, (std::array<int, 4>{BUILDING_GRAINFARM, r, 0, 0}));
+    EXPECT_EQ(subs[0]->m_aInvokeTypes[0], BUILDING_GRAINFARM);
+
+    SolveSubProblems(planner, e.m_iKey);
+    ASSERT_NE(subs[0]->m_pSolution, nullptr) << "a grain farm near the mill";
+    const int entries = Sched().Entries().Count();
+    std::unique_ptr<CSolutionTree> plan(Plan(e));
+    ASSERT_NE(plan, nullptr) << "the reservation reused, the sub-problem imported";
+    EXPECT_EQ(plan->m_cParams.P1(), BUILDING_BAKERY) << "a reused reservation carries the producer";
+    EXPECT_EQ(Sched().Entries().Count(), entries);
+    planner.Execute(plan.get());
+    const auto built = All<CBuildingEvent>(IScheduleEntry::KIND_BUILDING_EVENT);
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0]->m_eBuildingType, BUILDING_GRAINFARM);
+    EXPECT_GT(g_cBuildingMgr.CheckForBuild(Y16X16::X(built[0]->m_iPosition), Y16X16::Y(built[0]->m_iPosition),
+                                           ecoaitest::kComputer, BUILDING_GRAINFARM, 0),
+              0);
+    EXPECT_LE(Grid::Distance(Y16X16::X(built[0]->m_iPosition) / 16 - (x + 4) / 16,
+                             Y16X16::Y(built[0]->m_iPosition) / 16 - y / 16),
+              CProductionDataTab::EntryOf(RACE_ROMAN, BUILDING_GRAINFARM).m_iRange / 16 + 2);
+}
+
 TEST_F(QuorrelAITest, ABuildingNearAPositionLooksFartherWhenFewPlacesAreNear)
 {
     ASSERT_EQ(Search(BUILDING_SAWMILL), 0);
@@ -301,6 +348,19 @@ TEST_F(QuorrelAITest, TowersTowardsAnyLandCarryNoExtraValue)
         EXPECT_NE(p->P2(), 0);
         EXPECT_EQ(p->P4(), 0);
     }
+}
+
+TEST_F(QuorrelAITest, AChainStepWithoutItsPreviousReservationFails)
+{
+    ASSERT_EQ(Search(BUILDING_SAWMILL), 0);
+    CMainProblemSolveEvent& e = Main(-1, CQuorrelAI::PROBLEM_CHAIN, GOOD_BOARD);
+    CQuorrelAI& planner = *e.m_pPlanner;
+    BUILDING_TYPES types[6];
+    planner.GetInvokeBuildingType(&e, types);  // sets the board chain
+    planner.m_iResultCode = CQuorrelAI::RESULT_NONE;
+    std::unique_ptr<CSolutionTree> plan(planner.Problem(CQuorrelAI::PROBLEM_CHAIN_STEP, 1, 0, 0, 999));
+    EXPECT_EQ(plan, nullptr) << "no sawmill at position 0";
+    EXPECT_EQ(planner.m_iResultCode, CQuorrelAI::RESULT_NOTHING);
 }
 
 TEST_F(QuorrelAITest, InvokeTypesAndPositionsByProblem)
