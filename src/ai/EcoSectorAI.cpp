@@ -1,6 +1,8 @@
 #include "ai/EcoSectorAI.h"
 
 #include "ai/IAIEcoManager.h"
+#include "ai/MainProblemSolveEvent.h"
+#include "ai/QuorrelAI.h"
 #include "ai/ProductionDataTab.h"
 #include "ai/ProductionTab.h"
 #include "ai/ReserveDatabase.h"
@@ -39,9 +41,10 @@ int CEcoSectorAI::Execute()
     return m_pSchedule->trigger();
 }
 
-int CEcoSectorAI::PutUpBuilding(int, int, int, int)
+int CEcoSectorAI::PutUpBuilding(int type, int x, int y, int)
 {
-    // The planner's problem event that would carry the order does not
-    // exist yet: nothing is planned.
-    return 0;
+    // Problem 9: a building of the type near the position, posed by nobody.
+    m_pSchedule->NewSchedEntry(new CMainProblemSolveEvent(-1, CQuorrelAI::PROBLEM_NEAR_POSITION, type,
+                                                          x + y * 65536, 0, 0));
+    return 1;
 }

@@ -27,6 +27,7 @@ public:
     int Threshold() const { return m_iThreshold; }
     int Count() const { return m_cEntries.Count(); }
     CDynList& Entries() { return m_cEntries; }
+    const CDynList& Entries() const { return m_cEntries; }
 
 private:
     CDynList m_cEntries;

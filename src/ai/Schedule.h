@@ -15,6 +15,8 @@
 class CDebitLevelManager;
 class CEcoSectorAI;
 class CExpandationEvent;
+class CInvokeEvent;
+class CSolutionTree;
 class CProductionDataTab;
 class CProductionMakroData;
 class CProductivityControll;
@@ -23,6 +25,7 @@ class CResourceManagerTask;
 class IAIEcoManager;
 class IScheduleEntry;
 struct CAIEvent;
+struct SBUILDINFODATA;
 struct SMakroEntry;
 struct SReservedPlace;
 
@@ -58,11 +61,32 @@ public:
     CResourceManagerTask* GetResourceManager(int code) const;        // any state
     CProductivityControll* GetProductivityControll(SBuildId id) const;
     CExpandationEvent* GetExpandationEvent(int tag) const;           // any state
+    CInvokeEvent* GetInvokeEvent(BUILDING_TYPES type) const;         // any state
     int IsAnyExpandation() const;
 
     // The problem status of the entry of kinds 2 to 8 under the key; 1,
     // or 0 for another kind or no such key.
     int MarkSolvedProblem(int key, bool solved);
+    // Problem bookkeeping (ScheduleProblems.cpp).
+    // The solution of the problem event under the key, which then waits;
+    // the event keeps the tree. Null for another kind.
+    CSolutionTree* GetSolution(int key);
+    // The key of the main problem at the root of a chain of sub-problems;
+    // 0 when the key names no entry.
+    int GetMainProblemSolve(int key) const;
+    // Removes the sub-problem events the key's planning made; 1.
+    int TerminateSubProblems(int key);
+    // 0 while a sub-problem event of the key has neither a solution nor
+    // its finished mark; else 1.
+    int AllSubProblemsSolved(int key) const;
+    // 1 when a problem event still needs the type's build-place search.
+    int InvokeNeeded(BUILDING_TYPES type) const;
+    // The first sub-problem event of the key with this problem and these
+    // parameters: its key when finished, else 0.
+    int SearchExternSolution(int key, int problem, int p1, int p2, int p3, int p4) const;
+    // Tells the expansion behind the main problem where its tower goes; 1,
+    // or 0 when the key is no main problem of an expansion.
+    int SetPositionOfTower(int key, int type, int x, int y);
     // Every productivity control of the old id takes the new id and level.
     void ChangeBuildingLevel(int oldId, int newId, T_BUILD_LEVEL level);
 
@@ -102,6 +126,36 @@ public:
     int CollectWorkingArea(int type, std::vector<int>& out) const;
     // Appends up to 5 squares beyond the border worth taking; the length.
     int GetNearExpandationPositionOutside(int, int, std::vector<int>& out) const;
+
+    // Place valuations (ScheduleValuation.cpp).
+    // The score of a place (packed) for a building of the type.
+    int GeneralValuation(BUILDING_TYPES type, int resolution, int place, int reference, int target, bool flag,
+                         int grade);
+    // What building the type in the square takes from other uses.
+    int AreaHasOtherResource(BUILDING_TYPES type, int sx, int sy);
+    // The type's resource at a position: an element at scale 1, else a
+    // square of scale elements.
+    int GetSumResourceAmount(BUILDING_TYPES type, int position, int, int scale);
+    // The best free place of a candidate square, scoring about 20 of its
+    // places; false when none scores above 0.
+    bool BestAndPossiblePlaceOf8Grid(BUILDING_TYPES type, const SBUILDINFODATA* square,
+                                     const std::vector<SReservedPlace>& occupied, int& score, int& index,
+                                     int reference, int target, bool flag);
+    // Copies of the first count squares with the type's resource in reach;
+    // the number copied.
+    int PreSelect16Grid(BUILDING_TYPES type, const SBUILDINFODATA* squares, const std::vector<SReservedPlace>&,
+                        std::vector<SBUILDINFODATA>& out, int count);
+
+    // Working areas (ScheduleWorkingAreas.cpp).
+    int GetContentOfWorkingArea(int id, BUILDING_TYPES type);
+    int GetContentOfWorkingArea(BUILDING_TYPES type, int x, int y);
+    // Moves the area to a better square nearby; 1 when ordered.
+    int SetBestWorkingAreaPosition(int id, BUILDING_TYPES type, int&, int&);
+    // The farms' area to richer land within 16 elements; 1 when ordered.
+    int SetSpecialWorkingAreaPosition(int id, BUILDING_TYPES type, int&, int&, int);
+    // 1 when a building of type other is nearer than distance, or one is
+    // being planned.
+    int ResourceNearAtWork(BUILDING_TYPES, BUILDING_TYPES other, int x, int y, int distance);
 
     // Weak links of production chains (ScheduleWeakBuildings.cpp).
     // One record per cluster of the chain's buildings: the stage that

@@ -66,6 +66,7 @@ std::vector<buildinginfo::SRaceBlock> BuildingData()
     extra.push_back(vineyard);
     extra.push_back(BuildingRecord("BUILDING_SLAUGHTERHOUSE", "HOUSE_KIND_SIMPLE", 3, 2));
     extra.push_back(BuildingRecord("BUILDING_WEAPONSMITH", "HOUSE_KIND_SIMPLE", 3, 3));
+    extra.push_back(BuildingRecord("BUILDING_GUARDTOWERSMALL", "HOUSE_KIND_SIMPLE", 2, 2));
     buildinginfo::SRecord grain = BuildingRecord("BUILDING_GRAINFARM", "HOUSE_KIND_SIMPLE", 3, 3);
     grain.workingRadius = 5;
     extra.push_back(grain);

@@ -33,8 +33,9 @@ public:
     int Execute() override { return 0; }
     void ExpansionCheck(int, int, int, SAIExpansionInfo& info) override
     {
-        info.m_iFirst = 0;
+        info.m_iFirst = m_iExpansionFirst;
         info.m_iSecond = 32;
+        ++m_iExpansionChecks;
     }
     int RequestDivinePresent(int, int) override { return 0; }
     void Load(IJ6Chunk&) override {}
@@ -43,6 +44,10 @@ public:
     void DbgPrint() override {}
     int IsNormalPlayerSector() override { return 1; }
     int ProcessEvent(const CAIEvent&) override { return 0; }
+
+    // The first value the expansion check answers (1: a big tower).
+    int m_iExpansionFirst = 0;
+    int m_iExpansionChecks = 0;
 };
 
 // The real lockstep queue, recording what it delivers.

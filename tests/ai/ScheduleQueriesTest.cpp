@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai/BuildingEvent.h"
+#include "ai/BuildingManagerTask.h"
 #include "ai/ExpandationManagerTask.h"
 #include "ai/ProductivityControll.h"
 #include "ai/ReserveEntry.h"
@@ -246,6 +247,160 @@ TEST_F(ScheduleQueriesTest, ABigResidenceComesWithTwoSawmillsAndTwoStonecutters)
     EXPECT_EQ(s.GetResidenceBuildingLevel(), BUILDING_RESIDENCEMEDIUM);
     AddControl(s, BUILDING_STONECUTTERHUT, 804, 60, 60);
     EXPECT_EQ(s.GetResidenceBuildingLevel(), BUILDING_RESIDENCEBIG);
+}
+
+TEST_F(ScheduleQueriesTest, BuildingsPastAProgressCountSitesOfTheirEvents)
+{
+    CSchedule& s = MakeSchedule();
+    const std::vector<int> standing = StandingInMainSector(BUILDING_SAWMILL, 1);
+    ASSERT_EQ(standing.size(), 1u);
+    int x = 0, y = 0;
+    ASSERT_TRUE(FindPlace(BUILDING_SAWMILL, ecoaitest::kComputer, ecoaitest::kCentreX, ecoaitest::kCentreY + 10, x, y));
+    const int site = Site(x, y, BUILDING_SAWMILL);
+    ASSERT_NE(site, 0);
+    ASSERT_EQ(s.EcoManager()->BuildingProgress(site), 0);
+    ASSERT_EQ(s.EcoManager()->BuildingProgress(standing[0]), 100);
+    AddControl(s, BUILDING_SAWMILL, 701, 60, 60);
+    AddControl(s, BUILDING_SAWMILL, 702, 60, 60);
+    AddControl(s, BUILDING_MILL, 703, 60, 60);
+    const auto event = [&s](BUILDING_TYPES type, int id, T_BUILD_LEVEL level, int phase) {
+        auto* e = new CBuildingEvent(type, 0, 3, 3, Y16X16::Pack(50, 50), id, level);
+        e->m_iPhase = phase;
+        s.NewSchedEntry(e);
+        return e;
+    };
+    event(BUILDING_SAWMILL, standing[0], BUILD_LEVEL_SITE, CBuildingEvent::kPhaseSiteActive);  // at 100
+    event(BUILDING_SAWMILL, site, BUILD_LEVEL_SITE, CBuildingEvent::kPhaseSiteStopped);        // at 0
+    event(BUILDING_SAWMILL, standing[0], BUILD_LEVEL_SITE, CBuildingEvent::kPhasePlanned);     // not past phase 1
+    event(BUILDING_SAWMILL, standing[0], BUILD_LEVEL_PLANNED, CBuildingEvent::kPhaseOrdered);  // planned
+    event(BUILDING_MILL, standing[0], BUILD_LEVEL_SITE, CBuildingEvent::kPhaseSiteActive);     // another type
+    event(BUILDING_SAWMILL, standing[0], BUILD_LEVEL_SITE, CBuildingEvent::kPhaseSiteActive)->m_iState =
+        IScheduleEntry::STATE_REMOVED;
+    struct SCase {
+        int progress, standing, expected;
+    };
+    const SCase cases[] = {
+        {0, 1, 2},   // the standing ones alone
+        {0, 0, 0},
+        {50, 1, 3},  // and the site at 100
+        {99, 0, 1},
+        {100, 1, 2}, // nothing is past 100
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(s.GetNumberOfBuildingTypeAtBuilding(BUILDING_SAWMILL, c.progress, c.standing), c.expected)
+            << c.progress << " " << c.standing;
+}
+
+TEST_F(ScheduleQueriesTest, ANewToolsmithOrResidenceGoesBetweenTheFirstTwoOfItsSuppliers)
+{
+    CSchedule& s = MakeSchedule();
+    EXPECT_EQ(s.GetGoodPositionForBuilding(BUILDING_TOOLSMITH), 0) << "no iron smelter";
+    EXPECT_EQ(s.GetGoodPositionForBuilding(BUILDING_RESIDENCEMEDIUM), 0) << "no sawmill and no tower";
+    EXPECT_EQ(s.GetGoodPositionForBuilding(BUILDING_MILL), 0) << "not a type with a rule";
+    // Planned smelters: the positions of their events.
+    const auto planned = [](CSchedule& in, BUILDING_TYPES type, int x, int y) {
+        auto* e = new CBuildingEvent(type, 0, x / 16, y / 16, Y16X16::Pack(x, y), 0, BUILD_LEVEL_PLANNED);
+        e->m_iPhase = CBuildingEvent::kPhasePlanned;
+        e->m_iBuildingId = in.NewSchedEntry(e);
+    };
+    planned(s, BUILDING_SMELTIRON, 40, 50);
+    EXPECT_EQ(s.GetGoodPositionForBuilding(BUILDING_TOOLSMITH), Y16X16::Pack(40, 50)) << "one: its own";
+    planned(s, BUILDING_SMELTIRON, 61, 71);
+    planned(s, BUILDING_SMELTIRON, 90, 90);
+    EXPECT_EQ(s.GetGoodPositionForBuilding(BUILDING_TOOLSMITH), Y16X16::Pack(50, 60)) << "the first two";
+
+    // Residences: by a small tower while no sawmill is there, then between
+    // the sawmills.
+    const std::vector<int> tower = StandingInMainSector(BUILDING_GUARDTOWERSMALL, 1);
+    ASSERT_EQ(tower.size(), 1u);
+    int tx = 0, ty = 0;
+    ASSERT_TRUE(s.EcoManager()->GetBuildingPosition(tower[0], tx, ty));
+    EXPECT_EQ(s.GetGoodPositionForBuilding(BUILDING_RESIDENCEBIG), Y16X16::Pack(tx, ty));
+    planned(s, BUILDING_SAWMILL, 30, 40);
+    planned(s, BUILDING_SAWMILL, 34, 44);
+    EXPECT_EQ(s.GetGoodPositionForBuilding(BUILDING_RESIDENCESMALL), Y16X16::Pack(32, 42));
+    TearDown();
+
+    CSchedule& dark = MakeSchedule(RACE_DARK);
+    planned(dark, BUILDING_SAWMILL, 30, 40);
+    EXPECT_EQ(dark.GetGoodPositionForBuilding(BUILDING_RESIDENCEMEDIUM), 0) << "not for the Zovi Vurud";
+}
+
+TEST_F(ScheduleQueriesTest, ExpansionPlacesAreSquaresOutsideAroundTheBorder)
+{
+    CSchedule& s = MakeSchedule();
+    IAIEcoManager& m = *s.EcoManager();
+    // The real border: up to five squares, each outside, appended.
+    std::vector<int> out = {77};
+    Expansion(s).RefreshBorder();
+    ASSERT_FALSE(Expansion(s).m_vBorder.empty());
+    EXPECT_EQ(s.GetNearExpandationPositionOutside(0, 0, out), 6);
+    ASSERT_EQ(out.size(), 6u);
+    EXPECT_EQ(out.front(), 77) << "out is not cleared";
+    for (size_t i = 1; i < out.size(); ++i) {
+        const int sx = Y16X16::X(out[i]), sy = Y16X16::Y(out[i]);
+        EXPECT_FALSE(m.IsMyEcoSector(sx * 16 + 8, sy * 16 + 8)) << sx << "," << sy;
+        bool nearBorder = false;
+        for (int b : Expansion(s).m_vBorder) {
+            const int dx = sx - Y16X16::X(b), dy = sy - Y16X16::Y(b);
+            nearBorder = nearBorder || (dx >= -2 && dx <= 1 && dy >= -2 && dy <= 1);
+        }
+        EXPECT_TRUE(nearBorder) << sx << "," << sy;
+    }
+    Expansion(s).m_vBorder.clear();
+    std::vector<int> none;
+    EXPECT_EQ(s.GetNearExpandationPositionOutside(0, 0, none), 0);
+}
+
+TEST_F(ScheduleQueriesTest, TheNearestSuppliersWithinRangeUpToTheirCount)
+{
+    // Woodcutters supply a sawmill within 70, two of them, 22 each.
+    CSchedule& s = MakeSchedule();
+    AddControl(s, BUILDING_SAWMILL, 600, 40, 40);
+    AddControl(s, BUILDING_WOODCUTTERHUT, 601, 40 + 69, 40);
+    AddControl(s, BUILDING_WOODCUTTERHUT, 602, 40 + 30, 40);
+    AddControl(s, BUILDING_WOODCUTTERHUT, 603, 40 + 71, 40);
+    AddControl(s, BUILDING_WOODCUTTERHUT, 604, 40, 40 + 5);
+    std::vector<SBuildId> out = {SBuildId{9, BUILD_LEVEL_SITE}};
+    EXPECT_EQ(s.GetNearestInputBuildings(SBuildId{600, BUILD_LEVEL_STANDING}, 0, out), 44);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].m_iId, 604) << "the nearest first";
+    EXPECT_EQ(out[1].m_iId, 602);
+    EXPECT_EQ(out[1].m_eLevel, BUILD_LEVEL_STANDING);
+    std::vector<SBuildId> second = {SBuildId{9, BUILD_LEVEL_SITE}};
+    EXPECT_EQ(s.GetNearestInputBuildings(SBuildId{600, BUILD_LEVEL_STANDING}, 1, second), 0) << "no second input";
+    EXPECT_EQ(second.size(), 1u);
+    TearDown();
+
+    CSchedule& far = MakeSchedule();
+    AddControl(far, BUILDING_SAWMILL, 600, 40, 40);
+    AddControl(far, BUILDING_WOODCUTTERHUT, 601, 40 + 71, 40);
+    std::vector<SBuildId> none = {SBuildId{9, BUILD_LEVEL_SITE}};
+    EXPECT_EQ(far.GetNearestInputBuildings(SBuildId{600, BUILD_LEVEL_STANDING}, 0, none), 0) << "out of range";
+    EXPECT_TRUE(none.empty());
+}
+
+TEST_F(ScheduleQueriesTest, ABuildingOfAnotherTypeIsNearByItsSmallestDistanceOrWhilePlanned)
+{
+    CSchedule& s = MakeSchedule();
+    AddControl(s, BUILDING_MILL, 801, 50, 50);  // at the point itself: distance 0 does not count
+    AddControl(s, BUILDING_MILL, 802, 50 + 12, 50);
+    auto* e = new CBuildingEvent(BUILDING_BAKERY, 0, 3, 3, Y16X16::Pack(50, 50 + 8), 0, BUILD_LEVEL_PLANNED);
+    s.NewSchedEntry(e);
+    struct SCase {
+        BUILDING_TYPES other;
+        int distance, expected;
+    };
+    const SCase cases[] = {
+        {BUILDING_MILL, 13, 1}, {BUILDING_MILL, 12, 0}, {BUILDING_BAKERY, 9, 1},
+        {BUILDING_BAKERY, 8, 0}, {BUILDING_SAWMILL, 100, 0},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(s.ResourceNearAtWork(BUILDING_WATERWORKHUT, c.other, 50, 50, c.distance), c.expected)
+            << c.other << " within " << c.distance;
+    auto* tasks = static_cast<CBuildingManagerTask*>(s.GetSpecialTask(IScheduleEntry::KIND_BUILDING_MANAGER));
+    tasks->SetBuildingAtPlanning(BUILDING_SAWMILL);
+    EXPECT_EQ(s.ResourceNearAtWork(BUILDING_WATERWORKHUT, BUILDING_SAWMILL, 50, 50, 1), 1) << "being planned";
 }
 
 } // namespace
