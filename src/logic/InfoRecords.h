@@ -228,7 +228,15 @@ public:
     static constexpr int kGoods = 38;
     uint8_t m_aGoods[kGoods] = {};
 };
-class CPortGoodsTradeBarInfo : public TInfoRecord<CPortGoodsTradeBarInfo> {};
+// The trade side bar: per player slot whether the owner trades with it,
+// per good its trade status at the building (0, 4 import, 8 export).
+class CPortGoodsTradeBarInfo : public TInfoRecord<CPortGoodsTradeBarInfo> {
+public:
+    static constexpr int kPlayers = 9;
+    static constexpr int kGoods = 38;
+    uint8_t m_aPlayers[kPlayers] = {};
+    uint8_t m_aGoods[kGoods] = {};
+};
 class CEyeCatcherBarInfo : public TInfoRecord<CEyeCatcherBarInfo> {
 public:
     static constexpr int kEntries = 12;

@@ -9,8 +9,13 @@
 #include "mapobjects/BuildingRoles/CSimpleBuildingRole.h"
 #include "mapobjects/BuildingRoles/CSmallTempleRole.h"
 #include "mapobjects/BuildingRoles/CStorageBuildingRole.h"
+#include "mapobjects/BuildingRoles/CTradingBuildingRole.h"
 #include "mapobjects/BuildingRoles/CWorkUpBuildingRole.h"
 #include "mapobjects/BuildingRoles/CWorkshopBuildingRole.h"
+#include "baselib/ChunkTypes.h"
+#include "main/GameRunHooks.h"
+#include "main/GameStateHooks.h"
+#include "main/SaveGameParticipants.h"
 #include "mapobjects/VehicleServices.h"
 #include "mapobjects/building/CBuilding.h"
 #include "mapobjects/building/BuildingMgr.h"
@@ -27,6 +32,64 @@ IBuildingRole* RoleOf(int building)
 {
     CBuilding* b = CBuildingMgr::GetBuilding(building);
     return b ? b->Role() : nullptr;
+}
+
+CTradingBuildingRole* TradingRoleOf(int building)
+{
+    return dynamic_cast<CTradingBuildingRole*>(RoleOf(building));
+}
+
+// Chunk 167 goes through a trader object into the shared trade data; the
+// game run empties the data before it loads the chunk.
+IJ6ChunkObject* TradeObject()
+{
+    static CInternationalTrader s_cTrader;
+    CInternationalTrader::InitPlayerList();
+    return &s_cTrader;
+}
+
+// Ships wait at a port's vehicle place; other buildings answer their own
+// position.
+int HarbourPlace(int building)
+{
+    const CBuilding* b = CBuildingMgr::GetBuilding(building);
+    if (!b)
+        return 0;
+    return TradingRoleOf(building) ? b->m_iWorkingAreaPos : b->m_iPosition;
+}
+
+void InstallTrade()
+{
+    CBuildingMgr::SetRoleKind(CTradingBuildingRole::kKind,
+                              {&CTradingBuildingRole::Create, &CTradingBuildingRole::m_iClassID});
+    STradingRoleCalls& t = VehicleServices().Trading;
+    t.VehicleArrived = [](int building, int vehicle, int transport) {
+        if (CTradingBuildingRole* r = TradingRoleOf(building))
+            r->VehicleArrived(vehicle, transport);
+    };
+    t.VehicleArrivedAtTarget = [](int building, int vehicle, int transport) {
+        if (CTradingBuildingRole* r = TradingRoleOf(building))
+            r->VehicleArrivedAtTarget(vehicle, transport);
+    };
+    t.VehicleArriveCancel = [](int building, int vehicle, int transport) {
+        if (CTradingBuildingRole* r = TradingRoleOf(building))
+            r->VehicleArriveCancel(vehicle, transport);
+    };
+    t.RegisterIncomingTrader = [](int building, int vehicle, int transport, bool neutral) {
+        if (CTradingBuildingRole* r = TradingRoleOf(building))
+            r->RegisterIncomingTrader(vehicle, transport, neutral);
+    };
+    t.UnregisterIncomingTrader = [](int building, int vehicle, int transport) {
+        if (CTradingBuildingRole* r = TradingRoleOf(building))
+            r->UnregisterIncomingTrader(vehicle, transport);
+    };
+    VehicleServices().BuildingShipPosition = &HarbourPlace;
+    VehicleServices().BuildingShipApproach = &HarbourPlace;
+    SSaveGameParticipant& trade = SaveGameParticipants()[ChunkType::kInternationalTrade];
+    trade.Object = &TradeObject;
+    trade.StateHash = &CInternationalTrader::StateHash;
+    GameRunHooks().ReInitInternationalTrader = &CInternationalTrader::ReInit;
+    GameStateHooks().FreeInternationalTrader = &CInternationalTrader::Free;
 }
 
 } // namespace
@@ -54,6 +117,8 @@ void InstallBuildingRoles()
     // The temples.
     CBuildingMgr::SetRoleKind(CSmallTempleRole::kKind, {&CSmallTempleRole::Create, &CSmallTempleRole::m_iClassID});
     CBuildingMgr::SetRoleKind(CBigTempleRole::kKind, {&CBigTempleRole::Create, &CBigTempleRole::m_iClassID});
+    // Ports and marketplaces, their vehicles and the trade between players.
+    InstallTrade();
     SVehicleServices& vehicles = VehicleServices();
     vehicles.WorkshopHasShipAmmo = [](int building, int good) {
         IBuildingRole* r = RoleOf(building);
