@@ -22,6 +22,7 @@
 #include "platform/DeviceFunctions.h"
 #include "Menus/VazeziRU.h"
 #include "logic/IGameScriptManager.h"
+#include "logic/InfoRecords.h"
 #include "logic/InputProcessor.h"
 #include "main/IGfxEngine.h"
 #include "main/PlayerManager.h"
@@ -330,6 +331,13 @@ SGuiServices DefaultServices()
     s.ReopenSelectionDialog = [] {
         if (!CInputProcessor::m_vSelection.empty())
             g_cInputProcessor.RequestDialog();
+    };
+    // The first five piles of the barracks dialog; empty slots good 0.
+    s.BarracksSlots = [](int goods[5], int amounts[5]) {
+        for (int i = 0; i < 5; ++i) {
+            goods[i] = g_cBarracksInfo.m_aPiles[i].m_uGood;
+            amounts[i] = g_cBarracksInfo.m_aPiles[i].m_uAmount;
+        }
     };
     s.Mana = CMagic::GetCurrentManaAmount;
     s.VehicleCount = [](int player, int type, int counter) { return g_cVehicleMgr.Count(player, type, counter); };

@@ -26,7 +26,6 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"LogicInterfaces.g_pDarkTribe", 42},
     {"LogicInterfaces.g_pTutorial", 42},
     {"GuiServices.MilitaryPlaces", 40},
-    {"GuiServices.BarracksSlots", 40},
 };
 
 } // namespace

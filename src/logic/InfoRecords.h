@@ -92,7 +92,13 @@ public:
     uint8_t m_aUnused[3] = {};
     int32_t m_iMana = 0;
 };
-class CBarracksInfo : public TInfoRecord<CBarracksInfo, CBuildingInfo> {};
+// The barracks dialog: good and amount of each of its piles.
+class CBarracksInfo : public TInfoRecord<CBarracksInfo, CBuildingInfo> {
+public:
+    static constexpr int kPiles = 6;
+    uint8_t m_uUnused = 0;
+    CResourceUpgradeInfo::SSlot m_aPiles[kPiles] = {};
+};
 // The workshop dialog: its piles (good and free amount) and the vehicle
 // under construction (progress 0..100 and type).
 class CVehicleProductionInfo : public TInfoRecord<CVehicleProductionInfo, CBuildingInfo> {

@@ -2,6 +2,7 @@
 
 #include "baselib/ChunkTypes.h"
 #include "baselib/StateHash.h"
+#include "logic/AttackMsgList.h"
 #include "logic/BuildingSupplyPriority.h"
 #include "logic/EconomyInstall.h"
 #include "logic/Effects.h"
@@ -27,6 +28,8 @@ void (*s_pMapObjectUpdate)() = nullptr;
 
 void CreateLogic()
 {
+    // The warnings are not saved: a new or loaded game starts with none fresh.
+    g_cAttackMsgList.Clear();
     delete g_pLogic;
     g_pLogic = new CLogic();
 }
@@ -177,4 +180,5 @@ void InstallLogic()
     InstallEconomy();
     InstallInputProcessor();
     InstallMagic();
+    InstallAttackMessages();
 }

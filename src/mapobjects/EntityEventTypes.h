@@ -60,6 +60,10 @@ inline constexpr int kComeToVehicle = 24;
 // position in the third parameter, a wheeled vehicle at x = third, y =
 // fourth parameter.
 inline constexpr int kLeaveVehicle = 25;
+// A carrier bound to a barracks collects its weapon (the pile in the
+// third parameter) and goods there and becomes the soldier type in the
+// second; the fourth is the barracks.
+inline constexpr int kBecomeSoldier = 26;
 
 // A carrier without a bed: the second parameter 1 strikes, 0 ends the strike.
 inline constexpr int kStrike = 27;

@@ -1,6 +1,7 @@
 #include "buildinginfo/BuildingInfoWriter.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "Utils/ByteOrder.h"
 #include "baselib/ReplaceFile.h"
@@ -200,8 +201,13 @@ std::vector<SRecord> CommonRecords()
         store.piles.push_back(Pile(-1 + i % 2 * 2, 1 + i / 2, "GOOD_NO_GOOD", 4));
     v.push_back(store);
     SRecord barracks = BuildingRecord("BUILDING_BARRACKS", "HOUSE_KIND_BARRACK", 3, 3);
-    barracks.piles = {Pile(-2, 1, "GOOD_SWORD", 1), Pile(-2, 2, "GOOD_BOW", 1), Pile(2, 1, "GOOD_ARMOR", 1)};
+    barracks.piles = {Pile(-2, 1, "GOOD_SWORD", 1), Pile(-2, 2, "GOOD_BOW", 1), Pile(2, 1, "GOOD_ARMOR", 1),
+                      Pile(2, 2, "GOOD_GOLDBAR", 1)};
     v.push_back(barracks);
+    // Its worker watches; the alarm is the race's lookout trigger.
+    SRecord lookout = BuildingRecord("BUILDING_LOOKOUTTOWER", "HOUSE_KIND_LOOKOUTTOWER", 2, 2);
+    lookout.worker = "HOMLING_HEALER";
+    v.push_back(lookout);
     SRecord tower = BuildingRecord("BUILDING_GUARDTOWERSMALL", "HOUSE_KIND_MILITARY", 2, 2);
     tower.places = {{0, -20, 0, 1}, {-8, 0, 1, 0}, {8, 0, 2, 0}};
     tower.towerRange = 12;
@@ -290,6 +296,11 @@ std::vector<SRaceBlock> MinimalBuildingInfo()
 {
     const std::vector<SRecord> common = CommonRecords();
     std::vector<SRaceBlock> blocks = {{0, common}, {1, common}, {2, common}, {3, {}}};
+    // The Vikings' and the Maya's barracks also keep their third kind's weapon.
+    for (const auto& [block, weapon] : {std::pair{1, "GOOD_BATTLEAXE"}, std::pair{2, "GOOD_BLOWGUN"}})
+        for (SRecord& r : blocks[static_cast<size_t>(block)].records)
+            if (r.type == "BUILDING_BARRACKS")
+                r.piles.push_back(Pile(3, 1, weapon, 1));
     SRecord farm = BuildingRecord("BUILDING_MUSHROOMFARM", "HOUSE_KIND_MUSHROOMFARM", 3, 2);
     farm.worker = "HOMLING_MUSHROOMFARMER";
     farm.products = {"JOB_MUSHROOMFARMER_WORK"};
@@ -307,7 +318,7 @@ std::vector<STriggerBlock> MinimalBuildingTriggers()
 {
     STrigger lookout;
     lookout.id = "TRIGGER_LOOKOUT";
-    lookout.animation = "BUILDING_GUARDTOWERSMALL_STANDARD";
+    lookout.animation = "BUILDING_LOOKOUTTOWER_MOVEBELL";
     lookout.frameCount = 8;
     STrigger start;
     start.id = "TRIGGER_START_SLOT0";

@@ -1,8 +1,10 @@
 #include "mapobjects/BuildingRoles/BuildingRolesInstall.h"
 
+#include "mapobjects/BuildingRoles/CBarrackRole.h"
 #include "mapobjects/BuildingRoles/CBigTempleRole.h"
 #include "mapobjects/BuildingRoles/CBuildingSiteRole.h"
 #include "mapobjects/BuildingRoles/CGatherBuildingRole.h"
+#include "mapobjects/BuildingRoles/CLookoutTowerRole.h"
 #include "mapobjects/BuildingRoles/CMineRole.h"
 #include "mapobjects/BuildingRoles/CProductionBuildingRole.h"
 #include "mapobjects/BuildingRoles/CResidenceBuildingRole.h"
@@ -119,6 +121,9 @@ void InstallBuildingRoles()
     CBuildingMgr::SetRoleKind(CBigTempleRole::kKind, {&CBigTempleRole::Create, &CBigTempleRole::m_iClassID});
     // Ports and marketplaces, their vehicles and the trade between players.
     InstallTrade();
+    // The lookout tower and the barracks.
+    CBuildingMgr::SetRoleKind(CLookoutTowerRole::kKind, {&CLookoutTowerRole::Create, &CLookoutTowerRole::m_iClassID});
+    CBuildingMgr::SetRoleKind(CBarrackRole::kKind, {&CBarrackRole::Create, &CBarrackRole::m_iClassID});
     SVehicleServices& vehicles = VehicleServices();
     vehicles.WorkshopHasShipAmmo = [](int building, int good) {
         IBuildingRole* r = RoleOf(building);

@@ -3,8 +3,9 @@
 // construction site as role kind 0 with its side of the placement (the
 // digging plan and its height sum), and the working roles: simple 1,
 // work-up 2, ranch 3, smiths 4, workshops 5, gatherer huts 6, mines 7,
-// farms 8, storage areas 12 (their piles need the pile subsystem's trade
-// pile role), ports and marketplaces 13 with the vehicles' trade calls,
-// the harbour places and the trade data (chunk 167), residences 14 and eye-catchers 19. The game's assembly calls
-// it once at start.
+// farms 8, lookout towers 9, barracks 11, storage areas 12 (their piles
+// need the pile subsystem's trade pile role), ports and marketplaces 13
+// with the vehicles' trade calls, the harbour places and the trade data
+// (chunk 167), residences 14, temples 16 and 17, and eye-catchers 19. The
+// game's assembly calls it once at start.
 void InstallBuildingRoles();

@@ -103,6 +103,7 @@ public:
     static void FillGoodsOutSideBar(CInfoExchange* record, bool refresh, int building);
     static void FillWeaponSideBar(CInfoExchange* record, bool refresh, int building);
     static void FillToolSideBar(CInfoExchange* record, bool refresh, int building);
+    static void FillAddSoldierSideBar(CInfoExchange* record, bool refresh, int building);
 
     // Chunk 162. Load raises CJ6InvalidMapException on another version,
     // counts out of range, a stored building that cannot be read, or list

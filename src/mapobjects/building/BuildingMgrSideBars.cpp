@@ -3,6 +3,7 @@
 #include "logic/InfoRecords.h"
 #include "mapobjects/building/BuildingMgr.h"
 #include "mapobjects/building/CBuilding.h"
+#include "mapobjects/building/IBarrackRole.h"
 #include "mapobjects/building/IBuildingRole.h"
 #include "mapobjects/building/IProductionBuildingRole.h"
 #include "mapobjects/building/IStorageBuildingRole.h"
@@ -59,4 +60,10 @@ void CBuildingMgr::FillToolSideBar(CInfoExchange* record, bool refresh, int buil
 {
     Forward<IProductionBuildingRole, CAddToolSideBarInfo>(
         record, building, [refresh](IProductionBuildingRole& p, CAddToolSideBarInfo* r) { p.FillToolSideBar(r, refresh); });
+}
+
+void CBuildingMgr::FillAddSoldierSideBar(CInfoExchange* record, bool refresh, int building)
+{
+    Forward<IBarrackRole, CAddSoldierSideBarInfo>(
+        record, building, [refresh](IBarrackRole& b, CAddSoldierSideBarInfo* r) { b.FillAddSoldierSideBar(r, refresh); });
 }

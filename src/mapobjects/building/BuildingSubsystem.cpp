@@ -272,6 +272,7 @@ private:
         {460, &CBuildingMgr::FillTradeSideBar},
         {461, &CBuildingMgr::FillStorageSideBar},
         {463, &CBuildingMgr::FillAddVehicleSideBar},
+        {455, &CBuildingMgr::FillAddSoldierSideBar},
     };
 
     template <class Role, class Call>

@@ -1,0 +1,57 @@
+// Seeds for military_record_load: each kind's record as the game writes
+// it, the big temple's first version, other versions and a barracks with
+// more piles than its dialog holds. The first byte is the kind's row.
+#include <cstdint>
+#include <vector>
+
+#include "baselib/ChunkBytes.h"
+#include "mapobjects/BuildingRoles/CBarrackRole.h"
+#include "mapobjects/BuildingRoles/CBigTempleRole.h"
+#include "mapobjects/BuildingRoles/CLookoutTowerRole.h"
+#include "mapobjects/BuildingRoles/CSmallTempleRole.h"
+#include "support/SeedWriter.h"
+
+namespace {
+
+std::vector<uint8_t> Seed(uint8_t row, IBuildingRole& role)
+{
+    std::vector<uint8_t> bytes{row};
+    AppendSavedBytes(bytes, [&](IJ6Chunk& c) { role.Store(c); });
+    return bytes;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SeedWriter w(argc, argv);
+    CLookoutTowerRole lookout;
+    lookout.m_bAlarm = 1;
+    lookout.m_uState = 3;
+    const std::vector<uint8_t> l = Seed(0, lookout);
+    w.Add("lookout", l);
+    std::vector<uint8_t> l2 = l;
+    l2[l2.size() - 5] = 2;
+    w.Add("lookout_v2", l2);
+    CBarrackRole barracks;
+    barracks.m_uLastClass = 1;
+    barracks.m_vPiles = {11, 12, 13, 14};
+    const std::vector<uint8_t> b = Seed(1, barracks);
+    w.Add("barracks", b);
+    std::vector<uint8_t> b2 = b;
+    b2[b2.size() - 8 - 2 - 4] = 2;
+    w.Add("barracks_v2", b2);
+    barracks.m_vPiles = {1, 2, 3, 4, 5, 6, 7};
+    w.Add("barracks_seven_piles", Seed(1, barracks));
+    CSmallTempleRole small;
+    small.m_uOfferingPile = 321;
+    w.Add("small_temple", Seed(2, small));
+    CBigTempleRole big;
+    big.m_uSent = 4;
+    const std::vector<uint8_t> t = Seed(3, big);
+    w.Add("big_temple", t);
+    std::vector<uint8_t> v1(t.begin(), t.end() - 1);
+    v1[v1.size() - 4] = 1;
+    w.Add("big_temple_v1", v1);
+    return w.Finish();
+}
