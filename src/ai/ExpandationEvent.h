@@ -11,6 +11,8 @@
 #include "ai/Filter.h"
 #include "ai/IScheduleEntry.h"
 
+class CSchedule;
+
 class CExpandationEvent : public IScheduleEntry {
 public:
     static constexpr int kFilterSize = 5;
@@ -18,6 +20,10 @@ public:
     // The second argument is kept and never read; tag is the resource code
     // the expansion aims at.
     CExpandationEvent(int link, int a, int tag);
+    // The expansion towards any land (tag -5) starts with its candidates:
+    // from each resource task the first candidate with a border square
+    // inside, its amount weighted by the resource. Other tags start empty.
+    CExpandationEvent(int tag, CSchedule* schedule);
 
     int IsShooting() override { return 0; }
     int action() override { return 0; }

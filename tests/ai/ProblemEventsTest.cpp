@@ -6,11 +6,16 @@
 #include <vector>
 
 #include "ai/ExpandationEvent.h"
+#include "ai/ExpandationManagerTask.h"
+#include "ai/FilterEntries.h"
 #include "ai/InvokeEvent.h"
 #include "ai/MainProblemSolveEvent.h"
+#include "ai/ProductionDataTab.h"
 #include "ai/QuorrelAI.h"
+#include "ai/ResourceManagerTask.h"
 #include "ai/Schedule.h"
 #include "ai/SubProblemSolveEvent.h"
+#include "world/Y16X16.h"
 
 namespace {
 
@@ -161,6 +166,47 @@ TEST_F(ProblemEventsTest, AnInvokeEventThrowsItsSearchAwayWithItself)
     Sched().Entries().delElement(Sched().GetSchedEntry(key));
     places.clear();
     EXPECT_EQ(m.GetBuildPlace(ECO_GRID_16, BUILDING_SAWMILL, places), 0);
+}
+
+TEST_F(ProblemEventsTest, AnExpansionTowardsAnyLandStartsWithOneWeightedCandidatePerResourceTask)
+{
+    auto* border = static_cast<CExpandationManagerTask*>(Sched().GetSpecialTask(IScheduleEntry::KIND_EXPANSION_MANAGER));
+    border->m_vBorder = {Y16X16::Pack(4, 4), Y16X16::Pack(2, 6)};
+    const auto candidates = [this](int code, std::vector<std::array<int, 3>> entries) {
+        CResourceManagerTask* task = Sched().GetResourceManager(code);
+        task->m_pFilter = std::make_unique<CFilter>(CResourceManagerTask::kFilterSize);
+        for (const auto& e : entries)
+            task->m_pFilter->AddFilterEntry(new CResourceFilter(e[0], e[1], e[2]));
+    };
+    candidates(ECO_RESOURCE_TREES, {{7, 4, 10}, {1, 6, 3}});  // trees first in the schedule
+    candidates(ECO_RESOURCE_FISH, {{150, 4, 50}, {3, 9, 20}}); // the first one 100 or more away
+    candidates(ECO_RESOURCE_COAL, {{6, 1, 5}});
+    candidates(ECO_RESOURCE_SULFUR, {{140, 140, 9}});          // none near the border
+    CExpandationEvent any(ECO_RESOURCE_ANY_LAND, &Sched());
+    EXPECT_EQ(any.m_iTag, ECO_RESOURCE_ANY_LAND);
+    EXPECT_EQ(any.m_iLinkKey, 0);
+    ASSERT_NE(any.m_pFilter, nullptr);
+    struct SExpected {
+        int sx, sy, amount, inside, distance;
+    };
+    // Values: amount - 3 x distance + 1000, best first.
+    const SExpected expected[] = {
+        {7, 4, 20, Y16X16::Pack(4, 4), 3},  // trees x 2
+        {3, 9, 20, Y16X16::Pack(2, 6), 3},  // fish x 1: equal value, later
+        {6, 1, 20, Y16X16::Pack(4, 4), 5},  // coal x 4
+    };
+    ASSERT_EQ(any.m_pFilter->Kept(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const auto* e = static_cast<const CFilterResourceLandscape*>(any.m_pFilter->GetFilterEntry(i));
+        const SExpected& x = expected[i];
+        EXPECT_EQ(e->m_iSX, x.sx) << i;
+        EXPECT_EQ(e->m_iSY, x.sy) << i;
+        EXPECT_EQ(e->m_iAmount, x.amount) << i;
+        EXPECT_EQ(e->m_iInsideSquare, x.inside) << i;
+        EXPECT_EQ(e->m_iDistance, x.distance) << i;
+    }
+    CExpandationEvent coal(ECO_RESOURCE_COAL, &Sched());
+    EXPECT_EQ(coal.m_pFilter, nullptr) << "only the expansion towards any land starts with candidates";
 }
 
 } // namespace
