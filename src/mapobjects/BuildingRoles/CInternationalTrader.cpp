@@ -12,7 +12,7 @@
 #include "world/ITiling.h"
 #include "world/WorldManager.h"
 
-std::vector<CInternationalTrader::CPlayerTradeInfo*> CInternationalTrader::m_sPlayerList;
+std::vector<std::unique_ptr<CInternationalTrader::CPlayerTradeInfo>> CInternationalTrader::m_sPlayerList;
 bool CInternationalTrader::m_bInit = false;
 
 namespace {
@@ -136,7 +136,7 @@ void CInternationalTrader::InitPlayerList()
     Free();
     m_sPlayerList.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        m_sPlayerList[static_cast<size_t>(i)] = new CPlayerTradeInfo();
+        m_sPlayerList[static_cast<size_t>(i)] = std::make_unique<CPlayerTradeInfo>();
         m_sPlayerList[static_cast<size_t>(i)]->m_iPlayer = i;
     }
     m_bInit = true;
@@ -144,15 +144,13 @@ void CInternationalTrader::InitPlayerList()
 
 void CInternationalTrader::Free()
 {
-    for (CPlayerTradeInfo* r : m_sPlayerList)
-        delete r;
     m_sPlayerList.clear();
     m_bInit = false;
 }
 
 CInternationalTrader::CPlayerTradeInfo* CInternationalTrader::Record(int player)
 {
-    return ValidSlot(player) ? m_sPlayerList[static_cast<size_t>(player)] : nullptr;
+    return ValidSlot(player) ? m_sPlayerList[static_cast<size_t>(player)].get() : nullptr;
 }
 
 // Chunk 167 ----------------------------------------------------------------
@@ -163,7 +161,7 @@ void CInternationalTrader::Save(IJ6Chunk& c)
     c.SaveUnsigned32(static_cast<uint32_t>(kVersion));
     c.SaveUnsigned32(static_cast<uint32_t>(m_sPlayerList.size()));
     std::vector<uint8_t> buffer;
-    for (const CPlayerTradeInfo* r : m_sPlayerList) {
+    for (const auto& r : m_sPlayerList) {
         c.Save(r->m_abTradeWith, kSlots);
         SaveList(c, r->m_lPorts, buffer);
         SaveList(c, r->m_lMarketplaces, buffer);
@@ -394,7 +392,7 @@ int CInternationalTrader::Trade(CBuilding* b)
     for (int i = 1; i < static_cast<int>(m_sPlayerList.size()); ++i) {
         if (i == m_iPlayer)
             continue;
-        const CPlayerTradeInfo* other = m_sPlayerList[static_cast<size_t>(i)];
+        const CPlayerTradeInfo* other = m_sPlayerList[static_cast<size_t>(i)].get();
         if (!own->m_abTradeWith[i] || !other->m_abTradeWith[m_iPlayer])
             continue;
         const int partner = CheckTrade(own, other, b);
