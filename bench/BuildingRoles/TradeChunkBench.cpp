@@ -1,8 +1,11 @@
 // Saving and loading chunk 167 of eight players with sixteen trading
 // buildings each, every good marked, against a plain copy of its bytes. A
-// load starts from empty trade data, as the game's load does.
+// save goes into a stream over a buffer kept between runs (the game's
+// stream keeps its 128 KiB buffer for the whole save); a load starts from
+// empty trade data, as the game's load does.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +15,36 @@
 #include "mapobjects/BuildingRoles/CInternationalTrader.h"
 
 namespace {
+
+// A saving stream over a buffer of fixed room.
+class CBufferChunk final : public IJ6Chunk {
+public:
+    explicit CBufferChunk(size_t room) : m_vBytes(room) { Rewind(); }
+    void Rewind()
+    {
+        m_pSaveCur = m_vBytes.data();
+        m_pSaveEnd = m_vBytes.data() + m_vBytes.size();
+    }
+    void Load(void*, unsigned int) override {}
+    unsigned int LoadUnsigned32() override { return 0; }
+    unsigned int LoadUnsigned32(unsigned int, unsigned int) override { return 0; }
+    void LoadSignature(unsigned int) override {}
+    void Save(const void* src, unsigned int n) override
+    {
+        if (static_cast<size_t>(m_pSaveEnd - m_pSaveCur) < n)
+            std::abort();
+        std::memcpy(m_pSaveCur, src, n);
+        m_pSaveCur += n;
+    }
+    void SaveSignature(unsigned int v) override { SaveUnsigned32(v); }
+    int Tell() override { return static_cast<int>(m_pSaveCur - m_vBytes.data()); }
+    void Seek(int) override {}
+    unsigned int BytesLeft() const override { return 0; }
+
+private:
+    void SaveWord(unsigned int) override { std::abort(); }
+    std::vector<uint8_t> m_vBytes;
+};
 
 constexpr int kPlayers = 8;
 constexpr int kBuildings = 16;
@@ -39,10 +72,14 @@ std::vector<uint8_t> Filled()
 
 void BM_SaveChunk167(benchmark::State& state)
 {
-    Filled();
+    const std::vector<uint8_t> bytes = Filled();
     CInternationalTrader t;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(SavedBytes([&](IJ6Chunk& c) { t.Save(c); }));
+    CBufferChunk out(bytes.size());
+    for (auto _ : state) {
+        out.Rewind();
+        t.Save(out);
+        benchmark::ClobberMemory();
+    }
 }
 
 void BM_LoadChunk167(benchmark::State& state)

@@ -1,6 +1,8 @@
 #include "mapobjects/BuildingRoles/CInternationalTrader.h"
 
 #include <algorithm>
+#include <bit>
+#include <type_traits>
 
 #include "Pathing/Tiles.h"
 #include "baselib/QWException.h"
@@ -16,6 +18,13 @@ std::vector<std::unique_ptr<CInternationalTrader::CPlayerTradeInfo>> CInternatio
 bool CInternationalTrader::m_bInit = false;
 
 namespace {
+
+using Entry = CInternationalTrader::SBuildingTradeInfo;
+// An entry is its stored form on a little-endian machine: lists go in and
+// out as one block.
+constexpr bool kStoredAsInMemory = std::endian::native == std::endian::little &&
+                                   sizeof(Entry) == CInternationalTrader::kEntryBytes &&
+                                   std::is_trivially_copyable_v<Entry>;
 
 CTradingBuildingRole* RoleOf(const CBuilding* b)
 {
@@ -56,6 +65,10 @@ void SaveList(IJ6Chunk& c, const CInternationalTrader::TradeList& list, std::vec
     c.SaveUnsigned32(static_cast<uint32_t>(list.size()));
     if (list.empty())
         return;
+    if constexpr (kStoredAsInMemory) {
+        c.Save(list.data(), static_cast<unsigned int>(list.size() * CInternationalTrader::kEntryBytes));
+        return;
+    }
     buffer.resize(list.size() * CInternationalTrader::kEntryBytes);
     for (size_t i = 0; i < list.size(); ++i)
         PutEntry(buffer.data() + i * CInternationalTrader::kEntryBytes, list[i]);
@@ -70,8 +83,15 @@ void LoadList(IJ6Chunk& c, CInternationalTrader::TradeList* list, std::vector<ui
         throw CJ6InvalidMapException("trade: more entries than stored bytes");
     if (n == 0)
         return;
-    buffer.resize(static_cast<size_t>(n) * CInternationalTrader::kEntryBytes);
-    c.Load(buffer.data(), static_cast<unsigned int>(buffer.size()));
+    const unsigned int bytes = static_cast<unsigned int>(n) * CInternationalTrader::kEntryBytes;
+    if (list && kStoredAsInMemory) {
+        const size_t first = list->size();
+        list->resize(first + static_cast<size_t>(n));
+        c.Load(list->data() + first, bytes);
+        return;
+    }
+    buffer.resize(bytes);
+    c.Load(buffer.data(), bytes);
     if (!list)
         return;
     const size_t first = list->size();
