@@ -1,6 +1,8 @@
 #include "mapobjects/BuildingRoles/CInternationalTrader.h"
 
 #include <algorithm>
+#include <bit>
+#include <type_traits>
 
 #include "Pathing/Tiles.h"
 #include "baselib/QWException.h"
@@ -12,10 +14,17 @@
 #include "world/ITiling.h"
 #include "world/WorldManager.h"
 
-std::vector<CInternationalTrader::CPlayerTradeInfo*> CInternationalTrader::m_sPlayerList;
+std::vector<std::unique_ptr<CInternationalTrader::CPlayerTradeInfo>> CInternationalTrader::m_sPlayerList;
 bool CInternationalTrader::m_bInit = false;
 
 namespace {
+
+using Entry = CInternationalTrader::SBuildingTradeInfo;
+// An entry is its stored form on a little-endian machine: lists go in and
+// out as one block.
+constexpr bool kStoredAsInMemory = std::endian::native == std::endian::little &&
+                                   sizeof(Entry) == CInternationalTrader::kEntryBytes &&
+                                   std::is_trivially_copyable_v<Entry>;
 
 CTradingBuildingRole* RoleOf(const CBuilding* b)
 {
@@ -56,6 +65,10 @@ void SaveList(IJ6Chunk& c, const CInternationalTrader::TradeList& list, std::vec
     c.SaveUnsigned32(static_cast<uint32_t>(list.size()));
     if (list.empty())
         return;
+    if constexpr (kStoredAsInMemory) {
+        c.Save(list.data(), static_cast<unsigned int>(list.size() * CInternationalTrader::kEntryBytes));
+        return;
+    }
     buffer.resize(list.size() * CInternationalTrader::kEntryBytes);
     for (size_t i = 0; i < list.size(); ++i)
         PutEntry(buffer.data() + i * CInternationalTrader::kEntryBytes, list[i]);
@@ -70,8 +83,15 @@ void LoadList(IJ6Chunk& c, CInternationalTrader::TradeList* list, std::vector<ui
         throw CJ6InvalidMapException("trade: more entries than stored bytes");
     if (n == 0)
         return;
-    buffer.resize(static_cast<size_t>(n) * CInternationalTrader::kEntryBytes);
-    c.Load(buffer.data(), static_cast<unsigned int>(buffer.size()));
+    const unsigned int bytes = static_cast<unsigned int>(n) * CInternationalTrader::kEntryBytes;
+    if (list && kStoredAsInMemory) {
+        const size_t first = list->size();
+        list->resize(first + static_cast<size_t>(n));
+        c.Load(list->data() + first, bytes);
+        return;
+    }
+    buffer.resize(bytes);
+    c.Load(buffer.data(), bytes);
     if (!list)
         return;
     const size_t first = list->size();
@@ -136,7 +156,7 @@ void CInternationalTrader::InitPlayerList()
     Free();
     m_sPlayerList.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        m_sPlayerList[static_cast<size_t>(i)] = new CPlayerTradeInfo();
+        m_sPlayerList[static_cast<size_t>(i)] = std::make_unique<CPlayerTradeInfo>();
         m_sPlayerList[static_cast<size_t>(i)]->m_iPlayer = i;
     }
     m_bInit = true;
@@ -144,15 +164,13 @@ void CInternationalTrader::InitPlayerList()
 
 void CInternationalTrader::Free()
 {
-    for (CPlayerTradeInfo* r : m_sPlayerList)
-        delete r;
     m_sPlayerList.clear();
     m_bInit = false;
 }
 
 CInternationalTrader::CPlayerTradeInfo* CInternationalTrader::Record(int player)
 {
-    return ValidSlot(player) ? m_sPlayerList[static_cast<size_t>(player)] : nullptr;
+    return ValidSlot(player) ? m_sPlayerList[static_cast<size_t>(player)].get() : nullptr;
 }
 
 // Chunk 167 ----------------------------------------------------------------
@@ -163,7 +181,7 @@ void CInternationalTrader::Save(IJ6Chunk& c)
     c.SaveUnsigned32(static_cast<uint32_t>(kVersion));
     c.SaveUnsigned32(static_cast<uint32_t>(m_sPlayerList.size()));
     std::vector<uint8_t> buffer;
-    for (const CPlayerTradeInfo* r : m_sPlayerList) {
+    for (const auto& r : m_sPlayerList) {
         c.Save(r->m_abTradeWith, kSlots);
         SaveList(c, r->m_lPorts, buffer);
         SaveList(c, r->m_lMarketplaces, buffer);
@@ -394,7 +412,7 @@ int CInternationalTrader::Trade(CBuilding* b)
     for (int i = 1; i < static_cast<int>(m_sPlayerList.size()); ++i) {
         if (i == m_iPlayer)
             continue;
-        const CPlayerTradeInfo* other = m_sPlayerList[static_cast<size_t>(i)];
+        const CPlayerTradeInfo* other = m_sPlayerList[static_cast<size_t>(i)].get();
         if (!own->m_abTradeWith[i] || !other->m_abTradeWith[m_iPlayer])
             continue;
         const int partner = CheckTrade(own, other, b);

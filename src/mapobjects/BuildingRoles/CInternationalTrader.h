@@ -14,6 +14,7 @@
 // entries, the marketplace count (i32) and entries. An entry is building
 // id, type and 38 pairs of good and status (i32 each).
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "baselib/IJ6Chunk.h"
@@ -115,7 +116,7 @@ public:
     int32_t m_iPlayer = -1;
     int32_t m_iVersion = kVersion;
 
-    static std::vector<CPlayerTradeInfo*> m_sPlayerList;
+    static std::vector<std::unique_ptr<CPlayerTradeInfo>> m_sPlayerList;
     static bool m_bInit;
 
 private:

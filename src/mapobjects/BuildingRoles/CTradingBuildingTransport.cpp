@@ -727,8 +727,10 @@ void Role::UnloadDonkeyOrShipGoods(int vehicle, int type)
         if (!v.Space(g) || (v.ship && v.ship->IsFull()))
             continue;
         int e = type3 == CTradePileRole::EXPORT_RESERVED ? r->GetReserveAmount() : std::min(counter, p->FreeGoods());
+        // No more leaves than the partner holds to send back, over the
+        // whole load, not pile by pile.
         if (type3 == CTradePileRole::EXPORT)
-            e = std::min(e, dr->GetTotalExportedGoodAmount(d));
+            e = std::min(e, std::max(0, dr->GetTotalExportedGoodAmount(d) - TotalLoad(v)));
         e = std::min(e, p->FreeGoods());
         if (e <= 0)
             continue;

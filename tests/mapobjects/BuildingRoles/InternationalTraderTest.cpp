@@ -147,6 +147,46 @@ TEST_F(InternationalTraderTest, APortNeverPairsWithAMarketplace)
     EXPECT_FALSE(CInternationalTrader::CheckGoodMatch(a->m_uId, port->m_uId));
 }
 
+TEST_F(InternationalTraderTest, AFirstLegLoadNeverExceedsThePartnersExportStock)
+{
+    CBuilding* a = Trader(16, 20, 1, GOOD_BOARD, GOOD_STONE, 16);
+    CBuilding* b = Trader(44, 20, 2, GOOD_STONE, GOOD_BOARD, 8);
+    CTradingBuildingRole& t = TradeOf(a);
+    t.SetTradingBuildingID(b->m_uId);
+    TradeOf(b).SetTradingBuildingID(a->m_uId);
+    t.m_acTradeLoad[GOOD_BOARD] = 16;
+    // A neutral donkey on its first trip stands at the ensign, being loaded.
+    auto* d = new CDonkeyDouble(1, a->m_iEnsignPos & 0xFFFF, a->m_iEnsignPos >> 16);
+    d->SetNeutralTraderStatus(true);
+    d->SetJobType(CTradingBuildingRole::JOB_LOADING);
+    t.m_sDonkey = {d->m_uId, 1, 0, 0};
+    t.LoadVehicle();
+    EXPECT_EQ(d->GetGoodAmount(GOOD_BOARD), 8);
+    EXPECT_EQ(t.m_acTradeLoad[GOOD_BOARD], 8);
+    // The partner keeps its stones for the way back and both make room.
+    EXPECT_EQ(PileRole(PileOf(b, 0)).GetTradeRoleType(), CTradePileRole::EXPORT_RESERVED);
+    EXPECT_EQ(PileRole(PileOf(b, 0)).GetReserveAmount(), 8);
+    int imports = 0;
+    for (int i = 0; i < kPiles; ++i)
+        imports += PileRole(PileOf(b, i)).GetTradeRoleType() == CTradePileRole::IMPORT;
+    EXPECT_EQ(imports, 1);
+    // A donkey leaves the rest of a pile as it was.
+    EXPECT_EQ(PileRole(PileOf(a, 1)).GetTradeRoleType(), CTradePileRole::EXPORT);
+}
+
+TEST_F(InternationalTraderTest, NoNeutralShipIsOrderedWhileThePartnersOwnIsPending)
+{
+    CBuilding* a = Trader(16, 20, 1, GOOD_BOARD, GOOD_STONE, 16, BUILDING_PORT);
+    CBuilding* b = Trader(44, 20, 2, GOOD_STONE, GOOD_BOARD, 16, BUILDING_PORT);
+    TradeOf(b).m_iShipRequests = 1;
+    EXPECT_EQ(TradeOf(a).RequestTradeShip(a, b, true), 1);
+    EXPECT_TRUE(TradeOf(a).m_vIncomingTraders.empty());
+    EXPECT_EQ(TradeOf(a).m_iShipRequests, 0);
+    // Without a ship of the owner nothing is ordered.
+    TradeOf(b).m_iShipRequests = 0;
+    EXPECT_EQ(TradeOf(a).RequestTradeShip(a, b, true), 0);
+}
+
 TEST_F(InternationalTraderTest, ListsKeepGoodOrderWithinABuildingAndBuildingsInTheirOrder)
 {
     CBuilding* a = Market(16, 20);

@@ -2,7 +2,7 @@
 // The economy world with ports and marketplaces (six trade piles each, the
 // ensign below, a marketplace without a worker) and a donkey double: a
 // scripted unit of type 60 that keeps its trip (job, departure, target,
-// neutral mode and leg) and up to 16 goods in two slots, walks to the
+// neutral mode and leg) and up to 16 goods in two slots, walks straight to the
 // ensign of the building an event 10 names or of its target when told to
 // go on, and tells the building of its arrival as the donkey role does.
 #include <algorithm>
@@ -52,7 +52,7 @@ public:
         ProcessAllEvents();
         if (m_iWalkTo == 0)
             return;
-        if (!StepToGoal()) {
+        if (!StepStraight()) {
             RegisterForLogicUpdate(1);
             return;
         }
@@ -95,7 +95,7 @@ public:
         SetJobType(0);
         m_bNeutral = 0;
         m_iLeg = 0;
-        WalkTo(m_iHome);
+        m_iGoal = m_iHome;
         m_iWalkTo = -1;
         RegisterForLogicUpdate(1);
     }
@@ -158,13 +158,25 @@ public:
     static inline uint32_t s_uDonkeyClassID = 0;
 
 private:
+    // One element a step straight to the goal, over any owner's land (a
+    // donkey of a trade goes to the partner's marketplace); true on it.
+    bool StepStraight()
+    {
+        const int gx = m_iGoal & 0xFFFF, gy = static_cast<int>(static_cast<uint32_t>(m_iGoal) >> 16);
+        if (m_iPosition == m_iGoal)
+            return true;
+        const int x = X() + (gx > X()) - (gx < X()), y = Y() + (gy > Y()) - (gy < Y());
+        RemoveFromMapObjectLayer();
+        PlaceInMapObjectLayer(x | y << 16);
+        return m_iPosition == m_iGoal;
+    }
     void GoTo(int building)
     {
         const CBuilding* b = CBuildingMgr::GetBuilding(building);
         if (!b)
             return;
         m_iWalkTo = building;
-        WalkTo(b->m_iEnsignPos);
+        m_iGoal = b->m_iEnsignPos;
         RegisterForLogicUpdate(1);
     }
     std::vector<int32_t*> Fields()
@@ -180,9 +192,10 @@ protected:
 
     void SetUp() override
     {
-        CDonkeyDouble::Register();
         CInternationalTrader::Free();
         WorkerWorld::SetUp();
+        // After the class registry's own classes have their ids.
+        CDonkeyDouble::Register();
     }
     void TearDown() override
     {
