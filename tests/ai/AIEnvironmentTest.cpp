@@ -57,6 +57,8 @@ protected:
     void SetUp() override
     {
         AIWorldTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Env::Init();
     }
     void TearDown() override

@@ -37,6 +37,8 @@ protected:
     void SetUp() override
     {
         AIWorldTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_NE(Building(56, 10, kHut, 2), 0);
         ASSERT_NE(Building(64, 10, kHut, 2), 0);
         ASSERT_NE(Building(60, 18, kForester, 2), 0);

@@ -10,25 +10,25 @@
 
 void AIWorldTest::SetUpTestSuite()
 {
-    s_pDir = new TempDir();
-    std::string error;
-    ASSERT_TRUE(CHeadlessGame::UseGeneratedDataFolder(s_pDir->Path(), &error)) << error;
-    mapwriter::SMissionMap m;
-    m.side = aitest::kSide;
-    for (const aitest::SStart& s : aitest::kStarts)
-        m.players.push_back({s.race, s.x, s.y, ""});
-    m.waterFrom = aitest::kChannelFrom;
-    m.waterTo = aitest::kChannelTo;
-    // Grass only: no lake, objects or rocks in the way.
-    m.world = std::make_shared<mapwriter::SEditorWorld>(aitest::kSide, 16);
-    s_sMap = s_pDir->Path() + "/aiworld80.map";
-    ASSERT_TRUE(mapwriter::MissionMapWriter(m).Write(s_sMap, &error)) << error;
-}
-
-void AIWorldTest::TearDownTestSuite()
-{
-    delete s_pDir;
-    s_pDir = nullptr;
+    // One data folder and map for the process: the game reads its data once.
+    static TempDir s_cDir;
+    static std::string s_sError;
+    static const bool s_bReady = [] {
+        if (!CHeadlessGame::UseGeneratedDataFolder(s_cDir.Path(), &s_sError))
+            return false;
+        mapwriter::SMissionMap m;
+        m.side = aitest::kSide;
+        for (const aitest::SStart& s : aitest::kStarts)
+            m.players.push_back({s.race, s.x, s.y, ""});
+        m.waterFrom = aitest::kChannelFrom;
+        m.waterTo = aitest::kChannelTo;
+        // Grass only: no lake, objects or rocks in the way.
+        m.world = std::make_shared<mapwriter::SEditorWorld>(aitest::kSide, 16);
+        s_sMap = s_cDir.Path() + "/aiworld80.map";
+        return mapwriter::MissionMapWriter(m).Write(s_sMap, &s_sError);
+    }();
+    ASSERT_TRUE(s_bReady) << s_sError;
+    s_pDir = &s_cDir;
 }
 
 void AIWorldTest::SetUp()
