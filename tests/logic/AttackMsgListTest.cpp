@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "logic/AttackMsgList.h"
 #include "logic/LogicInstall.h"
@@ -16,9 +19,52 @@
 #include "mapobjects/VehicleServices.h"
 #include "main/GameType.h"
 #include "main/PlayerManager.h"
-#include "mapobjects/BuildingRoles/WarningScope.h"
+#include "baselib/ConfigManager.h"
+#include "baselib/ConfigManagerPtr.h"
+#include "main/CfgMgr.h"
+#include "main/GameSettings.h"
+#include "main/GameStateHandler.h"
+#include "main/TextMsgHandler.h"
 
 namespace {
+
+// Warning 1539 classified to pass while the test runs, in the process's
+// configuration store (which other tests' variables live in, so it stays).
+class CAttackWarnings {
+public:
+    CAttackWarnings()
+    {
+        if (!g_pCfgMgr)
+            CGameStateHandler::InitConfigManager();
+        Classify(1);
+        m_iSavedMask = CGameSettings::m_iMsgLevelMask;
+        CGameSettings::m_iMsgLevelMask = -1;
+        CTextMsgHandler::m_vMsgs.clear();
+    }
+    ~CAttackWarnings()
+    {
+        Classify(0);
+        CGameSettings::m_iMsgLevelMask = m_iSavedMask;
+        CTextMsgHandler::m_vMsgs.clear();
+    }
+    std::vector<std::pair<int, int>> Warnings() const
+    {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& m : CTextMsgHandler::m_vMsgs)
+            if (m->m_bWarning)
+                out.push_back({m->m_iStringId, m->m_iPlayer});
+        return out;
+    }
+    void Clear() { CTextMsgHandler::m_vMsgs.clear(); }
+
+private:
+    static void Classify(int value)
+    {
+        const std::string cfg = "[WARNINGMSG_CLASSIFICATION]\r\n{\r\nGUI_WARN_ATTACK_GEN = " + std::to_string(value) + "\r\n}\r\n";
+        g_pCfgMgr->ParseData(cfg.c_str(), static_cast<int>(cfg.size()));
+    }
+    int m_iSavedMask = 0;
+};
 
 class AttackMsgListTest : public ::testing::Test {
 protected:
@@ -44,7 +90,7 @@ protected:
     static void Attack(int x, int y) { g_cAttackMsgList.SendAttackMessage(x, y); }
     size_t Warned() const { return m_cWarnings.Warnings().size(); }
 
-    CWarningScope m_cWarnings{CAttackMsgList::kTextAttack};
+    CAttackWarnings m_cWarnings;
     CGameType m_cType;
     std::unique_ptr<CGameData> m_pGameData;
     int m_iSavedLocal = 0;

@@ -1,6 +1,7 @@
 #include "mapobjects/BuildingRoles/CBarrackRole.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "baselib/ClassRegistry.h"
 #include "baselib/QWException.h"
@@ -215,7 +216,8 @@ void CBarrackRole::SendCarrier(CBuilding& b, CEcoSector& sector, int entry)
     if (const int slot = SoldierSlot(type); slot >= 0) {
         if (sector.m_aSoldierOrders[slot] != kEndless)
             --sector.m_aSoldierOrders[slot];
-        ++sector.m_aSoldiersInRecruitment[slot];
+        if (sector.m_aSoldiersInRecruitment[slot] < INT8_MAX)
+            ++sector.m_aSoldiersInRecruitment[slot];
     }
     const int weaponPile = GetPileIdWithGood(n.m_uWeapon);
     if (CPile* p = PileOf(weaponPile))

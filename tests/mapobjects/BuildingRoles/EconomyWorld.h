@@ -61,7 +61,7 @@ public:
 
 class EconomyWorld : public BuildingTest {
 protected:
-    static constexpr int kRequesterKind = 9;  // a kind no role of this library fills yet
+    static constexpr int kRequesterKind = 9;  // the lookout tower's kind, lent to the requester
     static constexpr int kHeight = 50;
 
     void SetUp() override
