@@ -2,6 +2,9 @@
 
 #include "mapobjects/BuildingRoles/CBigTempleRole.h"
 #include "mapobjects/BuildingRoles/CBuildingSiteRole.h"
+#include "mapobjects/BuildingRoles/CDarkMushroomFarmRole.h"
+#include "mapobjects/BuildingRoles/CDarkTempleRole.h"
+#include "mapobjects/BuildingRoles/CDarkTribe.h"
 #include "mapobjects/BuildingRoles/CGatherBuildingRole.h"
 #include "mapobjects/BuildingRoles/CMineRole.h"
 #include "mapobjects/BuildingRoles/CProductionBuildingRole.h"
@@ -54,6 +57,11 @@ void InstallBuildingRoles()
     // The temples.
     CBuildingMgr::SetRoleKind(CSmallTempleRole::kKind, {&CSmallTempleRole::Create, &CSmallTempleRole::m_iClassID});
     CBuildingMgr::SetRoleKind(CBigTempleRole::kKind, {&CBigTempleRole::Create, &CBigTempleRole::m_iClassID});
+    // The Zovi Vurud's buildings and the land rules they and the units call.
+    CBuildingMgr::SetRoleKind(CDarkTempleRole::kKind, {&CDarkTempleRole::Create, &CDarkTempleRole::m_iClassID});
+    CBuildingMgr::SetRoleKind(CDarkMushroomFarmRole::kKind,
+                              {&CDarkMushroomFarmRole::Create, &CDarkMushroomFarmRole::m_iClassID});
+    g_pDarkTribe = &g_cDarkTribe;
     SVehicleServices& vehicles = VehicleServices();
     vehicles.WorkshopHasShipAmmo = [](int building, int good) {
         IBuildingRole* r = RoleOf(building);
