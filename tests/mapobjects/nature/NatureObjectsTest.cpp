@@ -334,6 +334,10 @@ TEST_F(NatureObjectsTest, AShadowHerbDarkensItsLandThroughTheZoviVurudsRules)
 {
     IDarkTribe* saved = g_pDarkTribe;
     g_pDarkTribe = &g_cDarkTribe;
+    // Land, not water, around the herb.
+    for (int y = 6; y <= 14; ++y)
+        for (int x = 6; x <= 14; ++x)
+            g_cWorld.m_pLandscape->m_pData[g_cWorld.WorldIdx(x, y)].m_uLandscapeType = 16;
     g_cDecoObjMgr.AddDecoObj(10, 10, 216, 0, 0);
     TicksUntil(10, 10, &Gone, 1000);
     g_pDarkTribe = saved;
