@@ -257,8 +257,9 @@ int CDarkMushroomFarmRole::HarvestMushroom(CBuilding* b)
 
 int CDarkMushroomFarmRole::PlantMushroom(CBuilding* b)
 {
+    // Only a unit is sent out: a stored id may name anything.
     IEntity* farmer = CMapObjectMgr::GetEntity(m_uInhabitantId);
-    if (!farmer || !g_cWorld.HasLayers())
+    if (!farmer || farmer->m_uKind != ENTITY_KIND_HOMLING || !g_cWorld.HasLayers())
         return 0;
     const SSearchInfos* s = Entry(farmer->Race(), farmer->m_uType, kPlantEntry);
     const IBuildingRole::SearchRoutine routine = s ? CSearchRoutines::GetSearchData(s->m_iKind).m_pRoutine : nullptr;
