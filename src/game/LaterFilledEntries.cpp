@@ -23,7 +23,6 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"ScannerServices.BuildingDoorPosition", 40},
     {"ScannerServices.TowerSoldiers", 40},
     {"ScannerServices.TowerOccupied", 40},
-    {"LogicInterfaces.g_pDarkTribe", 42},
     {"LogicInterfaces.g_pTutorial", 42},
     {"GuiServices.MilitaryPlaces", 40},
 };

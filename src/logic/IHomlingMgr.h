@@ -69,6 +69,8 @@ public:
     virtual void NewRole(IHomlingRole* role) = 0;
     virtual IHomlingRole* Role() = 0;
     virtual bool IsUnEmployed() = 0;
+    // The unit's role lets it go (building, piles, reservation); 0 without a role.
+    virtual int SetFree(int ecoSector) { return 0; }
     virtual void CheckFlee(int value) = 0;
     virtual void MarkSourcePile2AsUnused() = 0;
     virtual void MarkSourcePile3AsUnused() = 0;

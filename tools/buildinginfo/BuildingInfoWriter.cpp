@@ -305,6 +305,10 @@ std::vector<SRaceBlock> MinimalBuildingInfo()
     farm.worker = "HOMLING_MUSHROOMFARMER";
     farm.products = {"JOB_MUSHROOMFARMER_WORK"};
     farm.workingRadius = 6;
+    // The harvest, the storing and the fill picture (its frames are the capacity).
+    farm.jobAnims = {{"BUILDING_MUSHROOMFARM_FLOW", "EVENT", 0, 0, "", 0, 0},
+                     {"BUILDING_MUSHROOMFARM_OPEN", "EVENT", 0, 1, "", 0, 0},
+                     {"BUILDING_MUSHROOMFARM_GROW", "EVENT", 0, 2, "", 0, 0}};
     SRecord temple = BuildingRecord("BUILDING_DARKTEMPLE", "HOUSE_KIND_DARKTEMPLE", 3, 3);
     temple.worker = "HOMLING_SHAMAN";
     temple.products = {"JOB_SHAMAN_WORK"};

@@ -3,6 +3,9 @@
 #include "mapobjects/BuildingRoles/CBarrackRole.h"
 #include "mapobjects/BuildingRoles/CBigTempleRole.h"
 #include "mapobjects/BuildingRoles/CBuildingSiteRole.h"
+#include "mapobjects/BuildingRoles/CDarkMushroomFarmRole.h"
+#include "mapobjects/BuildingRoles/CDarkTempleRole.h"
+#include "mapobjects/BuildingRoles/CDarkTribe.h"
 #include "mapobjects/BuildingRoles/CGatherBuildingRole.h"
 #include "mapobjects/BuildingRoles/CLookoutTowerRole.h"
 #include "mapobjects/BuildingRoles/CMineRole.h"
@@ -124,6 +127,11 @@ void InstallBuildingRoles()
     // The lookout tower and the barracks.
     CBuildingMgr::SetRoleKind(CLookoutTowerRole::kKind, {&CLookoutTowerRole::Create, &CLookoutTowerRole::m_iClassID});
     CBuildingMgr::SetRoleKind(CBarrackRole::kKind, {&CBarrackRole::Create, &CBarrackRole::m_iClassID});
+    // The Zovi Vurud's buildings and the land rules they and the units call.
+    CBuildingMgr::SetRoleKind(CDarkTempleRole::kKind, {&CDarkTempleRole::Create, &CDarkTempleRole::m_iClassID});
+    CBuildingMgr::SetRoleKind(CDarkMushroomFarmRole::kKind,
+                              {&CDarkMushroomFarmRole::Create, &CDarkMushroomFarmRole::m_iClassID});
+    g_pDarkTribe = &g_cDarkTribe;
     SVehicleServices& vehicles = VehicleServices();
     vehicles.WorkshopHasShipAmmo = [](int building, int good) {
         IBuildingRole* r = RoleOf(building);

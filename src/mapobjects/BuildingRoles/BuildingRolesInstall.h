@@ -6,6 +6,7 @@
 // farms 8, lookout towers 9, barracks 11, storage areas 12 (their piles
 // need the pile subsystem's trade pile role), ports and marketplaces 13
 // with the vehicles' trade calls, the harbour places and the trade data
-// (chunk 167), residences 14, temples 16 and 17, and eye-catchers 19. The
-// game's assembly calls it once at start.
+// (chunk 167), residences 14, temples 16 and 17, the dark temple 18 and the
+// mushroom farm 20 with the Zovi Vurud's land rules (g_pDarkTribe), and
+// eye-catchers 19. The game's assembly calls it once at start.
 void InstallBuildingRoles();

@@ -307,6 +307,11 @@ bool CHomling::IsUnEmployed()
     return m_pRole && m_pRole->IsUnEmployed();
 }
 
+int CHomling::SetFree(int ecoSector)
+{
+    return m_pRole ? m_pRole->SetFree(this, ecoSector) : 0;
+}
+
 CWarriorBehavior* CHomling::GetWarriorBehavior()
 {
     return m_pRole ? m_pRole->GetWarriorBehavior() : nullptr;

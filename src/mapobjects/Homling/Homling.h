@@ -76,6 +76,7 @@ public:
     // list when the race has one.
     void NewToDoList(std::list<CEntityTask>* list, int id) override;
     bool IsUnEmployed() override;
+    int SetFree(int ecoSector) override;
     CWarriorBehavior* GetWarriorBehavior();
 
     // One step towards the walking object's destination: the walk result

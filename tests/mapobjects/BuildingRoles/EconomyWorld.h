@@ -18,6 +18,7 @@
 #include "logic/EcoSector.h"
 #include "logic/EcoSectorMgr.h"
 #include "logic/IBuildingMgr.h"
+#include "logic/IDarkTribe.h"
 #include "logic/IPileMgr.h"
 #include "logic/LogicInstall.h"
 #include "logic/PlayerGameData.h"
@@ -78,6 +79,7 @@ protected:
         m_cFactories = SubsystemFactories();
         m_cLinks = CBuildingMgr::s_sPlacementLinks;
         std::copy(std::begin(CBuildingMgr::s_aRoleKinds), std::end(CBuildingMgr::s_aRoleKinds), m_aKinds.begin());
+        m_pDarkTribe = g_pDarkTribe;
         InstallLogic();
         InstallBuildingSubsystem();
         InstallPileEntityServices();
@@ -113,6 +115,7 @@ protected:
         SubsystemFactories() = m_cFactories;
         CBuildingMgr::s_sPlacementLinks = m_cLinks;
         std::copy(m_aKinds.begin(), m_aKinds.end(), std::begin(CBuildingMgr::s_aRoleKinds));
+        g_pDarkTribe = m_pDarkTribe;
         CScriptedHomling::s_pOnEvent = nullptr;
         CScriptedHomling::s_pTakeEvent = nullptr;
         CScriptedHomling::s_pBehaviour = nullptr;
@@ -173,4 +176,5 @@ protected:
     SSubsystemFactories m_cFactories;
     CBuildingMgr::SPlacementLinks m_cLinks;
     std::array<CBuildingMgr::SRoleKind, CBuildingMgr::kRoleKinds> m_aKinds;
+    IDarkTribe* m_pDarkTribe = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "mapobjects/BuildingRoles/CDarkTribe.h"
 #include "mapobjects/Homling/roles/DarkGardenerRole.h"
 #include "mapobjects/Homling/roles/GardenerRole.h"
 #include "mapobjects/Homling/roles/RoleSupport.h"
@@ -140,6 +141,27 @@ TEST_F(GardenersTest, ADarkGardenerSeedsTheFirstFitNeighbourAndDarkensItsElement
         }
         EXPECT_EQ(m_cDark.m_vDarkened, std::vector<int>{Y16X16::Pack(x, 20)}) << walled;
     }
+}
+
+// The game's own land rules behind the seam: the dark gardener's element
+// turns dark, and a gardener working there turns it green again.
+TEST_F(GardenersTest, TheZoviVurudsRulesDarkenTheDarkGardenersElementAndTheGardenerGreensIt)
+{
+    g_pDarkTribe = &g_cDarkTribe;
+    CHomling* u = Make(kDarkGardener, 20, 20);
+    ASSERT_TRUE(u);
+    Script(*u);
+    RoleSupport::StartList(*u, CDarkGardenerRole::kWorkList);
+    u->m_itCurrentTask = std::next(u->m_pToDoList->begin(), 3);
+    u->Role()->TakeJob(u);
+    u->Role()->LogicUpdate(u);
+    EXPECT_TRUE(FlagsAt(20, 20) & WORLD_FLAG_DARK_LAND);
+    CHomling* g = Walker(kGardener, 40, 20);
+    ASSERT_TRUE(g);
+    Darken(41, 20);
+    Order(*g, 40, 20);
+    Run(200);
+    EXPECT_FALSE(FlagsAt(41, 20) & WORLD_FLAG_DARK_LAND);
 }
 
 TEST_F(GardenersTest, ADarkGardenerPicksNoDarkReservedBlockedOrMountainSpotAndTwoPickApart)

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "mapobjects/BuildingRoles/CDarkTempleRole.h"
+#include "mapobjects/BuildingRoles/CDarkTribe.h"
 #include "mapobjects/Homling/roles/MushroomFarmerRole.h"
 #include "mapobjects/Homling/roles/RoleSupport.h"
 #include "mapobjects/Homling/roles/SlaveRole.h"
@@ -96,6 +98,29 @@ TEST_F(ServantsTest, AFarmerWithoutAFarmGoesToTheTempleOrWithoutOneWaits)
     ASSERT_TRUE(u);
     Send(*u, EntityEventType::kWorkAtPlace, 0, 213, Y16X16::Pack(5, 5));
     EXPECT_EQ(u->m_iJobListId, kFarmer) << "no temple: its wait list";
+}
+
+// The game's own rules behind the seam: without a ready dark temple the
+// farmer waits; with one, the farmer and a slave without a farm are bound
+// to it.
+TEST_F(ServantsTest, WithTheZoviVurudsRulesFarmerAndSlaveGoToTheReadyTempleElseWait)
+{
+    g_pDarkTribe = &g_cDarkTribe;
+    CHomling* f = Walker(kFarmer, 10, 20);
+    ASSERT_TRUE(f);
+    Send(*f, EntityEventType::kGone, 0, 0);
+    EXPECT_EQ(f->m_iJobListId, kFarmer) << "no temple: its wait list";
+    for (int race = 0; race < IBuildingInfoTable::kRaces; ++race)
+        m_cTable.m_aInfos[race][CDarkTribe::kTempleType].m_uRoleKind = CDarkTempleRole::kKind;
+    CBuilding* temple = Add(30, 40, 1, CDarkTribe::kTempleType);
+    ASSERT_TRUE(temple);
+    CHomling* g = Walker(kFarmer, 12, 20);
+    CHomling* s = Walker(kSlave, 14, 20);
+    ASSERT_TRUE(g && s);
+    Send(*g, EntityEventType::kGone, 0, 0);
+    Send(*s, EntityEventType::kGone, 0, 0);
+    EXPECT_EQ(g->Role()->m_uBuilding, temple->m_uId);
+    EXPECT_EQ(s->Role()->m_uBuilding, temple->m_uId);
 }
 
 TEST_F(ServantsTest, AWorkStepRunsInPartsOfTheFrameCountAndWorksOnlyAMushroom)

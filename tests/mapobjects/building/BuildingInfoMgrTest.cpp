@@ -425,6 +425,9 @@ TEST_F(BuildingInfoFilesTest, TheGeneratedSetLoadsOnceUntilCleared)
     }
     EXPECT_EQ(Info(3, 49).m_uRoleKind, 20);
     EXPECT_EQ(Info(3, 50).m_uRoleKind, 18);
+    // The farm's fill picture, whose frames give its capacity.
+    EXPECT_EQ(Info(3, 49).m_aJobAnims[2].m_uState, 2);
+    EXPECT_NE(Info(3, 49).m_aJobAnims[2].m_iAnimation, 0);
     // Read once: a changed file is not read again without clearing.
     dir.Write("GameData/buildingInfo.bin", std::vector<uint8_t>{});
     EXPECT_TRUE(g_cBuildingInfoMgr.LoadInfo(false));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "logic/IDarkTribe.h"
+#include "mapobjects/BuildingRoles/CDarkTribe.h"
 #include "main/IGfxEngine.h"
 #include "world/IFogging.h"
 #include "mapobjects/GfxObjectInfo.h"
@@ -326,6 +327,22 @@ TEST_F(NatureObjectsTest, AShadowHerbDarkensTwiceThenRots)
     EXPECT_EQ(dark.calls[1].tick - dark.calls[0].tick, 31u);
     EXPECT_EQ(dark.calls[0].x, 10);
     EXPECT_GT(gone, 0);
+}
+
+// The game's own land rules behind the seam: the herb's element turns dark.
+TEST_F(NatureObjectsTest, AShadowHerbDarkensItsLandThroughTheZoviVurudsRules)
+{
+    IDarkTribe* saved = g_pDarkTribe;
+    g_pDarkTribe = &g_cDarkTribe;
+    // Land, not water, around the herb.
+    for (int y = 6; y <= 14; ++y)
+        for (int x = 6; x <= 14; ++x)
+            g_cWorld.m_pLandscape->m_pData[g_cWorld.WorldIdx(x, y)].m_uLandscapeType = 16;
+    g_cDecoObjMgr.AddDecoObj(10, 10, 216, 0, 0);
+    TicksUntil(10, 10, &Gone, 1000);
+    g_pDarkTribe = saved;
+    EXPECT_TRUE(g_cWorld.Flags(g_cWorld.WorldIdx(10, 10)) & 0x04);
+    EXPECT_FALSE(g_cWorld.Flags(g_cWorld.WorldIdx(20, 20)) & 0x04);
 }
 
 TEST_F(NatureObjectsTest, AHiveFillsFasterWithAFlowerNear)
