@@ -279,7 +279,7 @@ protected:
     }
 };
 
-TEST_F(AISneakUpTest, TheFirstSafeWaypointFiftyStepsOutIsPassedOver)
+TEST_F(AISneakUpTest, TheFirstSafeWaypointAboutFiftyStepsOutIsPassedOver)
 {
     World(45);
     const int32_t target = Y16X16::Pack(40, 128);
@@ -290,7 +290,8 @@ TEST_F(AISneakUpTest, TheFirstSafeWaypointFiftyStepsOutIsPassedOver)
     while (firstSafe < route.size() && !route[firstSafe].safe)
         ++firstSafe;
     ASSERT_LT(firstSafe + 1, route.size());
-    // The first safe one lies beyond 45 steps: it still only arms the choice.
+    // The first safe one lies 47 steps out, beyond 45: it still only arms
+    // the choice.
     ASSERT_GT(route[firstSafe].sum, CAITaskForceEx::kSneakUpDistance);
     ASSERT_LE(route[firstSafe].sum, 55);
     ASSERT_TRUE(route[firstSafe + 1].safe);
