@@ -9,6 +9,7 @@
 #include "game/GameAssembly.h"
 #include "game/LaterFilledEntries.h"
 #include "logic/LogicInterfacesEntries.h"
+#include "mapobjects/BuildingRoles/ITradeDonkey.h"
 #include "mapobjects/MapObjectServicesEntries.h"
 #include "world/WorldServicesEntries.h"
 
@@ -22,6 +23,8 @@ InstalledEntryList ListAssemblyEntries()
     ListLogicInterfaces(out);
     ListEcoAIFactories(out);
     ListGuiServices(out);
+    // The trading buildings' way to a unit's donkey: the donkey role installs it.
+    CInstalledEntries(out, "TradeHooks").AddPointer("TradeDonkeyOf", TradeDonkeyOf());
     return out;
 }
 

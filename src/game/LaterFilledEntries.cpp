@@ -20,6 +20,7 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"SaveGameChunks.137", 42},
     {"WorldServices.MannedMilitaryBuilding", 40},
     {"VehicleServices.ComeToBuildUpCart", 41},
+    {"TradeHooks.TradeDonkeyOf", 41},
     {"ScannerServices.BuildingDoorPosition", 40},
     {"ScannerServices.TowerSoldiers", 40},
     {"ScannerServices.TowerOccupied", 40},
