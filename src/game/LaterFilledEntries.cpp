@@ -21,7 +21,6 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"SaveGameChunks.150", 47},
     {"SaveGameChunks.137", 42},
     {"SaveGameChunks.167", 42},
-    {"WorldServices.MannedMilitaryBuilding", 40},
     {"VehicleServices.BuildingShipPosition", 42},
     {"VehicleServices.BuildingShipApproach", 42},
     {"VehicleServices.ComeToBuildUpCart", 41},
@@ -30,12 +29,8 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"VehicleServices.Trading.VehicleArriveCancel", 42},
     {"VehicleServices.Trading.RegisterIncomingTrader", 42},
     {"VehicleServices.Trading.UnregisterIncomingTrader", 42},
-    {"ScannerServices.BuildingDoorPosition", 40},
-    {"ScannerServices.TowerSoldiers", 40},
-    {"ScannerServices.TowerOccupied", 40},
     {"LogicInterfaces.g_pDarkTribe", 42},
     {"LogicInterfaces.g_pTutorial", 42},
-    {"GuiServices.MilitaryPlaces", 40},
     {"GuiServices.BarracksSlots", 40},
 };
 

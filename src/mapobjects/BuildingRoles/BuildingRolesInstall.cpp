@@ -11,6 +11,7 @@
 #include "mapobjects/BuildingRoles/CStorageBuildingRole.h"
 #include "mapobjects/BuildingRoles/CWorkUpBuildingRole.h"
 #include "mapobjects/BuildingRoles/CWorkshopBuildingRole.h"
+#include "mapobjects/BuildingRoles/MilitaryRolesInstall.h"
 #include "mapobjects/VehicleServices.h"
 #include "mapobjects/building/CBuilding.h"
 #include "mapobjects/building/BuildingMgr.h"
@@ -54,6 +55,7 @@ void InstallBuildingRoles()
     // The temples.
     CBuildingMgr::SetRoleKind(CSmallTempleRole::kKind, {&CSmallTempleRole::Create, &CSmallTempleRole::m_iClassID});
     CBuildingMgr::SetRoleKind(CBigTempleRole::kKind, {&CBigTempleRole::Create, &CBigTempleRole::m_iClassID});
+    InstallMilitaryRoles();
     SVehicleServices& vehicles = VehicleServices();
     vehicles.WorkshopHasShipAmmo = [](int building, int good) {
         IBuildingRole* r = RoleOf(building);
