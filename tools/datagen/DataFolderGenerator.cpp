@@ -237,7 +237,9 @@ const SEnglishText kEnglishTexts[] = {
     {1461, "A geologist has found iron."},    // GUI_MSG_MINEIRON
     {1462, "A geologist has found gold."},    // GUI_MSG_MINEGOLD
     {1463, "A geologist has found coal."},    // GUI_MSG_MINECOAL
+    {1543, "One of your towers has been captured!"},  // GUI_WARN_CAPTURE
     {1544, "One of your buildings has been destroyed!"},
+    {1555, "No soldier can be found for the tower."},  // GUI_WARN_BUILD_NOWAR
     {1557, "The woodcutter finds no more trees to fell."},
     {1558, "The stonecutter finds no more stone to cut."},
     {1569, "Enemies are near: the tower cannot be torn down."},  // GUI_WARN_TOWER_NO_CRUSH
