@@ -28,6 +28,7 @@
 #include "main/PlayerManager.h"
 #include "mapobjects/building/BuildingMgr.h"
 #include "logic/IHomlingMgr.h"
+#include "logic/InfoRecords.h"
 #include "logic/Magic.h"
 #include "main/States/StateLoadGame.h"
 #include "mapobjects/VehicleMgr.h"
@@ -337,6 +338,17 @@ SGuiServices DefaultServices()
         for (int i = 0; i < 5; ++i) {
             goods[i] = g_cBarracksInfo.m_aPiles[i].m_uGood;
             amounts[i] = g_cBarracksInfo.m_aPiles[i].m_uAmount;
+        }
+    };
+    s.MilitaryPlaces = [](int top[5], int bottom[5]) {
+        // The record's type 254 is a place still searched for, 255 a soldier coming.
+        const auto place = [](const CMilitaryBuildingInfo::SSoldier& e) {
+            return e.m_uType == 254 ? -2 : e.m_uType == 255 ? -1 : static_cast<int>(e.m_uType);
+        };
+        const CMilitaryBuildingInfo& r = g_cMilitaryBuildingInfo;
+        for (int i = 0; i < 5; ++i) {
+            top[i] = place(r.m_aRanged[i]);
+            bottom[i] = place(r.m_aMelee[i]);
         }
     };
     s.Mana = CMagic::GetCurrentManaAmount;

@@ -18,14 +18,9 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"GameStateHooks.DeactivatePlayerAI", 47},
     {"SaveGameChunks.150", 47},
     {"SaveGameChunks.137", 42},
-    {"WorldServices.MannedMilitaryBuilding", 40},
     {"VehicleServices.ComeToBuildUpCart", 41},
     {"TradeHooks.TradeDonkeyOf", 41},
-    {"ScannerServices.BuildingDoorPosition", 40},
-    {"ScannerServices.TowerSoldiers", 40},
-    {"ScannerServices.TowerOccupied", 40},
     {"LogicInterfaces.g_pTutorial", 42},
-    {"GuiServices.MilitaryPlaces", 40},
 };
 
 } // namespace

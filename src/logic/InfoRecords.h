@@ -67,7 +67,19 @@ public:
     SSlot m_aInputs[kInputs] = {};
     SSlot m_aOutputs[kOutputs] = {};
 };
-class CMilitaryBuildingInfo : public TInfoRecord<CMilitaryBuildingInfo, CBuildingInfo> {};
+// The military dialog: per kind ten entries of (unit type, health percent);
+// type 254 marks a wished free place, 255 a soldier on its way.
+class CMilitaryBuildingInfo : public TInfoRecord<CMilitaryBuildingInfo, CBuildingInfo> {
+public:
+    static constexpr int kEntries = 10;
+    struct SSoldier {
+        uint8_t m_uType;
+        uint8_t m_uHealth;
+    };
+    uint8_t m_uUnused = 0;
+    SSoldier m_aRanged[kEntries] = {};  // the menu's "top_%i" clips
+    SSoldier m_aMelee[kEntries] = {};   // its "bottom_%i" clips
+};
 // The port and marketplace dialog: good and amount of each of its piles.
 class CPortInfo : public TInfoRecord<CPortInfo, CBuildingInfo> {
 public:

@@ -68,6 +68,13 @@ inline constexpr int kLeaveVehicle = 25;
 // second; the fourth is the barracks.
 inline constexpr int kBecomeSoldier = 26;
 
+// A military building fills all its places (18) or, with a negative
+// second parameter, empties down to one soldier (19); with a second
+// parameter of 0 or more 19 wishes one soldier less of the kind in the
+// first (not 0 ranged, 0 melee).
+inline constexpr int kFillTower = 18;
+inline constexpr int kEmptyTower = 19;
+
 // A carrier without a bed: the second parameter 1 strikes, 0 ends the strike.
 inline constexpr int kStrike = 27;
 

@@ -238,8 +238,10 @@ const SEnglishText kEnglishTexts[] = {
     {1462, "A geologist has found gold."},    // GUI_MSG_MINEGOLD
     {1463, "A geologist has found coal."},    // GUI_MSG_MINECOAL
     {1539, "You are under attack!"},                          // GUI_WARN_ATTACK_GEN
+    {1543, "One of your towers has been captured!"},  // GUI_WARN_CAPTURE
     {1544, "One of your buildings has been destroyed!"},
     {1547, "There are no free carriers."},                    // GUI_WARN_BUILD_NOHOMLING
+    {1555, "No soldier can be found for the tower."},  // GUI_WARN_BUILD_NOWAR
     {1557, "The woodcutter finds no more trees to fell."},
     {1558, "The stonecutter finds no more stone to cut."},
     {1569, "Enemies are near: the tower cannot be torn down."},  // GUI_WARN_TOWER_NO_CRUSH

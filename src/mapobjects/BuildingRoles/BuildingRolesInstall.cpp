@@ -17,6 +17,7 @@
 #include "mapobjects/BuildingRoles/CTradingBuildingRole.h"
 #include "mapobjects/BuildingRoles/CWorkUpBuildingRole.h"
 #include "mapobjects/BuildingRoles/CWorkshopBuildingRole.h"
+#include "mapobjects/BuildingRoles/MilitaryRolesInstall.h"
 #include "baselib/ChunkTypes.h"
 #include "main/GameRunHooks.h"
 #include "main/GameStateHooks.h"
@@ -132,6 +133,8 @@ void InstallBuildingRoles()
     CBuildingMgr::SetRoleKind(CDarkMushroomFarmRole::kKind,
                               {&CDarkMushroomFarmRole::Create, &CDarkMushroomFarmRole::m_iClassID});
     g_pDarkTribe = &g_cDarkTribe;
+    // The guard towers' and castles' seams (their role kinds wait for the tiling).
+    InstallMilitaryRoles();
     SVehicleServices& vehicles = VehicleServices();
     vehicles.WorkshopHasShipAmmo = [](int building, int good) {
         IBuildingRole* r = RoleOf(building);

@@ -8,5 +8,6 @@
 // with the vehicles' trade calls, the harbour places and the trade data
 // (chunk 167), residences 14, temples 16 and 17, the dark temple 18 and the
 // mushroom farm 20 with the Zovi Vurud's land rules (g_pDarkTribe), and
-// eye-catchers 19. The game's assembly calls it once at start.
+// eye-catchers 19, and the military roles' seams (MilitaryRolesInstall.h).
+// The game's assembly calls it once at start.
 void InstallBuildingRoles();
