@@ -1,0 +1,127 @@
+#include "ai/AIScheduler.h"
+
+CAIScheduler::~CAIScheduler()
+{
+    RemoveAllAgents();
+}
+
+void CAIScheduler::Insert(CAIAgent* agent)
+{
+    const uint32_t t = agent->m_uNextTick;
+    const uint32_t p = agent->m_uPriority;
+    CAIAgent* before = nullptr;
+    CAIAgent* at = m_pHead;
+    while (at && (at->m_uNextTick < t || (at->m_uNextTick == t && at->m_uPriority > p))) {
+        before = at;
+        at = at->m_pNext;
+    }
+    agent->m_pPrevious = before;
+    agent->m_pNext = at;
+    if (at)
+        at->m_pPrevious = agent;
+    if (before)
+        before->m_pNext = agent;
+    else
+        m_pHead = agent;
+    agent->m_pScheduler = this;
+    ++m_iCount;
+}
+
+void CAIScheduler::Unlink(CAIAgent* agent)
+{
+    if (agent->m_pPrevious)
+        agent->m_pPrevious->m_pNext = agent->m_pNext;
+    else
+        m_pHead = agent->m_pNext;
+    if (agent->m_pNext)
+        agent->m_pNext->m_pPrevious = agent->m_pPrevious;
+    agent->m_pPrevious = nullptr;
+    agent->m_pNext = nullptr;
+    agent->m_pScheduler = nullptr;
+    --m_iCount;
+}
+
+int CAIScheduler::AddAgent(CAIAgent* agent, uint32_t period, uint32_t cost, uint32_t priority)
+{
+    if (agent->m_pScheduler)
+        agent->m_pScheduler->RemoveAgentEx(agent);
+    agent->m_uPeriod = period;
+    agent->m_uCost = cost;
+    agent->m_uPriority = priority;
+    agent->m_uNextTick = 0;
+    Insert(agent);
+    return 0;
+}
+
+void CAIScheduler::AddAgentEx(CAIAgent* agent)
+{
+    // An agent is in one list at most.
+    if (agent->m_pScheduler)
+        agent->m_pScheduler->RemoveAgentEx(agent);
+    Insert(agent);
+}
+
+void CAIScheduler::UpdateAgentScheduleTime(CAIAgent* agent, uint32_t tick)
+{
+    if (agent->m_pScheduler != this || agent->m_uNextTick == tick)
+        return;
+    Unlink(agent);
+    agent->m_uNextTick = tick;
+    Insert(agent);
+}
+
+void CAIScheduler::RemoveAgent(CAIAgent* agent)
+{
+    if (agent->m_pScheduler == this)
+        Unlink(agent);
+}
+
+void CAIScheduler::RemoveAgentEx(CAIAgent* agent)
+{
+    Unlink(agent);
+}
+
+void CAIScheduler::RemoveAllAgents()
+{
+    while (m_pHead)
+        Unlink(m_pHead);
+}
+
+uint32_t CAIScheduler::Execute(uint32_t now, uint32_t budget)
+{
+    uint32_t total = 1;
+    while (m_pHead && m_pHead->m_uNextTick <= now && budget >= m_pHead->m_uCost) {
+        CAIAgent* agent = m_pHead;
+        const uint32_t r = agent->Execute(now, budget);
+        uint32_t delay = r >> kCostBits;
+        if (delay == 0)
+            delay = agent->m_uPeriod != 0 ? agent->m_uPeriod : 1;
+        uint32_t cost = r & kCostMask;
+        if (cost == 0)
+            cost = agent->m_uCost != 0 ? agent->m_uCost : 1;
+        // An agent that left the list while it ran (which none may do) is
+        // not put back.
+        if (agent->m_pScheduler == this) {
+            Unlink(agent);
+            agent->m_uNextTick = now + delay;
+            Insert(agent);
+        }
+        budget = cost < budget ? budget - cost : 0;
+        total += cost;
+        if (total > kCostMask)
+            total = kCostMask;
+    }
+
+    if (!m_pHead)
+        return total | kMaxDelay << kCostBits;
+    const uint32_t head = m_pHead->m_uNextTick;
+    if (head <= now) {
+        SetNextTick(now + 1);
+        return total | 1u << kCostBits;
+    }
+    uint32_t delay = head - now;
+    if (delay > kMaxDelay)
+        delay = kMaxDelay;
+    SetNextTick(now + delay);
+    return total | delay << kCostBits;
+}
