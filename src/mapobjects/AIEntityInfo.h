@@ -9,10 +9,10 @@
 class CAIEntityInfo;
 
 // A task force or reservoir as the entity records see it (the AI's task
-// forces implement it).
+// forces implement it). RemoveEntity answers 4 when it took the record out.
 class IAITaskForce {
 public:
-    virtual void RemoveEntity(CAIEntityInfo* info) = 0;
+    virtual int RemoveEntity(CAIEntityInfo* info) = 0;
 
 protected:
     ~IAITaskForce() = default;

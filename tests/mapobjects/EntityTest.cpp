@@ -29,13 +29,14 @@ public:
         m_pFirst = info;
         ++m_iCount;
     }
-    void RemoveEntity(CAIEntityInfo* info) override
+    int RemoveEntity(CAIEntityInfo* info) override
     {
         (info->m_pPrevious ? info->m_pPrevious->m_pNext : m_pFirst) = info->m_pNext;
         if (info->m_pNext)
             info->m_pNext->m_pPrevious = info->m_pPrevious;
         info->m_pTaskForce = nullptr;
         --m_iCount;
+        return 4;
     }
     CAIEntityInfo* m_pFirst = nullptr;
     int m_iCount = 0;
