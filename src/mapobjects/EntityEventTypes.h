@@ -14,6 +14,9 @@ inline constexpr int kGoToTemple = 2;
 // Do the job list in the third parameter (fourth: an entity or 0); a
 // building's worker makes its product with it.
 inline constexpr int kDoJobList = 3;
+// A priest casts the spell in the first parameter (the second its owner)
+// at the packed position in the fourth: the same number as kDoJobList.
+inline constexpr int kCastSpell = 3;
 // Work on the entity in the third parameter at the packed position in the
 // fourth; 6: work at (or plant the object type in the third at) the packed
 // position in the fourth.

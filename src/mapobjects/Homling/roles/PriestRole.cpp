@@ -25,7 +25,6 @@ namespace {
 CPersistentClassInstaller s_cInstall("CPriestRole", &PersistentFactory<CPriestRole>, &CPriestRole::m_iClassID);
 
 constexpr int kAIEventLeaveVehicle = 21;
-constexpr int kCastEvent = 3;
 constexpr uint32_t kDelayedCast = 0x10000000u;
 
 } // namespace
@@ -82,7 +81,7 @@ bool CPriestRole::TargetInRange(const CHomling* unit) const
 void CPriestRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)
 {
     switch (e->m_iType) {
-    case kCastEvent:
+    case EntityEventType::kCastSpell:
         m_iSelectedSpell = e->m_iParam1 >= 0 && e->m_iParam1 < kSpells ? e->m_iParam1 : -1;
         m_iDestination = e->m_iParam4;
         m_iStartPosition = unit->m_iPosition;

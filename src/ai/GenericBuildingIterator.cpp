@@ -1,0 +1,88 @@
+#include "ai/GenericBuildingIterator.h"
+
+#include "ai/IAIEnvironment.h"
+
+namespace {
+
+bool Dying(int id)
+{
+    return (IAIEnvironment::EntityFlags(id) & IAIEnvironment::kFlagDying) != 0;
+}
+
+} // namespace
+
+int CGenericBuildingIterator::Init(int playerMask, int firstType, int lastType)
+{
+    m_iPlayerMask = playerMask;
+    m_iFirstPlayer = m_iLastPlayer = 0;
+    for (int p = 1; p <= 8; ++p)
+        if (playerMask & (1 << (p - 1))) {
+            if (m_iFirstPlayer == 0)
+                m_iFirstPlayer = p;
+            m_iLastPlayer = p;
+        }
+    m_iCurrentPlayer = m_iCurrentPlayerBit = 0;
+    m_iCurrentType = m_iCurrentId = 0;
+    if (m_iFirstPlayer == 0) {
+        m_iFirstType = m_iLastType = 0;
+        return 0;
+    }
+    m_iFirstType = firstType;
+    m_iLastType = lastType == 0 ? firstType : lastType;
+    return 1;
+}
+
+int CGenericBuildingIterator::FirstBuilding()
+{
+    if (m_iFirstPlayer == 0)
+        return m_iCurrentId = 0;
+    m_iCurrentPlayer = m_iFirstPlayer;
+    m_iCurrentPlayerBit = 1 << (m_iFirstPlayer - 1);
+    m_iCurrentType = m_iFirstType;
+    m_iCurrentId = IAIEnvironment::BuildingGetFirstBuildingId(m_iCurrentPlayer, m_iCurrentType);
+    if (m_iCurrentId != 0)
+        return m_iCurrentId;
+    return m_iCurrentId = Advance(0);
+}
+
+int CGenericBuildingIterator::NextBuilding()
+{
+    if (m_iCurrentPlayer == 0 || m_iCurrentId == 0)
+        return m_iCurrentId = 0;
+    return m_iCurrentId = Advance(IAIEnvironment::BuildingGetNextBuildingOfSameType(m_iCurrentId));
+}
+
+int CGenericBuildingIterator::NextBuildingIfCurrentIsNotValid()
+{
+    if (m_iCurrentId == 0 || IAIEnvironment::EntityIsAlive(m_iCurrentId))
+        return m_iCurrentId;
+    return NextBuilding();
+}
+
+int CGenericBuildingIterator::NextBuildingOrFirstIfCurrentIsEndOfList()
+{
+    return m_iCurrentId != 0 ? NextBuilding() : FirstBuilding();
+}
+
+int CGenericBuildingIterator::Advance(int id)
+{
+    for (;;) {
+        while (id == 0) {
+            if (++m_iCurrentType > m_iLastType) {
+                do {
+                    ++m_iCurrentPlayer;
+                    m_iCurrentPlayerBit <<= 1;
+                } while (m_iCurrentPlayer <= m_iLastPlayer && !(m_iPlayerMask & m_iCurrentPlayerBit));
+                if (m_iCurrentPlayer > m_iLastPlayer) {
+                    m_iCurrentPlayer = m_iCurrentPlayerBit = 0;
+                    return 0;
+                }
+                m_iCurrentType = m_iFirstType;
+            }
+            id = IAIEnvironment::BuildingGetFirstBuildingId(m_iCurrentPlayer, m_iCurrentType);
+        }
+        if (!Dying(id))
+            return id;
+        id = IAIEnvironment::BuildingGetNextBuildingOfSameType(id);
+    }
+}
