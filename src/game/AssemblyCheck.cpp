@@ -4,6 +4,7 @@
 
 #include "Menus/GuiServicesEntries.h"
 #include "Pathing/PathingServicesEntries.h"
+#include "ai/AIKindsEntries.h"
 #include "ai/EcoAIFactoriesEntries.h"
 #include "baselib/Trace.h"
 #include "game/GameAssembly.h"
@@ -21,6 +22,7 @@ InstalledEntryList ListAssemblyEntries()
     ListMapObjectServices(out);
     ListLogicInterfaces(out);
     ListEcoAIFactories(out);
+    ListAIKinds(out);
     ListGuiServices(out);
     return out;
 }
