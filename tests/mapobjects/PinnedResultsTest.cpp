@@ -58,12 +58,14 @@ std::function<std::function<void(uint32_t)>()> Start(Args... args)
 // records by their place in their lists, and when the hash gained the map
 // script's state, chunk 131 (the random states stayed); the fighting
 // scenario's again when its soldiers became the game's own (made by the
-// unit manager from the generated data, sent with move orders).
+// unit manager from the generated data, sent with move orders); and when
+// the hash gained the computer players' chunk 150 (the random states
+// stayed).
 const SPinned kPinned[] = {
-    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0x567db3afb426ec33ull, 0xce240106u}},
-    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0xafa48e3e816977dcull, 0xd47ba996u}},
-    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0xbf92c46a3579ef42ull, 0x7a909d6cu}},
-    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0xd651d0fa5c2e04cdull, 0x1a765746u}},
+    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0xef77c6170b64f05cull, 0xce240106u}},
+    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0x0a7e3979ca4eaab3ull, 0xd47ba996u}},
+    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0x2f218a7e5a2a2179ull, 0x7a909d6cu}},
+    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0x2d27b86dea3f796aull, 0x1a765746u}},
 };
 
 class PinnedResultsTest : public ::testing::Test {
