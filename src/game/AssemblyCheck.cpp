@@ -4,6 +4,7 @@
 
 #include "Menus/GuiServicesEntries.h"
 #include "Pathing/PathingServicesEntries.h"
+#include "ai/AIKindsEntries.h"
 #include "ai/EcoAIFactoriesEntries.h"
 #include "baselib/Trace.h"
 #include "game/GameAssembly.h"
@@ -22,6 +23,7 @@ InstalledEntryList ListAssemblyEntries()
     ListMapObjectServices(out);
     ListLogicInterfaces(out);
     ListEcoAIFactories(out);
+    ListAIKinds(out);
     ListGuiServices(out);
     // The trading buildings' way to a unit's donkey: the donkey role installs it.
     CInstalledEntries(out, "TradeHooks").AddPointer("TradeDonkeyOf", TradeDonkeyOf());

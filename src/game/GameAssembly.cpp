@@ -5,6 +5,7 @@
 #include "Menus/GUIManager.h"
 #include "Pathing/PathingInstall.h"
 #include "Script/ScriptSubsystem.h"
+#include "ai/AIMainInstall.h"
 #include "ai/EconomyAIInstall.h"
 #include "game/AssemblyCheck.h"
 #include "game/NatureLifeInstall.h"
@@ -47,6 +48,8 @@ void InstallSimulation()
     InstallBuildingRoles();
     InstallHomlingSubsystem();
     InstallNatureSubsystem();
+    // The computer players, with the resource map the animals read.
+    InstallPlayerAI();
     InstallNatureLife();
     InstallScriptSubsystem();
     // Computer players' eco-sector holders make their economy AI through these.

@@ -7,20 +7,23 @@ namespace {
 
 // One line per entry: delete the lines of an issue when it installs them.
 const std::vector<SLaterFilledEntry> kLaterFilled = {
-    {"GameRunHooks.AIInitScripting", 47},
-    {"GameRunHooks.ActivatePlayerAI", 47},
     {"GameStateHooks.EnableAllGUIControls", 42},
     {"GameStateHooks.TutorialInit", 42},
     {"GameStateHooks.TutorialKill", 42},
     {"GameStateHooks.RevealMap", 51},
     {"GameStateHooks.InitEndStatistic", 42},
     {"GameStateHooks.GetGameEndTime", 42},
-    {"GameStateHooks.DeactivatePlayerAI", 47},
-    {"SaveGameChunks.150", 47},
     {"SaveGameChunks.137", 42},
     {"VehicleServices.ComeToBuildUpCart", 41},
     {"TradeHooks.TradeDonkeyOf", 41},
     {"LogicInterfaces.g_pTutorial", 42},
+    {"AIKinds.CreateNormalSectorAI", 50},
+    {"AIKinds.CreateDarkTribeSectorAI", 50},
+    {"AIKinds.TaskForceClass3", 50},
+    {"AIKinds.TaskForceClass4", 50},
+    {"AIKinds.TaskForceClass5", 50},
+    {"AIKinds.TaskForceClass6", 50},
+    {"AIKinds.TaskForceClass7", 50},
 };
 
 } // namespace

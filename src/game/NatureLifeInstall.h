@@ -1,4 +1,4 @@
 #pragma once
-// What lives on the map besides the units and the decorations: the AI
-// root's stand-in with the resource map the animals read, and the animals.
+// What lives on the map besides the units and the decorations: the animals
+// (the resource map they read is the AI root's, installed before them).
 void InstallNatureLife();

@@ -457,8 +457,10 @@ bool CGameStateHandler::StartDummyGame(const char* mapName)
     // A fresh set-up: counts of an earlier start must not carry over.
     type.Init();
     game_string map = mapName ? mapName : "";
+    // Only a map given on the command line overrides: the lookup must not
+    // store this map as one, or every later start would play it.
     if (g_pCfgMgr)
-        map = g_pCfgMgr->GetStringValue("COMMANDLINE", "map", map);
+        map = g_pCfgMgr->GetStringValueNoAdd("COMMANDLINE", "map", map);
     // Saves name the map relative to the data folder, the only names their
     // load accepts; a path into the data folder is stored so too.
     const std::string folder = platform::GetDataFolder();

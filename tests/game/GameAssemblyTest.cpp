@@ -104,8 +104,9 @@ TEST_F(GameAssemblyTest, AnEconomyAIFactoryTakenAwayIsNamed)
 TEST_F(GameAssemblyTest, ALaterFilledLineWhoseEntryIsFilledIsStale)
 {
     const std::vector<std::string> faults =
-        CheckInGame(SSubsystemSet::Program(), [] { GameRunHooks().AIInitScripting = [] {}; });
-    EXPECT_NE(std::string::npos, Lines(faults).find("GameRunHooks.AIInitScripting is filled but still listed"))
+        CheckInGame(SSubsystemSet::Program(), [] { GameStateHooks().TutorialInit = [] {}; });
+    EXPECT_NE(std::string::npos,
+              Lines(faults).find("GameStateHooks.TutorialInit is filled but still listed"))
         << Lines(faults);
 }
 

@@ -59,7 +59,8 @@ std::function<std::function<void(uint32_t)>()> Start(Args... args)
 // script's state, chunk 131 (the random states stayed); the fighting
 // scenario's again when its soldiers became the game's own (made by the
 // unit manager from the generated data, sent with move orders); and when
-// the hash gained the trade data, chunk 167 (the random states stayed).
+// the hash gained the trade data, chunk 167, and the computer players'
+// chunk 150 (the random states stayed).
 const SPinned kPinned[] = {
     {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0xe02e3b6344b27035ull, 0xce240106u}},
     {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0xf2c07ec5ad2e7712ull, 0xd47ba996u}},

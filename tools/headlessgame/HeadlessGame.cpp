@@ -59,7 +59,9 @@ bool CHeadlessGame::UseGeneratedDataFolder(const std::string& folder, std::strin
     return true;
 }
 
-CHeadlessGame::CHeadlessGame(const std::string& map)
+CHeadlessGame::CHeadlessGame(const std::string& map) : CHeadlessGame(map, std::vector<int>{}) {}
+
+CHeadlessGame::CHeadlessGame(const std::string& map, const std::vector<int>& computers)
 {
     InstallOnce();
     // Started as the program starts a game. The in-game state's part is
@@ -72,6 +74,9 @@ CHeadlessGame::CHeadlessGame(const std::string& map)
     g_pNetworkEngine = nullptr;
     if (!g_pGameType)
         g_pGameType = new CGameType();
+    for (int p : computers)
+        if (p >= 1 && p <= g_pGameType->m_iNumberOfPlayers && p <= CGameType::kMaxPlayers)
+            g_pGameType->m_aiControl[p - 1] = CGameType::CONTROL_COMPUTER_LEVEL;
     Start(setUp);
 }
 

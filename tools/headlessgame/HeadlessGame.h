@@ -7,6 +7,7 @@
 // information as the main menu makes it, and ticks run by hand. The game
 // ends with the object.
 #include <string>
+#include <vector>
 
 #include "game/GameAssembly.h"
 
@@ -20,6 +21,9 @@ public:
     // is kept as its "Map/..." name, so its saves load); the first player is
     // the local one.
     explicit CHeadlessGame(const std::string& map);
+    // The same with the map's slots of the players named (1 to 8) given to
+    // computer players of the normal level (control type 3).
+    CHeadlessGame(const std::string& map, const std::vector<int>& computers);
     // A game loaded from the save, set up from its general information.
     CHeadlessGame(const std::string& save, const CGameChunkGeneral& general);
     ~CHeadlessGame();

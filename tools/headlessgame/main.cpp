@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "baselib/GameChunkGeneral.h"
 #include "headlessgame/HeadlessGame.h"
@@ -21,13 +22,16 @@ namespace {
 void Usage(FILE* to)
 {
     std::fputs("usage: headlessgame (MAP | --load SAVE) [--ticks N] [--save-at T FILE] [--hash-every K]\n"
+               "       [--computers P,P,...]\n"
                "Runs the game of the map MAP, or continues the saved game SAVE, without drawing, sound\n"
                "or menus until logic tick N (default 1000; an absolute tick, so a continued save stops\n"
                "where the unbroken game does). --save-at saves the game into FILE at tick T. Prints\n"
                "\"tick T hash H\" every K ticks (K 0: never) and at the end, H the state hash of every\n"
                "saved chunk in hexadecimal, and last the ticks per second. The data folder is the part\n"
                "of the path before its \"Map/\" (or \"Save/\") folder, else the working folder. A map or\n"
-               "save that cannot be read gives one line on standard error and exit status 1.\n",
+               "save that cannot be read gives one line on standard error and exit status 1.\n"
+               "--computers gives the map's slots of the players listed (1 to 8) to computer players\n"
+               "(a save keeps its own).\n",
                to);
 }
 
@@ -39,7 +43,30 @@ struct SOptions {
     uint32_t saveTick = 0;
     std::string saveFile;
     uint32_t hashEvery = 0;
+    std::vector<int> computers;
 };
+
+// "1,3,4": players 1 to 8, each once.
+bool Players(const char* text, std::vector<int>& out)
+{
+    const std::string list = text;
+    size_t at = 0;
+    while (at <= list.size()) {
+        const size_t comma = list.find(',', at);
+        const std::string one = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        if (one.size() != 1 || one[0] < '1' || one[0] > '8')
+            return false;
+        const int p = one[0] - '0';
+        for (int q : out)
+            if (q == p)
+                return false;
+        out.push_back(p);
+        if (comma == std::string::npos)
+            return true;
+        at = comma + 1;
+    }
+    return false;
+}
 
 bool Number(const char* text, uint32_t& out)
 {
@@ -70,6 +97,9 @@ bool Parse(int argc, char** argv, SOptions& o)
                 return false;
             o.saveAt = true;
             o.saveFile = argv[++i];
+        } else if (a == "--computers" && hasValue) {
+            if (!Players(argv[++i], o.computers))
+                return false;
         } else if (!a.empty() && a[0] != '-' && o.map.empty()) {
             o.map = a;
         } else {
@@ -129,7 +159,7 @@ int main(int argc, char** argv)
         if (!game->Ok())
             return Fail("the save '" + o.save + "' cannot be loaded");
     } else {
-        game = std::make_unique<CHeadlessGame>(o.map);
+        game = std::make_unique<CHeadlessGame>(o.map, o.computers);
         if (!game->Ok())
             return Fail("no game starts from the map '" + o.map + "'");
     }

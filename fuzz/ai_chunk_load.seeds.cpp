@@ -1,0 +1,36 @@
+// Seeds for ai_chunk_load: chunk 150 as the AI writes it in the fuzz game
+// (at the start, after some runs, with one player deactivated, with no
+// player AI) and damaged variants (a cut, the end word, a signature).
+#include <cstdint>
+#include <vector>
+
+#include "ai/AIMain.h"
+#include "ai_fuzz_world.h"
+#include "baselib/ChunkBytes.h"
+#include "support/SeedWriter.h"
+
+int main(int argc, char** argv)
+{
+    SeedWriter w(argc, argv);
+    SAIFuzzWorld world;
+    if (!world.ok)
+        return 1;
+    const auto saved = [] { return SavedBytes([](IJ6Chunk& c) { g_pAI->Save(c); }); };
+    w.Add("start", saved());
+    for (int t = 0; t < 60; ++t)
+        world.game->Tick();
+    const std::vector<uint8_t> running = saved();
+    w.Add("running", running);
+    w.Add("cut", std::vector<uint8_t>(running.begin(), running.begin() + static_cast<long>(running.size() / 2)));
+    std::vector<uint8_t> bad = running;
+    bad[bad.size() - 8] ^= 1;
+    w.Add("end_word", bad);
+    bad = running;
+    bad[0] ^= 0x10;
+    w.Add("signature", bad);
+    g_pAI->DeactivatePlayerAI(2);
+    w.Add("player_3_only", saved());
+    g_pAI->DeactivateAllPlayerAIs();
+    w.Add("no_player", saved());
+    return w.Finish();
+}
