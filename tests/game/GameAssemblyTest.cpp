@@ -17,6 +17,7 @@
 #include "defines/DefineRegistry.h"
 #include "logic/IAnimalMgr.h"
 #include "main/CfgMgr.h"
+#include "main/GameStateHooks.h"
 #include "main/SaveGameParticipants.h"
 #include "mapobjects/AIEventQueue.h"
 #include "mapobjects/MapObjectMgr.h"

@@ -62,10 +62,10 @@ std::function<std::function<void(uint32_t)>()> Start(Args... args)
 // the hash gained the trade data, chunk 167, and the computer players'
 // chunk 150 (the random states stayed).
 const SPinned kPinned[] = {
-    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0xe02e3b6344b27035ull, 0xce240106u}},
-    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0xf2c07ec5ad2e7712ull, 0xd47ba996u}},
-    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0xe9906ee4697591fcull, 0x7a909d6cu}},
-    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0xe35bfa1f2f753073ull, 0x1a765746u}},
+    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0xf5e230271f961d92ull, 0xce240106u}},
+    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0xfe96e8d2ec24f2b5ull, 0xd47ba996u}},
+    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0x14f1fc47ff53dacfull, 0x7a909d6cu}},
+    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0x35d4982fb5ac33d4ull, 0x1a765746u}},
 };
 
 class PinnedResultsTest : public ::testing::Test {

@@ -59,16 +59,7 @@ protected:
     // set-up leaves them.
     void Fresh()
     {
-        g_cESMgr.Clear();
-        g_cBuildingMgr.Clear();
-        g_cPileMgr.Clear();
-        m_pMapObjects.reset();
-        m_pMapObjects = std::make_unique<CMapObjectMgr>();
-        delete g_pLogic;
-        g_pLogic = new CLogic();
-        CPlayerManager::CreateGameDataRecords();
-        g_pGameData->m_uRandomState = CGameData::kRandomSeed;
-        g_pGameData->m_uLogicTick = 0;
+        FreshGame();
         g_cStatistic.Init();
         CTextMsgHandler::m_vMsgs.clear();
         m_vSites.clear();
@@ -76,17 +67,7 @@ protected:
     void Start() override
     {
         Fresh();
-        // A new world of grass at one height.
-        s_cTiling.Done();
-        g_cWorld.Destruct();
-        g_cWorld.m_uWidth = g_cWorld.m_uHeight = 64;
-        g_cWorld.Construct();
-        // As a map load does: the war map of a game starts empty.
-        CWarMap::Init();
-        for (int i = 0; i < 64 * 64; ++i) {
-            g_cWorld.m_pLandscape->m_pData[i].m_uLandscapeType = 16;
-            g_cWorld.m_pLandscape->m_pData[i].m_uGfx0 = kHeight;
-        }
+        FlatGrassWorld();
         Own(4, 4, 60, 60, 1);
         Build();
         for (int i = 0; i < 8; ++i)

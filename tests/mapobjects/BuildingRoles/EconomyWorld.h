@@ -20,6 +20,7 @@
 #include "logic/IBuildingMgr.h"
 #include "logic/IDarkTribe.h"
 #include "logic/IPileMgr.h"
+#include "logic/Logic.h"
 #include "logic/LogicInstall.h"
 #include "logic/PlayerGameData.h"
 #include "main/GameRunHooks.h"
@@ -27,6 +28,7 @@
 #include "main/SubsystemFactories.h"
 #include "mapobjects/MapObjectServices.h"
 #include "mapobjects/VehicleServices.h"
+#include "mapobjects/WarMap.h"
 #include "mapobjects/BuildingRoles/BuildingRolesInstall.h"
 #include "mapobjects/BuildingRoles/CBuildingSiteRole.h"
 #include "mapobjects/Pile/CPile.h"
@@ -122,6 +124,36 @@ protected:
         m_pMapObjects.reset();
         g_cPileMgr.Clear();
         BuildingTest::TearDown();
+    }
+
+    // Empty managers and entity table, a new logic and the seed, as a game
+    // set-up leaves them (the scenario tests' start of each run).
+    void FreshGame()
+    {
+        g_cESMgr.Clear();
+        g_cBuildingMgr.Clear();
+        g_cPileMgr.Clear();
+        m_pMapObjects.reset();
+        m_pMapObjects = std::make_unique<CMapObjectMgr>();
+        delete g_pLogic;
+        g_pLogic = new CLogic();
+        CPlayerManager::CreateGameDataRecords();
+        g_pGameData->m_uRandomState = CGameData::kRandomSeed;
+        g_pGameData->m_uLogicTick = 0;
+    }
+    // A new 64 x 64 world of grass at one height; as a map load does, the
+    // war map of a game starts empty.
+    static void FlatGrassWorld()
+    {
+        s_cTiling.Done();
+        g_cWorld.Destruct();
+        g_cWorld.m_uWidth = g_cWorld.m_uHeight = 64;
+        g_cWorld.Construct();
+        CWarMap::Init();
+        for (int i = 0; i < 64 * 64; ++i) {
+            g_cWorld.m_pLandscape->m_pData[i].m_uLandscapeType = 16;
+            g_cWorld.m_pLandscape->m_pData[i].m_uGfx0 = kHeight;
+        }
     }
 
     static int Idx(int x, int y) { return g_cWorld.WorldIdx(x, y); }

@@ -102,6 +102,7 @@ public:
     void GoToHomeTradingBuilding() override { GoTo(m_iDepart); }
     void DepartBuildingDestroyed() override { m_iDepart = 0; }
     void TargetBuildingDestroyed() override { TryToGoHome(); }
+    using IHomling::SetFree;
     void SetFree() override { TryToGoHome(); }
     int AddGood(int good, int n) override
     {

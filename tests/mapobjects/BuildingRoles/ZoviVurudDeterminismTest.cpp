@@ -46,16 +46,7 @@ protected:
     }
     void Fresh()
     {
-        g_cESMgr.Clear();
-        g_cBuildingMgr.Clear();
-        g_cPileMgr.Clear();
-        m_pMapObjects.reset();
-        m_pMapObjects = std::make_unique<CMapObjectMgr>();
-        delete g_pLogic;
-        g_pLogic = new CLogic();
-        CPlayerManager::CreateGameDataRecords();
-        g_pGameData->m_uRandomState = CGameData::kRandomSeed;
-        g_pGameData->m_uLogicTick = 0;
+        FreshGame();
         g_cStatistic.Init();
         CTextMsgHandler::m_vMsgs.clear();
         m_sLeft.clear();
@@ -63,15 +54,7 @@ protected:
     void Start() override
     {
         Fresh();
-        s_cTiling.Done();
-        g_cWorld.Destruct();
-        g_cWorld.m_uWidth = g_cWorld.m_uHeight = 64;
-        g_cWorld.Construct();
-        CWarMap::Init();
-        for (int i = 0; i < 64 * 64; ++i) {
-            g_cWorld.m_pLandscape->m_pData[i].m_uLandscapeType = 16;
-            g_cWorld.m_pLandscape->m_pData[i].m_uGfx0 = kHeight;
-        }
+        FlatGrassWorld();
         Own(4, 4, 60, 60, 1);
         Build();
         DarkArea(21, 22, 12);
