@@ -23,9 +23,10 @@ namespace {
 
 constexpr int kTicks = 2000;
 // The state at tick 2,000 in this (release) build, taken with every search
-// run anew once the soldiers were the game's own.
-constexpr uint64_t kPinnedHash = 0xd1aafce216163840ull;
-constexpr uint32_t kPinnedRandom = 0x2b4cd10du;
+// run anew once the soldiers were the game's own and the hash held the
+// trade data and the computer players' chunk.
+constexpr uint64_t kPinnedHash = 0xd6ac8b6106f37fd4ull;
+constexpr uint32_t kPinnedRandom = 0x027041beu;
 
 std::string Map256()
 {
