@@ -75,9 +75,8 @@ void DefaultPauseGame()
 
 void DefaultRefreshGUIControlStatus(int)
 {
-    if (s_cTutorialGuiDisabledControls == s_cTutorialGuiDisabledControlsPrev)
+    if (!TakeTutorialControlChange())
         return;
-    s_cTutorialGuiDisabledControlsPrev = s_cTutorialGuiDisabledControls;
     if (CGUIManager* gui = CGUIManager::Instance())
         gui->TutorialChangeControlsState(nullptr);
 }

@@ -8,24 +8,6 @@
 #include "baselib/J6Serial.h"
 #include "baselib/QWException.h"
 
-STutorialControlSet s_cTutorialGuiDisabledControls;
-STutorialControlSet s_cTutorialGuiDisabledControlsPrev;
-
-void STutorialControlSet::Set(int id, bool on)
-{
-    if (id < 0 || id >= kWords * 32)
-        return;
-    if (on)
-        words[id / 32] |= 1u << (id % 32);
-    else
-        words[id / 32] &= ~(1u << (id % 32));
-}
-
-bool STutorialControlSet::operator==(const STutorialControlSet& o) const
-{
-    return std::equal(words, words + kWords, o.words);
-}
-
 void CGuiTutorialMarks::Clear()
 {
     m_iSavedMessage = -1;

@@ -10,6 +10,8 @@ namespace EventType {
 // key code in wparam (27 back, 32 space).
 inline constexpr uint32_t kPointerPressed = 11;
 inline constexpr uint32_t kPointerReleased = 13;
+inline constexpr uint32_t kSelectionSent = 12;    // the selection was sent off; the tutorial hears warriors sent
+inline constexpr uint32_t kKeyUp = 26;            // wparam the key code; the tutorial hears space again after it
 inline constexpr uint32_t kKeyPressed = 14;
 inline constexpr uint32_t kKeyReleased = 16;
 inline constexpr uint32_t kKeyBack = 27;
@@ -56,7 +58,19 @@ inline constexpr uint32_t kCloseEcoStatistic = 126;
 
 // GUI input messages to the logic (401 to 491), through the logic ring buffer.
 inline constexpr uint32_t kGuiInputFirst = 401;
+inline constexpr uint32_t kGuiDialogOpening = 402;   // a new dialog opens: selection and panels cleared
 inline constexpr uint32_t kGuiPositionMarker = 404;  // lparam the element, x low, y high
+inline constexpr uint32_t kGuiShowWorkingArea = 405;
+inline constexpr uint32_t kGuiCrushBuilding = 407;   // wparam 0: cancelled
+inline constexpr uint32_t kGuiBuildingSitePrio = 409;
+inline constexpr uint32_t kGuiToFoundationCart = 421;
+inline constexpr uint32_t kGuiBuildMenu = 430;       // lparam the build-menu record's handle
+inline constexpr uint32_t kGuiSideBarFirst = 431;    // 431 to 436: the economy side bars and dialogs
+inline constexpr uint32_t kGuiSideBarLast = 436;
+inline constexpr uint32_t kGuiStartPlacing = 439;    // lparam the building type
+inline constexpr uint32_t kGuiPanelFirst = 453;      // 453 to 463: the selection's side bars
+inline constexpr uint32_t kGuiPanelLast = 463;
+inline constexpr uint32_t kGuiUrgentProduction = 467;  // wparam the good, lparam the change
 inline constexpr uint32_t kGuiDoubleTapUnit = 445;   // wparam the unit's type, lparam 1
 inline constexpr uint32_t kGuiTap = 483;             // lparam the element, x low, y high
 inline constexpr uint32_t kGuiBoxSelect = 484;       // wparam right/bottom, lparam left/top, x low

@@ -7,16 +7,12 @@ namespace {
 
 // One line per entry: delete the lines of an issue when it installs them.
 const std::vector<SLaterFilledEntry> kLaterFilled = {
-    {"GameStateHooks.EnableAllGUIControls", 42},
-    {"GameStateHooks.TutorialInit", 42},
-    {"GameStateHooks.TutorialKill", 42},
     {"GameStateHooks.RevealMap", 51},
     {"GameStateHooks.InitEndStatistic", 42},
     {"GameStateHooks.GetGameEndTime", 42},
     {"SaveGameChunks.137", 42},
     {"VehicleServices.ComeToBuildUpCart", 41},
     {"TradeHooks.TradeDonkeyOf", 41},
-    {"LogicInterfaces.g_pTutorial", 42},
     {"AIKinds.CreateNormalSectorAI", 50},
     {"AIKinds.CreateDarkTribeSectorAI", 50},
     {"AIKinds.TaskForceClass3", 50},

@@ -14,6 +14,7 @@
 #include "logic/InputProcessorInstall.h"
 #include "logic/Logic.h"
 #include "logic/Magic.h"
+#include "logic/Tutorial.h"
 #include "baselib/QWException.h"
 #include "main/GameData.h"
 #include "main/GameRunHooks.h"
@@ -181,4 +182,5 @@ void InstallLogic()
     InstallInputProcessor();
     InstallMagic();
     InstallAttackMessages();
+    InstallTutorial();
 }

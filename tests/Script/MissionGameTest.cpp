@@ -6,8 +6,8 @@
 // a game saved before that and loaded by a fresh process is decided at the
 // same tick in the same state. The campaign mission is lost by the computer
 // when its one tower goes, and its script then ends the game for team 1.
-// The headless game has no menus and no tutorial handler: the test gives
-// the scripts the control table and keeps the tutorial's control set.
+// The headless game has no menus: the test gives the scripts the control
+// table and reads the game's tutorial's control set.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -30,7 +30,7 @@
 #include "datagen/MissionScripts.h"
 #include "headlessgame/HeadlessGame.h"
 #include "logic/DeterminismSkeleton.h"
-#include "logic/ITutorial.h"
+#include "logic/TutorialControlSet.h"
 #include "logic/NetInputProcessor.h"
 #include "logic/Statistic.h"
 #include "main/GameData.h"
@@ -105,26 +105,17 @@ public:
     int ScriptGetButtonId(const char* path) override { return ::ScriptGetButtonId(path); }
 };
 
-// The tutorial's set of disabled controls.
-class CTutorialControls final : public ITutorial {
+// The controls of the table the game's tutorial leaves enabled.
+class CTutorialControls {
 public:
-    void DisableGUIControl(int id) override { m_aDisabled.at(static_cast<size_t>(id)) = true; }
-    void EnableGUIControl(int id) override { m_aDisabled.at(static_cast<size_t>(id)) = false; }
-    void DisableAllGUIControls() override { m_aDisabled.fill(true); }
-    void EnableAllGUIControls() override { m_aDisabled.fill(false); }
-    void RefreshGUIControlStatus(int) override {}
-    void SetWorldTutorialCursor(int, int) override {}
-    void DeleteWorldTutorialCursor() override {}
-    int GetCurrentZoomFactor() override { return 0; }
     std::vector<int> Enabled() const
     {
         std::vector<int> ids;
-        for (size_t id = 0; id < m_aDisabled.size(); ++id)
-            if (!m_aDisabled[id])
-                ids.push_back(static_cast<int>(id));
+        for (int id = 0; id < kControlCount; ++id)
+            if (!s_cTutorialGuiDisabledControls.Has(id))
+                ids.push_back(id);
         return ids;
     }
-    std::array<bool, kControlCount> m_aDisabled{};
 };
 
 // Military buildings whose garrison is in: the roles of towers and castles
@@ -172,12 +163,10 @@ protected:
     void SetUp() override
     {
         g_pGUIManager = &m_cGui;
-        g_pTutorial = &m_cTutorial;
     }
     void TearDown() override
     {
         m_pGame.reset();
-        g_pTutorial = nullptr;
         g_pGUIManager = nullptr;
     }
 

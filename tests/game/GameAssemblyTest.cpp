@@ -27,6 +27,9 @@
 #include "game/GameAssembly.h"
 #include "headlessgame/HeadlessGame.h"
 #include "logic/IAIMain.h"
+#include "logic/Tutorial.h"
+#include "logic/TutorialControlSet.h"
+#include "baselib/IEventEngine.h"
 #include "main/GameRunHooks.h"
 #include "mapobjects/BuildingRoles/CBuildingSiteRole.h"
 #include "mapobjects/building/BuildingMgr.h"
@@ -105,10 +108,47 @@ TEST_F(GameAssemblyTest, AnEconomyAIFactoryTakenAwayIsNamed)
 TEST_F(GameAssemblyTest, ALaterFilledLineWhoseEntryIsFilledIsStale)
 {
     const std::vector<std::string> faults =
-        CheckInGame(SSubsystemSet::Program(), [] { GameStateHooks().TutorialInit = [] {}; });
+        CheckInGame(SSubsystemSet::Program(), [] { GameStateHooks().RevealMap = [] {}; });
     EXPECT_NE(std::string::npos,
-              Lines(faults).find("GameStateHooks.TutorialInit is filled but still listed"))
+              Lines(faults).find("GameStateHooks.RevealMap is filled but still listed"))
         << Lines(faults);
+}
+
+// The tutorial is the logic's in both sets; a tutorial map's headless game
+// starts it (controls enabled first) and ends it as the in-game state does,
+// another map's game leaves it out.
+TEST_F(GameAssemblyTest, TheHeadlessGameRunsTheTutorialOfATutorialMap)
+{
+    InstallGameSubsystems(CHeadlessGame::Subsystems());
+    EXPECT_EQ(g_pTutorial, &g_cTutorial);
+    const SGameStateHooks& h = GameStateHooks();
+    EXPECT_TRUE(h.EnableAllGUIControls && h.TutorialInit && h.TutorialKill);
+    const std::string tutorial = m_cDir.File("tutorial01.map");
+    mapwriter::SMissionMap m;
+    m.side = 64;
+    ASSERT_TRUE(mapwriter::MissionMapWriter(m).Write(tutorial, nullptr));
+
+    IEventEngine* const saved = g_pEvnEngine;
+    {
+        IEventEngine engine;
+        s_cTutorialGuiDisabledControls.Set(9, true);
+        {
+            CHeadlessGame game(tutorial);
+            ASSERT_TRUE(game.Ok());
+            EXPECT_FALSE(s_cTutorialGuiDisabledControls.Any());
+            EXPECT_EQ(engine.GetRegistrationCount(&g_cTutorial), 1);
+            g_cTutorial.DisableGUIControl(4);
+            game.Tick();
+        }
+        EXPECT_EQ(engine.GetRegistrationCount(&g_cTutorial), 0);
+        EXPECT_FALSE(s_cTutorialGuiDisabledControls.Any());
+        {
+            CHeadlessGame game(m_sMap);
+            ASSERT_TRUE(game.Ok());
+            EXPECT_EQ(engine.GetRegistrationCount(&g_cTutorial), 0);
+        }
+    }
+    g_pEvnEngine = saved;
 }
 
 // The construction site is no table entry: the building manager's role

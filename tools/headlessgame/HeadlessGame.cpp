@@ -9,6 +9,7 @@
 #include "main/GameData.h"
 #include "main/GameRun.h"
 #include "main/GameStateHandler.h"
+#include "main/GameStateHooks.h"
 #include "baselib/Net/INetworkEngine.h"
 #include "main/GameType.h"
 #include "platform/DataFolder.h"
@@ -93,6 +94,10 @@ CHeadlessGame::CHeadlessGame(const std::string& save, const CGameChunkGeneral& g
 CHeadlessGame::~CHeadlessGame()
 {
     CGameRun::Exit();
+    // As the in-game state ends a tutorial game.
+    const SGameStateHooks& hooks = GameStateHooks();
+    if (m_bTutorialRunning && hooks.TutorialKill)
+        hooks.TutorialKill();
     if (m_bOwnsGfxManager) {
         delete g_pGfxManager;
         g_pGfxManager = nullptr;
@@ -110,7 +115,16 @@ void CHeadlessGame::Start(bool setUp)
     m_bOwnsGfxManager = StartGfxManagerWithoutTextures();
     m_pData = new CGameData(*g_pGameType);
     g_pGameData = m_pData;
+    // The in-game state's start: every control enabled before the game is
+    // set up, the tutorial started once it is.
+    const SGameStateHooks& hooks = GameStateHooks();
+    if (hooks.EnableAllGUIControls)
+        hooks.EnableAllGUIControls();
     m_bOk = setUp && CGameRun::Init() == 1;
+    if (m_bOk && m_pData->IsTutorial() && hooks.TutorialInit) {
+        hooks.TutorialInit();
+        m_bTutorialRunning = true;
+    }
 }
 
 void CHeadlessGame::Tick()

@@ -4,7 +4,8 @@
 // through the game's assembly (once per process), the gfx manager with its
 // files and without textures,
 // the set-up record made from a map file or from a save's general
-// information as the main menu makes it, and ticks run by hand. The game
+// information as the main menu makes it, and ticks run by hand. A tutorial
+// game starts and ends the tutorial as the in-game state does. The game
 // ends with the object.
 #include <string>
 #include <vector>
@@ -55,4 +56,5 @@ private:
     CGameData* m_pData = nullptr;
     bool m_bOk = false;
     bool m_bOwnsGfxManager = false;
+    bool m_bTutorialRunning = false;
 };
