@@ -17,7 +17,6 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"VehicleServices.ComeToBuildUpCart", 41},
     {"TradeHooks.TradeDonkeyOf", 41},
     {"LogicInterfaces.g_pTutorial", 42},
-    {"AIKinds.CreateNormalSectorAI", 50},
     {"AIKinds.CreateDarkTribeSectorAI", 50},
     {"AIKinds.TaskForceClass3", 50},
     {"AIKinds.TaskForceClass4", 50},
