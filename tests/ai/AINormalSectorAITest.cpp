@@ -423,10 +423,12 @@ TEST_F(AINormalSectorAITest, TheRecordLoadsBackAndRefusesDamage)
 // does not carry commands through yet, so what arrives is not checked here.
 TEST_F(AINormalSectorAITest, AComputerPlayersCastleGetsANormalSectorAIWhoseAgentsRun)
 {
+    int barracks = 0;
     {
         const CMilitaryStandInRole::SInstalled military;
         ASSERT_GT(Building(24, 14, kCastle, 2), 0);
-        ASSERT_GT(Building(20, 22, kBarracks, 2), 0);
+        barracks = Building(20, 22, kBarracks, 2);
+        ASSERT_GT(barracks, 0);
     }
     for (int i = 0; i < 12; ++i)
         ASSERT_GT(g_cHomlingMgr.AddHomling(16 + i, 24, 2, i % 3 ? kSwordsman : kBowman, 0), 0);
@@ -450,6 +452,11 @@ TEST_F(AINormalSectorAITest, AComputerPlayersCastleGetsANormalSectorAIWhoseAgent
         << "the free fighters reached the sector";
     EXPECT_GE(s->TaskForceGroup().NumberOfTaskForcesOfType(AI_TASK_FORCE_TYPE_SQUAD_DEFENCE), 1)
         << "a defence squad for the castle";
+    // The barracks orders went into the command queue as the player's.
+    const auto orders = Orders();
+    ASSERT_FALSE(orders.empty());
+    EXPECT_EQ(orders[0].first, barracks);
+    EXPECT_EQ(orders[0].second.count({kSwordsman, 12}), 1u);
 }
 
 } // namespace
