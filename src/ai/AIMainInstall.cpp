@@ -60,5 +60,7 @@ void InstallPlayerAI()
     run.ActivatePlayerAI = &ActivatePlayerAI;
     GameStateHooks().DeactivatePlayerAI = &DeactivatePlayerAI;
     SaveGameParticipants()[ChunkType::kAI].Object = &AIChunkObject;
-    AIKinds().CreateNormalSectorAI = &CAINormalSectorAI::Create;
+    // A kind already there (a test's stand-in) stays for the games it starts.
+    if (!AIKinds().CreateNormalSectorAI)
+        AIKinds().CreateNormalSectorAI = &CAINormalSectorAI::Create;
 }
