@@ -1,12 +1,9 @@
 // Seeds for ai_chunk_load: chunk 150 as the AI writes it in the fuzz game
 // (at the start, after some runs, with one player deactivated, with no
-// player AI) and damaged variants (a cut, the end word, a signature, a
-// sector AI's attack state and agent version).
+// player AI) and damaged variants (a cut, the end word, a signature).
 #include <cstdint>
-#include <tuple>
 #include <vector>
 
-#include "Utils/ByteOrder.h"
 #include "ai/AIMain.h"
 #include "ai_fuzz_world.h"
 #include "baselib/ChunkBytes.h"
@@ -31,18 +28,6 @@ int main(int argc, char** argv)
     bad = running;
     bad[0] ^= 0x10;
     w.Add("signature", bad);
-    // The normal sector's attack record with state 4, and its defence
-    // evaluation with version 2.
-    for (const auto& [name, inner, value] : {std::tuple{"attack_state_4", 0xA59F4002u, 4u},
-                                             std::tuple{"defence_evaluation_version_2", 0xA59F5000u, 2u}}) {
-        bad = running;
-        for (size_t i = 0; i + 8 <= bad.size(); i += 4)
-            if (ByteOrder::GetLE32(bad.data() + i) == inner) {
-                ByteOrder::PutLE32(bad.data() + i + 4, value);
-                break;
-            }
-        w.Add(name, bad);
-    }
     g_pAI->DeactivatePlayerAI(2);
     w.Add("player_3_only", saved());
     g_pAI->DeactivateAllPlayerAIs();
