@@ -2,6 +2,8 @@
 
 #include "ai/AIDifficultyLevels.h"
 #include "ai/AIMain.h"
+#include "ai/AINormalSectorAI.h"
+#include "ai/AISectorAI.h"
 #include "baselib/ChunkTypes.h"
 #include "main/GameRunHooks.h"
 #include "main/GameStateHooks.h"
@@ -58,4 +60,7 @@ void InstallPlayerAI()
     run.ActivatePlayerAI = &ActivatePlayerAI;
     GameStateHooks().DeactivatePlayerAI = &DeactivatePlayerAI;
     SaveGameParticipants()[ChunkType::kAI].Object = &AIChunkObject;
+    // A kind already there (a test's stand-in) stays for the games it starts.
+    if (!AIKinds().CreateNormalSectorAI)
+        AIKinds().CreateNormalSectorAI = &CAINormalSectorAI::Create;
 }

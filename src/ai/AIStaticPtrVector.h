@@ -21,6 +21,14 @@ public:
     T** begin() { return m_pItems; }
     T** end() { return m_pItems + m_iCount; }
     void Clear() { m_iCount = 0; }
+    // The last entry takes the place of entry i (the order is not kept).
+    void RemoveSwapLast(int i)
+    {
+        if (i < 0 || i >= m_iCount)
+            return;
+        m_pItems[i] = m_pItems[--m_iCount];
+        m_pItems[m_iCount] = nullptr;
+    }
 
 private:
     int32_t m_iCount = 0;

@@ -13,7 +13,6 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"SaveGameChunks.137", 42},
     {"VehicleServices.ComeToBuildUpCart", 41},
     {"TradeHooks.TradeDonkeyOf", 41},
-    {"AIKinds.CreateNormalSectorAI", 50},
     {"AIKinds.CreateDarkTribeSectorAI", 50},
     {"AIKinds.TaskForceClass3", 50},
     {"AIKinds.TaskForceClass4", 50},
