@@ -1,13 +1,20 @@
 #include "logic/StatisticArchive.h"
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
 #include "Utils/ByteOrder.h"
+#include "baselib/ChunkTypes.h"
+#include "baselib/QWException.h"
 
 CStatisticArchive g_cStatisticArchive;
 
 namespace {
+
+// The samples are their stored form on a little-endian machine: they go
+// in and out as one block.
+constexpr bool kStoredAsInMemory = std::endian::native == std::endian::little;
 
 bool InRange(int v, int n)
 {
@@ -52,6 +59,11 @@ void CStatisticArchive::Save(IJ6Chunk& chunk)
     chunk.SaveUnsigned32(kRows);
     for (int i = 0; i < kSeries; ++i)
         chunk.SaveUnsigned32(kSamples);
+    if constexpr (kStoredAsInMemory) {
+        chunk.Save(m_aSamples, sizeof(m_aSamples));
+        chunk.Save(m_aTrailing, sizeof(m_aTrailing));
+        return;
+    }
     std::vector<uint8_t> buffer(kBodyBytes);
     uint8_t* at = buffer.data();
     for (int32_t v : m_aSamples) {
@@ -76,7 +88,14 @@ void CStatisticArchive::Load(IJ6Chunk& chunk)
     chunk.LoadUnsigned32(kRows, kRows);
     for (int i = 0; i < kSeries; ++i)
         chunk.LoadUnsigned32(kSamples, kSamples);
-    // Read everything before anything changes, so a short chunk leaves the archive as it was.
+    // A short chunk is refused before anything changes.
+    if (chunk.BytesLeft() < kBodyBytes)
+        throw CJ6InvalidMapException("statistic archive: samples cut short", ChunkType::kStatisticArchive, chunk.Tell());
+    if constexpr (kStoredAsInMemory) {
+        chunk.Load(m_aSamples, sizeof(m_aSamples));
+        chunk.Load(m_aTrailing, sizeof(m_aTrailing));
+        return;
+    }
     std::vector<uint8_t> buffer(kBodyBytes);
     chunk.Load(buffer.data(), kBodyBytes);
     const uint8_t* at = buffer.data();
