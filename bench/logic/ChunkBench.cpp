@@ -1,5 +1,6 @@
 // Saving and loading (with the consistency check) chunks 142 and 143 of a
-// full wheel and a full pool, against a plain copy of the same bytes.
+// full wheel and a full pool, and chunk 137 of an archive with every
+// sample set, against a plain copy of the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "baselib/J6MemChunk.h"
 #include "logic/Effects.h"
 #include "logic/FutureEvents.h"
+#include "logic/StatisticArchive.h"
 
 namespace {
 
@@ -35,6 +37,17 @@ CEffects& FullPool()
         return pool;
     }();
     return *s_pPool;
+}
+
+CStatisticArchive& FullArchive()
+{
+    static CStatisticArchive* s_pArchive = [] {
+        auto* archive = new CStatisticArchive();
+        for (int i = 0; i < CStatisticArchive::kSampleCount; ++i)
+            archive->m_aSamples[i] = i * 7919 - 300000;
+        return archive;
+    }();
+    return *s_pArchive;
 }
 
 template <class T>
@@ -72,6 +85,12 @@ void BM_MemcpyChunk142(benchmark::State& s) { Copy(s, FullWheel()); }
 void BM_SaveChunk143(benchmark::State& s) { Save(s, FullPool()); }
 void BM_LoadChunk143(benchmark::State& s) { Load(s, FullPool()); }
 void BM_MemcpyChunk143(benchmark::State& s) { Copy(s, FullPool()); }
+void BM_SaveChunk137(benchmark::State& s) { Save(s, FullArchive()); }
+void BM_LoadChunk137(benchmark::State& s) { Load(s, FullArchive()); }
+void BM_MemcpyChunk137(benchmark::State& s) { Copy(s, FullArchive()); }
+BENCHMARK(BM_SaveChunk137);
+BENCHMARK(BM_LoadChunk137);
+BENCHMARK(BM_MemcpyChunk137);
 BENCHMARK(BM_SaveChunk142);
 BENCHMARK(BM_LoadChunk142);
 BENCHMARK(BM_MemcpyChunk142);

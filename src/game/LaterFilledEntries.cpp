@@ -8,9 +8,6 @@ namespace {
 // One line per entry: delete the lines of an issue when it installs them.
 const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"GameStateHooks.RevealMap", 51},
-    {"GameStateHooks.InitEndStatistic", 42},
-    {"GameStateHooks.GetGameEndTime", 42},
-    {"SaveGameChunks.137", 42},
     {"VehicleServices.ComeToBuildUpCart", 41},
     {"TradeHooks.TradeDonkeyOf", 41},
     {"AIKinds.CreateDarkTribeSectorAI", 50},

@@ -4,8 +4,10 @@
 #include "baselib/StateHash.h"
 #include "logic/EcoSector.h"
 #include "logic/EcoSectorMgr.h"
+#include "logic/EndStatistic.h"
 #include "logic/PlayerGameData.h"
 #include "logic/Statistic.h"
+#include "logic/StatisticArchive.h"
 #include "logic/TransportMgr.h"
 #include "main/GameRunHooks.h"
 #include "main/GameStateHooks.h"
@@ -20,6 +22,17 @@ namespace {
 IJ6ChunkObject* StatisticObject()
 {
     return &g_cStatistic;
+}
+
+IJ6ChunkObject* StatisticArchiveObject()
+{
+    return &g_cStatisticArchive;
+}
+
+void InitEndStatistic()
+{
+    g_cEndStatistic.Init();
+    g_cEndStatistic.Update(g_cStatistic);
 }
 
 uint64_t StatisticHash()
@@ -68,17 +81,27 @@ int CargoLoader(int kind, int player, int x1, int y1, int x2, int y2, int* capac
 void InstallEconomy()
 {
     SGameRunHooks& h = GameRunHooks();
-    h.StatisticInit = [] { g_cStatistic.Init(); };
+    // Every game, new or loaded, starts with a fresh archive: what an earlier
+    // game of the process held must not reach this one's saves.
+    h.StatisticInit = [] {
+        g_cStatistic.Init();
+        g_cStatisticArchive.ReInit();
+    };
     h.UpdateStartStatistic = [] { g_cStatistic.UpdateStartStatistic(); };
     h.StatisticUpdate = [] { g_cStatistic.Update(); };
     h.CheckLoadedGame = [] { g_cESMgr.CheckLoadedSectors(); };
     h.CalculateInitialFreeBeds = [] { g_cESMgr.CalculateInitialFreeBeds(); };
     h.OrderDiggerAndBuilderAtStartUp = [] { g_cESMgr.OrderDiggerAndBuilderAtStartUp(); };
     h.EcoSectorUpdate = [] { g_cESMgr.Update(); };
-    GameStateHooks().FreezeEcoStatistic = [] { g_cStatistic.FreezeEcoStatistic(); };
+    SGameStateHooks& state = GameStateHooks();
+    state.FreezeEcoStatistic = [] { g_cStatistic.FreezeEcoStatistic(); };
+    state.InitEndStatistic = &InitEndStatistic;
+    state.GetGameEndTime = [] { return g_cEndStatistic.GetGameEndTime(); };
     SSaveGameParticipant& statistic = SaveGameParticipants()[ChunkType::kStatistic];
     statistic.Object = &StatisticObject;
     statistic.StateHash = &StatisticHash;
+    // The archive's saved bytes are its state (hashed as they are).
+    SaveGameParticipants()[ChunkType::kStatisticArchive].Object = &StatisticArchiveObject;
     SaveGameParticipants()[ChunkType::kEcoSectors].Object = &EcoSectorsObject;
     // The tiling's eco-sectors are the manager's from now on.
     SetEcoSectorNotices(&g_cESMgr);

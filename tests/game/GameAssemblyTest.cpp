@@ -26,10 +26,16 @@
 #include "game/AssemblyCheck.h"
 #include "game/GameAssembly.h"
 #include "headlessgame/HeadlessGame.h"
+#include "logic/EndStatistic.h"
 #include "logic/IAIMain.h"
 #include "logic/Tutorial.h"
 #include "logic/TutorialControlSet.h"
 #include "baselib/IEventEngine.h"
+#include "logic/StatisticArchive.h"
+#include "main/GameData.h"
+#include "main/GameRun.h"
+#include "main/PlayerManager.h"
+#include "platform/Ticks.h"
 #include "main/GameRunHooks.h"
 #include "mapobjects/BuildingRoles/CBuildingSiteRole.h"
 #include "mapobjects/building/BuildingMgr.h"
@@ -160,6 +166,42 @@ TEST_F(GameAssemblyTest, TheHeadlessGameHasTheConstructionSiteRole)
     EXPECT_EQ(CBuildingMgr::s_aRoleKinds[0].m_pClassID, &CBuildingSiteRole::m_iClassID);
     EXPECT_TRUE(CBuildingMgr::s_sPlacementLinks.m_pSetDiggingInfos);
     EXPECT_TRUE(CBuildingMgr::s_sPlacementLinks.m_pAddPlanHeight);
+}
+
+// The economy's install gives both games the statistic archive (chunk 137,
+// fresh at each game and part of the state hash) and the end-of-game
+// record behind the in-game state's hooks.
+TEST_F(GameAssemblyTest, TheHeadlessGameHasTheArchiveAndTheEndOfGameRecord)
+{
+    InstallGameSubsystems(CHeadlessGame::Subsystems());
+    g_cStatisticArchive.SetSample(0, 1, 0, 0, 5);  // as an earlier game left it
+    CHeadlessGame game(m_sMap);
+    ASSERT_TRUE(game.Ok());
+    EXPECT_EQ(g_cStatisticArchive.Sample(0, 1, 0, 0), 0);
+    const SSaveGameParticipant* chunk = FindSaveGameParticipant(ChunkType::kStatisticArchive);
+    ASSERT_NE(chunk, nullptr);
+    ASSERT_NE(chunk->Object, nullptr);
+    EXPECT_EQ(chunk->Object(), &g_cStatisticArchive);
+    const uint64_t before = CGameRun::StateHash();
+    g_cStatisticArchive.SetSample(2, 1, 3, 4, 9);
+    EXPECT_NE(CGameRun::StateHash(), before);
+    g_cStatisticArchive.ReInit();
+    EXPECT_EQ(CGameRun::StateHash(), before);
+
+    for (int t = 0; t < 5; ++t)
+        game.Tick();
+    const SGameStateHooks& h = GameStateHooks();
+    ASSERT_NE(h.InitEndStatistic, nullptr);
+    ASSERT_NE(h.GetGameEndTime, nullptr);
+    platform::CManualClock clock(31337);
+    h.InitEndStatistic();
+    EXPECT_EQ(h.GetGameEndTime(), 31337u);
+    ASSERT_NE(g_pGameData, nullptr);
+    EXPECT_EQ(g_cEndStatistic.GetTickCounter(), static_cast<int>(g_pGameData->m_uLogicTick));
+    EXPECT_GT(g_cEndStatistic.GetTickCounter(), 0);
+    EXPECT_EQ(g_cEndStatistic.GetNumberOfPlayers(), CPlayerManager::m_iNumberOfPlayer);
+    EXPECT_GT(g_cEndStatistic.GetNumberOfPlayers(), 0);
+    EXPECT_EQ(g_cEndStatistic.GetPlayerRace(1), CPlayerManager::m_cPlayerInfos[1].m_iRace);
 }
 
 // The sample world's trees come from its object chunk through the world's

@@ -1,6 +1,7 @@
 // One scripted sequence of statistic feeds and sector changes ends in the
-// same chunk 133 and sector records when run twice, and when stored midway
-// and continued by a fresh process.
+// same chunk 133, archive chunk 137, end-of-game record and sector records
+// when run twice, and when stored midway and continued by a fresh process;
+// a load that loses the archive does not.
 #include <vector>
 
 #include "DeterminismSkeleton.h"
@@ -11,6 +12,8 @@
 #include "baselib/J6MemChunk.h"
 #include "baselib/StateHash.h"
 #include "logic/EcoSector.h"
+#include "logic/EndStatistic.h"
+#include "logic/StatisticArchive.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/RaceTypes.h"
 
@@ -51,6 +54,7 @@ protected:
             o = 0;
         g_pGameData->m_uRandomState = CGameData::kRandomSeed;
         g_cStatistic.Init();
+        g_cStatisticArchive.ReInit();
         for (int i = 1; i <= kSectors; ++i)
             new CEcoSector(1 + i % 2, i);
     }
@@ -79,6 +83,11 @@ protected:
         }
         m_cTiling.m_aOwned[player] += static_cast<int>(r % 3);
         g_cStatistic.Update();
+        // The scenario samples the archive now and then, as a graph would.
+        if (t % 50 == 7)
+            g_cStatisticArchive.SetSample(static_cast<int>(t / 50 % 3), player, CStatisticArchive::kGoodRow + good,
+                                          static_cast<int>(t / 150 % 16),
+                                          g_cStatistic.GetGood(player, good) + static_cast<int32_t>(t));
     }
     std::vector<uint8_t> State()
     {
@@ -90,6 +99,7 @@ protected:
             ByteOrder::PutLE32(&bytes[bytes.size() - 4], static_cast<uint32_t>(m_cTiling.m_aOwned[i]));
         }
         AppendSavedBytes(bytes, [](IJ6Chunk& c) { g_cStatistic.Save(c); });
+        AppendSavedBytes(bytes, [](IJ6Chunk& c) { g_cStatisticArchive.Save(c); });
         for (int i = 1; i <= kSectors; ++i) {
             CEcoSector* s = g_cESMgr.GetEcoSector(i);
             s->SetWorldIdxForStore(i - 1);
@@ -106,6 +116,7 @@ protected:
         CJ6MemChunk chunk;
         chunk.InitLoadData(bytes.data() + 44, static_cast<unsigned int>(bytes.size() - 44));
         g_cStatistic.Load(chunk);
+        g_cStatisticArchive.Load(chunk);
         g_cESMgr.Clear();
         for (int i = 1; i <= kSectors; ++i)
             CPersistence::NewAs<CEcoSector>(chunk);
@@ -117,6 +128,12 @@ protected:
         const std::vector<uint8_t> s = State();
         CStateHash hash;
         hash.Add(s.data(), s.size());
+        // The end-of-game record the game would take now.
+        g_cEndStatistic.Init();
+        g_cEndStatistic.Update(g_cStatistic);
+        hash.Add(g_cEndStatistic.m_aPlayer, sizeof(g_cEndStatistic.m_aPlayer));
+        hash.Add32(static_cast<uint32_t>(g_cEndStatistic.GetTickCounter()));
+        hash.Add32(static_cast<uint32_t>(g_cEndStatistic.GetNumberOfPlayers()));
         return hash.Value();
     }
 
@@ -127,6 +144,19 @@ TEST_F(EconomyDeterminismTest, TwoRunsEndEqual)
 {
     Determinism::ExpectTwoRunsEqual(*this, kEndTick);
     EXPECT_GT(g_cStatistic.UsedBuildingMaterial(1) + g_cStatistic.UsedBuildingMaterial(2), 0);
+}
+
+TEST_F(EconomyDeterminismTest, ALoadThatLosesTheArchiveGoesAnotherWay)
+{
+    Start();
+    Determinism::Run(*this, 0, kSaveTick);
+    const std::vector<uint8_t> saved = State();
+    const uint64_t expected = Determinism::Run(*this, kSaveTick + 1, kEndTick);
+    Restore(saved);
+    EXPECT_EQ(Determinism::Run(*this, kSaveTick + 1, kEndTick), expected);
+    Restore(saved);
+    g_cStatisticArchive.ReInit();
+    EXPECT_NE(Determinism::Run(*this, kSaveTick + 1, kEndTick), expected);
 }
 
 TEST_F(EconomyDeterminismTest, AStoredStateContinuesInAFreshProcess)
