@@ -206,9 +206,13 @@ int CFakeEcoManager::SwitchBuildingStatus(int building)
     return 0;
 }
 
-int CFakeEcoManager::SendNetMessage(int command, int p1, int p2, int player, int)
+int CFakeEcoManager::SendNetMessage(int command, int p1, int p2, int player, int extra)
 {
-    m_vOrders.push_back({command, p1, p2, player});
+    // The worker wish packs its words as the eco manager does.
+    if (command == static_cast<int>(EventType::kCmdUnitReservation))
+        m_vOrders.push_back({command, p1 * 65536 + p2, extra, player});
+    else
+        m_vOrders.push_back({command, p1, p2, player});
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "ai/IAIEcoManager.h"
@@ -50,6 +51,7 @@ public:
     int m_iMinimumRecruitment = 0;
     int m_iResidenceNeed = 0;
     int m_iResidenceSpace = 0;
+    int m_iWorkerDelta = 0;
     std::map<int, SBuilding> m_mBuildings;
     std::map<int, int> m_mGoods;
     std::map<int, int> m_mHomlings;
@@ -59,6 +61,9 @@ public:
     std::vector<SRESOURCECONCENTRATIONDATA> m_vInside;
     std::vector<SUNDERGROUNDCONCENTRATIONDATA> m_vLandscape;
     std::vector<int> m_vBorder;  // packed sx + sy * 65536
+    // Construction cost by type and by building still to come: boards 0, stones 1, gold 2.
+    std::map<std::pair<int, int>, int> m_mCost;
+    std::map<std::pair<int, int>, int> m_mPending;
     std::vector<SFakeOrder> m_vOrders;
 
     int AddBuilding(BUILDING_TYPES type, int x, int y, int progress = 100);
@@ -79,8 +84,14 @@ public:
     int GetBuildingIndex(int, int) override { return 0; }
     bool GetBuildingPosition(int building, int& x, int& y) override;
     int GetPileAmount(int building, PILE_TYPES good) override;
-    int GetCountOfGoodsForBuilding(BUILDING_TYPES, IECONEEDEDRESOURCE) override { return 0; }
-    int GetCountOfPendingGoodsForBuilding(int, IECONEEDEDRESOURCE) override { return 0; }
+    int GetCountOfGoodsForBuilding(BUILDING_TYPES type, IECONEEDEDRESOURCE what) override
+    {
+        return Lookup(m_mCost, std::make_pair(static_cast<int>(type), static_cast<int>(what)));
+    }
+    int GetCountOfPendingGoodsForBuilding(int building, IECONEEDEDRESOURCE what) override
+    {
+        return Lookup(m_mPending, std::make_pair(building, static_cast<int>(what)));
+    }
     int BuildingProgress(int building) override;
     BUILDING_TYPES GetBuildingType(int building) override;
     bool IsActive(int building) override;
@@ -101,7 +112,7 @@ public:
     int GetRace() override { return m_iRace; }
     int GetRangeOfTower(BUILDING_TYPES) override { return 20; }
     int GetGoodAmount(PILE_TYPES good) override { return Lookup(m_mGoods, good); }
-    int WorkerDeltaAmount(int) override { return 0; }
+    int WorkerDeltaAmount(int) override { return m_iWorkerDelta; }
     int GetHomlingAmount(HOMLING_TYPES type) override { return Lookup(m_mHomlings, type); }
     int GetBuildingAmount(BUILDING_TYPES type) override;
     int GetBuildingIDs(BUILDING_TYPES type, std::vector<int>& out) override;
