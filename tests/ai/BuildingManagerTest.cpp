@@ -6,6 +6,7 @@
 #include "ai/BuildingEvent.h"
 #include "ai/BuildingManagerTask.h"
 #include "ai/MainProblemSolveEvent.h"
+#include "ai/ProductivityControll.h"
 #include "ai/Schedule.h"
 #include "baselib/EventTypes.h"
 #include "mapobjects/RaceTypes.h"
@@ -218,6 +219,82 @@ TEST_F(BuildingManagerTest, AnIronSmelterWithoutToolsmithPlansOne)
     Schedule().MarkSolvedProblem(Manager().m_iKey, false);
     Step(Manager());  // wakes and plans again at once
     EXPECT_EQ(CountOfKind(IScheduleEntry::KIND_MAIN_PROBLEM), 2);
+}
+
+} // namespace
+
+namespace {
+
+constexpr int kBuild = static_cast<int>(EventType::kCmdBuild);
+constexpr int kSwitch = static_cast<int>(EventType::kCmdSwitchBuilding);
+
+using BuildingEventTest = BuildingManagerTest;
+
+TEST_F(BuildingEventTest, APlannedEventBuildsAtItsPackedPlaceAndFailsWithoutASiteInTenRuns)
+{
+    Start(RACE_ROMAN);
+    // Square coordinates beside an element position: the order takes the element.
+    auto* e = new CBuildingEvent(BUILDING_WOODCUTTERHUT, 0, 10, 11, 170 + 180 * 65536, 0, BUILD_LEVEL_PLANNED);
+    Schedule().NewSchedEntry(e);
+    Manager().SetBuildingAtPlanning(BUILDING_WOODCUTTERHUT);
+    Step(*e);
+    EXPECT_EQ(e->m_iBuildingId, e->m_iKey);
+    EXPECT_EQ(e->m_iPhase, CBuildingEvent::kPhaseOrdered);
+    EXPECT_EQ(Manager().IsBuildingAtPlanning(BUILDING_WOODCUTTERHUT), 0);
+    const std::vector<SFakeOrder> built = {{kBuild, BUILDING_WOODCUTTERHUT, 170 + 180 * 65536, m_cWorld.m_iPlayer}};
+    EXPECT_EQ(m_cWorld.OrdersOf(kBuild), built);
+    CProductivityControll* c = Schedule().GetProductivityControll(SBuildId{e->m_iKey, BUILD_LEVEL_PLANNED});
+    ASSERT_NE(c, nullptr);
+    for (int run = 1; run < 10; ++run)
+        Step(*e);
+    EXPECT_FALSE(e->IsRemoved());
+    Step(*e);
+    EXPECT_TRUE(e->IsRemoved());
+    EXPECT_TRUE(c->IsRemoved());
+    EXPECT_EQ(Manager().IsRejectedBuilding(BUILDING_WOODCUTTERHUT, false), 1);
+    EXPECT_EQ(m_cWorld.OrdersOf(kBuild).size(), 1u);
+}
+
+TEST_F(BuildingEventTest, ASawmillAlertStopsABakerySiteAndResumesItButNeverASmallTowers)
+{
+    m_cWorld.AddBuilding(BUILDING_WOODCUTTERHUT, 16, 160);
+    const int bakery = m_cWorld.AddBuilding(BUILDING_BAKERY, 200, 160, 30);
+    const int tower = m_cWorld.AddBuilding(BUILDING_GUARDTOWERSMALL, 300, 160, 30);
+    m_cWorld.m_mPending[{bakery, 0}] = 10;
+    m_cWorld.m_mGoods[GOOD_LOG] = 50;
+    m_cWorld.m_mGoods[GOOD_STONE] = 50;
+    Start(RACE_ROMAN);
+    // The bakery's site is adopted with its event; towers have no table row.
+    auto* site = static_cast<CBuildingEvent*>(Schedule().GetSpecialTask(IScheduleEntry::KIND_BUILDING_EVENT));
+    ASSERT_NE(site, nullptr);
+    ASSERT_EQ(site->m_iBuildingId, bakery);
+    CBuildingEvent* towerSite = &Event(BUILDING_GUARDTOWERSMALL, tower, BUILD_LEVEL_SITE);
+    Step(*site);
+    Step(*towerSite);
+    EXPECT_EQ(site->m_iPhase, CBuildingEvent::kPhaseSiteStopped);
+    EXPECT_EQ(towerSite->m_iPhase, CBuildingEvent::kPhaseSiteActive);
+    Step(*site);  // still short: it stays stopped
+    EXPECT_EQ(m_cWorld.OrdersOf(kSwitch).size(), 1u);
+    // Boards alone do not end the alert: a sawmill answers it and stands.
+    m_cWorld.m_mGoods[GOOD_BOARD] = 10;
+    Step(*site);
+    EXPECT_EQ(site->m_iPhase, CBuildingEvent::kPhaseSiteStopped);
+    const int mill = m_cWorld.AddBuilding(BUILDING_SAWMILL, 400, 160, 40);
+    CBuildingEvent& millSite = Event(BUILDING_SAWMILL, mill, BUILD_LEVEL_SITE);
+    Step(millSite);
+    EXPECT_EQ(Manager().m_iAlertBuildingId, mill);
+    m_cWorld.m_mBuildings[mill].m_iProgress = 100;
+    Step(*site);
+    EXPECT_EQ(site->m_iPhase, CBuildingEvent::kPhaseSiteActive);
+    const std::vector<SFakeOrder> switched = {{kSwitch, bakery, 0, m_cWorld.m_iPlayer}, {kSwitch, bakery, 0, m_cWorld.m_iPlayer}};
+    EXPECT_EQ(m_cWorld.OrdersOf(kSwitch), switched);
+    // Finished: the event ends at its next run; a vanished site ends at once.
+    site->m_iPhase = CBuildingEvent::kPhaseFinished;
+    Step(*site);
+    EXPECT_TRUE(site->IsRemoved());
+    m_cWorld.m_mBuildings.erase(tower);
+    Step(*towerSite);
+    EXPECT_TRUE(towerSite->IsRemoved());
 }
 
 } // namespace

@@ -202,6 +202,9 @@ int CFakeEcoManager::RecruteSpecialist(int building, HOMLING_TYPES type, int cou
 
 int CFakeEcoManager::SwitchBuildingStatus(int building)
 {
+    // Executed at once here: the site stops or goes on.
+    if (auto it = m_mBuildings.find(building); it != m_mBuildings.end())
+        it->second.m_bActive = !it->second.m_bActive;
     m_vOrders.push_back({static_cast<int>(EventType::kCmdSwitchBuilding), building, 0, m_iPlayer});
     return 0;
 }
