@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/BuildingEvent.h"
 #include "ai/ExpandationEvent.h"
 #include "ai/IAIEcoManager.h"
 #include "ai/Schedule.h"
@@ -55,4 +56,19 @@ int CExpandationManagerTask::IsShooting()
     m_bNewLand = 0;
     m_iProblemStatus = PROBLEM_OPEN;
     return 0;
+}
+
+int CExpandationManagerTask::GetExpandationPermission(const CExpandationEvent* event) const
+{
+    for (CDynListEntry* d = m_pSchedule->Entries().Head(); d; d = d->m_pNext) {
+        const auto* e = static_cast<const IScheduleEntry*>(d);
+        if (e->m_iKind == KIND_EXPANSION_EVENT && e->m_iKey != event->m_iKey)
+            return 0;
+        if (e->m_iKind == KIND_BUILDING_EVENT) {
+            const BUILDING_TYPES type = static_cast<const CBuildingEvent*>(e)->m_eBuildingType;
+            if (type == BUILDING_GUARDTOWERSMALL || type == BUILDING_GUARDTOWERBIG)
+                return 0;
+        }
+    }
+    return 1;
 }

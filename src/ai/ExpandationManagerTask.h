@@ -8,6 +8,8 @@
 
 #include "ai/IScheduleEntry.h"
 
+class CExpandationEvent;
+
 class CExpandationManagerTask : public IScheduleEntry {
 public:
     static constexpr int kResources = 7;
@@ -29,6 +31,9 @@ public:
 
     // 1 when the square packed sx + sy * 65536 is on the border list.
     int IsBorderElement(int sx, int sy) const;
+    // 0 while another expansion event or a guard-tower building event
+    // exists, else 1.
+    int GetExpandationPermission(const CExpandationEvent* event) const;
     // The border list anew from the eco manager.
     void RefreshBorder();
 

@@ -141,10 +141,13 @@ int CFakeEcoManager::GetSingleResourceConcentrationInside(int resource, std::vec
     return static_cast<int>(out.size());
 }
 
-int CFakeEcoManager::GetSingleResourceConcentrationOutside(int, std::vector<SRESOURCECONCENTRATIONDATA>& out)
+int CFakeEcoManager::GetSingleResourceConcentrationOutside(int resource, std::vector<SRESOURCECONCENTRATIONDATA>& out)
 {
     out.clear();
-    return 0;
+    for (const SRESOURCECONCENTRATIONDATA& r : m_vOutside)
+        if (r.m_iResource == resource)
+            out.push_back(r);
+    return static_cast<int>(out.size());
 }
 
 int CFakeEcoManager::GetAroundResourceConcentrationOutside(int, std::vector<SRESOURCECONCENTRATIONDATA>& out)

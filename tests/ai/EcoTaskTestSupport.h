@@ -60,6 +60,7 @@ public:
     std::map<std::tuple<int, int, int>, int> m_mAmount;
     std::vector<SRESOURCECONCENTRATIONDATA> m_vInside;
     std::vector<SUNDERGROUNDCONCENTRATIONDATA> m_vLandscape;
+    std::vector<SRESOURCECONCENTRATIONDATA> m_vOutside;
     std::vector<int> m_vBorder;  // packed sx + sy * 65536
     // Construction cost by type and by building still to come: boards 0, stones 1, gold 2.
     std::map<std::pair<int, int>, int> m_mCost;
