@@ -3,8 +3,7 @@
 // plans and sites still need, the alert that lets only the relief of a
 // board or stone shortage build, the toolsmith that takes tool orders, and
 // the building types that failed to be placed or are being planned.
-// Its steps are in BuildingManagerSteps.cpp; the building events that ask
-// its permissions are not built yet.
+// Its steps are in BuildingManagerSteps.cpp.
 #include "ai/IScheduleEntry.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/PileTypes.h"
