@@ -3,7 +3,8 @@
 // to its completion: its type, place, id (its own key while planned), level
 // and phase (4 site active, 5 site stopped, 7 finished; 1 and 2 while
 // planned and ordered).
-// Its steps are not taken yet: the entry never acts.
+// It never waits: each run it asks the building manager task whether it
+// may go on, and stops or resumes its site by the answer.
 #include <cstdint>
 
 #include "ai/IScheduleEntry.h"
@@ -21,10 +22,12 @@ public:
     // a is kept and never read; position is the place packed x + y * 65536.
     CBuildingEvent(BUILDING_TYPES type, int a, int x, int y, int position, int id, T_BUILD_LEVEL level);
 
-    int IsShooting() override { return 0; }
-    int action() override { return 0; }
-    int IsAlive() override { return 0; }
-    int WaitFor() override { return 0; }
+    static constexpr int kSiteWait = 10;
+
+    int IsShooting() override;
+    int action() override;
+    int IsAlive() override;
+    int WaitFor() override;
 
     BUILDING_TYPES m_eBuildingType;
     int m_iBuildingId;
@@ -34,6 +37,12 @@ public:
     int m_iY;
     int m_iPosition;
     int m_iArgument;
+private:
+    // The place no longer fits or no site came: the type is rejected and
+    // the event and its control end.
+    void Fail();
+
+public:
     int m_iCountdown = 0;
     uint8_t m_bRegistered;
     uint8_t m_bToolFlag = 0;

@@ -3,10 +3,12 @@
 // plans and sites still need, the alert that lets only the relief of a
 // board or stone shortage build, the toolsmith that takes tool orders, and
 // the building types that failed to be placed or are being planned.
-// Its steps are not taken yet: the entry never acts.
+// Its steps are in BuildingManagerSteps.cpp.
 #include "ai/IScheduleEntry.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/PileTypes.h"
+
+class CBuildingEvent;
 
 // One watched good: what the plans and sites need and what is in stock.
 struct CRequire {
@@ -33,10 +35,32 @@ public:
 
     CBuildingManagerTask();
 
-    int IsShooting() override { return 0; }
-    int action() override { return 0; }
-    int IsAlive() override { return 0; }
-    int WaitFor() override { return 0; }
+    static constexpr int kMaxSites = 15;
+
+    // Counts and orders; true when a toolsmith's workshop should be planned.
+    int IsShooting() override;
+    // Plans a toolsmith's workshop and waits for the answer; 0.
+    int action() override;
+    int IsAlive() override { return 1; }
+    int WaitFor() override;
+
+    // The good's index among the watched ones, kRequired when not watched.
+    static int GetToolRequireIndex(PILE_TYPES good);
+    // Needs, stocks, worker targets and tool orders anew; with commit the
+    // counted tools are marked. Then the alert step unless an answered
+    // alert still holds.
+    void UpdateRequireGoods(bool commit);
+    // Raises the alert on a board or stone shortage nobody works on; 1
+    // when it raised one.
+    int AlertLevelZero();
+    int AlertLevelOne() { return 0; }
+    // 1 when the building event may go on.
+    int GetBuildingPermission(CBuildingEvent* event);
+    // 1 when the buildings the type depends on are far enough.
+    int GetSeperateBuildingPermission(const CBuildingEvent* event) const;
+
+    int m_iDiggerTarget = 0;
+    int m_iBuilderTarget = 0;
 
     // Types that failed to be placed: a full list drops a new one.
     void SetRejectedBuilding(BUILDING_TYPES type);

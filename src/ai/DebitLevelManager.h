@@ -30,6 +30,13 @@ public:
     void AddDebitLevel(int race, PILE_TYPES good, bool flag, int level, int amount, int threshold, int precondition,
                        int a, int b);
 
+    // The amount of the last record of the race, good and flag whose
+    // threshold lies below the time and whose precondition holds; 0 for none.
+    int GetDebitValue(int race, PILE_TYPES good, bool flag, int time) const;
+    // 0 when the precondition holds for the schedule's buildings, else 1.
+    int DebitPreCondition(int precondition) const;
+    int DebitException(int) const { return 0; }
+
     int Count() const { return m_iCount; }
     const SDebitLevel& Level(int i) const { return m_aLevels[i]; }
     CSchedule* Schedule() const { return m_pSchedule; }

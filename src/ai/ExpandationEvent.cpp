@@ -1,7 +1,11 @@
 #include "ai/ExpandationEvent.h"
 
+#include "ai/ExpandationManagerTask.h"
 #include "ai/FilterEntries.h"
+#include "ai/IAIEcoManager.h"
+#include "ai/MainProblemSolveEvent.h"
 #include "ai/ProductionDataTab.h"
+#include "ai/QuorrelAI.h"
 #include "ai/ResourceManagerTask.h"
 #include "ai/Schedule.h"
 #include "world/Grid.h"
@@ -55,4 +59,80 @@ CExpandationEvent::CExpandationEvent(int tag, CSchedule* schedule)
             break;
         }
     }
+}
+
+int CExpandationEvent::IsShooting()
+{
+    IAIEcoManager* m = m_pSchedule->EcoManager();
+    if (m_vResources.empty() && m_vLandscape.empty()) {
+        int kind = 0;
+        switch (m_iTag) {
+        case ECO_RESOURCE_AGAVE_LAND: kind = 2; break;
+        case ECO_RESOURCE_BEEKEEPER_LAND: kind = 1; break;
+        case ECO_RESOURCE_GRAIN_LAND: kind = 5; break;
+        case ECO_RESOURCE_VINEYARD_LAND: kind = 6; break;
+        default: break;
+        }
+        if (kind != 0) {
+            m_bLandscape = 1;
+            m->GetLandscapeConcentrationOutside(kind, m_vLandscape);
+        } else {
+            m_bLandscape = 0;
+            if (m->GetSingleResourceConcentrationOutside(m_iTag, m_vResources) == 0)
+                m_iState = STATE_REMOVED;
+        }
+        return 0;
+    }
+    if (!m_pFilter) {
+        m_pFilter = std::make_unique<CFilter>(kFilterSize);
+        const auto add = [this](int sx, int sy, int amount) {
+            const int inside = m_pSchedule->GetNextPositionInside(sx, sy);
+            const int d = Grid::Distance(sx - (inside & 0xFFFF), sy - (inside >> 16));
+            if (d <= m_iExtraRadius + kRadius)
+                m_pFilter->AddFilterEntry(new CFilterResourceLandscape(sx, sy, amount, inside, d));
+        };
+        if (m_bLandscape)
+            for (const SUNDERGROUNDCONCENTRATIONDATA& r : m_vLandscape)
+                add(r.m_uSX, r.m_uSY, r.m_uAmount);
+        else
+            for (const SRESOURCECONCENTRATIONDATA& r : m_vResources)
+                add(r.m_uSX, r.m_uSY, r.m_uAmount);
+    }
+    if (m_pFilter->Count() == 0) {
+        // Nothing near: look farther on the next call.
+        m_iExtraRadius += kWidening;
+        m_pFilter.reset();
+        return 0;
+    }
+    const auto* e = static_cast<const CExpandationManagerTask*>(m_pSchedule->GetSpecialTask(KIND_EXPANSION_MANAGER));
+    return e ? e->GetExpandationPermission(this) : 1;
+}
+
+int CExpandationEvent::action()
+{
+    m_iProblemKey = m_pSchedule->NewSchedEntry(
+        new CMainProblemSolveEvent(m_iKey, CQuorrelAI::PROBLEM_TOWER, m_iTag, 0, 0, 0), m_iKey);
+    m_iState = STATE_WAITING;
+    return 1;
+}
+
+int CExpandationEvent::WaitFor()
+{
+    switch (m_iProblemStatus) {
+    case PROBLEM_NOT_SOLVED:
+        if (m_iLinkKey != 0)
+            m_pSchedule->MarkSolvedProblem(m_iLinkKey, false);
+        m_iLinkKey = 0;
+        // Also without a link: a failed expansion left standing would
+        // block every later one.
+        m_iState = STATE_REMOVED;
+        break;
+    case PROBLEM_SOLVED:
+        if (m_iLinkKey != 0)
+            m_pSchedule->MarkSolvedProblem(m_iLinkKey, true);
+        m_iState = STATE_REMOVED;
+        break;
+    default: break;
+    }
+    return 0;
 }

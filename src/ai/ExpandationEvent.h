@@ -2,7 +2,8 @@
 // One expansion (kind 7) towards squares outside the eco-sector that hold
 // its resource or land: the candidates it found and the guard tower the
 // planner placed for it. The link key names the entry that asked for it.
-// Its steps are not taken yet: the entry never acts.
+// It poses the tower problem once the expansion manager permits, waits for
+// the answer and removes itself as it reports.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -25,10 +26,13 @@ public:
     // inside, its amount weighted by the resource. Other tags start empty.
     CExpandationEvent(int tag, CSchedule* schedule);
 
-    int IsShooting() override { return 0; }
-    int action() override { return 0; }
-    int IsAlive() override { return 0; }
-    int WaitFor() override { return 0; }
+    static constexpr int kRadius = 40;
+    static constexpr int kWidening = 50;
+
+    int IsShooting() override;
+    int action() override;
+    int IsAlive() override { return 1; }
+    int WaitFor() override;
 
     std::unique_ptr<CFilter> m_pFilter;  // null until built
     std::vector<SRESOURCECONCENTRATIONDATA> m_vResources;

@@ -2,7 +2,6 @@
 // The watch over one good (kind 4): it compares what the eco-sector can
 // produce of it with the debit level of the moment and escalates step by
 // step when production falls short.
-// Its steps are not taken yet: the entry never acts.
 #include "ai/IScheduleEntry.h"
 #include "mapobjects/PileTypes.h"
 
@@ -11,10 +10,21 @@ public:
     // The second argument is kept and never read.
     CMaterialManagerTask(PILE_TYPES good, int a);
 
-    int IsShooting() override { return 0; }
-    int action() override { return 0; }
-    int IsAlive() override { return 0; }
-    int WaitFor() override { return 0; }
+    static constexpr int kCheckCalls = 5;
+
+    int IsShooting() override;
+    int action() override;
+    int IsAlive() override { return 1; }
+    int WaitFor() override;
+
+    // The goods whose chain is one building type.
+    static int IsSingleChainProduction(PILE_TYPES good);
+    // The debit level of the good now.
+    int MinDebitOutput(PILE_TYPES good) const;
+    // What the eco-sector can produce of the good; kept as the capacity.
+    int MinCreditOutput(PILE_TYPES good);
+    // The resource code an expansion for the good aims at.
+    static int ResourceCodeOf(PILE_TYPES good);
 
     int m_iCapacity = 0;
     int m_iPhase = 1;

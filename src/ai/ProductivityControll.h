@@ -3,7 +3,6 @@
 // of the eco-sector (kind 2): it follows the building's id and level
 // through the schedule's event handling and keeps what its upkeep needs
 // (supply, working area, follow-up buildings, potential output).
-// Its steps are not taken yet: the entry never acts.
 #include <cstdint>
 
 #include "ai/IScheduleEntry.h"
@@ -16,10 +15,21 @@ public:
     // The last argument is kept and never read.
     CProductivityControll(int id, T_BUILD_LEVEL level, BUILDING_TYPES type, int position, int a);
 
-    int IsShooting() override { return 0; }
-    int action() override { return 0; }
-    int IsAlive() override { return 0; }
-    int WaitFor() override { return 0; }
+    static constexpr int kWakeCalls = 5;
+    static constexpr int kToolRecheck = 60;
+
+    int IsShooting() override;
+    int action() override;
+    int IsAlive() override;
+    int WaitFor() override;
+
+    // Raises the supply of a shared input or the food that runs short; 0
+    // when it ordered an input pile, else 1.
+    int PileDistribution();
+    // A standing mine with 2 or less in reach is torn down; 1 if it stays.
+    int CheckProductivity();
+    // The building that feeds a mine of the type, 0 for other types.
+    static BUILDING_TYPES GetFoodBuilding(BUILDING_TYPES type);
 
     // The food a mine of the type eats, GOOD_NO_GOOD for other types.
     static PILE_TYPES FoodGoodOf(BUILDING_TYPES type);
@@ -27,6 +37,12 @@ public:
     // walk to their working area gain by its distance.
     int CalcPotentialOutput() const;
 
+private:
+    // Asks the planner for one building of the type near this one and
+    // waits for the answer.
+    void Plan(BUILDING_TYPES type);
+
+public:
     int m_iBuildingId;  // the building event's key while planned
     T_BUILD_LEVEL m_eLevel;
     int m_iRunCountdown = 1;
