@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Utils/ByteOrder.h"
 #include "ai/AIMain.h"
 #include "ai_fuzz_world.h"
 #include "baselib/ChunkBytes.h"
@@ -28,6 +29,20 @@ int main(int argc, char** argv)
     bad = running;
     bad[0] ^= 0x10;
     w.Add("signature", bad);
+    // The Zovi Vurud's shaman attack record: a state and a version no
+    // writer makes.
+    const auto patched = [&](uint32_t signature, size_t offset, uint32_t value) {
+        std::vector<uint8_t> b = running;
+        for (size_t i = 0; i + 4 <= b.size(); ++i)
+            if (ByteOrder::GetLE32(b.data() + i) == signature && i + offset + 4 <= b.size()) {
+                ByteOrder::PutLE32(b.data() + i + offset, value);
+                break;
+            }
+        return b;
+    };
+    w.Add("dark_attack_state_4", patched(0xA59F1002u, 4, 4));
+    w.Add("dark_attack_version_2", patched(0xA59F1000u, 4, 2));
+    w.Add("dark_sector_version_2", patched(0xA5921000u, 4, 2));
     g_pAI->DeactivatePlayerAI(2);
     w.Add("player_3_only", saved());
     g_pAI->DeactivateAllPlayerAIs();

@@ -1,5 +1,6 @@
 #include "ai/AIMainInstall.h"
 
+#include "ai/AIDarkTribeSectorAI.h"
 #include "ai/AIDifficultyLevels.h"
 #include "ai/AIMain.h"
 #include "baselib/ChunkTypes.h"
@@ -58,4 +59,5 @@ void InstallPlayerAI()
     run.ActivatePlayerAI = &ActivatePlayerAI;
     GameStateHooks().DeactivatePlayerAI = &DeactivatePlayerAI;
     SaveGameParticipants()[ChunkType::kAI].Object = &AIChunkObject;
+    InstallDarkTribeAIKinds();
 }

@@ -18,12 +18,6 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"TradeHooks.TradeDonkeyOf", 41},
     {"LogicInterfaces.g_pTutorial", 42},
     {"AIKinds.CreateNormalSectorAI", 50},
-    {"AIKinds.CreateDarkTribeSectorAI", 50},
-    {"AIKinds.TaskForceClass3", 50},
-    {"AIKinds.TaskForceClass4", 50},
-    {"AIKinds.TaskForceClass5", 50},
-    {"AIKinds.TaskForceClass6", 50},
-    {"AIKinds.TaskForceClass7", 50},
 };
 
 } // namespace
