@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     };
     w.Add("dark_attack_state_4", patched(0xA59F1002u, 4, 4));
     w.Add("dark_attack_version_2", patched(0xA59F1000u, 4, 2));
-    w.Add("dark_sector_version_2", patched(0xA5921000u, 4, 2));
+    w.Add("dark_sector_version_3", patched(0xA5921000u, 4, 3));
     g_pAI->DeactivatePlayerAI(2);
     w.Add("player_3_only", saved());
     g_pAI->DeactivateAllPlayerAIs();

@@ -182,7 +182,7 @@ uint32_t CAIAgentDarkTribeSquadManager::Execute(uint32_t now, uint32_t)
     case 6: CollectIdleUnits(kShaman, kWarriorShaman); break;
     default: break;
     }
-    m_iPhase = (m_iPhase + 1) % 8;
+    m_iPhase = (m_iPhase + 1) % kPhases;
 
     CAIDarkTribeSectorAI& sector = *m_pSectorAI;
     sector.DeleteEmptyTaskForces(AI_TASK_FORCE_CLASS_DARK_GARDENERS);

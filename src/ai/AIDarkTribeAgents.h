@@ -63,6 +63,10 @@ public:
     CAIAgentDarkTribeSquadManager() : CAIDarkTribeSectorAgent("zovi vurud squad manager") {}
     uint32_t Execute(uint32_t now, uint32_t budget) override;
     int Phase() const { return m_iPhase; }
+    // The phase travels with the sector's record: a loaded game collects
+    // the same kind next as the unbroken one.
+    void SetPhase(int phase) { m_iPhase = phase; }
+    static constexpr int kPhases = 8;
 
 private:
     void CollectIdleUnits(int homlingType, int warriorType);

@@ -162,13 +162,14 @@ void CAIDarkTribeSectorAI::Save(IJ6Chunk& chunk)
     m_cRecruitment.Save(chunk);
     m_cShamans.Save(chunk);
     m_cSquadManager.Save(chunk);
+    chunk.SaveUnsigned32(static_cast<unsigned int>(m_cSquadManager.Phase()));
     chunk.SaveSignature(kEndSignature);
 }
 
 void CAIDarkTribeSectorAI::Load(IJ6Chunk& chunk)
 {
     chunk.LoadSignature(kSignature);
-    chunk.LoadUnsigned32(kVersion, kVersion);
+    const unsigned int version = chunk.LoadUnsigned32(1, kVersion);
     CAISectorAI::Load(chunk);
     chunk.LoadSignature(kInnerSignature);
     m_cAttack.Load(chunk);
@@ -177,6 +178,8 @@ void CAIDarkTribeSectorAI::Load(IJ6Chunk& chunk)
     m_cRecruitment.Load(chunk);
     m_cShamans.Load(chunk);
     m_cSquadManager.Load(chunk);
+    m_cSquadManager.SetPhase(
+        version >= 2 ? static_cast<int>(chunk.LoadUnsigned32(0, CAIAgentDarkTribeSquadManager::kPhases - 1)) : 0);
     chunk.LoadSignature(kEndSignature);
 }
 

@@ -6,8 +6,9 @@
 //
 // Record (32-bit words): 0xA5921000, version 1, the base record,
 // 0xA5920002, the attack agent's record, the base agent records of dark
-// gardeners, mushroom farms, recruitment, shamans and squad manager,
-// 0xA5921001. The economy AI is rebuilt from the world.
+// gardeners, mushroom farms, recruitment, shamans and squad manager, then
+// (version 2) the squad manager's phase, 0xA5921001. Version 1 records
+// load with phase 0. The economy AI is rebuilt from the world.
 #include <cstdint>
 
 #include "ai/AIDarkTribeAgents.h"
@@ -20,7 +21,7 @@ public:
     static constexpr uint32_t kSignature = 0xA5921000u;
     static constexpr uint32_t kInnerSignature = 0xA5920002u;
     static constexpr uint32_t kEndSignature = 0xA5921001u;
-    static constexpr uint32_t kVersion = 1;
+    static constexpr uint32_t kVersion = 2;
     static constexpr uint32_t kAgentPeriod = 100;
     static constexpr int kMushroomFarm = 49;
     // AI events it handles.

@@ -2,7 +2,11 @@
 // six agents, the economy AI's square lists grown from the temple, the
 // task-force kinds of classes 3 to 7 with their command tables and the
 // priests' spell choice, the shaman attack's record and its refused forms.
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "AITestSupport.h"
@@ -21,6 +25,7 @@
 #include "ai/IAIEnvironment.h"
 #include "ai/resourcemap/AIResourceMap.h"
 #include "baselib/ChunkBytes.h"
+#include "baselib/ChunkTypes.h"
 #include "baselib/J6MemChunk.h"
 #include "baselib/QWException.h"
 #include "logic/Magic.h"
@@ -28,6 +33,7 @@
 #include "mapobjects/RaceTypes.h"
 #include "mapobjects/ScannerResults.h"
 #include "mapobjects/building/BuildingMgr.h"
+#include "support/SaveChunks.h"
 #include "world/Alliances.h"
 #include "world/WorldFlags.h"
 #include "world/WorldManager.h"
@@ -37,6 +43,14 @@ namespace {
 
 constexpr int kZovi = 2;
 constexpr int kTempleX = 27, kTempleY = 44;
+
+size_t Find(const std::vector<uint8_t>& bytes, uint32_t word)
+{
+    for (size_t i = 0; i + 4 <= bytes.size(); ++i)
+        if (ByteOrder::GetLE32(bytes.data() + i) == word)
+            return i;
+    return bytes.size();
+}
 
 class AIDarkTribeTest : public AITest {
 protected:
@@ -77,14 +91,6 @@ protected:
         in.InitLoadData(bytes.data(), static_cast<unsigned int>(bytes.size()));
         s.Load(in);
     }
-    static size_t Find(const std::vector<uint8_t>& bytes, uint32_t word)
-    {
-        for (size_t i = 0; i + 4 <= bytes.size(); ++i)
-            if (ByteOrder::GetLE32(bytes.data() + i) == word)
-                return i;
-        return bytes.size();
-    }
-
     int m_iTemple = 0;
     CAIDarkTribeSectorAI* m_pSector = nullptr;
 };
@@ -320,7 +326,8 @@ TEST_F(AIDarkTribeTest, TheSectorRecordRoundTripsAndRefusesDamage)
         uint32_t value;
     } damaged[] = {{"attack state 4", fields + 4, 4},
                    {"attack version 2", attack + 4, 2},
-                   {"sector version 2", 4, 2},
+                   {"sector version 3", 4, 3},
+                   {"squad phase 8", bytes.size() - 8, 8},
                    {"inner signature", Find(bytes, CAIDarkTribeSectorAI::kInnerSignature), 0},
                    {"end signature", bytes.size() - 4, 0}};
     for (const auto& d : damaged) {
@@ -430,6 +437,93 @@ TEST_F(AIDarkTribeTest, TheSectorRunsItsSixAgentsAndHandlesItsEvents)
     EXPECT_EQ(group->m_iMemberCount, 1);
     EXPECT_EQ(m_pSector->Reservoir(4)->m_iMemberCount, 0);
     Ticks(300);
+}
+
+
+// The Zovi Vurud at its temple with a farm and fighters in the headless
+// program: two processes print the same hashes every 600 ticks; the save
+// of tick 1200 continued in a fresh process is to end where the unbroken
+// run ended, and the same save with the shaman attack's record changed
+// not. (Separate processes: a process's first game does not yet match a
+// later game of the same process.)
+class AIDarkTribeDeterminismTest : public AITest {
+protected:
+    struct SRun {
+        int status = -1;
+        std::vector<std::string> hashes;
+    };
+    static SRun RunProgram(const std::string& args)
+    {
+        const std::string command = std::string(HEADLESSGAME_PROGRAM) + " " + args + " 2>/dev/null";
+        SRun r;
+        FILE* p = popen(command.c_str(), "r");
+        if (!p)
+            return r;
+        char line[512];
+        while (std::fgets(line, sizeof line, p))
+            if (std::string(line).rfind("tick ", 0) == 0)
+                r.hashes.push_back(line);
+        const int status = pclose(p);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+    std::string ZoviMap()
+    {
+        // The generated flat world of the mission map writer.
+        mapwriter::SMissionMap m;
+        m.side = 128;
+        m.players = {{RACE_ROMAN, 24, 24, "Romans"}, {RACE_DARK, 100, 100, "Zovi Vurud"}};
+        m.buildings = {{24, 24, 48, 1}, {100, 100, 50, kZovi}, {112, 104, 49, kZovi}};
+        for (int i = 0; i < 14; ++i)
+            m.homlings.push_back({static_cast<uint16_t>(92 + i), 110, static_cast<uint8_t>(i % 3 ? 29 : 32),
+                                  static_cast<uint8_t>(kZovi)});
+        return WriteMap(m, "zovi.map");
+    }
+};
+
+TEST_F(AIDarkTribeDeterminismTest, TwoRunsPrintTheSameHashes)
+{
+    const std::string game = ZoviMap() + " --computers 2 --ticks 2400 --hash-every 600";
+    const SRun first = RunProgram(game);
+    const SRun second = RunProgram(game);
+    ASSERT_EQ(first.status, 0);
+    ASSERT_EQ(second.status, 0);
+    ASSERT_EQ(first.hashes.size(), 4u);
+    EXPECT_EQ(first.hashes, second.hashes);
+}
+
+// Off: on this map the loaded game leaves the unbroken one even without
+// any computer player (the same save run with no --computers), so the
+// divergence lies outside the AI; on once the game's own load keeps it.
+TEST_F(AIDarkTribeDeterminismTest, DISABLED_ASaveContinuesTheUnbrokenRunAndABrokenOneDoesNot)
+{
+    const std::string at1200 = s_pDir->File("zovi1200.sav");
+    const SRun first = RunProgram(ZoviMap() + " --computers 2 --ticks 2400 --hash-every 600 --save-at 1200 " + at1200);
+    ASSERT_EQ(first.status, 0);
+    ASSERT_EQ(first.hashes.size(), 4u);
+    const SRun continued = RunProgram("--load " + at1200 + " --ticks 2400 --hash-every 600");
+    ASSERT_EQ(continued.status, 0);
+    ASSERT_EQ(continued.hashes.size(), 2u);
+    EXPECT_EQ(continued.hashes[0], first.hashes[2]);
+    EXPECT_EQ(continued.hashes[1], first.hashes[3]);
+
+    // The attack record read with another wanted number of groups.
+    std::vector<SFileChunk> chunks = ReadFileChunks(at1200);
+    SFileChunk* aiChunk = nullptr;
+    for (SFileChunk& c : chunks)
+        if (c.header.type == ChunkType::kAI)
+            aiChunk = &c;
+    ASSERT_NE(aiChunk, nullptr);
+    ASSERT_EQ(aiChunk->header.unpackedSize, 0u);
+    const size_t fields = Find(aiChunk->body, CAIAgentDarkTribeAttack::kFieldsSignature);
+    ASSERT_LT(fields + 16, aiChunk->body.size()) << "the Zovi Vurud's sector AI is saved";
+    ByteOrder::PutLE32(aiChunk->body.data() + fields + 12, 7);
+    const std::string broken = s_pDir->File("zovi1200broken.sav");
+    ASSERT_TRUE(WriteFileChunks(broken, chunks));
+    const SRun without = RunProgram("--load " + broken + " --ticks 2400 --hash-every 600");
+    ASSERT_EQ(without.status, 0);
+    ASSERT_EQ(without.hashes.size(), 2u);
+    EXPECT_NE(without.hashes[1], first.hashes[3]);
 }
 
 } // namespace
