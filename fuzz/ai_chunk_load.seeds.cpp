@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "Utils/ByteOrder.h"
 #include "ai/AIMain.h"
+#include "mapobjects/building/BuildingMgr.h"
 #include "ai_fuzz_world.h"
 #include "baselib/ChunkBytes.h"
 #include "support/SeedWriter.h"
@@ -28,6 +30,29 @@ int main(int argc, char** argv)
     bad = running;
     bad[0] ^= 0x10;
     w.Add("signature", bad);
+    // The Zovi Vurud's shaman attack record: a state and a version no
+    // writer makes. Its temple set down when the map's is missing, so that
+    // its sector AI is saved.
+    if (!g_cBuildingMgr.GetFirstBuildingId(3, 50)) {
+        for (int x = 8; x < 24 && !g_cBuildingMgr.GetFirstBuildingId(3, 50); x += 3)
+            g_cBuildingMgr.AddBuilding(x, 50, 3, 50, false);
+        g_pAI->DeactivatePlayerAI(3);
+        g_pAI->ActivatePlayerAI(3);
+    }
+    const std::vector<uint8_t> dark = saved();
+    w.Add("dark_running", dark);
+    const auto patched = [&](uint32_t signature, size_t offset, uint32_t value) {
+        std::vector<uint8_t> b = dark;
+        for (size_t i = 0; i + 4 <= b.size(); ++i)
+            if (ByteOrder::GetLE32(b.data() + i) == signature && i + offset + 4 <= b.size()) {
+                ByteOrder::PutLE32(b.data() + i + offset, value);
+                break;
+            }
+        return b;
+    };
+    w.Add("dark_attack_state_4", patched(0xA59F1002u, 4, 4));
+    w.Add("dark_attack_version_2", patched(0xA59F1000u, 4, 2));
+    w.Add("dark_sector_version_3", patched(0xA5921000u, 4, 3));
     g_pAI->DeactivatePlayerAI(2);
     w.Add("player_3_only", saved());
     g_pAI->DeactivateAllPlayerAIs();

@@ -1,5 +1,6 @@
 #include "ai/AIMainInstall.h"
 
+#include "ai/AIDarkTribeSectorAI.h"
 #include "ai/AIDifficultyLevels.h"
 #include "ai/AIMain.h"
 #include "ai/AINormalSectorAI.h"
@@ -63,4 +64,5 @@ void InstallPlayerAI()
     // A kind already there (a test's stand-in) stays for the games it starts.
     if (!AIKinds().CreateNormalSectorAI)
         AIKinds().CreateNormalSectorAI = &CAINormalSectorAI::Create;
+    InstallDarkTribeAIKinds();
 }

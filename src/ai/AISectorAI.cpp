@@ -112,6 +112,14 @@ void CAISectorAI::SetCreationPosition(int x, int y)
     m_iSector = 0;
 }
 
+void CAISectorAI::SetBasePosition(int x, int y)
+{
+    m_iBaseX = x;
+    m_iBaseY = y;
+    m_iBaseElement = x + y * IAIEnvironment::m_iWorldWidthHeigth;
+    CalculateSectorIdAndEcoSectorIds();
+}
+
 void CAISectorAI::ExpansionCheck(int x, int y, int z, SAIExpansionInfo& info)
 {
     // A planned small tower stays small.

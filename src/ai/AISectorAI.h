@@ -107,6 +107,8 @@ protected:
     // The creation position (packed x + y << 16) as base; sector unknown.
     void SetCreationPosition(int x, int y);
     void SetHomeBuilding(int id) { m_iHomeBuilding = m_iHeadquarters = id; }
+    // The base alone (the creation position stays); its sector computed.
+    void SetBasePosition(int x, int y);
 
 private:
     int ReservoirSize(int warriorType) const;

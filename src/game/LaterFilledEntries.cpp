@@ -10,12 +10,6 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"GameStateHooks.RevealMap", 51},
     {"VehicleServices.ComeToBuildUpCart", 41},
     {"TradeHooks.TradeDonkeyOf", 41},
-    {"AIKinds.CreateDarkTribeSectorAI", 50},
-    {"AIKinds.TaskForceClass3", 50},
-    {"AIKinds.TaskForceClass4", 50},
-    {"AIKinds.TaskForceClass5", 50},
-    {"AIKinds.TaskForceClass6", 50},
-    {"AIKinds.TaskForceClass7", 50},
 };
 
 } // namespace

@@ -42,6 +42,9 @@ protected:
     {
         AITaskForceWorldTest::SetUp();
         Build(Plain(64));
+        // The registry's own rules, without the kinds the assembly installs.
+        for (int c = AI_TASK_FORCE_CLASS_PRIESTS; c < AI_TASK_FORCE_CLASS_COUNT; ++c)
+            CAITaskForces::SetTaskForceKind(c, nullptr);
     }
     void TearDown() override
     {
