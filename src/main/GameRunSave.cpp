@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "baselib/ChunkTypes.h"
 #include "baselib/GameChunkGeneral.h"
@@ -129,14 +130,52 @@ uint64_t ObjectHash(IJ6ChunkObject& object)
     return hash.Value();
 }
 
-// A game without a lockstep host (the headless game) is at its logic tick:
-// its load must go on from there, not from tick 0.
-uint32_t VirtualTick()
+CGameHost* Host()
 {
-    CGameHost* host = g_pNetworkEngine ? g_pNetworkEngine->GetGameHost() : nullptr;
-    if (host)
-        return static_cast<uint32_t>(host->GetVirtualTick());
-    return g_pGameData ? g_pGameData->m_uLogicTick : 0;
+    return g_pNetworkEngine ? g_pNetworkEngine->GetGameHost() : nullptr;
+}
+
+// The tick the logic has run: a load goes on with the next one, as the
+// unbroken game does (the host's virtual tick runs ahead of it).
+uint32_t SavedTick()
+{
+    if (g_pGameData)
+        return g_pGameData->m_uLogicTick;
+    CGameHost* host = Host();
+    return host ? static_cast<uint32_t>(host->GetVirtualTick()) : 0;
+}
+
+// Chunk 132 as the ring saves it with the queue's commands after its own.
+class CSaveWith final : public IJ6ChunkObject {
+public:
+    CSaveWith(CLogicRingBuffer& ring, const std::vector<const CEvn_Logic*>& queued) : m_rRing(ring), m_rQueued(queued) {}
+    void Save(IJ6Chunk& chunk) override { m_rRing.SaveWith(chunk, m_rQueued); }
+    void Load(IJ6Chunk& chunk) override { m_rRing.Load(chunk); }
+
+private:
+    CLogicRingBuffer& m_rRing;
+    const std::vector<const CEvn_Logic*>& m_rQueued;
+};
+
+// The commands of chunk 132 after a load: GUI input stays in the ring, the
+// logic commands go back into the lockstep queue at their ticks.
+void RestoreQueuedCommands(J6::CMapFile& file)
+{
+    CLogicRingBuffer spare(CLogicRingBuffer::kCapacity);
+    CLogicRingBuffer* ring = g_pGame && g_pGame->m_pLogicRingBuffer ? g_pGame->m_pLogicRingBuffer : &spare;
+    file.LoadChunkObject(ChunkType::kLogicRingBuffer, 0, *ring, J6_CHUNK_OPTIONAL);
+    CGameHost* host = Host();
+    // A fresh host waits one step before its first cycle; the unbroken game
+    // had taken it before the saved tick: so is the loaded one.
+    if (host && static_cast<int64_t>(host->GetValidTick()) + 1 >= host->GetVirtualTick())
+        host->StartNewCycle(false);
+    for (CEvn_Logic& command : ring->TakeLogicCommands()) {
+        CNet_Event queued(command);
+        if (host)
+            host->RefileMsg(queued);
+        else
+            queued.ReleasePayload();
+    }
 }
 
 } // namespace
@@ -182,7 +221,10 @@ int CGameRun::LoadGame(const game_string& fileName)
     CTrace::Print("CGame loadgame\n");
     const unsigned int side =
         g_pGameType && g_pGameType->m_iMapSize > 0 ? static_cast<unsigned int>(g_pGameType->m_iMapSize) : 0u;
-    const bool loaded = RunChunkGuarded("CGameRun: load", [&] { LoadParticipants(file, side); });
+    const bool loaded = RunChunkGuarded("CGameRun: load", [&] {
+        LoadParticipants(file, side);
+        RestoreQueuedCommands(file);
+    });
     file.Close();
     if (!loaded)
         return 0;
@@ -221,7 +263,7 @@ void CGameRun::BuildGeneralInfo(CGameChunkGeneral& g, int32_t saveTime)
     g.m_iSaveFormat = kGeneralInfoVersion;
     g.m_iMapSize = g_pGameData ? g_pGameData->m_iMapSize : type.m_iMapSize;
     g.m_iSaveTime = saveTime;
-    g.m_uTick = VirtualTick();
+    g.m_uTick = SavedTick();
     g.m_iGameValue = g_pGameData && g_pGameData->m_bGameOver ? g_pGameData->m_iWinningTeam : -1;
     g.m_iSetupValue = type.m_iSaveValue;
     g.m_iTickLength = kTickLength;
@@ -284,13 +326,16 @@ bool CGameRun::LoadGeneralInfo(const char* fileName, CGameChunkGeneral& general)
 
 int CGameRun::SaveCurrentData(J6::CMapFile& file)
 {
+    // The commands still in the lockstep queue go with the ring's, so that
+    // a load executes them at their ticks.
+    const std::vector<CNet_Event> copies = Host() ? Host()->QueuedMsgs() : std::vector<CNet_Event>();
+    std::vector<const CEvn_Logic*> queued;
+    for (const CNet_Event& c : copies)
+        queued.push_back(&c);
     CLogicRingBuffer* ring = g_pGame ? g_pGame->m_pLogicRingBuffer : nullptr;
-    if (ring) {
-        file.SaveChunkObject(ChunkType::kLogicRingBuffer, 0, *ring);
-    } else {
-        CLogicRingBuffer empty(2);
-        file.SaveChunkObject(ChunkType::kLogicRingBuffer, 0, empty);
-    }
+    CLogicRingBuffer empty(2);
+    CSaveWith chunk(ring ? *ring : empty, queued);
+    file.SaveChunkObject(ChunkType::kLogicRingBuffer, 0, chunk);
     return 1;
 }
 

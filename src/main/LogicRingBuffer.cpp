@@ -1,6 +1,7 @@
 #include "main/LogicRingBuffer.h"
 
 #include "baselib/DbgReport.h"
+#include "baselib/EventTypes.h"
 #include "baselib/QWException.h"
 #include "baselib/Trace.h"
 
@@ -48,7 +49,12 @@ int CLogicRingBuffer::DropAll()
 
 void CLogicRingBuffer::Save(IJ6Chunk& chunk)
 {
-    unsigned int count = 0;
+    SaveWith(chunk, {});
+}
+
+void CLogicRingBuffer::SaveWith(IJ6Chunk& chunk, const std::vector<const CEvn_Logic*>& queued)
+{
+    unsigned int count = static_cast<unsigned int>(queued.size());
     StartVirtual();
     while (CheckVirtual()) {
         ReadVirtual();
@@ -61,6 +67,25 @@ void CLogicRingBuffer::Save(IJ6Chunk& chunk)
         chunk.SaveUnsigned32(e.m_usPayloadSize);
         e.Save(chunk);
     }
+    for (const CEvn_Logic* q : queued) {
+        // A shallow copy: the payload stays the queue's.
+        CEvn_Logic e(*q);
+        chunk.SaveUnsigned32(e.m_usPayloadSize);
+        e.Save(chunk);
+    }
+}
+
+std::vector<CEvn_Logic> CLogicRingBuffer::TakeLogicCommands()
+{
+    std::vector<CEvn_Logic> commands, input;
+    while (Check()) {
+        CEvn_Logic e = Read();
+        const bool logic = e.m_uiType >= EventType::kLogicCommandFirst && e.m_uiType <= EventType::kLogicCommandLast;
+        (logic ? commands : input).push_back(e);
+    }
+    for (CEvn_Logic& e : input)
+        Write(e);
+    return commands;
 }
 
 void CLogicRingBuffer::Load(IJ6Chunk& chunk)

@@ -8,6 +8,8 @@
 // caller, and whatever the ring refuses or drops it frees. Chunk 132 stores
 // the waiting commands, each as its payload size (u32) followed by the
 // command's stored form, so that payloads load back.
+#include <vector>
+
 #include "baselib/Evn_Logic.h"
 #include "baselib/IJ6Chunk.h"
 #include "main/RingBuffer.h"
@@ -29,6 +31,12 @@ public:
 
     // Chunk 132: count, then each waiting command; nothing is consumed.
     void Save(IJ6Chunk& chunk) override;
+    // The same with the given commands after the waiting ones (those of the
+    // lockstep queue, which a load files back there); nothing is consumed.
+    void SaveWith(IJ6Chunk& chunk, const std::vector<const CEvn_Logic*>& queued);
+    // Takes every logic command out (they go back to the lockstep queue
+    // after a load); the GUI input stays in its order.
+    std::vector<CEvn_Logic> TakeLogicCommands();
     // Offers each stored command to Write; a full ring reports the loss and
     // goes on. A count the chunk cannot hold raises CJ6InvalidMapException.
     void Load(IJ6Chunk& chunk) override;

@@ -187,10 +187,10 @@ TEST_F(EndToEnd, ATutorialIsSavedAndLoadedAgainInAFreshProcess)
     ASSERT_NE(r.out.find("[  PASSED  ] 1 test"), std::string::npos) << r.out;
 
     // The save at shut-down, with no tick between, is the first save but for
-    // its time. The loaded game's host starts one virtual tick after the
-    // saved one, the tick the game resumes at: its save is a tick later.
+    // its time; so is the loaded game's save before its first tick: a save
+    // holds the tick the logic ran last, and a load goes on from there.
     ExpectSameSave(SlotPath("0"), SlotPath("latest"), 0);
-    ExpectSameSave(SlotPath("0"), SlotPath("1"), 1);
+    ExpectSameSave(SlotPath("0"), SlotPath("1"), 0);
 }
 
 // The second process of the test above; it runs only when that test starts

@@ -9,8 +9,12 @@
 #include "main/GameData.h"
 #include "main/GameRun.h"
 #include "main/GameStateHandler.h"
+#include "baselib/IEventEngine.h"
+#include "baselib/Net/GameHost.h"
 #include "main/GameStateHooks.h"
 #include "baselib/Net/INetworkEngine.h"
+#include "headlessgame/HeadlessStateGame.h"
+#include "main/LockstepStep.h"
 #include "main/GameType.h"
 #include "platform/DataFolder.h"
 #include "game/GameAssembly.h"
@@ -66,13 +70,10 @@ CHeadlessGame::CHeadlessGame(const std::string& map, const std::vector<int>& com
 {
     InstallOnce();
     // Started as the program starts a game. The in-game state's part is
-    // played here: its queue entry goes, and so does the lockstep engine,
-    // which only a frame loop drives (ticks are run by hand).
+    // played here: its queue entry goes; the lockstep engine stays.
     const bool setUp = CGameStateHandler::StartGame(map.c_str()) == 1;
     CGameStateHandler::m_listQueuedStates.clear();
     CGameStateHandler::m_bWantSwitch = 0;
-    delete g_pNetworkEngine;
-    g_pNetworkEngine = nullptr;
     if (!g_pGameType)
         g_pGameType = new CGameType();
     for (int p : computers)
@@ -88,6 +89,11 @@ CHeadlessGame::CHeadlessGame(const std::string& save, const CGameChunkGeneral& g
     g_pGameType = new CGameType();
     CGameRun::FillGameType(save.c_str(), *g_pGameType, general);
     g_pGameType->m_bFromSave = 1;
+    // The lockstep engine from the save's tick on, as the main menu's load
+    // makes it.
+    CGameStateHandler::LaunchGame(g_pGameType->m_iNumberOfPlayers);
+    CGameStateHandler::m_listQueuedStates.clear();
+    CGameStateHandler::m_bWantSwitch = 0;
     Start(true);
 }
 
@@ -98,6 +104,21 @@ CHeadlessGame::~CHeadlessGame()
     const SGameStateHooks& hooks = GameStateHooks();
     if (m_bTutorialRunning && hooks.TutorialKill)
         hooks.TutorialKill();
+    if (m_pEngine) {
+        m_pEngine->UnRegisterHandle(m_pState->Receiver());
+        if (m_pEngine->m_pTickSource == &m_pData->m_uVirtualTick)
+            m_pEngine->m_pTickSource = nullptr;
+    }
+    m_pState.reset();
+    // The engine is the game's unless a later start replaced it (a test's
+    // own queue sets the global back to null when it goes).
+    if (m_pNet && (g_pNetworkEngine == m_pNet || !g_pNetworkEngine)) {
+        delete m_pNet;
+        g_pNetworkEngine = nullptr;
+    }
+    m_pNet = nullptr;
+    m_pEngine = nullptr;
+    m_pOwnEngine.reset();
     if (m_bOwnsGfxManager) {
         delete g_pGfxManager;
         g_pGfxManager = nullptr;
@@ -115,12 +136,27 @@ void CHeadlessGame::Start(bool setUp)
     m_bOwnsGfxManager = StartGfxManagerWithoutTextures();
     m_pData = new CGameData(*g_pGameType);
     g_pGameData = m_pData;
+    // What the in-game state sets up around the logic: the event engine
+    // (the shell's, or one of the game's own), the receiver of its
+    // commands with the ring, and the tick counters at the host's.
+    if (!g_pEvnEngine)
+        m_pOwnEngine = std::make_unique<IEventEngine>();
+    m_pEngine = g_pEvnEngine;
+    m_pState = std::make_unique<CHeadlessStateGame>();
+    m_pEngine->RegisterHandle(m_pState->Receiver());
+    m_pNet = g_pNetworkEngine;
+    CGameHost* host = m_pNet ? m_pNet->GetGameHost() : nullptr;
+    if (host) {
+        m_pData->m_uVirtualTick = static_cast<uint32_t>(host->GetVirtualTick());
+        m_pData->m_uLogicTick = static_cast<uint32_t>(host->GetValidTick());
+    }
+    m_pEngine->m_pTickSource = &m_pData->m_uVirtualTick;
     // The in-game state's start: every control enabled before the game is
     // set up, the tutorial started once it is.
     const SGameStateHooks& hooks = GameStateHooks();
     if (hooks.EnableAllGUIControls)
         hooks.EnableAllGUIControls();
-    m_bOk = setUp && CGameRun::Init() == 1;
+    m_bOk = setUp && host && CGameRun::Init() == 1;
     if (m_bOk && m_pData->IsTutorial() && hooks.TutorialInit) {
         hooks.TutorialInit();
         m_bTutorialRunning = true;
@@ -129,6 +165,9 @@ void CHeadlessGame::Start(bool setUp)
 
 void CHeadlessGame::Tick()
 {
-    ++m_pData->m_uLogicTick;
-    CGameRun::Run();
+    // The in-game state's steps until one runs the logic: only a game's
+    // first step waits for the host.
+    for (int step = 0; m_pNet && step < kMaxStepsPerTick; ++step)
+        if (RunLockstepStep(*m_pNet, *m_pData))
+            return;
 }

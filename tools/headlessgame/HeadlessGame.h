@@ -1,12 +1,15 @@
 #pragma once
-// A game of CGameRun with no in-game state, no drawing and no network: every
+// A game of CGameRun with no in-game state and no drawing: every
 // subsystem of the program but drawing, sound and the menus installed
 // through the game's assembly (once per process), the gfx manager with its
 // files and without textures,
 // the set-up record made from a map file or from a save's general
-// information as the main menu makes it, and ticks run by hand. A tutorial
-// game starts and ends the tutorial as the in-game state does. The game
-// ends with the object.
+// information as the main menu makes it, and ticks run by hand through the
+// lockstep queue as the in-game state runs its steps, so commands sent
+// through g_pNetworkEngine execute at their ticks. The game ends with the
+// object. A tutorial game starts and ends the tutorial as the in-game
+// state does.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,9 @@
 
 class CGameChunkGeneral;
 class CGameData;
+class CHeadlessStateGame;
+class IEventEngine;
+class INetworkEngine;
 
 class CHeadlessGame {
 public:
@@ -47,11 +53,18 @@ public:
 
     // Whether the game was set up and CGameRun::Init succeeded.
     bool Ok() const { return m_bOk; }
-    // The next logic tick through CGameRun::Run.
+    // The next logic tick: the lockstep steps until one runs CGameRun::Run.
     void Tick();
 
 private:
+    static constexpr int kMaxStepsPerTick = 4;
+
     void Start(bool setUp);
+
+    std::unique_ptr<IEventEngine> m_pOwnEngine;
+    std::unique_ptr<CHeadlessStateGame> m_pState;
+    IEventEngine* m_pEngine = nullptr;  // the one the state is registered with
+    INetworkEngine* m_pNet = nullptr;
 
     CGameData* m_pData = nullptr;
     bool m_bOk = false;

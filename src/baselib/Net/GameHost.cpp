@@ -147,6 +147,42 @@ CNet_Event CGameHost::PopMsg()
     return m_pMsgStacks->PopMsg();
 }
 
+std::vector<CNet_Event> CGameHost::QueuedMsgs() const
+{
+    std::vector<CNet_Event> out;
+    if (!m_pMsgStacks)
+        return out;
+    const CMsgStacks& s = *m_pMsgStacks;
+    for (int r = 0; r < s.GetNumRows(); ++r)
+        for (int c = 0; c < s.GetNumPlayers(); ++c)
+            if (const CMsgStack* cell = s.Get(static_cast<unsigned int>(r), static_cast<unsigned char>(c)))
+                for (const CNet_Event& command : cell->Messages())
+                    out.push_back(command);
+    uint32_t next = static_cast<uint32_t>(s.GetVirtualTick());
+    while (!IsCommunicationTick(next))
+        ++next;
+    for (const CNet_Event& command : m_lPending) {
+        out.push_back(command);
+        out.back().m_uiTick = next;
+    }
+    return out;
+}
+
+void CGameHost::RefileMsg(CNet_Event& command)
+{
+    if (!m_pMsgStacks) {
+        command.ReleasePayload();
+        return;
+    }
+    const int64_t valid = m_pMsgStacks->GetValidTick();
+    if (static_cast<int64_t>(command.m_uiTick) < valid)
+        command.m_uiTick = static_cast<uint32_t>(valid);
+    if (static_cast<int64_t>(command.m_uiTick) - valid >= m_pMsgStacks->GetNumRows())
+        m_lPending.push_back(command);
+    else
+        m_pMsgStacks->PushMsg(command);
+}
+
 int CGameHost::GameInitialized()
 {
     if (!g_pEvnEngine)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "baselib/Net/CommandPacket.h"
 #include "baselib/Net/Net_Event.h"
@@ -31,6 +32,16 @@ public:
     int AllSend();
     int StartNewCycle(bool advance);
     CNet_Event PopMsg();
+    // Shallow copies (the payloads stay owned here) of the commands not yet
+    // delivered, in delivery order: those in the stacks tick by tick and
+    // player by player, then the pending ones stamped with the
+    // communication tick that will carry them.
+    std::vector<CNet_Event> QueuedMsgs() const;
+    // Files a command a save carried back at its own tick (the valid tick
+    // for an older one), whoever's it is, so that it is delivered when the
+    // unbroken game delivers it; one beyond the stacks' window is pending
+    // again and goes with the next communication tick.
+    void RefileMsg(CNet_Event& command);
     // Sends the "game initialised" event (32) and returns the dispatch result.
     int GameInitialized();
     int GetValidTick() const;

@@ -1,7 +1,6 @@
 #include "main/States/StateGame.h"
 
 #include "baselib/ClassRegistry.h"
-#include "baselib/DbgReport.h"
 #include "baselib/EventTypes.h"
 #include "baselib/Evn_Event.h"
 #include "baselib/Evn_Logic.h"
@@ -15,6 +14,7 @@
 #include "main/GameStateHooks.h"
 #include "main/GameType.h"
 #include "main/IGUIManager.h"
+#include "main/LockstepStep.h"
 #include "main/IGfxEngine.h"
 #include "main/IGfxManager.h"
 #include "main/ISoundManager.h"
@@ -279,18 +279,8 @@ int CStateGame::Perform()
 
 void CStateGame::RunOneStep()
 {
-    CGameHost* host = Host();
-    if (!host)
-        return;
-    m_cGameData.m_uVirtualTick = static_cast<uint32_t>(host->GetVirtualTick());
-    g_pNetworkEngine->DeliverNetMessages();
-    if (!host->StartNewCycle(false))
-        return;
-    g_pNetworkEngine->m_ucStepFlag = host->StartNewCycle(true) ? 1 : 0;
-    m_cGameData.m_uLogicTick = static_cast<uint32_t>(host->GetValidTick());
-    CGameRun::Run();
-    host->AllSend();
-    g_pNetworkEngine->m_ucStepFlag = 0;
+    if (g_pNetworkEngine)
+        RunLockstepStep(*g_pNetworkEngine, m_cGameData);
 }
 
 void CStateGame::Draw()
@@ -400,22 +390,7 @@ void CStateGame::SendLogicMessage(uint32_t type, uint32_t wparam, uint32_t lpara
 
 int CStateGame::HandOver(CEvn_Event& event, bool command)
 {
-    // A plain event in these ranges (sent by a menu) carries no payload and
-    // no player: it stands for the player of this device.
-    CEvn_Logic plain(event.m_uiType, event.m_uiWParam, event.m_uiLParam, static_cast<uint8_t>(LocalPlayer()));
-    plain.m_uiTick = event.m_uiTick;
-    CEvn_Logic* record = dynamic_cast<CEvn_Logic*>(&event);
-    CEvn_Logic& logic = record ? *record : plain;
-    if (m_pLogicRingBuffer && m_pLogicRingBuffer->Write(logic))
-        return 1;
-    if (!m_pLogicRingBuffer)
-        logic.ReleasePayload();
-    QWSupportDbgReport(DBG_ERROR, __FILE__, __LINE__,
-                       command ? "Internal error (L2)- aborting!\n"
-                                 "Interner Fehler (L2) aufgetreten! Programm wird abgebrochen!"
-                               : "Internal error (L1)- aborting!\n"
-                                 "Interner Fehler (L1) aufgetreten! Programm wird abgebrochen!");
-    return 1;
+    return HandOverToLogic(m_pLogicRingBuffer, event, command, LocalPlayer());
 }
 
 void CStateGame::UpdateMusicSettings()
