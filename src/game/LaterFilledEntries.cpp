@@ -14,8 +14,6 @@ const std::vector<SLaterFilledEntry> kLaterFilled = {
     {"GameStateHooks.InitEndStatistic", 42},
     {"GameStateHooks.GetGameEndTime", 42},
     {"SaveGameChunks.137", 42},
-    {"VehicleServices.ComeToBuildUpCart", 41},
-    {"TradeHooks.TradeDonkeyOf", 41},
     {"LogicInterfaces.g_pTutorial", 42},
     {"AIKinds.CreateNormalSectorAI", 50},
     {"AIKinds.CreateDarkTribeSectorAI", 50},
