@@ -8,6 +8,7 @@
 #include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/PileTypes.h"
 #include "mapobjects/VehicleInfoMgr.h"
+#include "mapobjects/VehicleInfoRecords.h"
 #include "mapobjects/VehicleMgr.h"
 #include "mapobjects/VehicleServices.h"
 #include "mapobjects/Homling/roles/DonkeyRole.h"
@@ -124,6 +125,28 @@ TEST_F(TowerAndDonkeyTest, TheCargoFillsTopsUpAndEmptiesOnlySlotsOfItsGood)
     d.AddGood(g, 16);
     EXPECT_TRUE(d.IsFull());
     EXPECT_FALSE(d.IsSpaceAvailable(g));
+}
+
+TEST_F(TowerAndDonkeyTest, TheDialogShowsTheTwoSlotsAndASelectedDonkeyRefreshesIt)
+{
+    static std::vector<int> s_vSent;
+    s_vSent.clear();
+    auto saved = VehicleServices().SendGuiEvent;
+    VehicleServices().SendGuiEvent = [](int type, const CInfoExchange*) { s_vSent.push_back(type); };
+    CHomling* u = MakeDonkey(20, 20);
+    ASSERT_NE(u, nullptr);
+    Donkey(*u).AddGood(GOOD_BOARD, 10);
+    EXPECT_TRUE(s_vSent.empty()) << "not selected";
+    u->Role()->FillDialog(false);
+    EXPECT_EQ(g_cVehicleLoadInfo.m_iInfoKind, CDonkeyRole::kDialogKind);
+    EXPECT_EQ(g_cVehicleLoadInfo.m_aEntries[0].m_iGood, GOOD_BOARD);
+    EXPECT_EQ(g_cVehicleLoadInfo.m_aEntries[0].m_iAmount, 8);
+    EXPECT_EQ(g_cVehicleLoadInfo.m_aEntries[1].m_iAmount, 2);
+    u->m_uFlags |= ENTITY_FLAG_SELECTED;
+    Donkey(*u).RemoveGood(GOOD_BOARD, 3);
+    EXPECT_EQ(s_vSent, (std::vector<int>{602, 604}));
+    EXPECT_EQ(g_cVehicleLoadInfo.m_aEntries[0].m_iAmount, 5);
+    VehicleServices().SendGuiEvent = saved;
 }
 
 TEST_F(TowerAndDonkeyTest, AHitDropsALoadedDonkeysCargoAndNeverItsHealth)
