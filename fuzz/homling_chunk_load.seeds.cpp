@@ -10,11 +10,13 @@
 #include "mapobjects/Homling/roles/BuilderRole.h"
 #include "mapobjects/Homling/roles/CarrierRole.h"
 #include "mapobjects/Homling/roles/DiggerRole.h"
+#include "mapobjects/Homling/roles/DonkeyRole.h"
 #include "mapobjects/Homling/roles/HouseWorkerRole.h"
 #include "mapobjects/Homling/roles/PriestRole.h"
 #include "mapobjects/Homling/roles/SaboteurRole.h"
 #include "mapobjects/Homling/roles/SquadLeaderRole.h"
 #include "mapobjects/Homling/roles/ThiefRole.h"
+#include "mapobjects/Homling/roles/TowerSoldierRole.h"
 #include "mapobjects/Homling/roles/TaskListRecord.h"
 #include "mapobjects/EntityEvent.h"
 #include "mapobjects/Homling/roles/DarkGardenerRole.h"
@@ -206,6 +208,58 @@ int main(int argc, char** argv)
         w.Add("specialists-flip-" + std::to_string(at), b);
     }
     w.Add("specialists-cut", std::vector<uint8_t>(specialists.begin(), specialists.begin() + static_cast<long>(records * 3 / 5)));
+    RemoveUnits();
+
+    // Towers and trade: a door, tower soldiers at places of every kind, and
+    // donkeys loaded on a neutral trip, on an ammunition run and walking to
+    // a cart; then the same with their ids naming the tripwire.
+    g_cHomlingMgr.AddGuardHomling(6, 6, 1);
+    for (int kind = 0; kind <= CTowerSoldier::POSITION_DOOR_GUARD; ++kind)
+        if (auto* u = dynamic_cast<CHomling*>(CMapObjectMgr::GetEntity(g_cHomlingMgr.AddHomling(8 + 2 * kind, 6, 1, kSoldier, 0)))) {
+            u->NewRole(g_cHomlingMgr.CreateTowerSoldier());
+            static_cast<CTowerSoldier*>(u->Role())->SetTowerInfo(kind, kind, 3);
+            u->TakeWaitList();
+        }
+    const int trader = g_cHomlingMgr.AddHomling(4, 10, 1, kDonkey, 0);
+    const int runner = g_cHomlingMgr.AddHomling(8, 10, 1, kDonkey, 0);
+    const int puller = g_cHomlingMgr.AddHomling(12, 10, 1, kDonkey, 0);
+    if (auto* r = RoleAt<CDonkeyRole>(trader)) {
+        r->AddGood(7, 8);
+        r->AddGood(32, 5);
+        r->SetNeutralTraderStatus(true);
+        r->m_iJobType = CDonkeyRole::JOB_TRAVEL;
+        r->m_bGoToTarget = 1;
+        r->m_iUnloaded = 2;
+    }
+    if (auto* r = RoleAt<CDonkeyRole>(runner)) {
+        r->m_bVehicleRun = 1;
+        r->m_iJobType = CDonkeyRole::JOB_TRAVEL;
+        r->m_iVehicleAmount = 3;
+        r->m_uVehicleGood = 21;
+        r->m_bGoToSource = 1;
+    }
+    if (auto* r = RoleAt<CDonkeyRole>(puller))
+        r->ComeToBuildUpCart(Y16X16::Pack(16, 10), 0);
+    for (int t = 0; t < 5; ++t)
+        g_pMapObjectMgr->LogicUpdate();
+    const std::vector<uint8_t> towers = Save();
+    w.Add("towers-donkeys", towers);
+    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId && id < kTripwireId; ++id)
+        if (auto* u = dynamic_cast<CHomling*>(CMapObjectMgr::GetEntity(id))) {
+            u->Role()->m_uBuilding = kTripwireId;
+            u->Role()->m_iTargetEntity = kTripwireId;
+            if (auto* d = dynamic_cast<CDonkeyRole*>(u->Role())) {
+                d->m_iTargetBuilding = d->m_iDepartBuilding = d->m_iCart = kTripwireId;
+                d->m_uPile = d->m_uVehicle = kTripwireId;
+                d->m_uTaskKind = CEntityTask::LOAD_GOOD;
+            }
+        }
+    w.Add("towers-donkeys-stale-ids", Save());
+    for (size_t at : {towers.size() / 3, towers.size() / 2, towers.size() * 2 / 3}) {
+        b = towers;
+        b[at] ^= 0x27;
+        w.Add("towers-donkeys-flip-" + std::to_string(at), b);
+    }
     RemoveUnits();
     return w.Finish();
 }

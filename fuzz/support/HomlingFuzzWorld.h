@@ -75,6 +75,9 @@ inline CEntityToDoListMgr::TaskList* List(std::initializer_list<int> kinds)
 }
 // Specialists and the Zovi Vurud's servants.
 constexpr int kPioneer = 47, kGeologist = 49, kGardener = 50, kDarkGardener = 52, kFarmer = 53, kSlave = 55;
+// The donkey and its lists: attack reaction, trade, ammunition, the cart.
+constexpr int kDonkey = 60;
+constexpr int kDonkeyLists[] = {150, 151, 152, 225};
 
 inline void Type(int type, int role)
 {
@@ -214,6 +217,22 @@ inline void EnsureWorld()
             for (int id = 0; id < CEntityToDoListMgr::kLists; ++id)
                 if (!s_cJobs.m_pJobLists[race][id])
                     s_cJobs.m_pJobLists[race][id] = s_cJobs.m_pJobLists[0][id];
+    }
+    {
+        using T = CEntityTask;
+        Type(kDonkey, IHomlingRole::DONKEY_ROLE);
+        for (int race = 0; race < CHomlingMgr::kRaces; ++race)
+            CHomlingMgr::m_vHomlingInfos[race][kDonkey].m_vJobLists = {kCheckInList, 151, 152, 150};
+        const std::initializer_list<int> donkeyLists[] = {
+            {T::ATTACK_REACTION, T::GO_TO_DESTINATION_PILE, T::PUT_GOOD},
+            {T::GO_TO_SOURCE_PILE, T::GET_GOOD, T::GO_TO_DESTINATION_PILE, T::PUT_GOOD},
+            {T::GO_TO_SOURCE_PILE, T::GET_GOOD, T::GO_TO_TARGET, T::LOAD_GOOD},
+            {T::WAIT}};
+        for (int race = 0; race < CHomlingMgr::kRaces; ++race) {
+            s_cJobs.m_pJobLists[race][kDonkey] = List({T::WAIT, T::WAIT});
+            for (size_t i = 0; i < 4; ++i)
+                s_cJobs.m_pJobLists[race][kDonkeyLists[i]] = List(donkeyLists[i]);
+        }
     }
     g_pEntityToDoListMgr = &s_cJobs;
     CWarMap::Init();

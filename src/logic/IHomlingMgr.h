@@ -52,6 +52,8 @@ struct SHomlingInfo {
 // The tower soldier's role.
 class ITowerSoldier : public IHomlingRole {
 public:
+    ITowerSoldier() = default;
+    explicit ITowerSoldier(IJ6Chunk& chunk) : IHomlingRole(chunk) {}
     virtual void SetTowerInfo(int place, int positionKind, int direction) = 0;
     virtual int Place() = 0;
     virtual void DrawingOffset(float& x, float& y) = 0;

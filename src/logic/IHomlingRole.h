@@ -157,6 +157,9 @@ public:
     // A unit bringing ammunition to a catapult is re-aimed at its new
     // meeting point (carriers and donkeys).
     virtual void UpdateCatapultPosition(int position) {}
+    // The dialog of a unit selected alone that shows one of its own (the
+    // donkey's cargo): 602 when opening, 604 when refreshing. Others none.
+    virtual void FillDialog(bool refresh) {}
 
     // The base behaviours behind the defaults above, for overrides that add
     // to them. The virtual defaults stay inline so that the libraries below

@@ -144,8 +144,11 @@ void CInputProcessor::RequestDialog()
     if (e->m_uKind & ENTITY_KIND_HOMLING) {
         const int kind = static_cast<int>(e->m_uFlags & ENTITY_FLAG_SELECTION_KIND);
         // A donkey's own dialog comes from its role and is registered nowhere.
-        if (type == kDonkey)
+        if (type == kDonkey) {
+            if (IHomling* h = HomlingOf(e); h && h->Role())
+                h->Role()->FillDialog(false);
             return;
+        }
         if (kind == 7 || kind == 0)
             OpenDialog(&HomlingDialog<&IHomlingMgr::FillSpecialistMenu>, &g_cSpecialistsInfo, m_bLocalView);
         else

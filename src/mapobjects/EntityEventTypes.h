@@ -42,6 +42,9 @@ inline constexpr int kCarryGood = 10;
 inline constexpr int kFetchGoods = 11;
 // Go to x = third parameter, y = fourth parameter.
 inline constexpr int kDestination = 13;
+// A soldier inside a tower comes out to fight an enemy fighter within three
+// elements of the packed position in the third parameter.
+inline constexpr int kTowerSally = 15;
 // A move order: first parameter the order kind (kOrderMove), second the
 // order flags (a signed byte), third the packed destination, fourth the
 // packed position the order pointed at (shared by a group's members).

@@ -2,6 +2,8 @@
 #include "mapobjects/Homling/roles/BuilderRole.h"
 #include "mapobjects/Homling/roles/CarrierRole.h"
 #include "mapobjects/Homling/roles/DiggerRole.h"
+#include "mapobjects/Homling/roles/DoorRole.h"
+#include "mapobjects/Homling/roles/DonkeyRole.h"
 #include "mapobjects/Homling/roles/FleeRole.h"
 #include "mapobjects/Homling/roles/FreeWorkerRole.h"
 #include "mapobjects/Homling/roles/HouseWorkerRole.h"
@@ -13,6 +15,7 @@
 #include "mapobjects/Homling/roles/SoldierRole.h"
 #include "mapobjects/Homling/roles/SquadLeaderRole.h"
 #include "mapobjects/Homling/roles/ThiefRole.h"
+#include "mapobjects/Homling/roles/TowerSoldierRole.h"
 // Specialists and the Zovi Vurud's servants.
 #include "mapobjects/Homling/roles/DarkGardenerRole.h"
 #include "mapobjects/Homling/roles/GardenerRole.h"
@@ -30,6 +33,7 @@ void InstallHomlingRoles()
     CHomlingRoleFactory::Register<CFleeRole>(IHomlingRole::FLEE_ROLE);
     CHomlingRoleFactory::Register<CFreeWorkerRole>(IHomlingRole::FREE_WORKER_ROLE);
     CHomlingRoleFactory::Register<CHunterRole>(IHomlingRole::HUNTER_ROLE);
+    CHomlingRoleFactory::Register<CDonkeyRole>(IHomlingRole::DONKEY_ROLE);
     // Fighters, priests and thieves.
     CHomlingRoleFactory::Register<CSoldierRole>(IHomlingRole::SOLDIER_ROLE);
     CHomlingRoleFactory::Register<CSquadLeaderRole>(IHomlingRole::SQUAD_LEADER_ROLE);
@@ -37,6 +41,8 @@ void InstallHomlingRoles()
     CHomlingRoleFactory::Register<CShamanRole>(IHomlingRole::SHAMAN_ROLE);
     CHomlingRoleFactory::Register<CPriestRole>(IHomlingRole::PRIEST_ROLE);
     CHomlingRoleFactory::Register<CThiefRole>(IHomlingRole::THIEF_ROLE);
+    CHomlingRoleFactory::Register<CTowerSoldier>(IHomlingRole::TOWER_SOLDIER_ROLE);
+    CHomlingRoleFactory::Register<CDoorRole>(IHomlingRole::DOOR_ROLE);
     // Specialists and the Zovi Vurud's servants.
     CHomlingRoleFactory::Register<CPioneerRole>(IHomlingRole::PIONEER_ROLE);
     CHomlingRoleFactory::Register<CGeologistRole>(IHomlingRole::GEOLOGIST_ROLE);

@@ -9,6 +9,7 @@
 #include "mapobjects/Homling/Homling.h"
 #include "mapobjects/Homling/HomlingMgr.h"
 #include "mapobjects/Homling/HomlingRoleFactory.h"
+#include "mapobjects/Homling/roles/DonkeyRole.h"
 
 namespace {
 
@@ -39,6 +40,11 @@ IHomlingRole* RoleOfUnit(int id)
     return u ? u->Role() : nullptr;
 }
 
+CDonkeyRole* DonkeyOf(int id)
+{
+    return dynamic_cast<CDonkeyRole*>(RoleOfUnit(id));
+}
+
 IEntity* MakePlaceholder(int id)
 {
     return new CHomling(CHomling::kPlaceholderType, id);
@@ -60,6 +66,11 @@ void InstallSeams()
         if (IHomlingRole* r = RoleOfUnit(unit))
             r->UpdateCatapultPosition(position);
     };
+    vehicles.ComeToBuildUpCart = [](int donkey, int meetingPoint, int cart) {
+        if (CDonkeyRole* d = DonkeyOf(donkey))
+            d->ComeToBuildUpCart(meetingPoint, cart);
+    };
+    TradeDonkeyOf() = [](int unit) -> ITradeDonkey* { return DonkeyOf(unit); };
     CMapObjectMgr::s_pMakePlaceholder = &MakePlaceholder;
 }
 

@@ -18,6 +18,8 @@
 #include "mapobjects/Homling/roles/BuilderRole.h"
 #include "mapobjects/Homling/roles/CarrierRole.h"
 #include "mapobjects/Homling/roles/DiggerRole.h"
+#include "mapobjects/Homling/roles/DonkeyRole.h"
+#include "mapobjects/Homling/roles/DoorRole.h"
 #include "mapobjects/Homling/roles/FleeRole.h"
 #include "mapobjects/Homling/roles/FreeWorkerRole.h"
 #include "mapobjects/Homling/roles/HouseWorkerRole.h"
@@ -28,6 +30,7 @@
 #include "mapobjects/Homling/roles/SoldierRole.h"
 #include "mapobjects/Homling/roles/SquadLeaderRole.h"
 #include "mapobjects/Homling/roles/ThiefRole.h"
+#include "mapobjects/Homling/roles/TowerSoldierRole.h"
 // Specialists and the Zovi Vurud's servants.
 #include "mapobjects/Homling/roles/DarkGardenerRole.h"
 #include "mapobjects/Homling/roles/GardenerRole.h"
@@ -90,6 +93,28 @@ size_t StepBytes()
 // Each role's record: filled, stored, read back equal; its own version
 // word, found from the record's end, refused when changed (below the
 // oldest version read and above the newest).
+// A donkey half way through a neutral trade with ammunition on its way.
+CDonkeyRole* Donkey()
+{
+    auto* r = new CDonkeyRole();
+    r->m_uPrevTaskKind = CEntityTask::GO;
+    r->m_bGoToTarget = 1;
+    r->m_iOwnId = 77;
+    r->m_iTargetBuilding = 300;
+    r->m_iDepartBuilding = 301;
+    r->m_iJobType = CDonkeyRole::JOB_TRAVEL;
+    r->m_aSlots[0] = {GOOD_BOARD, 8, 0};
+    r->m_aSlots[1] = {GOOD_STONE, 3, 1};
+    r->m_bNeutral = 1;
+    r->m_iUnloaded = 5;
+    r->m_iNeutralState = 2;
+    r->m_bGoingHome = 1;
+    return r;
+}
+// Flags, ids, job, vehicle amount, vehicle good, pile and vehicle, the
+// slots, then the fields of versions 2 to 5.
+constexpr size_t kDonkeyBytes = 4 + 6 * 4 + 1 + 2 * 2 + 6 * 4 + 1 + 4 + 4 + 1;
+
 TEST(HomlingRolesTest, RecordsRoundTripAndRefuseOtherVersions)
 {
     struct SCase {
@@ -244,6 +269,18 @@ TEST(HomlingRolesTest, RecordsRoundTripAndRefuseOtherVersions)
              return r;
          },
          3 * 4, CSlaveRole::kVersion},
+        // Towers and trade.
+        {"tower soldier",
+         [] {
+             auto* r = new CTowerSoldier();
+             r->SetTowerInfo(4, CTowerSoldier::POSITION_WINDOW, 5);
+             r->m_uNextDamage = 6;
+             r->m_iLastFight = 1234;
+             return r;
+         },
+         4 + 4, CTowerSoldier::kVersion},
+        {"door", [] { return new CDoorRole(); }, 0, CDoorRole::kVersion},
+        {"donkey", [] { return Donkey(); }, kDonkeyBytes, CDonkeyRole::kVersion, 1},
     };
     for (const SCase& c : cases) {
         std::unique_ptr<IHomlingRole> role(c.make());
@@ -313,6 +350,26 @@ TEST(HomlingRolesTest, OlderRecordsLoadWithoutTheirLaterFields)
              EXPECT_EQ(t.m_iNextMasqueradeCheck, 0) << "checks at its first update";
          }},
     };
+    // Each older donkey record lacks the fields of the later versions.
+    struct SDonkeyCase {
+        uint32_t version;
+        size_t cut;
+    };
+    for (const SDonkeyCase d : {SDonkeyCase{4, 1}, SDonkeyCase{3, 5}, SDonkeyCase{2, 9}, SDonkeyCase{1, 10}}) {
+        std::unique_ptr<IHomlingRole> role(Donkey());
+        std::vector<uint8_t> bytes = Stored(*role);
+        bytes.resize(bytes.size() - d.cut);
+        PutLE32(bytes, bytes.size() - (kDonkeyBytes - d.cut) - 4, d.version);
+        std::unique_ptr<IHomlingRole> back = Reload(bytes);
+        ASSERT_NE(back, nullptr) << d.version;
+        const auto& r = static_cast<CDonkeyRole&>(*back);
+        EXPECT_EQ(r.m_aSlots[1].m_iAmount, 3) << d.version;
+        EXPECT_EQ(r.m_iTargetBuilding, 300) << d.version;
+        EXPECT_EQ(r.m_bGoingHome, 0) << d.version;
+        EXPECT_EQ(r.m_iNeutralState, d.version >= 4 ? 2 : 0) << d.version;
+        EXPECT_EQ(r.m_iUnloaded, d.version >= 3 ? 5 : 0) << d.version;
+        EXPECT_EQ(r.m_bNeutral, d.version >= 2 ? 1 : 0) << d.version;
+    }
     for (const SCase& c : cases) {
         std::unique_ptr<IHomlingRole> role(c.make());
         std::vector<uint8_t> bytes = Stored(*role);
@@ -353,7 +410,9 @@ TEST(HomlingRolesTest, TheFactoryHandsOutTheRolesOfTheirIds)
                        IHomlingRole::SHAMAN_ROLE, IHomlingRole::PRIEST_ROLE, IHomlingRole::THIEF_ROLE,
                        // Specialists and servants.
                        IHomlingRole::PIONEER_ROLE, IHomlingRole::GEOLOGIST_ROLE, IHomlingRole::GARDENER_ROLE,
-                       IHomlingRole::DARK_GARDENER_ROLE, IHomlingRole::MUSHROOMFARMER_ROLE, IHomlingRole::SLAVE_ROLE};
+                       IHomlingRole::DARK_GARDENER_ROLE, IHomlingRole::MUSHROOMFARMER_ROLE, IHomlingRole::SLAVE_ROLE,
+                       // Towers and trade.
+                       IHomlingRole::TOWER_SOLDIER_ROLE, IHomlingRole::DOOR_ROLE, IHomlingRole::DONKEY_ROLE};
     std::vector<CHomlingRoleFactory::SEntry> saved;
     for (int id : ids)
         saved.push_back(CHomlingRoleFactory::Entry(id));

@@ -414,13 +414,17 @@ void CSoldierRole::LogicUpdateJob(CHomling* unit)
     if (m_pPendingTask) {
         m_pPendingTask = nullptr;
         TakeJob(unit);
-        if (m_uTaskKind != CEntityTask::IDLE)
+        if (unit->Role() != this || m_uTaskKind != CEntityTask::IDLE)
             return;
     }
     if (unit->m_uFlags & kMagicWalk)
         SoldierMagicIdleWalk(unit);
     else
         WarriorLogicUpdate(*unit, static_cast<unsigned>(RoleSupport::LogicTick()), 0);
+    // A check-in hands the unit to its tower, which gives it a role of its
+    // own: this one is gone then.
+    if (unit->Role() != this)
+        return;
     // An order that ended without a task (a follow whose entity left) would
     // leave the unit unbooked for good.
     if (m_uTaskKind == CEntityTask::IDLE && !(unit->m_uFlags & ENTITY_FLAG_NOT_IN_LAYER))
