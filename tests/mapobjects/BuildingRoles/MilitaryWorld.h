@@ -171,6 +171,7 @@ protected:
     void SetUp() override
     {
         WorkerWorld::SetUp();
+        InstallMilitaryRoleKinds();
         m_cSoldiers.Install();
         CScriptedHomling::s_pBehaviour = &Walk;
         CScriptedHomling::s_pTakeEvent = nullptr;
