@@ -1,4 +1,4 @@
-// The military and temple buildings' role records of chunk 162 on arbitrary
+// The military and temple buildings' role records (towers and castles too) of chunk 162 on arbitrary
 // bytes: the first byte picks a role kind of the table (modulo its length),
 // the rest is the stored role. It loads or raises CJ6InvalidMapException
 // (or the persistence error of a foreign class); what loads keeps its
@@ -13,9 +13,12 @@
 #include "baselib/J6MemChunk.h"
 #include "baselib/Persistence.h"
 #include "baselib/QWException.h"
+#include "mapobjects/BuildingInfos.h"
 #include "mapobjects/BuildingRoles/BuildingRolesInstall.h"
 #include "mapobjects/BuildingRoles/CBarrackRole.h"
 #include "mapobjects/BuildingRoles/CBigTempleRole.h"
+#include "mapobjects/BuildingRoles/CCastleRole.h"
+#include "mapobjects/BuildingRoles/CMilitaryBuildingRole.h"
 #include "mapobjects/BuildingRoles/CLookoutTowerRole.h"
 #include "mapobjects/BuildingRoles/CSmallTempleRole.h"
 #include "mapobjects/building/BuildingMgr.h"
@@ -39,11 +42,21 @@ bool BarracksPiles(const IBuildingRole& role)
     return b && b->m_vPiles.size() <= static_cast<size_t>(CBarrackRole::kMaxPiles);
 }
 
+// The tower's lists never hold more than a record's places.
+bool TowerLists(const IBuildingRole& role)
+{
+    const auto* m = dynamic_cast<const CMilitaryBuildingRole*>(&role);
+    const size_t most = static_cast<size_t>(SBuildingInfosFixed::kMaxPlaces);
+    return m && m->m_vPlaces.size() <= most && m->m_vThrowOut.size() <= most;
+}
+
 const SKind kKinds[] = {
     {CLookoutTowerRole::kKind, &Any},
     {CBarrackRole::kKind, &BarracksPiles},
     {CSmallTempleRole::kKind, &Any},
     {CBigTempleRole::kKind, &Any},
+    {CMilitaryBuildingRole::kKind, &TowerLists},
+    {CCastleRole::kKind, &TowerLists},
 };
 
 } // namespace

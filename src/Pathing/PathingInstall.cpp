@@ -2,6 +2,7 @@
 
 #include "Pathing/Fogging.h"
 #include "Pathing/Tiling.h"
+#include "Pathing/TilingTables.h"
 #include "baselib/ChunkTypes.h"
 #include "main/GameStateHooks.h"
 #include "main/GameRunHooks.h"
@@ -63,6 +64,12 @@ void InstallPathing()
     // Trading and the units ask the fog what is visible, so what its chunk
     // keeps is logic state: the state hash takes those bytes.
     SaveGameParticipants()[ChunkType::kFogMap].Object = &FogObject;
+    // Tile ids follow the history of the map, so a load takes the saved
+    // tables rather than the rebuild, and the hash takes the tiling.
+    SSaveGameParticipant& tiling = SaveGameParticipants()[ChunkType::kWorldTiling];
+    tiling.Save = &TilingTables::Save;
+    tiling.Load = &TilingTables::Load;
+    tiling.StateHash = &CTiling::StateHash;
     if (hooks.DestroyWorld != &DestroyWorld) {
         s_pNextDestroyWorld = hooks.DestroyWorld;
         hooks.DestroyWorld = &DestroyWorld;

@@ -58,7 +58,7 @@ inline constexpr uint16_t kMapObjectMgr = 170;
 // nobody walks in a group).
 inline constexpr uint16_t kMapObjectLinks = 171;
 inline constexpr uint16_t kEcoSectors = 180;
-// World layers 200 to 210, owned by the world grid; each holds one raw
+// World layers 200 to 210 and the tiling 211, owned by the world grid; each holds one raw
 // array of W x W elements.
 inline constexpr uint16_t kWorldFirst = 200;
 inline constexpr uint16_t kWorldLandscape = 200;      // 4-byte landscape elements
@@ -70,6 +70,9 @@ inline constexpr uint16_t kWorldResources = 207;      // byte
 inline constexpr uint16_t kWorldCatapultTileIds = 208;  // u16, rebuilt by the tiling on load
 inline constexpr uint16_t kWorldWalkWear = 209;       // byte
 inline constexpr uint16_t kWorldOwners = 210;         // byte: owner 0 to 8
-inline constexpr uint16_t kWorldLast = 210;
+// The tiling's own tables (optional: without it a load rebuilds them from
+// the layers, with other tile ids than the saved game had).
+inline constexpr uint16_t kWorldTiling = 211;
+inline constexpr uint16_t kWorldLast = 211;
 
 } // namespace ChunkType

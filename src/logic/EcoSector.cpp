@@ -486,6 +486,13 @@ void CEcoSector::TakeSoldierOrder(int type, int value)
         ChangeOrder(m_aSoldierOrders[slot], value);
 }
 
+void CEcoSector::SoldierRecruited(int type)
+{
+    const int slot = SlotOf(g_vSoldierProductionMap, type);
+    if (slot >= 0 && m_aSoldiersInRecruitment[slot] > 0)
+        --m_aSoldiersInRecruitment[slot];
+}
+
 void CEcoSector::TakeWeaponOrder(int good, int value)
 {
     const int i = IndexOf(m_vWeaponGoods, good);

@@ -145,6 +145,9 @@ public:
 
     // Orders and wishes.
     void TakeSoldierOrder(int type, int value);
+    // A recruit of the type reached the barracks: one fewer on the way (the
+    // barracks took the order when it sent him).
+    void SoldierRecruited(int type);
     void TakeWeaponOrder(int good, int value);
     void TakeToolOrder(int good, int value);
     void SetWeaponAutoProduction(bool on) { m_uWeaponAutoProduction = on ? 100 : 0; }

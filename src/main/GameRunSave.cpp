@@ -32,7 +32,7 @@ constexpr size_t kSavePathSize = 264;
 
 // After 130 and 132, which the shell writes first.
 constexpr uint16_t kSaveOrder[] = {
-    ChunkType::kWorldFirst,     ChunkType::kFutureEvents, ChunkType::kEffects,      ChunkType::kLogicState,
+    ChunkType::kWorldFirst,     ChunkType::kWorldTiling,  ChunkType::kFutureEvents, ChunkType::kEffects,      ChunkType::kLogicState,
     ChunkType::kAI,
     ChunkType::kEcoSectors,     ChunkType::kMapObjectMgr, ChunkType::kDecorations,  ChunkType::kPiles,
     ChunkType::kAnimals,        ChunkType::kBuildings,    ChunkType::kHomlings,     ChunkType::kVehicles,
@@ -52,6 +52,7 @@ constexpr auto kOptional = J6_CHUNK_OPTIONAL;
 
 const SLoadStep kLoadOrder[] = {
     {ChunkType::kWorldFirst, kRequired, &SGameRunHooks::WarMapInit},
+    {ChunkType::kWorldTiling, kOptional, nullptr},
     {ChunkType::kEcoSectors, kRequired, nullptr},
     {ChunkType::kMapObjectMgr, kRequired, nullptr},
     {ChunkType::kPiles, kRequired, nullptr},

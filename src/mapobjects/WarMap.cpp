@@ -12,6 +12,8 @@ CWarMap g_cWarMap;
 int32_t CWarMap::m_iInitialized = 0;
 CWarMap::SList CWarMap::m_sSquares[CWarMap::kRows][CWarMap::kColumns][CWarMap::kLists] = {};
 int32_t CWarMap::s_iEntityWarMapXYs[65536] = {};
+int8_t CWarMap::s_iEntityInfluence[65536] = {};
+uint8_t CWarMap::s_uEntityInfluenceOwner[65536] = {};
 int32_t CWarMap::m_iHomlingInfluValues[64] = {};
 int32_t CWarMap::s_iVehicleInfluValues[6] = {};
 
@@ -59,6 +61,8 @@ void CWarMap::Init()
     std::memset(m_sSquares, 0, sizeof m_sSquares);
     for (int32_t& p : s_iEntityWarMapXYs)
         p = -1;
+    std::memset(s_iEntityInfluence, 0, sizeof s_iEntityInfluence);
+    std::memset(s_uEntityInfluenceOwner, 0, sizeof s_uEntityInfluenceOwner);
     std::memset(m_iHomlingInfluValues, 0, sizeof m_iHomlingInfluValues);
     std::memset(s_iVehicleInfluValues, 0, sizeof s_iVehicleInfluValues);
     for (const SInfluInfo* i = s_sHomlingInfluInfos; i->type != -1; ++i)
@@ -118,10 +122,11 @@ void CWarMap::Unregister(IEntity& e)
     if (p == -1)
         return;
     registered = -1;
-    const int value = Influence(e);
+    const int value = s_iEntityInfluence[e.m_uId];
+    s_iEntityInfluence[e.m_uId] = 0;
     const int sx = (p & 0xFFFF) >> 4, sy = static_cast<int>(static_cast<uint32_t>(p) >> 20);
     if (value)
-        CInfluMap::ModifyInfluenceMapVW(sx, sy, e.OwnerPlayer(), -value);
+        CInfluMap::ModifyInfluenceMapVW(sx, sy, s_uEntityInfluenceOwner[e.m_uId], -value);
     SList* list = ListAt(p, ListOfKind(e.m_uKind));
     CWarMapNode& node = e.m_cWarMapNode;
     if (list) {
@@ -147,6 +152,8 @@ void CWarMap::Register(IEntity& e, int position)
         return;
     s_iEntityWarMapXYs[e.m_uId] = position;
     const int value = Influence(e);
+    s_iEntityInfluence[e.m_uId] = static_cast<int8_t>(value);
+    s_uEntityInfluenceOwner[e.m_uId] = static_cast<uint8_t>(e.OwnerPlayer());
     if (value)
         CInfluMap::ModifyInfluenceMapVW((position & 0xFFFF) >> 4, static_cast<int>(static_cast<uint32_t>(position) >> 20),
                                         e.OwnerPlayer(), value);

@@ -49,6 +49,10 @@ public:
     static int32_t m_iInitialized;
     static SList m_sSquares[kRows][kColumns][kLists];
     static int32_t s_iEntityWarMapXYs[65536];
+    // The influence each registered entity added and for whom: taken off
+    // as added, though its kind of selection or its owner changed since.
+    static int8_t s_iEntityInfluence[65536];
+    static uint8_t s_uEntityInfluenceOwner[65536];
     static int32_t m_iHomlingInfluValues[64];
     static int32_t s_iVehicleInfluValues[6];
 

@@ -55,6 +55,24 @@ TEST_F(WarMapTest, AddedTwiceIsListedOnceAndCountedOnce)
     EXPECT_EQ(list.count, 1);
 }
 
+// What an entity added is taken off as added, though its kind of selection
+// or its owner changed while it was listed.
+TEST_F(WarMapTest, AnEntityTakesOffTheInfluenceItAddedWhateverChangedSince)
+{
+    CTestEntity* s = Place(ENTITY_KIND_HOMLING, 31, 2, 1, 40, 40);
+    ASSERT_EQ(Influence(2, 2, 1), 32);
+    s->m_uFlags &= ~ENTITY_FLAG_SELECTION_KIND;
+    CWarMap::AddEntity(*s);
+    EXPECT_EQ(Influence(2, 2), 0);
+    s->m_uFlags |= 2;
+    CWarMap::AddEntity(*s);
+    EXPECT_EQ(Influence(2, 2, 1), 32);
+    s->m_uOwner = static_cast<uint8_t>((s->m_uOwner & 0x0F) | 2 << 4);
+    CWarMap::RemoveEntity(*s);
+    EXPECT_EQ(Influence(2, 2, 1), 0);
+    EXPECT_EQ(Influence(2, 2, 2), 0);
+}
+
 TEST_F(WarMapTest, ListsByKindAndWhatAddsInfluence)
 {
     struct SCase {

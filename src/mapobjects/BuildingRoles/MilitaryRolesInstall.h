@@ -4,9 +4,10 @@
 void InstallMilitaryRoles();
 
 // The guard towers (role kind 10) and the castle (15) in the building
-// manager. Not yet called by InstallBuildingRoles: a new game whose map has
-// towers or a castle numbers its tiles (save chunks 206, 208) otherwise than
-// the same game saved and loaded, which rebuilds the tiling.
+// manager. Not yet called by InstallBuildingRoles: with a map's castle as a
+// military building, a saved game continued in a fresh process ends
+// otherwise than the unbroken run, and the carriers of a small mission are
+// still at work where they were idle.
 void InstallMilitaryRoleKinds();
 
 // One start soldier (Homling type 29 + j) for the tower, when it has room

@@ -79,7 +79,9 @@ public:
     static constexpr int kEyeCatcherBar = 462;
     void CrushBuilding(IEntity& building) override
     {
-        if (CBuilding* b = CBuildingMgr::GetBuilding(building.m_uId); b == &building)
+        // The role may refuse (a tower under attack warns its owner): the
+        // order is then dropped.
+        if (CBuilding* b = CBuildingMgr::GetBuilding(building.m_uId); b == &building && b->TryCrushBuilding())
             b->CrushBuilding();
     }
     void Clear() override { g_cBuildingMgr.Clear(); }
@@ -223,11 +225,9 @@ public:
         if (IBuildingRole* r = RoleOf(building))
             r->NotifySelected();
     }
-    void TryCrushBuilding(int building) override
-    {
-        if (CBuilding* b = CBuildingMgr::GetBuilding(building))
-            b->TryCrushBuilding();
-    }
+    // The menu asks the player; the role is asked when the order is carried
+    // out, in step on every machine, so its warning comes once.
+    void TryCrushBuilding(int) override {}
     bool IsMine(int type) const override { return CBuildingMgr::IsMine(type); }
     int CheckForBuildInWater(int x, int y, int player, int type) override
     {

@@ -95,7 +95,9 @@ public:
     // Demolition on the owner's order: half the costs come back.
     void CrushBuilding();
     void GoodArrive(int good);
-    void TryCrushBuilding() {}
+    // Whether the role lets the building be demolished now (a refusing role
+    // warns its local owner itself).
+    bool TryCrushBuilding();
 
     uint8_t m_uDeathCause = 0;
     uint16_t m_uPrevBuilding = 0;

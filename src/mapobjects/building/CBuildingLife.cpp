@@ -233,6 +233,11 @@ void CBuilding::CrushBuilding()
         m_pRole->CrushBuilding();
 }
 
+bool CBuilding::TryCrushBuilding()
+{
+    return !m_pRole || m_pRole->TryCrushBuilding();
+}
+
 void CBuilding::GoodArrive(int good)
 {
     if (g_pScriptMgr && g_pScriptMgr->RequestCount(ScriptEvent::kGoodArrived) > 0) {

@@ -127,6 +127,25 @@ TEST_F(MilitaryRoleTest, NobodyLeavesWhileAnEnemyFighterIsWithinTen)
     EXPECT_EQ(Mil(b).m_uPresentMelee, 2);
 }
 
+// The demolition order asks the tower: refused (warning 1569 to the local
+// owner, the tower stands) while an enemy fighter is near, carried out else.
+TEST_F(MilitaryRoleTest, ADemolitionOrderIsDroppedWhileAnEnemyFighterIsNear)
+{
+    CWarningScope texts({CMilitaryBuildingRole::kTextNoCrush});
+    CBuilding* attacked = Tower(kX, kY);
+    CBuilding* quiet = Tower(kX, kY + 20);
+    Inside(attacked, 29);
+    Inside(quiet, 29);
+    Soldier(29, kX + 5, kY, 2);
+    ASSERT_NE(g_pBuildingMgr, nullptr);
+    g_pBuildingMgr->CrushBuilding(*attacked);
+    EXPECT_FALSE(attacked->IsKilled());
+    EXPECT_EQ(texts.Warnings(), (std::vector<std::pair<int, int>>{{1569, 1}}));
+    g_pBuildingMgr->CrushBuilding(*quiet);
+    EXPECT_TRUE(quiet->IsKilled());
+    EXPECT_EQ(texts.Warnings().size(), 1u);
+}
+
 TEST_F(MilitaryRoleTest, AWishOfOneDropsOnlyWhenTheOtherKindIsWishedAndPresent)
 {
     struct SCase {

@@ -525,6 +525,32 @@ TEST_F(RealRolesTest, PuttingAGoodDownSettlesThePileOnceAndEndsAnUpdateLater)
     EXPECT_EQ(u->m_iJobListId, kCarrier) << "ended and waiting";
 }
 
+// The barracks took the order when it sent the carrier; his arrival lowers
+// only the count of recruits on the way.
+TEST_F(RealRolesTest, ARecruitAtTheBarracksLowersTheOnTheWayCountNotTheOrderAgain)
+{
+    List(CCarrierRole::kTransportList, Task(CEntityTask::CHANGE_TYPE_AT_BARRACKS));
+    CBuilding* barracks = Add(20, 20);
+    ASSERT_TRUE(barracks);
+    barracks->m_iEnsignPos = Y16X16::Pack(20, 20);
+    CEcoSector* sector = SectorOf(20, 20);
+    ASSERT_TRUE(sector);
+    sector->m_aSoldierOrders[0] = 3;
+    sector->m_aSoldiersInRecruitment[0] = 1;
+    CHomling* u = Make(kCarrier, 22, 20);
+    ASSERT_TRUE(u);
+    CCarrierRole& r = Carrier(*u);
+    r.m_uNextType = kSwordsman;
+    r.m_uBuilding = static_cast<uint16_t>(barracks->m_uId);
+    r.m_uSourcePile = r.m_uSourcePile2 = r.m_uSourcePile3 = 999;
+    RoleSupport::StartList(*u, CCarrierRole::kTransportList);
+    for (int i = 0; i < 3 && u->m_uType != kSwordsman; ++i)
+        u->Role()->LogicUpdate(u);
+    ASSERT_EQ(u->m_uType, kSwordsman);
+    EXPECT_EQ(sector->m_aSoldierOrders[0], 3);
+    EXPECT_EQ(sector->m_aSoldiersInRecruitment[0], 0);
+}
+
 TEST_F(RealRolesTest, ACarrierPutOutOnForeignLandFlees)
 {
     // Made there, or put out of a vehicle there.

@@ -400,7 +400,7 @@ void CCarrierRole::BecomeSoldier(CHomling* unit)
         return;
     }
     if (CEcoSector* s = g_cESMgr.GetEcoSector(CTiles::EcoSectorIdAtPosition(b->m_iEnsignPos)))
-        s->TakeSoldierOrder(m_uNextType, -1);
+        s->SoldierRecruited(m_uNextType);
     b->Detach(unit->m_uId);
     m_uBuilding = 0;
     m_uSelfId = unit->m_uId;

@@ -1,0 +1,378 @@
+#include "Pathing/TilingTables.h"
+
+#include <cstring>
+#include <memory>
+
+#include "Pathing/Tiling.h"
+#include "Utils/ByteOrder.h"
+#include "baselib/ChunkTypes.h"
+#include "baselib/QWException.h"
+#include "baselib/Trace.h"
+#include "world/WaterFlags.h"
+#include "world/Y16X16.h"
+
+namespace {
+
+constexpr int kSquares = CTiles::kSquareRows * CTiles::kSquareColumns;
+constexpr int kEco = CTiling::kEcoSectors;
+
+class CWriter {
+public:
+    void Put32(uint32_t v)
+    {
+        const size_t at = m_cBytes.size();
+        m_cBytes.resize(at + 4);
+        ByteOrder::PutLE32(&m_cBytes[at], v);
+    }
+    void Put16(uint16_t v)
+    {
+        const size_t at = m_cBytes.size();
+        m_cBytes.resize(at + 2);
+        ByteOrder::PutLE16(&m_cBytes[at], v);
+    }
+    void Put8(uint8_t v) { m_cBytes.push_back(v); }
+    std::vector<uint8_t> m_cBytes;
+};
+
+class CReader {
+public:
+    CReader(const uint8_t* body, size_t size) : m_pBody(body), m_uSize(size) {}
+    uint32_t Get32() { return ByteOrder::GetLE32(Take(4)); }
+    uint16_t Get16() { return ByteOrder::GetLE16(Take(2)); }
+    uint8_t Get8() { return *Take(1); }
+    int32_t Int(int32_t low, int32_t high, const char* what)
+    {
+        const size_t at = m_uPos;
+        const int32_t v = static_cast<int32_t>(Get32());
+        if (v < low || v > high)
+            Fail(what, at);
+        return v;
+    }
+    void Fail(const char* what, size_t at) const
+    {
+        CTrace::Print("Tiling: saved tables refused at byte %zu: %s\n", at, what);
+        throw CJ6InvalidMapException(what, ChunkType::kWorldTiling, static_cast<long long>(at));
+    }
+    void Fail(const char* what) const { Fail(what, m_uPos); }
+    size_t Pos() const { return m_uPos; }
+    bool AtEnd() const { return m_uPos == m_uSize; }
+
+private:
+    const uint8_t* Take(size_t n)
+    {
+        if (m_uSize - m_uPos < n)
+            Fail("the chunk ends early");
+        const uint8_t* p = m_pBody + m_uPos;
+        m_uPos += n;
+        return p;
+    }
+    const uint8_t* m_pBody;
+    size_t m_uSize;
+    size_t m_uPos = 0;
+};
+
+// Everything the chunk holds, checked before any of it replaces the tiling.
+struct STables {
+    int32_t usedTiles, lastUsedTile, maxUsedTiles, freeListCounter;
+    int32_t minFreeLinks, maxUsedLinks, ecoIterator, initLastEco;
+    STile tiles[TileId::kCount];
+    SSquareFirstLast squares[kSquares];
+    uint16_t links[CLinks::kEntries];
+    int32_t waterElements;
+    int32_t owned[9];
+    int32_t sectorCount, sectorNext;
+    uint8_t sectorKind[CSectors::kCount];
+    int32_t sectorSize[CSectors::kCount];
+    int32_t ecoSizes[kEco];
+    uint16_t ecoAnyTile[kEco];
+    uint8_t waterDiv2[kSquares];
+
+    bool InUse(unsigned int id) const { return TileId::IsValid(id) && tiles[id].m_uType < TileType::kHead; }
+};
+
+bool PairFree(const uint16_t* links, int entry) { return (links[entry] >> 8) == 0xFF; }
+
+void CheckTiles(const STables& t, const CReader& r, int side)
+{
+    for (int o = 0; o < TileId::kOwnerTiles; ++o)
+        if (t.tiles[o].m_uType >= TileType::kHead)
+            r.Fail("an owner tile is no tile");
+    if (t.tiles[TileId::kFreeHead].m_uType != TileType::kHead || t.tiles[TileId::kFreeTail].m_uType != TileType::kTail)
+        r.Fail("the free list's ends");
+    int used = 0;
+    for (int id = TileId::kFirst; id <= TileId::kLast; ++id) {
+        const STile& s = t.tiles[id];
+        if (s.m_uType == TileType::kFree)
+            continue;
+        if (s.m_uType >= TileType::kHead)
+            r.Fail("a tile record of no kind");
+        if (id > t.lastUsedTile)
+            r.Fail("a tile above the last used id");
+        ++used;
+        if (s.m_uSector >= CSectors::kCount || s.m_uEcoSector >= kEco || t.sectorKind[s.m_uSector] == 0)
+            r.Fail("a tile's sector");
+        const int x = Y16X16::X(static_cast<int32_t>(s.m_uPosition)), y = Y16X16::Y(static_cast<int32_t>(s.m_uPosition));
+        if (x < 0 || y < 0 || x >= side || y >= side || Y16X16::Pack(x, y) != static_cast<int32_t>(s.m_uPosition))
+            r.Fail("a tile's reference element");
+        if ((s.m_uSquarePrev != 0 && !t.InUse(s.m_uSquarePrev)) || (s.m_uSquareNext != 0 && !t.InUse(s.m_uSquareNext)))
+            r.Fail("a tile's square neighbours");
+        const uint32_t list = s.m_uLinks;
+        if (list == 0)
+            continue;
+        if ((list & 1) || list < CLinks::kFirstUsable || list >= static_cast<uint32_t>(t.maxUsedLinks) ||
+            (t.links[list] >> 8) != 0xFD || t.links[list + 1] != id)
+            r.Fail("a tile's link list");
+    }
+    if (used != t.usedTiles)
+        r.Fail("the count of used tiles");
+    // The free list runs from head to tail through every free id once.
+    int steps = 0;
+    uint32_t prev = TileId::kFreeHead;
+    for (uint32_t id = t.tiles[TileId::kFreeHead].FreeNext(); id != TileId::kFreeTail;
+         prev = id, id = t.tiles[id].FreeNext()) {
+        if (!TileId::IsValid(id) || t.tiles[id].m_uType != TileType::kFree || t.tiles[id].FreePrev() != prev ||
+            ++steps > TileId::kUsable)
+            r.Fail("the free list");
+    }
+    if (t.tiles[TileId::kFreeTail].FreePrev() != prev || steps + used != TileId::kUsable)
+        r.Fail("the free list");
+    for (int q = 0; q < kSquares; ++q) {
+        const SSquareFirstLast& s = t.squares[q];
+        uint32_t last = 0;
+        int n = 0;
+        for (uint32_t id = s.first; id != 0; last = id, id = t.tiles[id].m_uSquareNext)
+            if (!t.InUse(id) || t.tiles[id].m_uSquarePrev != last || ++n > TileId::kUsable)
+                r.Fail("a square's tile list");
+        if (last != s.last)
+            r.Fail("a square's last tile");
+    }
+}
+
+void CheckLinks(const STables& t, const CReader& r)
+{
+    if (t.links[0] != CLinks::kEmptyHeader || t.links[1] != 0)
+        r.Fail("the empty link list");
+    for (int e = CLinks::kFirstUsable; e < t.maxUsedLinks;) {
+        if (PairFree(t.links, e)) {
+            e += 2;
+            continue;
+        }
+        if ((t.links[e] >> 8) != 0xFD)
+            r.Fail("a link pair of no kind");
+        const int count = t.links[e] & 0xFF;
+        const unsigned owner = t.links[e + 1];
+        if (count > CLinks::kMaxLinks || e + CLinks::ListSize(count) > t.maxUsedLinks || !t.InUse(owner) ||
+            t.tiles[owner].m_uLinks != static_cast<uint32_t>(e))
+            r.Fail("a link list");
+        for (int i = 0; i < count; ++i)
+            if (!t.InUse(t.links[e + 2 + i]))
+                r.Fail("a link to no tile");
+        e += CLinks::ListSize(count);
+    }
+}
+
+void Commit(const STables& t, const uint16_t* layer1)
+{
+    CTilesEx::m_iNumberOfUsedTiles = t.usedTiles;
+    CTilesEx::m_iLastUsedTileId = t.lastUsedTile;
+    CTilesEx::m_iMaxUsedTiles = t.maxUsedTiles;
+    CTilesEx::m_iCalcFreeListCounter = t.freeListCounter;
+    CTilesEx::m_iTilesPushBackMode = 0;
+    std::memcpy(CTiles::m_cTiles, t.tiles, sizeof t.tiles);
+    std::memcpy(CTiles::m_sSquareFirstLastTiles, t.squares, sizeof t.squares);
+    std::memcpy(CLinks::m_cLinks, t.links, sizeof t.links);
+    CLinks::m_iMinFreeLinksId = t.minFreeLinks;
+    CLinks::m_iMaxUsedLinksId = t.maxUsedLinks;
+    CLinks::m_iLinksPushBackMode = 0;
+    CTiling::m_iEcoSectorTileIdIterator = t.ecoIterator;
+    CTiling::m_iInitLastEcoSectorId = t.initLastEco;
+    CTiling::m_iNumberOfWaterElements = t.waterElements;
+    std::memcpy(CTiling::m_iNumberOfOwnedElements, t.owned, sizeof t.owned);
+    CTiling::m_cSectors.m_iCount = t.sectorCount;
+    CTiling::m_cSectors.m_iNext = t.sectorNext;
+    std::memcpy(CTiling::m_cSectors.m_uKind, t.sectorKind, sizeof t.sectorKind);
+    std::memcpy(CTiling::m_cSectors.m_iSize, t.sectorSize, sizeof t.sectorSize);
+    std::memcpy(CTiling::m_iEcoSectorSizes, t.ecoSizes, sizeof t.ecoSizes);
+    std::memcpy(CTiling::m_uEcoSectorAnyTileIds, t.ecoAnyTile, sizeof t.ecoAnyTile);
+    std::memcpy(ITiling::m_uSquareNumberOfWaterElementsDiv2, t.waterDiv2, sizeof t.waterDiv2);
+    // Water elements of layer 1 hold the water flags, which the rebuild and
+    // the ships keep; only the tile ids come from the save.
+    unsigned short* l1 = CTiling::Layer(TILING_TYPE_CATAPULT);
+    for (int i = 0; i < CTilingWorld::m_uWorldSize; ++i)
+        if (!CWaterFlags::IsWater(l1[i]))
+            l1[i] = layer1[i];
+}
+
+} // namespace
+
+namespace TilingTables {
+
+std::vector<uint8_t> Write()
+{
+    CWriter w;
+    if (!CTiling::m_iInitialized)
+        return {};
+    w.Put32(kVersion);
+    w.Put32(static_cast<uint32_t>(CTilingWorld::m_uWorldWidthHeight));
+    for (int32_t v : {CTilesEx::m_iNumberOfUsedTiles, CTilesEx::m_iLastUsedTileId, CTilesEx::m_iMaxUsedTiles,
+                      CTilesEx::m_iCalcFreeListCounter, CLinks::m_iMinFreeLinksId, CLinks::m_iMaxUsedLinksId,
+                      CTiling::m_iEcoSectorTileIdIterator, CTiling::m_iInitLastEcoSectorId})
+        w.Put32(static_cast<uint32_t>(v));
+    for (const STile& t : CTiles::m_cTiles) {
+        w.Put32(t.m_uType);
+        w.Put16(t.m_uSector);
+        w.Put16(t.m_uEcoSector);
+        w.Put32(t.m_uPosition);
+        w.Put16(t.m_uSquarePrev);
+        w.Put16(t.m_uSquareNext);
+        w.Put32(t.m_uLinks);
+    }
+    for (const SSquareFirstLast& s : CTiles::m_sSquareFirstLastTiles) {
+        w.Put16(s.first);
+        w.Put16(s.last);
+    }
+    // Entries from the used top on are free.
+    const int links = CLinks::m_iMaxUsedLinksId;
+    w.Put32(static_cast<uint32_t>(links));
+    for (int i = 0; i < links; ++i)
+        w.Put16(CLinks::m_cLinks[i]);
+    w.Put32(static_cast<uint32_t>(CTiling::m_iNumberOfWaterElements));
+    for (int32_t n : CTiling::m_iNumberOfOwnedElements)
+        w.Put32(static_cast<uint32_t>(n));
+    w.Put32(static_cast<uint32_t>(CTiling::m_cSectors.m_iCount));
+    w.Put32(static_cast<uint32_t>(CTiling::m_cSectors.m_iNext));
+    for (uint8_t k : CTiling::m_cSectors.m_uKind)
+        w.Put8(k);
+    for (int32_t s : CTiling::m_cSectors.m_iSize)
+        w.Put32(static_cast<uint32_t>(s));
+    for (int32_t s : CTiling::m_iEcoSectorSizes)
+        w.Put32(static_cast<uint32_t>(s));
+    for (uint16_t t : CTiling::m_uEcoSectorAnyTileIds)
+        w.Put16(t);
+    for (uint8_t n : ITiling::m_uSquareNumberOfWaterElementsDiv2)
+        w.Put8(n);
+    return std::move(w.m_cBytes);
+}
+
+void Save(J6::CMapFile& file)
+{
+    const std::vector<uint8_t> body = Write();
+    if (!body.empty())
+        file.SaveChunk(ChunkType::kWorldTiling, 0, static_cast<unsigned int>(body.size()), body.data());
+}
+
+void Read(const uint8_t* body, size_t size, const uint16_t* layer0, const uint16_t* layer1)
+{
+    CReader r(body, size);
+    if (!CTiling::m_iInitialized)
+        r.Fail("no tiling to take the tables", 0);
+    if (r.Get32() != kVersion)
+        r.Fail("unknown version", 0);
+    const int side = CTilingWorld::m_uWorldWidthHeight;
+    if (r.Get32() != static_cast<uint32_t>(side))
+        r.Fail("another map side", 4);
+    auto t = std::make_unique<STables>();
+    t->usedTiles = r.Int(0, TileId::kUsable, "used tiles");
+    t->lastUsedTile = r.Int(TileId::kFreeHead, TileId::kLast, "last used tile");
+    t->maxUsedTiles = r.Int(0, TileId::kUsable, "most used tiles");
+    t->freeListCounter = r.Int(0, 0x7FFFFFFF, "free-list counter");
+    t->minFreeLinks = r.Int(CLinks::kFirstUsable, CLinks::kEnd, "first free link");
+    t->maxUsedLinks = r.Int(CLinks::kFirstUsable, CLinks::kEnd, "link top");
+    t->ecoIterator = r.Int(0, kEco - 1, "eco-sector iterator");
+    t->initLastEco = r.Int(0, kEco, "last eco-sector");
+    for (STile& s : t->tiles) {
+        s.m_uType = r.Get32();
+        s.m_uSector = r.Get16();
+        s.m_uEcoSector = r.Get16();
+        s.m_uPosition = r.Get32();
+        s.m_uSquarePrev = r.Get16();
+        s.m_uSquareNext = r.Get16();
+        s.m_uLinks = r.Get32();
+    }
+    for (SSquareFirstLast& s : t->squares) {
+        s.first = r.Get16();
+        s.last = r.Get16();
+    }
+    const int links = r.Int(CLinks::kFirstUsable, CLinks::kEnd, "link count");
+    if (links != t->maxUsedLinks || (links & 1) || (t->minFreeLinks & 1))
+        r.Fail("link count");
+    for (int i = 0; i < links; ++i)
+        t->links[i] = r.Get16();
+    for (int i = links; i < CLinks::kEnd; ++i)
+        t->links[i] = CLinks::kFreeEntry;
+    t->links[CLinks::kEnd] = CLinks::kEndHeader;
+    t->links[CLinks::kEnd + 1] = 0;
+    const int elements = side * side;
+    t->waterElements = r.Int(0, elements, "water elements");
+    for (int32_t& n : t->owned)
+        n = r.Int(0, elements, "owned elements");
+    t->sectorCount = r.Int(0, CSectors::kCount, "sector count");
+    t->sectorNext = r.Int(0, CSectors::kCount, "next sector");
+    for (uint8_t& k : t->sectorKind) {
+        k = r.Get8();
+        if (k != 0 && k != CSectors::kKindReserved && k != CSectors::kKindNormal && k != CSectors::kKindCatapult)
+            r.Fail("a sector's kind");
+    }
+    for (int32_t& s : t->sectorSize)
+        s = static_cast<int32_t>(r.Get32());
+    for (int32_t& s : t->ecoSizes)
+        s = static_cast<int32_t>(r.Get32());
+    for (uint16_t& a : t->ecoAnyTile) {
+        a = r.Get16();
+        if (a >= TileId::kCount)
+            r.Fail("an eco-sector's tile");
+    }
+    for (uint8_t& n : t->waterDiv2)
+        n = r.Get8();
+    if (!r.AtEnd())
+        r.Fail("bytes after the tables");
+    CheckTiles(*t, r, side);
+    CheckLinks(*t, r);
+    for (int i = 0; i < elements; ++i) {
+        if (layer0[i] >= TileId::kOwnerTiles && !t->InUse(layer0[i]))
+            r.Fail("layer 0 names no tile", 0);
+        const uint16_t rebuilt = CTiling::Layer(TILING_TYPE_CATAPULT)[i];
+        if (!CWaterFlags::IsWater(rebuilt) && layer1[i] != 0 && !t->InUse(layer1[i]))
+            r.Fail("layer 1 names no tile", 0);
+    }
+    std::memcpy(CTiling::Layer(TILING_TYPE_NORMAL), layer0, static_cast<size_t>(elements) * sizeof(uint16_t));
+    Commit(*t, layer1);
+}
+
+void Load(J6::CMapFile& file, T_J6_MAP_CHUNK_STATUS status, unsigned int side)
+{
+    int param = 0, size = 0;
+    const void* body = file.LoadChunk(ChunkType::kWorldTiling, 0, param, &size);
+    if (!body) {
+        file.CloseChunk(ChunkType::kWorldTiling, 0);
+        if (status == J6_CHUNK_REQUIRED)
+            throw CJ6InvalidMapException("the tiling's tables are missing", ChunkType::kWorldTiling);
+        return;
+    }
+    struct SHold {
+        J6::CMapFile& f;
+        unsigned short type;
+        ~SHold() { f.CloseChunk(type, 0); }
+    };
+    SHold tables{file, ChunkType::kWorldTiling};
+    const size_t layerBytes = static_cast<size_t>(side) * side * 2;
+    int p0 = 0, s0 = 0, p1 = 0, s1 = 0;
+    const void* l0 = file.LoadChunk(ChunkType::kWorldTileIds, 0, p0, &s0);
+    SHold hold0{file, ChunkType::kWorldTileIds};
+    const void* l1 = file.LoadChunk(ChunkType::kWorldCatapultTileIds, 0, p1, &s1);
+    SHold hold1{file, ChunkType::kWorldCatapultTileIds};
+    if (!l0 || !l1 || static_cast<size_t>(s0) != layerBytes || static_cast<size_t>(s1) != layerBytes ||
+        side != static_cast<unsigned int>(CTilingWorld::m_uWorldWidthHeight) || size < 0)
+        throw CJ6InvalidMapException("the tile-id layers do not fit the tables", ChunkType::kWorldTiling);
+    // The layers are raw little-endian words.
+    std::vector<uint16_t> layer0(layerBytes / 2), layer1(layerBytes / 2);
+    const uint8_t* b0 = static_cast<const uint8_t*>(l0);
+    const uint8_t* b1 = static_cast<const uint8_t*>(l1);
+    for (size_t i = 0; i < layer0.size(); ++i) {
+        layer0[i] = ByteOrder::GetLE16(b0 + 2 * i);
+        layer1[i] = ByteOrder::GetLE16(b1 + 2 * i);
+    }
+    Read(static_cast<const uint8_t*>(body), static_cast<size_t>(size), layer0.data(), layer1.data());
+}
+
+} // namespace TilingTables

@@ -1,0 +1,160 @@
+// The tiling's saved tables: a load that takes them goes on as the running
+// tiling would, one without them rebuilds, and damaged tables are refused
+// with the rebuild left standing.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "PathingTestSupport.h"
+#include "Pathing/TilingTables.h"
+#include "Utils/ByteOrder.h"
+#include "baselib/ChunkTypes.h"
+#include "baselib/J6MapFile.h"
+#include "baselib/QWException.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class TilingTablesTest : public TilingTest {
+protected:
+    static constexpr int kSide = 32;
+
+    void SetUp() override
+    {
+        TilingTest::SetUp();
+        worldgen::SOptions o;
+        o.side = kSide;
+        o.seed = 7;
+        o.trees = 40;
+        o.players = 2;
+        Build(worldgen::Generate(o));
+    }
+    // Blocks, frees and owner changes that renumber tiles.
+    static void History(int round)
+    {
+        for (int k = 3 + round; k < kSide - 3; k += 2) {
+            s_cTiling.SetBlockedLand(k, kSide / 2 + round);
+            s_cTiling.ChangeOwner(k, kSide / 2 + 2 + round, 1 + round % 2);
+        }
+        for (int k = 5 + round; k < kSide - 3; k += 4)
+            s_cTiling.ClearBlockedLand(k, kSide / 2 + round);
+        s_cTiling.Update();
+    }
+    std::string Save(const std::vector<uint8_t>* tables = nullptr)
+    {
+        const std::string path = m_cDir.File("world.sav");
+        J6::CMapFile f;
+        EXPECT_EQ(f.Open(path.c_str(), J6::CMapFile::kOpenWrite, true), 1);
+        g_cWorld.SaveMap(f);
+        if (!tables)
+            TilingTables::Save(f);
+        else if (!tables->empty())
+            f.SaveChunk(ChunkType::kWorldTiling, 0, static_cast<unsigned int>(tables->size()), tables->data());
+        EXPECT_EQ(f.Close(), 1);
+        return path;
+    }
+    // The world's load (a rebuild), then the tables.
+    static void Load(const std::string& path)
+    {
+        J6::CMapFile f;
+        ASSERT_EQ(f.Open(path.c_str(), J6::CMapFile::kOpenRead, false), 1);
+        g_cWorld.LoadMap(f, kSide);
+        try {
+            TilingTables::Load(f, J6_CHUNK_OPTIONAL, kSide);
+        } catch (CJ6InvalidMapException& e) {
+            char text[200] = "";
+            e.GetErrorMessage(text, sizeof text);
+            m_sRefused = text;
+            f.Close();
+            throw;
+        }
+        f.Close();
+    }
+    static std::vector<uint16_t> Layer(int layer)
+    {
+        const unsigned short* p = CTiling::m_pTileIds[layer];
+        return std::vector<uint16_t>(p, p + kSide * kSide);
+    }
+
+    TempDir m_cDir;
+    static inline std::string m_sRefused;
+};
+
+TEST_F(TilingTablesTest, ALoadThatTakesTheTablesGoesOnAsTheRunningTiling)
+{
+    History(0);
+    const std::string path = Save();
+    const uint64_t saved = CTiling::StateHash();
+    // The economy's own chunk brings back the eco-sector ids it handed out.
+    const std::set<int> live = m_pEco->m_sLive;
+    const std::vector<int> elements = m_pEco->m_vElementEco;
+    History(1);
+    const uint64_t unbroken = CTiling::StateHash();
+    const std::vector<uint16_t> layer0 = Layer(0), layer1 = Layer(1);
+
+    ASSERT_NO_THROW(Load(path)) << m_sRefused;
+    EXPECT_EQ(CTiling::StateHash(), saved);
+    m_pEco->m_sLive = live;
+    m_pEco->m_vElementEco = elements;
+    History(1);
+    EXPECT_EQ(CTiling::StateHash(), unbroken);
+    EXPECT_EQ(Layer(0), layer0);
+    EXPECT_EQ(Layer(1), layer1);
+    // Saved again, the tables are the same bytes.
+    const std::vector<uint8_t> again = TilingTables::Write();
+    ASSERT_NO_THROW(Load(Save()));
+    EXPECT_EQ(TilingTables::Write(), again);
+}
+
+TEST_F(TilingTablesTest, AnOldSaveWithoutTheTablesKeepsTheRebuild)
+{
+    History(0);
+    const std::vector<uint8_t> none;
+    const std::string path = Save(&none);
+    const uint64_t running = CTiling::StateHash();
+    ASSERT_NO_THROW(Load(path));
+    // The rebuild numbers its tiles otherwise: what the tables are for.
+    EXPECT_NE(CTiling::StateHash(), running);
+}
+
+TEST_F(TilingTablesTest, DamagedTablesAreRefusedAndTheRebuildStands)
+{
+    History(0);
+    const std::vector<uint8_t> good = TilingTables::Write();
+    const std::string plain = Save(&good);
+    ASSERT_NO_THROW(Load(plain)) << m_sRefused;
+    const std::vector<uint8_t> none;
+    ASSERT_NO_THROW(Load(Save(&none)));
+    const uint64_t rebuilt = CTiling::StateHash();
+    constexpr size_t kTiles = 40, kTile = 20, kSquares = kTiles + kTile * 32768, kLinks = kSquares + 4 * 66 * 64;
+    struct SDamage {
+        const char* name;
+        size_t at;
+        uint32_t value;
+    } const damages[] = {
+        {"version", 0, 2},
+        {"side", 4, 2 * kSide},
+        {"last used tile", 12, 40000},
+        {"odd link list", kTiles + kTile * 10 + 16, 7},
+        {"sector out of range", kTiles + kTile * 10 + 4, 0xFFFF},
+        {"free list loop", kTiles + kTile * 9 + 8, 9},
+        {"square list", kSquares, 0x7FFF7FFF},
+        {"link count", kLinks, 0x40000},
+    };
+    for (const SDamage& d : damages) {
+        std::vector<uint8_t> bad = good;
+        ByteOrder::PutLE32(&bad[d.at], d.value);
+        EXPECT_THROW(Load(Save(&bad)), CJ6InvalidMapException) << d.name;
+        EXPECT_EQ(CTiling::StateHash(), rebuilt) << d.name;
+    }
+    for (const size_t size : {good.size() / 2, good.size() + 1}) {
+        std::vector<uint8_t> bad = good;
+        bad.resize(size);
+        EXPECT_THROW(Load(Save(&bad)), CJ6InvalidMapException) << size;
+        EXPECT_EQ(CTiling::StateHash(), rebuilt) << size;
+    }
+}
+
+} // namespace
