@@ -5,46 +5,16 @@
 // empty trade data, as the game's load does.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "../BenchBufferChunk.h"
 #include "baselib/ChunkBytes.h"
 #include "baselib/J6MemChunk.h"
 #include "main/PlayerManager.h"
 #include "mapobjects/BuildingRoles/CInternationalTrader.h"
 
 namespace {
-
-// A saving stream over a buffer of fixed room.
-class CBufferChunk final : public IJ6Chunk {
-public:
-    explicit CBufferChunk(size_t room) : m_vBytes(room) { Rewind(); }
-    void Rewind()
-    {
-        m_pSaveCur = m_vBytes.data();
-        m_pSaveEnd = m_vBytes.data() + m_vBytes.size();
-    }
-    void Load(void*, unsigned int) override {}
-    unsigned int LoadUnsigned32() override { return 0; }
-    unsigned int LoadUnsigned32(unsigned int, unsigned int) override { return 0; }
-    void LoadSignature(unsigned int) override {}
-    void Save(const void* src, unsigned int n) override
-    {
-        if (static_cast<size_t>(m_pSaveEnd - m_pSaveCur) < n)
-            std::abort();
-        std::memcpy(m_pSaveCur, src, n);
-        m_pSaveCur += n;
-    }
-    void SaveSignature(unsigned int v) override { SaveUnsigned32(v); }
-    int Tell() override { return static_cast<int>(m_pSaveCur - m_vBytes.data()); }
-    void Seek(int) override {}
-    unsigned int BytesLeft() const override { return 0; }
-
-private:
-    void SaveWord(unsigned int) override { std::abort(); }
-    std::vector<uint8_t> m_vBytes;
-};
 
 constexpr int kPlayers = 8;
 constexpr int kBuildings = 16;
@@ -74,7 +44,7 @@ void BM_SaveChunk167(benchmark::State& state)
 {
     const std::vector<uint8_t> bytes = Filled();
     CInternationalTrader t;
-    CBufferChunk out(bytes.size());
+    bench::CBufferChunk out(bytes.size());
     for (auto _ : state) {
         out.Rewind();
         t.Save(out);

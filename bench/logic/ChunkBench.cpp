@@ -1,11 +1,13 @@
 // Saving and loading (with the consistency check) chunks 142 and 143 of a
 // full wheel and a full pool, and chunk 137 of an archive with every
-// sample set, against a plain copy of the same bytes.
+// sample set, against a plain copy of the same bytes. Saves go into a
+// stream whose buffer is kept between runs, as the game's is.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
+#include "../BenchBufferChunk.h"
 #include "BenchWorld.h"
 #include "baselib/ChunkBytes.h"
 #include "baselib/J6MemChunk.h"
@@ -53,8 +55,13 @@ CStatisticArchive& FullArchive()
 template <class T>
 void Save(benchmark::State& state, T& object)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(SavedBytes([&](IJ6Chunk& c) { object.Save(c); }));
+    const std::vector<uint8_t> bytes = SavedBytes([&](IJ6Chunk& c) { object.Save(c); });
+    bench::CBufferChunk out(bytes.size());
+    for (auto _ : state) {
+        out.Rewind();
+        object.Save(out);
+        benchmark::ClobberMemory();
+    }
 }
 
 template <class T>
