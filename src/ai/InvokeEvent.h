@@ -1,8 +1,8 @@
 #pragma once
 // The build-place search for one building type (kind 12), seeded around
 // given squares, kept while problem events still need its tree; thrown
-// away with the event.
-// Its steps are not taken yet: the entry never acts.
+// away with the event. While it searches it holds the schedule's focus,
+// so the search runs to its end in consecutive runs.
 #include <cstdint>
 #include <vector>
 
@@ -20,10 +20,18 @@ public:
     explicit CInvokeEvent(BUILDING_TYPES type);
     ~CInvokeEvent() override;
 
-    int IsShooting() override { return 0; }
-    int action() override { return 0; }
-    int IsAlive() override { return 0; }
-    int WaitFor() override { return 0; }
+    int IsShooting() override;
+    int action() override;
+    int IsAlive() override;
+    int WaitFor() override;
+
+    // Requests the seed squares: around the kept squares of the type's
+    // resource task (within reach of the reference when it is above 0),
+    // or around the reference itself; the number of centres used. Until
+    // asked once the event does not search.
+    int AddInvokePositionAroundResource(BUILDING_TYPES type, int reference);
+    void AddInvokePosition(int packed);
+    void AddInvokePosition(int sx, int sy);
 
     BUILDING_TYPES m_eBuildingType;
     int m_iStatus = SEARCH_RUNNING;  // the last answer of the search

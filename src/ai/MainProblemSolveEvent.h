@@ -3,7 +3,6 @@
 // and the plan; its link key names the poser (-1 for none). The invoke
 // reference is the packed position the build-place search is seeded
 // around.
-// Its steps are not taken yet: the entry never acts.
 #include <memory>
 
 #include "ai/ProblemSolveEvent.h"
@@ -13,10 +12,10 @@ public:
     CMainProblemSolveEvent(int link, int problem, int p1, int p2, int p3, int p4);
     ~CMainProblemSolveEvent() override;
 
-    int IsShooting() override { return 0; }
-    int action() override { return 0; }
-    int IsAlive() override { return 0; }
-    int WaitFor() override { return 0; }
+    int IsShooting() override;
+    int action() override;
+    int IsAlive() override;
+    int WaitFor() override;
 
     uint8_t m_bPlannerCreated = 0;
     std::unique_ptr<CQuorrelAI> m_pPlanner;

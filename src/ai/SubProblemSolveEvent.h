@@ -3,7 +3,6 @@
 // planned with the main event's planner; its link key names the event
 // whose planning made it. The event owns its plan: an importing planning
 // takes a copy, so a losing alternative frees only its own.
-// Its steps are not taken yet: the entry never acts.
 #include <memory>
 
 #include "ai/ProblemSolveEvent.h"
@@ -14,10 +13,10 @@ public:
     CSubProblemSolveEvent(CQuorrelAI* planner, int link, int problem, int p1, int p2, int p3, int p4,
                           COptimizeOptions* options);
 
-    int IsShooting() override { return 0; }
-    int action() override { return 0; }
-    int IsAlive() override { return 0; }
-    int WaitFor() override { return 0; }
+    int IsShooting() override;
+    int action() override;
+    int IsAlive() override;
+    int WaitFor() override;
 
     CQuorrelAI* m_pPlanner;  // the main event's
     std::unique_ptr<COptimizeOptions> m_pOptions;

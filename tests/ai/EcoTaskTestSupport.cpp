@@ -28,16 +28,21 @@ std::vector<SFakeOrder> CFakeEcoManager::OrdersOf(int command) const
     return out;
 }
 
-int CFakeEcoManager::GetBuildPlace(IECONOMANAGERGRIDRESOLUTION, BUILDING_TYPES, std::vector<SBUILDINFODATA>& out)
+int CFakeEcoManager::GetBuildPlace(IECONOMANAGERGRIDRESOLUTION, BUILDING_TYPES type, std::vector<SBUILDINFODATA>& out)
 {
     out.clear();
-    return 0;
+    return GetBuildPlace(type, nullptr, out, 0);
 }
 
-int CFakeEcoManager::GetBuildPlace(BUILDING_TYPES, SBUILDINFODATA*, std::vector<SBUILDINFODATA>& out, int)
+int CFakeEcoManager::GetBuildPlace(BUILDING_TYPES type, SBUILDINFODATA*, std::vector<SBUILDINFODATA>& out, int)
 {
-    out.clear();
-    return 0;
+    int n = 0;
+    for (const SBUILDINFODATA& p : m_vPlaces)
+        if (p.m_iBuildingType == type) {
+            out.push_back(p);
+            ++n;
+        }
+    return n;
 }
 
 bool CFakeEcoManager::GetBuildingPosition(int building, int& x, int& y)

@@ -66,14 +66,20 @@ public:
     std::map<std::pair<int, int>, int> m_mCost;
     std::map<std::pair<int, int>, int> m_mPending;
     std::vector<SFakeOrder> m_vOrders;
+    // The build-place search: calls still running, its end (1 nothing
+    // found) and the squares it finds, each for its own building type.
+    int m_iInvokeRunning = 0;
+    int m_iInvokeEnd = 1;
+    std::vector<SBUILDINFODATA> m_vPlaces;
 
     int AddBuilding(BUILDING_TYPES type, int x, int y, int progress = 100);
     // Orders of one command.
     std::vector<SFakeOrder> OrdersOf(int command) const;
 
     int InterfaceVersion() override { return 1; }
-    int Invoke(BUILDING_TYPES) override { return 1; }
-    int Invoke(BUILDING_TYPES, int, int) override { return 1; }
+    // The search answers 2 (running) for its first calls, then its end.
+    int Invoke(BUILDING_TYPES) override { return m_iInvokeRunning-- > 0 ? 2 : m_iInvokeEnd; }
+    int Invoke(BUILDING_TYPES, int, int) override { return 2; }
     bool Discard(BUILDING_TYPES) override { return true; }
     int DiscardPosition(BUILDING_TYPES, SBUILDINFODATA*) override { return 0; }
     int GetBuildPlace(IECONOMANAGERGRIDRESOLUTION, BUILDING_TYPES, std::vector<SBUILDINFODATA>& out) override;

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "EcoTaskTestSupport.h"
+#include "ai/BuildingEvent.h"
 #include "ai/BuildingManagerTask.h"
+#include "ai/EcoManagerTypes.h"
 #include "ai/ExpandationEvent.h"
+#include "ai/InvokeEvent.h"
 #include "ai/MainProblemSolveEvent.h"
 #include "ai/MaterialManagerTask.h"
 #include "ai/PeopleManagerTask.h"
 #include "ai/ProductionDataTab.h"
 #include "ai/ProductivityControll.h"
 #include "ai/QuorrelAI.h"
+#include "ai/ReserveDatabase.h"
 #include "ai/Schedule.h"
 #include "baselib/EventTypes.h"
 #include "mapobjects/RaceTypes.h"
@@ -256,6 +260,64 @@ TEST_F(PeopleMaterialTest, ResourceCodesOfTheGoods)
         EXPECT_EQ(CMaterialManagerTask::ResourceCodeOf(r.good), r.code) << r.good;
     EXPECT_EQ(CMaterialManagerTask::IsSingleChainProduction(GOOD_WINE), 1);
     EXPECT_EQ(CMaterialManagerTask::IsSingleChainProduction(GOOD_BOARD), 0);
+}
+
+// The residence problem end to end: the search runs under the focus,
+// the plan becomes a building event, and its order goes out.
+TEST_F(PeopleMaterialTest, TheResidenceProblemIsAnsweredAndItsBuildOrderSent)
+{
+    m_cWorld.m_iInvokeRunning = 3;
+    m_cWorld.m_iInvokeEnd = 0;
+    SBUILDINFODATA square;
+    square.x = 4;
+    square.y = 5;
+    square.m_iBuildingType = BUILDING_RESIDENCESMALL;
+    square.m_iResolution = ECO_GRID_16;
+    square.m_vPlaces.push_back({72 + 88 * 65536, 1});
+    m_cWorld.m_vPlaces.push_back(square);
+    Start(RACE_ROMAN);
+    auto& people = Task<CPeopleManagerTask>(IScheduleEntry::KIND_PEOPLE_MANAGER);
+    const int key = Schedule().NewSchedEntry(
+        new CMainProblemSolveEvent(people.m_iKey, CQuorrelAI::PROBLEM_NEAR_POSITION, BUILDING_RESIDENCESMALL,
+                                   72 + 88 * 65536, 0, 0));
+    people.m_iLinkKey = key;
+    people.m_iProblemStatus = IScheduleEntry::PROBLEM_OPEN;
+    int focusRuns = 0, run = 0;
+    for (; run < 500 && Schedule().GetSchedEntry(key); ++run) {
+        Schedule().trigger();
+        const CInvokeEvent* search = Schedule().GetInvokeEvent(BUILDING_RESIDENCESMALL);
+        focusRuns += search && Schedule().FocusKey() == search->m_iKey;
+    }
+    ASSERT_EQ(Schedule().GetSchedEntry(key), nullptr) << "still open after " << run << " runs";
+    EXPECT_GE(focusRuns, 3) << "the search kept the focus while it ran";
+    EXPECT_EQ(people.m_iProblemStatus, IScheduleEntry::PROBLEM_SOLVED);
+    EXPECT_EQ(Schedule().ReserveDatabase()->GetLockedSchedNr(), 0);
+    EXPECT_EQ(Schedule().FocusKey(), 0);
+    EXPECT_EQ(CountOfKind(IScheduleEntry::KIND_BUILDING_EVENT), 1);
+    for (int i = 0; i < 200 && m_cWorld.OrdersOf(static_cast<int>(EventType::kCmdBuild)).empty(); ++i)
+        Schedule().trigger();
+    const std::vector<SFakeOrder> built = m_cWorld.OrdersOf(static_cast<int>(EventType::kCmdBuild));
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0], (SFakeOrder{static_cast<int>(EventType::kCmdBuild), BUILDING_RESIDENCESMALL, 72 + 88 * 65536,
+                                    m_cWorld.m_iPlayer}));
+}
+
+// A search that finds nothing fails the problem and is thrown away.
+TEST_F(PeopleMaterialTest, AFailedSearchFailsTheProblem)
+{
+    m_cWorld.m_iInvokeEnd = 1;
+    Start(RACE_ROMAN);
+    auto& people = Task<CPeopleManagerTask>(IScheduleEntry::KIND_PEOPLE_MANAGER);
+    const int key = Schedule().NewSchedEntry(new CMainProblemSolveEvent(
+        people.m_iKey, CQuorrelAI::PROBLEM_NEAR_POSITION, BUILDING_RESIDENCESMALL, 72 + 88 * 65536, 0, 0));
+    people.m_iLinkKey = key;
+    for (int run = 0; run < 500 && Schedule().GetSchedEntry(key); ++run)
+        Schedule().trigger();
+    EXPECT_EQ(Schedule().GetSchedEntry(key), nullptr);
+    EXPECT_EQ(people.m_iProblemStatus, IScheduleEntry::PROBLEM_NOT_SOLVED);
+    EXPECT_EQ(Schedule().ReserveDatabase()->GetLockedSchedNr(), 0);
+    EXPECT_EQ(CountOfKind(IScheduleEntry::KIND_BUILDING_EVENT), 0);
+    EXPECT_TRUE(m_cWorld.OrdersOf(static_cast<int>(EventType::kCmdBuild)).empty());
 }
 
 } // namespace

@@ -3,8 +3,11 @@
 #include "EcoAITestSupport.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "ai/BuildingEvent.h"
+#include "ai/BuildingManagerTask.h"
 #include "ai/ExpandationEvent.h"
 #include "ai/ExpandationManagerTask.h"
 #include "ai/FilterEntries.h"
@@ -12,9 +15,11 @@
 #include "ai/MainProblemSolveEvent.h"
 #include "ai/ProductionDataTab.h"
 #include "ai/QuorrelAI.h"
+#include "ai/ReserveDatabase.h"
 #include "ai/ResourceManagerTask.h"
 #include "ai/Schedule.h"
 #include "ai/SubProblemSolveEvent.h"
+#include "baselib/EventTypes.h"
 #include "world/Y16X16.h"
 
 namespace {
@@ -207,6 +212,193 @@ TEST_F(ProblemEventsTest, AnExpansionTowardsAnyLandStartsWithOneWeightedCandidat
     }
     CExpandationEvent coal(ECO_RESOURCE_COAL, &Sched());
     EXPECT_EQ(coal.m_pFilter, nullptr) << "only the expansion towards any land starts with candidates";
+}
+
+TEST_F(ProblemEventsTest, EachStepOfTheEventsAnswersByItsState)
+{
+    CReserveDatabase& db = *Sched().ReserveDatabase();
+    // Invoke events: (requested, status) -> IsShooting, the state after it.
+    struct SInvokeCase {
+        uint8_t requested;
+        int status;
+        int shoots, state;
+    };
+    const SInvokeCase invokeCases[] = {
+        {0, CInvokeEvent::SEARCH_RUNNING, 0, IScheduleEntry::STATE_ACTIVE},  // never searches unasked
+        {1, CInvokeEvent::SEARCH_RUNNING, 1, IScheduleEntry::STATE_ACTIVE},
+        {1, CInvokeEvent::SEARCH_DONE, 0, IScheduleEntry::STATE_WAITING},
+        {1, CInvokeEvent::SEARCH_FAILED, 0, IScheduleEntry::STATE_REMOVED},
+    };
+    for (const SInvokeCase& c : invokeCases) {
+        auto* e = new CInvokeEvent(BUILDING_MILL);
+        Sched().NewSchedEntry(e);
+        e->m_bPositionsRequested = c.requested;
+        e->m_iStatus = c.status;
+        EXPECT_EQ(e->IsShooting(), c.shoots) << c.requested << " " << c.status;
+        EXPECT_EQ(e->m_iState, c.state) << c.requested << " " << c.status;
+        EXPECT_EQ(e->IsAlive(), c.status == CInvokeEvent::SEARCH_FAILED ? 0 : 1);
+        Sched().Entries().delElement(e);
+    }
+
+    // Main events: the lock, an earlier plan and open sub-problems.
+    const int first = AddMain(-1, CQuorrelAI::PROBLEM_NEAR_POSITION, BUILDING_MILL);
+    const int second = AddMain(-1, CQuorrelAI::PROBLEM_NEAR_POSITION, BUILDING_MILL);
+    auto& a = *static_cast<CMainProblemSolveEvent*>(Sched().GetSchedEntry(first));
+    auto& b = *static_cast<CMainProblemSolveEvent*>(Sched().GetSchedEntry(second));
+    ASSERT_EQ(db.GetLockedSchedNr(), 0);
+    EXPECT_EQ(a.IsShooting(), 1) << "takes the free lock";
+    EXPECT_EQ(db.GetLockedSchedNr(), first);
+    b.m_iPassFlag = 0;
+    EXPECT_EQ(b.IsShooting(), 0) << "another holds the lock";
+    EXPECT_EQ(b.m_iPassFlag, 1);
+    CSubProblemSolveEvent& sub = AddSub(first, 4, 1, 7);
+    a.m_iPassFlag = 0;
+    EXPECT_EQ(a.IsShooting(), 0) << "a sub-problem is open";
+    EXPECT_EQ(a.m_iPassFlag, 1);
+    EXPECT_EQ(a.WaitFor(), 0);
+    sub.m_iFinished = CProblemSolveEvent::FINISHED_FAILED;
+    EXPECT_EQ(a.WaitFor(), 1);
+    EXPECT_EQ(a.IsShooting(), 1);
+    a.m_pSolution = std::make_unique<CSolutionTree>(9, CParam(0, 0, 0, 0));
+    EXPECT_EQ(a.IsShooting(), 0) << "it has its plan";
+
+    // Sub-problem events plan only under the lock of their main problem.
+    EXPECT_EQ(sub.IsShooting(), 0) << "no planner";
+    EXPECT_EQ(sub.IsAlive(), 1);
+
+    // Finished marks end the main event and report through its link.
+    struct SMainCase {
+        int finished, alive, state;
+    };
+    for (const SMainCase& c : {SMainCase{CProblemSolveEvent::FINISHED_OPEN, 1, IScheduleEntry::STATE_ACTIVE},
+                               SMainCase{CProblemSolveEvent::FINISHED_FAILED, 0, IScheduleEntry::STATE_REMOVED},
+                               SMainCase{CProblemSolveEvent::FINISHED_DONE, 0, IScheduleEntry::STATE_REMOVED}}) {
+        auto* manager = static_cast<CBuildingManagerTask*>(Sched().GetSpecialTask(IScheduleEntry::KIND_BUILDING_MANAGER));
+        manager->m_iProblemStatus = IScheduleEntry::PROBLEM_OPEN;
+        auto* e = new CMainProblemSolveEvent(manager->m_iKey, CQuorrelAI::PROBLEM_NEAR_POSITION, BUILDING_MILL, 0, 0, 0);
+        const int key = Sched().NewSchedEntry(e);
+        if (db.GetLockedSchedNr() == 0)
+            db.LockReserveDatabase(key);
+        e->m_iFinished = c.finished;
+        EXPECT_EQ(e->IsAlive(), c.alive) << c.finished;
+        EXPECT_EQ(e->m_iState, c.state) << c.finished;
+        const int told = c.finished == CProblemSolveEvent::FINISHED_FAILED ? IScheduleEntry::PROBLEM_NOT_SOLVED
+                         : c.finished == CProblemSolveEvent::FINISHED_DONE ? IScheduleEntry::PROBLEM_SOLVED
+                                                                           : IScheduleEntry::PROBLEM_OPEN;
+        EXPECT_EQ(manager->m_iProblemStatus, told) << c.finished;
+        Sched().Entries().delElement(e);
+    }
+    EXPECT_EQ(db.UnLockReserveDatabase(first), 1) << "only the holder's own key unlocks";
+
+    // A sub-problem whose chain is gone removes itself, waiting or not.
+    Sched().Entries().delElement(&a);
+    EXPECT_EQ(sub.IsAlive(), 0);
+    EXPECT_TRUE(sub.IsRemoved());
+    CSubProblemSolveEvent& active = AddSub(first, 4, 2, 7);
+    EXPECT_EQ(active.IsShooting(), 0);
+    EXPECT_TRUE(active.IsRemoved()) << "an active one too";
+}
+
+TEST_F(ProblemEventsTest, AnInvokeEventSeedsAroundTheReferenceOrNotAtAll)
+{
+    struct SCase {
+        BUILDING_TYPES type;
+        int reference;
+        int answer;
+        size_t seeds;
+    };
+    const SCase cases[] = {
+        {BUILDING_SAWMILL, 0, 0, 0},
+        {BUILDING_SAWMILL, 40 + 100 * 65536, 1, 144},  // squares 2, 6: from -4 and 0
+        {BUILDING_IRONMINE, 40 + 100 * 65536, 0, 0},
+        {BUILDING_BIGTEMPLE, 40 + 100 * 65536, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        CInvokeEvent e(c.type);
+        e.m_pSchedule = &Sched();
+        EXPECT_EQ(e.AddInvokePositionAroundResource(c.type, c.reference), c.answer) << c.type;
+        EXPECT_EQ(e.m_bPositionsRequested, 1);
+        EXPECT_EQ(e.m_vSeeds.size(), c.seeds) << c.type;
+        EXPECT_EQ(e.m_bPositionsEmpty, c.seeds ? 0 : 1);
+        if (c.seeds) {
+            EXPECT_EQ(e.m_vSeeds.front(), Y16X16::Pack(-4, 0))
+                << "x outer, y inner, no bounds check";
+            EXPECT_EQ(e.m_vSeeds.back(), Y16X16::Pack(7, 11));
+        }
+        e.m_pSchedule = nullptr;
+    }
+    // A resource building: around the tree task's kept squares within 80.
+    CResourceManagerTask* trees = Sched().GetResourceManager(ECO_RESOURCE_TREES);
+    ASSERT_NE(trees, nullptr);
+    trees->m_pFilter = std::make_unique<CFilter>(CResourceManagerTask::kFilterSize);
+    trees->m_pFilter->AddFilterEntry(new CResourceFilter(2, 3, 50));   // centre 40, 56
+    trees->m_pFilter->AddFilterEntry(new CResourceFilter(20, 3, 40));  // centre 328, 56: too far
+    CInvokeEvent wood(BUILDING_WOODCUTTERHUT);
+    wood.m_pSchedule = &Sched();
+    EXPECT_EQ(wood.AddInvokePositionAroundResource(BUILDING_WOODCUTTERHUT, 40 + 130 * 65536), 1);
+    // Squares 0..7 by 0..8: negative coordinates left out.
+    EXPECT_EQ(wood.m_vSeeds.size(), 8u * 9u);
+    EXPECT_EQ(wood.m_vSeeds.front(), Y16X16::Pack(0, 0));
+    EXPECT_EQ(wood.m_vSeeds.back(), Y16X16::Pack(7, 8));
+    wood.m_vSeeds.clear();
+    EXPECT_EQ(wood.AddInvokePositionAroundResource(BUILDING_WOODCUTTERHUT, 0), 2) << "no reference: every entry";
+    wood.m_pSchedule = nullptr;
+}
+
+TEST_F(ProblemEventsTest, ATasksProblemIsAnsweredInTheRunningScheduleAndItsBuildOrderSent)
+{
+    auto* manager = static_cast<CBuildingManagerTask*>(Sched().GetSpecialTask(IScheduleEntry::KIND_BUILDING_MANAGER));
+    const int position = ecoaitest::kCentreX + ecoaitest::kCentreY * 65536;
+    auto* problem =
+        new CMainProblemSolveEvent(manager->m_iKey, CQuorrelAI::PROBLEM_NEAR_POSITION, BUILDING_WOODCUTTERHUT, position, 0, 0);
+    const int key = Sched().NewSchedEntry(problem);
+    manager->m_iProblemStatus = IScheduleEntry::PROBLEM_OPEN;
+    bool locked = false, focused = false, searching = false;
+    int runs = 0;
+    for (; runs < 200000 && Sched().GetSchedEntry(key); ++runs) {
+        Sched().trigger();
+        locked |= Sched().ReserveDatabase()->GetLockedSchedNr() == key;
+        if (const CInvokeEvent* search = Sched().GetInvokeEvent(BUILDING_WOODCUTTERHUT)) {
+            searching |= search->m_iAttempts > 0;
+            focused |= Sched().FocusKey() == search->m_iKey;
+        }
+    }
+    ASSERT_EQ(Sched().GetSchedEntry(key), nullptr) << "the problem ended in " << runs << " runs";
+    EXPECT_TRUE(locked);
+    EXPECT_TRUE(searching);
+    EXPECT_TRUE(focused) << "the search held the focus";
+    EXPECT_EQ(manager->m_iProblemStatus, IScheduleEntry::PROBLEM_SOLVED);
+    EXPECT_NE(Sched().ReserveDatabase()->GetLockedSchedNr(), key);
+    const CInvokeEvent* search = Sched().GetInvokeEvent(BUILDING_WOODCUTTERHUT);
+    EXPECT_TRUE(!search || search->IsRemoved());
+    CBuildingEvent* site = nullptr;
+    for (CDynListEntry* e = Sched().Entries().Head(); e; e = e->m_pNext) {
+        auto* s = static_cast<IScheduleEntry*>(e);
+        if (s->m_iKind == IScheduleEntry::KIND_BUILDING_EVENT &&
+            static_cast<CBuildingEvent*>(s)->m_eBuildingType == BUILDING_WOODCUTTERHUT)
+            site = static_cast<CBuildingEvent*>(s);
+    }
+    ASSERT_NE(site, nullptr) << "the plan became a building event";
+    const int place = site->m_iPosition;
+    const int siteKey = site->m_iKey;
+    EXPECT_NE(place, 0);
+
+    // The building event sends the order through the lockstep queue.
+    bool sent = false;
+    for (int i = 0; i < 2000 && !sent; ++i) {
+        Sched().trigger();
+        if (i % 50 == 49)
+            for (const SDelivered& d : Delivered())
+                sent |= d.type == static_cast<uint32_t>(EventType::kCmdBuild) && d.wparam == BUILDING_WOODCUTTERHUT &&
+                        d.player == static_cast<uint32_t>(ecoaitest::kComputer) &&
+                        d.lparam == static_cast<uint32_t>(place);
+    }
+    std::string seen;
+    for (const SDelivered& d : Delivered())
+        seen += " " + std::to_string(d.type) + ":" + std::to_string(d.wparam) + ":" + std::to_string(d.lparam);
+    const auto* still = static_cast<CBuildingEvent*>(Sched().GetSchedEntry(siteKey));
+    EXPECT_TRUE(sent) << "5025 for the woodcutter's hut at its planned place " << place << " phase "
+                      << (still ? still->m_iPhase : -1) << seen;
 }
 
 } // namespace
