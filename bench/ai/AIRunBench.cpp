@@ -5,7 +5,10 @@
 // fifth tick) against polling every agent and task force each run, beside
 // it. Targets: the run 8 times cheaper than the polling, no allocation in
 // a run, and AI time per logic tick below 1 % of the 50 ms tick. CPU time
-// of the runs alone; the scene is warmed up before any is timed.
+// of the runs alone; the scene is warmed up before any is timed. The scene
+// runs no entity updates, so after each run the squads' members drop the
+// orders queued for them, as their own updates would: an undrained queue
+// grows with every order and allocates inside the timed runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -29,6 +32,8 @@
 #include "main/GameData.h"
 #include "mapobjects/Homling/HomlingMgr.h"
 #include "mapobjects/Homling/HomlingTypes.h"
+#include "mapobjects/IAnimatedEntity.h"
+#include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/RaceTypes.h"
 #include "mapwriter/MissionMapWriter.h"
 #include "world/WorldFlags.h"
@@ -129,14 +134,17 @@ public:
                 CAITaskForces::CreateTaskForce(player, AI_TASK_FORCE_TYPE_SQUAD_ATTACK));
             if (id <= 0 || !squad)
                 continue;
+            m_vUnits.push_back(id);
             squad->AddEntity(id, AI_TASK_FORCE_ADD_END);
             // Across the map: many stages of a walk.
             const int gx = kSide - 1 - x, gy = kSide - 1 - y;
             if (squad->NewCommand(AI_TASK_FORCE_CMD_GO_TO, Y16X16::Pack(gx, gy), 0) == 1)
                 ++m_iWalking;
         }
-        for (int i = 0; i < kWarmUpRuns; ++i)
+        for (int i = 0; i < kWarmUpRuns; ++i) {
             Run();
+            DrainOrders();
+        }
         m_bOk = m_iWalking > 0 && static_cast<int>(m_vAgents.size()) == kSectorAIs * kAgentsPerSector;
     }
 
@@ -148,6 +156,14 @@ public:
     {
         g_pGameData->m_uLogicTick += kTicksPerRun;
         g_pAI->Execute();
+    }
+    // Empties each member's event queue, keeping its capacity, as the
+    // entity's update does between two AI runs of the game.
+    void DrainOrders()
+    {
+        for (int id : m_vUnits)
+            if (auto* e = dynamic_cast<IAnimatedEntity*>(CMapObjectMgr::GetEntity(id)))
+                e->ClearAllQueuedEvents();
     }
     // Every agent and task force each run.
     void Poll()
@@ -182,6 +198,7 @@ private:
     CHeadlessGame m_cGame;
     std::vector<std::unique_ptr<CBenchSectorAI>> m_vSectors;
     std::vector<std::unique_ptr<CSearchAgent>> m_vAgents;
+    std::vector<int> m_vUnits;
     int m_iWalking = 0;
     bool m_bOk = false;
 };
@@ -210,6 +227,7 @@ void TimeRuns(benchmark::State& state, Step&& step)
         allocations += OperatorNewCount() - before;
         ++runs;
         state.SetIterationTime(ms / 1e3);
+        scene.DrainOrders();
     }
     state.counters["allocations_per_run"] = runs ? static_cast<double>(allocations) / runs : 0.0;
     state.counters["walking_squads"] = scene.Walking();
