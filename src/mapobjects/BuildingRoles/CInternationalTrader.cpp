@@ -16,6 +16,7 @@
 
 std::vector<std::unique_ptr<CInternationalTrader::CPlayerTradeInfo>> CInternationalTrader::m_sPlayerList;
 bool CInternationalTrader::m_bInit = false;
+std::vector<std::unique_ptr<CInternationalTrader::CPlayerTradeInfo>> CInternationalTrader::m_sSpare;
 
 namespace {
 
@@ -153,17 +154,41 @@ void CInternationalTrader::InitPlayerList()
     if (m_bInit)
         return;
     const int n = std::clamp(CPlayerManager::m_iNumberOfPlayer + 1, 1, kSlots);
-    Free();
+    ReInit();
     m_sPlayerList.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        m_sPlayerList[static_cast<size_t>(i)] = std::make_unique<CPlayerTradeInfo>();
-        m_sPlayerList[static_cast<size_t>(i)]->m_iPlayer = i;
+        auto& r = m_sPlayerList[static_cast<size_t>(i)];
+        if (m_sSpare.empty()) {
+            r = std::make_unique<CPlayerTradeInfo>();
+        } else {
+            r = std::move(m_sSpare.back());
+            m_sSpare.pop_back();
+        }
+        r->m_iPlayer = i;
     }
     m_bInit = true;
 }
 
 void CInternationalTrader::Free()
 {
+    m_sPlayerList.clear();
+    m_sSpare.clear();
+    m_bInit = false;
+}
+
+void CInternationalTrader::ReInit()
+{
+    // Backwards, so that each slot gets its own record back.
+    for (auto it = m_sPlayerList.rbegin(); it != m_sPlayerList.rend(); ++it) {
+        auto& r = *it;
+        if (!r)
+            continue;
+        r->m_lPorts.clear();
+        r->m_lMarketplaces.clear();
+        r->m_iPlayer = -1;
+        std::fill(std::begin(r->m_abTradeWith), std::end(r->m_abTradeWith), uint8_t{0});
+        m_sSpare.push_back(std::move(r));
+    }
     m_sPlayerList.clear();
     m_bInit = false;
 }

@@ -101,8 +101,12 @@ public:
     int Trade(CBuilding* building);
 
     static void InitPlayerList();
+    // Releases every record and its memory.
     static void Free();
-    static void ReInit() { Free(); }
+    // Empties the trade data like Free, but keeps the records and their
+    // lists' room for the next InitPlayerList: a load refills them without
+    // allocating.
+    static void ReInit();
     // The record of a slot, or null.
     static CPlayerTradeInfo* Record(int player);
     // The tiling sector of a building's trade point (vehicle place of a
@@ -120,6 +124,9 @@ public:
     static bool m_bInit;
 
 private:
+    // Records emptied by ReInit, reused by InitPlayerList.
+    static std::vector<std::unique_ptr<CPlayerTradeInfo>> m_sSpare;
+
     static bool IsTradeType(int type) { return type == kPort || type == kMarketplace; }
     static bool ValidSlot(int player) { return player >= 0 && player < static_cast<int>(m_sPlayerList.size()) && player < kSlots; }
 };

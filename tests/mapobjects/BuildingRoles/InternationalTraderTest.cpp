@@ -285,3 +285,33 @@ TEST_F(InternationalTraderTest, StoredSlotsBeyondTheRecordsAreSkipped)
 }
 
 } // namespace
+
+TEST_F(InternationalTraderTest, RecordsKeptByTheEmptyingComeBackFresh)
+{
+    CBuilding* a = Trader(16, 20, 1, GOOD_BOARD, GOOD_STONE, 0);
+    CPlayerManager::m_iNumberOfPlayer = 8;
+    CInternationalTrader::Free();
+    CInternationalTrader::InitPlayerList();
+    for (int p = 0; p <= 8; ++p) {
+        CInternationalTrader::CPlayerTradeInfo* r = CInternationalTrader::Record(p);
+        r->m_abTradeWith[1] = 1;
+        r->m_lPorts.push_back({a->m_uId, BUILDING_PORT, {}});
+        r->m_lMarketplaces.push_back({a->m_uId, BUILDING_MARKETPLACE, {}});
+    }
+    // Fewer players, then more again than the kept records of the second round.
+    for (int players : {8, 2, 8}) {
+        CPlayerManager::m_iNumberOfPlayer = players;
+        CInternationalTrader::ReInit();
+        EXPECT_EQ(CInternationalTrader::Record(1), nullptr);
+        CInternationalTrader::InitPlayerList();
+        ASSERT_EQ(CInternationalTrader::m_sPlayerList.size(), static_cast<size_t>(players + 1));
+        for (int p = 0; p <= players; ++p) {
+            const CInternationalTrader::CPlayerTradeInfo* r = CInternationalTrader::Record(p);
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->m_iPlayer, p);
+            EXPECT_TRUE(r->m_lPorts.empty() && r->m_lMarketplaces.empty()) << players << " " << p;
+            EXPECT_FALSE(CInternationalTrader::TradeWithSomeone(p)) << players << " " << p;
+        }
+    }
+    EXPECT_EQ(CInternationalTrader::GetGoodStatus(1, a, GOOD_BOARD), 0);
+}
