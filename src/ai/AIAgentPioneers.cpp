@@ -117,9 +117,8 @@ bool CAIAgentPioneers::FindWorkPosition(int& x, int& y)
     return true;
 }
 
-bool CAIAgentPioneers::KeepWorkPosition()
+bool CAIAgentPioneers::KeepWorkPosition(uint32_t now)
 {
-    const uint32_t now = IAIEnvironment::m_uTickCounter;
     if (m_iWorkX <= 0 || m_iWorkY <= 0 || m_uWorkTick == 0 || now >= m_uWorkTick + kKeepTicks)
         return false;
     const int w = IAIEnvironment::m_iWorldWidthHeigth;
@@ -151,7 +150,7 @@ uint32_t CAIAgentPioneers::Execute(uint32_t now, uint32_t)
         m_uWorkTick = 0;
         return 128;
     }
-    if (KeepWorkPosition()) {
+    if (KeepWorkPosition(now)) {
         for (CAIEntityInfo* m = group.m_pFirstMember; m; m = m->m_pNext)
             if (IAIEnvironment::MovingEntityIsWaiting(m->m_uEntity)) {
                 m->m_uTick = now;

@@ -25,7 +25,8 @@ public:
 
 private:
     void ExamineSquare(int sx, int sy);
-    bool KeepWorkPosition();
+    // Ages the work place by the scheduler's tick, as the work tick was taken.
+    bool KeepWorkPosition(uint32_t now);
 
     int32_t m_iSearchSector = 0;
     int32_t m_iSearchTeam = 0;

@@ -1,14 +1,18 @@
 // The normal sector AI: its agents' order on the scheduler, the barracks
 // orders, the attack limits and decisions, the squad agent's tables, the
-// event table, the saved record with its refusals, and a game in which a
-// computer player's sector AI runs.
+// event table, the saved record with its refusals, the economy AIs of its
+// eco sectors, the specialists' and intruder hunters' agents, and a game in
+// which a computer player's sector AI runs.
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "AITestSupport.h"
+#include "Pathing/Tiles.h"
 #include "Utils/ByteOrder.h"
+#include "ai/AIEcoSectorAIEx.h"
 #include "ai/AIMain.h"
 #include "ai/AINormalSectorAI.h"
 #include "ai/AIPlayerAI.h"
@@ -24,6 +28,7 @@
 #include "mapobjects/RaceTypes.h"
 #include "world/Grid.h"
 #include "world/ITiling.h"
+#include "world/WorldManager.h"
 
 namespace {
 
@@ -362,6 +367,183 @@ TEST_F(AINormalSectorAITest, AScriptSquadWithoutAReachableTargetGoesHome)
     s.PostAIEvent(28, 2, CAINormalSectorAI::kCmdMoveHome, 0);
     s.Execute();
     EXPECT_EQ(g.NumberOfTaskForcesOfType(AI_TASK_FORCE_TYPE_SQUAD_MOVE_HOME), 1);
+}
+
+// The eco sector of the sector's base with n carriers of player 2.
+int EcoSectorWithCarriers(int n)
+{
+    const int id = CTiles::EcoSectorIdAt(g_cWorld.WorldIdx(24, 18));
+    for (int i = IAIEnvironment::EcoSectorNumberOfPossibleCarriers(id); i < n; ++i)
+        EXPECT_GT(g_cHomlingMgr.AddHomling(20 + i % 8, 16 + i / 8, 2, 1, 0), 0);
+    return id;
+}
+
+TEST_F(AINormalSectorAITest, EconomyAIsNeedFiveCarriersAndTheScriptCanSwitchThemOff)
+{
+    // Carriers in the eco sector: economy AIs on construction and after
+    // the eco sector's creation event.
+    const struct {
+        int carriers, made;
+    } cases[] = {{4, 0}, {5, 1}};
+    for (const auto& c : cases) {
+        const int id = EcoSectorWithCarriers(c.carriers);
+        ASSERT_GT(id, 0);
+        ASSERT_EQ(IAIEnvironment::EcoSectorNumberOfPossibleCarriers(id), c.carriers);
+        CAINormalSectorAI& s = Sector();
+        EXPECT_EQ(s.NumberOfEcoSectorAIs(), c.made) << c.carriers;
+        s.DeleteEcoSectorAI(id);
+        s.PostAIEvent(13, 2, id, static_cast<int>(IAIEnvironment::EcoSectorGetUniqueId(id)));
+        s.Execute();
+        EXPECT_EQ(s.NumberOfEcoSectorAIs(), c.made) << c.carriers;
+        // A stale unique id makes nothing.
+        s.DeleteEcoSectorAI(id);
+        s.PostAIEvent(13, 2, id, static_cast<int>(IAIEnvironment::EcoSectorGetUniqueId(id) + 1));
+        s.Execute();
+        EXPECT_EQ(s.NumberOfEcoSectorAIs(), 0);
+    }
+    // Bit 0 of the script flags: events still reach the economy AI, which
+    // then has them dropped instead of running.
+    CAINormalSectorAI& s = Sector();
+    ASSERT_EQ(s.NumberOfEcoSectorAIs(), 1);
+    CAIEcoSectorAIEx* eco = s.EcoSectorAI(0);
+    uint32_t& flags = g_cAIPlayersScriptVars[2].m_uFlags;
+    const uint32_t saved = flags;
+    flags |= kAIFlagNormalSector;
+    s.PostAIEvent(3, 1, 999, 3);
+    s.PostAIEvent(3, 1, 998, 3);
+    EXPECT_EQ(eco->EventQueue().Size(), 2u);
+    s.Execute();
+    EXPECT_EQ(eco->EventQueue().Size(), 0u);
+    EXPECT_EQ(s.EventQueue().Size(), 0u);
+    flags = saved;
+}
+
+TEST_F(AINormalSectorAITest, ASplitRebuildsTheOldPartsEconomyAIUnlessItWasMadeThisTick)
+{
+    const int id = EcoSectorWithCarriers(5);
+    const int unique = static_cast<int>(IAIEnvironment::EcoSectorGetUniqueId(id));
+    const uint32_t tick = IAIEnvironment::m_uTickCounter;
+    IAIEnvironment::m_uTickCounter = 1000;
+    CAINormalSectorAI& s = Sector();
+    ASSERT_EQ(s.NumberOfEcoSectorAIs(), 1);
+    // The tick of the split, whether the economy AI is made anew.
+    const struct {
+        uint32_t now;
+        int newUnique;
+        bool rebuilt;
+    } cases[] = {{1000, unique, false}, {1001, unique + 1, false}, {1001, unique, true}};
+    for (const auto& c : cases) {
+        const uint32_t made = s.EcoSectorAI(0)->Created();
+        IAIEnvironment::m_uTickCounter = c.now;
+        s.PostAIEvent(16, 2, id | id << 16, c.newUnique);
+        s.Execute();
+        ASSERT_EQ(s.NumberOfEcoSectorAIs(), 1) << c.now;
+        EXPECT_EQ(s.EcoSectorAI(0)->Created(), c.rebuilt ? c.now : made) << c.now << " " << c.newUnique;
+    }
+    IAIEnvironment::m_uTickCounter = tick;
+}
+
+TEST_F(AINormalSectorAITest, PioneersWorkBesideTheLandAndSearchAnewAfter1400Ticks)
+{
+    CAINormalSectorAI& s = Sector();
+    CAIAgentPioneers& agent = s.m_cPioneers;
+    EXPECT_EQ(agent.Execute(100, 511), 128u) << "no pioneers";
+    const int pioneer = g_cHomlingMgr.AddHomling(22, 20, 2, CAIAgentPioneers::kPioneer, 0);
+    ASSERT_GT(pioneer, 0);
+    s.AddEntityToReservoir(pioneer, CAIAgentPioneers::kSpecialists);
+    int32_t& use = Var(2, AI_VAR_USE_PIONEERS);
+    const int saved = use;
+    use = 0;
+    EXPECT_EQ(agent.Execute(100, 511), CAIAgent::Result(400, 1));
+    EXPECT_EQ(s.Reservoir(CAIAgentPioneers::kSpecialists)->m_iMemberCount, 1) << "stays in the reservoir";
+    use = 1;
+    EXPECT_EQ(agent.Execute(200, 511), 0u);
+    EXPECT_EQ(s.Extra(CAINormalSectorAI::PIONEERS).m_iMemberCount, 1);
+    EXPECT_EQ(agent.m_uWorkTick, 200u);
+    // Unowned land of the sector within three squares of the base.
+    const int wx = agent.m_iWorkX, wy = agent.m_iWorkY;
+    EXPECT_EQ(IAIEnvironment::WorldOwnerId(wx + wy * 64), 0) << wx << "," << wy;
+    EXPECT_EQ(IAIEnvironment::WorldSectorId(wx + wy * 64), s.Sector());
+    EXPECT_LE(std::max(std::abs(wx / 16 - 24 / 16), std::abs(wy / 16 - 18 / 16)), 3);
+    EXPECT_EQ(IAIEnvironment::EntityGetEntityInfo(pioneer, false)->m_uTick, 200u);
+    // Kept until 1400 ticks have passed, then searched anew.
+    for (uint32_t now : {300u, 1599u}) {
+        EXPECT_EQ(agent.Execute(now, 511), 0u);
+        EXPECT_EQ(agent.m_uWorkTick, 200u) << now;
+    }
+    EXPECT_EQ(agent.Execute(1600, 511), 0u);
+    EXPECT_EQ(agent.m_uWorkTick, 1600u);
+    use = saved;
+}
+
+TEST_F(AINormalSectorAITest, TenOfElevenIdleGeologistsAreOrderedARun)
+{
+    CAINormalSectorAI& s = Sector();
+    EXPECT_EQ(s.m_cGeologists.Execute(100, 511), 128u) << "no geologists";
+    std::vector<int> ids;
+    for (int i = 0; i < 11; ++i) {
+        ids.push_back(g_cHomlingMgr.AddHomling(18 + i, 22, 2, CAIAgentGeologists::kGeologist, 0));
+        ASSERT_GT(ids.back(), 0);
+        s.AddEntityToReservoir(ids.back(), CAIAgentPioneers::kSpecialists);
+    }
+    EXPECT_EQ(s.m_cGeologists.Execute(1000, 511), 0u);
+    EXPECT_EQ(s.Extra(CAINormalSectorAI::GEOLOGISTS).m_iMemberCount, 11);
+    int ordered = 0;
+    for (int id : ids)
+        ordered += IAIEnvironment::EntityGetEntityInfo(id, false)->m_uTick == 1000u;
+    EXPECT_EQ(ordered, 10);
+}
+
+TEST_F(AINormalSectorAITest, IntrudersNearTheLandAreHuntedByIdleHuntersOrLentSwordsmen)
+{
+    // The land's west edge is x 15 on row 18. Intruder type and column,
+    // idle hunters nearby, defence squads' size, hunters far off: whether it
+    // gets a hunter, and whether a swordsman was lent.
+    const struct {
+        int type, x, nearHunters, squad, farHunters;
+        bool hunted, lent;
+    } cases[] = {
+        {48, 13, 1, 0, 0, true, false},  {47, 10, 1, 0, 0, false, false}, {49, 13, 0, 6, 0, true, true},
+        {49, 13, 0, 5, 0, false, false}, {47, 13, 0, 6, 10, false, false}, {46, 13, 1, 0, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        CAINormalSectorAI& s = Sector();
+        CAITaskForce& hunters = s.Extra(CAINormalSectorAI::HUNTERS);
+        std::vector<int> units;
+        const auto unit = [&units](int x, int y, int player, int type) {
+            units.push_back(g_cHomlingMgr.AddHomling(x, y, player, type, 0));
+            EXPECT_GT(units.back(), 0);
+            return units.back();
+        };
+        const int intruder = unit(c.x, 18, 1, c.type);
+        for (int i = 0; i < c.nearHunters; ++i)
+            hunters.AddEntity(unit(17 + i, 18, 2, kSwordsman), 0);
+        for (int i = 0; i < c.farHunters; ++i)
+            hunters.AddEntity(unit(10 + i, 62, 2, kSwordsman), 0);
+        CAITaskForce* squad = nullptr;
+        if (c.squad) {
+            squad = s.TaskForceGroup().CreateTaskForce(AI_TASK_FORCE_TYPE_SQUAD_DEFENCE);
+            ASSERT_NE(squad, nullptr);
+            for (int i = 0; i < c.squad; ++i)
+                squad->AddEntity(unit(18 + i, 20, 2, kSwordsman), 0);
+        }
+        // The first run looks at thieves, geologists and pioneers.
+        EXPECT_EQ(s.m_cIntruderCombat.Execute(0, 511), 0u);
+        EXPECT_EQ(s.m_cIntruderCombat.m_iIntruderTypeIndex, 3);
+        int hunting = 0;
+        for (CAIEntityInfo* m = hunters.m_pFirstMember; m; m = m->m_pNext)
+            hunting += m->m_uLink == intruder;
+        EXPECT_EQ(hunting, c.hunted ? 1 : 0) << c.type << " at " << c.x;
+        if (squad)
+            EXPECT_EQ(squad->m_iMemberCount, c.lent ? c.squad - 1 : c.squad) << c.squad;
+        if (!c.hunted && !c.farHunters)
+            EXPECT_EQ(hunters.m_iMemberCount, 0) << "idle hunters go home";
+        EXPECT_EQ(s.m_cIntruderCombat.Execute(37, 511), 0u);
+        EXPECT_EQ(s.m_cIntruderCombat.m_iIntruderTypeIndex, 0);
+        m_pSector.reset();
+        for (int id : units)
+            g_cHomlingMgr.DeleteHomling(id);
+    }
 }
 
 size_t Find(const std::vector<uint8_t>& bytes, uint32_t word, size_t from = 0)
