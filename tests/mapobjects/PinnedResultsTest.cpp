@@ -62,12 +62,13 @@ std::function<std::function<void(uint32_t)>()> Start(Args... args)
 // the hash gained the trade data, chunk 167, and the computer players'
 // chunk 150 (the random states stayed); and when it gained the statistic
 // archive, chunk 137, and the tiling's own tables, chunk 211 (the random
-// states stayed).
+// states stayed); and when the decorations' chunk 164 gained the rotation
+// order of the static entities (the random states stayed).
 const SPinned kPinned[] = {
-    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0xaab215a3e5fc6e44ull, 0xce240106u}},
-    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0xd55f7d6949bbc58bull, 0xd47ba996u}},
-    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0xe0b13ff2ce12f674ull, 0x7a909d6cu}},
-    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0xc3c3fc167ec3dc53ull, 0x1a765746u}},
+    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0xf19dae210906c716ull, 0xce240106u}},
+    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0x0d7ee756d3563fc5ull, 0xd47ba996u}},
+    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0x18e9850769a3880eull, 0x7a909d6cu}},
+    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0xee53deb32bd243baull, 0x1a765746u}},
 };
 
 class PinnedResultsTest : public ::testing::Test {

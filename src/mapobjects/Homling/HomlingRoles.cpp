@@ -1,4 +1,6 @@
 #include "mapobjects/Homling/HomlingRoleFactory.h"
+#include "mapobjects/BuildingRoles/CMilitaryBuildingRole.h"
+#include "mapobjects/building/CBuilding.h"
 #include "mapobjects/Homling/roles/BuilderRole.h"
 #include "mapobjects/Homling/roles/CarrierRole.h"
 #include "mapobjects/Homling/roles/DiggerRole.h"
@@ -24,6 +26,18 @@
 #include "mapobjects/Homling/roles/PioneerRole.h"
 #include "mapobjects/Homling/roles/SlaveRole.h"
 
+namespace {
+
+// A soldier ordered onto a guard tower or castle takes one of its free
+// places of his kind, counted as coming.
+bool ReserveTowerPlace(CBuilding& tower, int selectionKind)
+{
+    auto* role = dynamic_cast<CMilitaryBuildingRole*>(tower.Role());
+    return role && role->HaveFreeSlots(selectionKind);
+}
+
+} // namespace
+
 void InstallHomlingRoles()
 {
     CHomlingRoleFactory::Register<CCarrierRole>(IHomlingRole::CARRIER_ROLE);
@@ -43,6 +57,7 @@ void InstallHomlingRoles()
     CHomlingRoleFactory::Register<CThiefRole>(IHomlingRole::THIEF_ROLE);
     CHomlingRoleFactory::Register<CTowerSoldier>(IHomlingRole::TOWER_SOLDIER_ROLE);
     CHomlingRoleFactory::Register<CDoorRole>(IHomlingRole::DOOR_ROLE);
+    CSoldierRole::s_pReserveTowerPlace = &ReserveTowerPlace;
     // Specialists and the Zovi Vurud's servants.
     CHomlingRoleFactory::Register<CPioneerRole>(IHomlingRole::PIONEER_ROLE);
     CHomlingRoleFactory::Register<CGeologistRole>(IHomlingRole::GEOLOGIST_ROLE);

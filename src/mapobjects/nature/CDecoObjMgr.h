@@ -9,9 +9,11 @@
 //
 // Chunk 164: version 2 (u32), the info-loaded flag (u8), the number of
 // decoration entities (i32), then per entity in id order its static flag
-// (u8) and its record as a class-registry object, then the 291 types'
-// rotation cursors (u8 each, below 32). Version 1, without the cursors, is
-// still read.
+// (u8) and its record as a class-registry object, then per type (291) the
+// number of its static entities in rotation (u8, 0 for stones) and their
+// ids in rotation order (u16 each), then the types' rotation cursors (u8
+// each, below 32). Version 2, without the rotation order (id order), and
+// version 1, without the cursors too, are still read.
 #include <cstddef>
 #include <cstdint>
 
@@ -24,7 +26,7 @@ class CDecoObjMgr : public IJ6ChunkObject, public MemoryAllocator {
 public:
     static constexpr int kTypes = 291;
     static constexpr int kStaticSlots = 32;
-    static constexpr uint32_t kChunkVersion = 2;
+    static constexpr uint32_t kChunkVersion = 3;
     static constexpr uint32_t kFirstChunkVersion = 1;
     static constexpr unsigned int kBlocksPerRefill = 32;
     // Flag bits of the world flag layer.
@@ -113,6 +115,8 @@ private:
     int HandOut(int type, int x, int y, bool loading);
     int CreateRotated(int x, int y, int type, int grown, int id, IJ6Chunk* chunk, int firstFrames);
     int CreateStone(int x, int y, int type, int amount, int grown, int id, IJ6Chunk* chunk, uint8_t marker);
+    // Version 3's rotation order of one type over the loaded one.
+    void ReadRotation(IJ6Chunk& chunk, int type);
     int InnerStart(int type) const { return m_aInfos[type].m_uSingle ? 1 : 0; }
 
     uint8_t m_bInfoLoaded = 0;

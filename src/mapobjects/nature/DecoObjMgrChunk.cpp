@@ -1,8 +1,9 @@
 // Chunk 164: every decoration entity in id order. Static entities come back
 // as their type's static entities under their old ids; the pile layer that
-// points at them travels with the world layers. The rotation cursors follow
-// (version 2), so that a continued game hands out the same static entities
-// as the game that was saved.
+// points at them travels with the world layers. The order of each type's
+// static entities (version 3: ids are reused, so it need not be id order)
+// and the rotation cursors (version 2) follow, so that a continued game
+// hands out the same static entities as the game that was saved.
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "baselib/StateHash.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/nature/CDecoObjMgr.h"
+#include "mapobjects/nature/CStone.h"
 #include "mapobjects/nature/IDecoObject.h"
 #include "world/WorldManager.h"
 
@@ -40,6 +42,12 @@ SRecordHead ReadAhead(IJ6Chunk& chunk)
     return h;
 }
 
+// Stones keep a static entity per amount, not a rotation.
+bool Rotated(int type)
+{
+    return type != CStone::kGreenType && type != CStone::kDarkType;
+}
+
 } // namespace
 
 void CDecoObjMgr::Save(IJ6Chunk& chunk)
@@ -55,6 +63,13 @@ void CDecoObjMgr::Save(IJ6Chunk& chunk)
         CPersistence::SAVE_UINT8(chunk, o->m_uStatic);
         o->Store(chunk);
     }
+    for (int type = 0; type < kTypes; ++type) {
+        const SInstanceInfo& r = m_aInstances[type];
+        const int n = Rotated(type) ? r.m_uMade : 0;
+        CPersistence::SAVE_UINT8(chunk, static_cast<uint8_t>(n));
+        for (int k = 0; k < n; ++k)
+            CPersistence::SAVE_UINT16(chunk, static_cast<uint16_t>(r.m_aIds[k]));
+    }
     for (const SInstanceInfo& r : m_aInstances)
         CPersistence::SAVE_UINT8(chunk, r.m_uCursor);
 }
@@ -63,7 +78,7 @@ void CDecoObjMgr::Load(IJ6Chunk& chunk)
 {
     Clear();
     const uint32_t version = chunk.LoadUnsigned32();
-    if (version != kChunkVersion && version != kFirstChunkVersion)
+    if (version < kFirstChunkVersion || version > kChunkVersion)
         throw CJ6InvalidMapException("decoration chunk version");
     m_bInfoLoaded = CPersistence::LOAD_UINT8(chunk) ? 1 : 0;
     const int32_t count = CPersistence::LOAD_INT32(chunk);
@@ -84,8 +99,12 @@ void CDecoObjMgr::Load(IJ6Chunk& chunk)
             Create(h.x, h.y, h.type, h.amount, isStatic, h.id, &chunk);
             loaded.push_back(h.id);
         }
+        // Before version 3 the static entities rotate in id order.
+        if (version >= 3)
+            for (int type = 0; type < kTypes; ++type)
+                ReadRotation(chunk, type);
         // Version 1 ends here: its types start their rotation anew.
-        if (version == kChunkVersion)
+        if (version >= 2)
             for (SInstanceInfo& r : m_aInstances) {
                 r.m_uCursor = CPersistence::LOAD_UINT8(chunk);
                 if (r.m_uCursor >= kStaticSlots)
@@ -103,6 +122,29 @@ void CDecoObjMgr::Load(IJ6Chunk& chunk)
         Clear();
         throw;
     }
+}
+
+void CDecoObjMgr::ReadRotation(IJ6Chunk& chunk, int type)
+{
+    SInstanceInfo& r = m_aInstances[type];
+    const int n = CPersistence::LOAD_UINT8(chunk);
+    if (n != (Rotated(type) ? r.m_uMade : 0))
+        throw CJ6InvalidMapException("decoration rotation of another length");
+    // The same static entities, each once, in the saved order.
+    int32_t order[kStaticSlots] = {};
+    uint32_t taken = 0;
+    for (int k = 0; k < n; ++k) {
+        const int id = CPersistence::LOAD_UINT16(chunk);
+        int at = 0;
+        while (at < n && r.m_aIds[at] != id)
+            ++at;
+        if (at == n || (taken & (1u << at)))
+            throw CJ6InvalidMapException("decoration rotation of other entities");
+        taken |= 1u << at;
+        order[k] = id;
+    }
+    for (int k = 0; k < n; ++k)
+        r.m_aIds[k] = order[k];
 }
 
 uint64_t CDecoObjMgr::StateHash()

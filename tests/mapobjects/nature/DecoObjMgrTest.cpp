@@ -340,6 +340,46 @@ TEST_F(DecoObjMgrTest, AContinuedGameHandsOutTheStaticEntitiesOfTheUnbrokenOne)
     }
 }
 
+// Ids are reused, so a type's static entities need not rotate in id order:
+// a load keeps the saved order (a chunk of version 2, in id order, hands
+// out others) and refuses an order naming an entity twice.
+TEST_F(DecoObjMgrTest, ALoadKeepsTheRotationOrderOfReusedIds)
+{
+    Info({{"OBJECT_TREE01A", 1, 1, 0, 0}});
+    const int sapling = g_cDecoObjMgr.AddDecoObj(4, 20, 1, 0, 0);
+    const int first = g_cDecoObjMgr.AddDecoObj(4, 4, 1, 0, 1);
+    g_cDecoObjMgr.Delete(sapling);
+    const int second = g_cDecoObjMgr.AddDecoObj(8, 4, 1, 0, 1);
+    g_cDecoObjMgr.AddDecoObj(12, 4, 1, 0, 1);
+    ASSERT_LT(second, first) << "the freed id is taken again";
+    ASSERT_EQ(g_cDecoObjMgr.Instance(1).m_uMade, 3);
+    const std::vector<uint8_t> saved = SavedChunk();
+    const auto handOuts = [] {
+        std::vector<int> ids;
+        for (int k = 0; k < 40; ++k)
+            ids.push_back(g_cDecoObjMgr.AddDecoObj(16 + k % 30, 30 + 2 * (k / 30), 1, 0, 1));
+        return ids;
+    };
+    const std::vector<int> unbroken = handOuts();
+    // The rotation section: a count per type and the three ids of type 1.
+    const size_t end = saved.size() - CDecoObjMgr::kTypes, start = end - CDecoObjMgr::kTypes - 3 * 2;
+    std::vector<uint8_t> idOrder(saved.begin(), saved.begin() + static_cast<long>(start));
+    idOrder.insert(idOrder.end(), saved.begin() + static_cast<long>(end), saved.end());
+    idOrder[0] = 2;
+    for (const bool withOrder : {true, false}) {
+        DestroyDecorations();
+        LoadChunk(withOrder ? saved : idOrder);
+        if (withOrder)
+            EXPECT_EQ(SavedChunk(), saved);
+        EXPECT_EQ(handOuts() == unbroken, withOrder) << "order saved: " << withOrder;
+    }
+    std::vector<uint8_t> twice = saved;
+    twice[start + 4] = twice[start + 2];
+    twice[start + 5] = twice[start + 3];
+    DestroyDecorations();
+    EXPECT_THROW(LoadChunk(twice), CJ6InvalidMapException);
+}
+
 TEST_F(DecoObjMgrTest, DrawingLeavesTheStateHashAlone)
 {
     gfx.frames[16 * 43] = 4;
@@ -385,7 +425,7 @@ TEST_F(DecoObjMgrTest, DamagedChunksAreRefused)
     };
     const size_t stoneVersion = kFirstRecord + recordSize - 4;
     const SCase cases[] = {
-        {"chunk version 3", 0, 4, 3},
+        {"chunk version 4", 0, 4, 4},
         {"chunk version 0", 0, 4, 0},
         {"cursor 32", good.size() - CDecoObjMgr::kTypes + 1, 1, 32},
         {"record version 2", stoneVersion, 4, 2},
