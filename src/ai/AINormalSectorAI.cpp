@@ -13,6 +13,7 @@
 #include "mapobjects/Scanner.h"
 #include "mapobjects/ScannerResults.h"
 #include "world/Alliances.h"
+#include "world/Y16X16.h"
 
 namespace {
 
@@ -21,21 +22,6 @@ constexpr int kSuicideRadius = 32;
 constexpr int kKeepGoalDistance = 11;
 constexpr int kNearerBy = 10;
 constexpr int kOccupierSearchLimit = 9999;
-
-int UnpackX(int packed)
-{
-    return packed & 0xFFFF;
-}
-
-int UnpackY(int packed)
-{
-    return static_cast<int16_t>(static_cast<uint32_t>(packed) >> 16);
-}
-
-int Pack(int x, int y)
-{
-    return static_cast<int>(static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 16);
-}
 
 } // namespace
 
@@ -63,7 +49,7 @@ CAINormalSectorAI::CAINormalSectorAI(CAIPlayerAI* playerAI, int packedPosition) 
     for (int t = 1; t < kReservoirs; ++t)
         CreateReservoir(t);
     if (packedPosition > 0) {
-        SetCreationPosition(UnpackX(packedPosition), UnpackY(packedPosition));
+        SetCreationPosition(Y16X16::X(packedPosition), Y16X16::Y(packedPosition));
         CheckBasePosition();
         CreateEcoSectorAIsOfSector();
     }
@@ -304,13 +290,13 @@ void CAINormalSectorAI::OccupationCheck(int tower)
     info->m_uLink = static_cast<uint16_t>(id);
     unit->m_uLink = static_cast<uint16_t>(tower);
     const int inner = FindInnerPoint(p);
-    IAIEnvironment::MovingEntitySendMoveCommand(id, UnpackX(inner), UnpackY(inner), true);
+    IAIEnvironment::MovingEntitySendMoveCommand(id, Y16X16::X(inner), Y16X16::Y(inner), true);
 }
 
 void CAINormalSectorAI::MoveSquadHome(CAITaskForce* taskForce)
 {
     taskForce->ChangeType(AI_TASK_FORCE_TYPE_SQUAD_MOVE_HOME);
-    taskForce->NewCommand(AI_TASK_FORCE_CMD_GO_TO, Pack(BaseX(), BaseY()), 0);
+    taskForce->NewCommand(AI_TASK_FORCE_CMD_GO_TO, Y16X16::Pack(BaseX(), BaseY()), 0);
     BringForward(m_cMovingHome, m_cMovingHome.Period());
 }
 
@@ -325,7 +311,7 @@ int CAINormalSectorAI::FindTargetForSuicideMission(CAITaskForce* taskForce)
     if (taskForce->Command() == AI_TASK_FORCE_CMD_ATTACK && taskForce->IsGoalValid(1) &&
         IAIEnvironment::EntityIsAliveAndOfGivenWarriorType(goal, kMilitaryWarriorType)) {
         const int e = IAIEnvironment::BuildingPackedEnsignPosition(goal);
-        const int d = IAIEnvironment::GridDistance(UnpackX(e) - x, UnpackY(e) - y);
+        const int d = IAIEnvironment::GridDistance(Y16X16::X(e) - x, Y16X16::Y(e) - y);
         if (d < kKeepGoalDistance)
             return goal;
         limit = d;

@@ -37,7 +37,6 @@
 #include "main/GameRun.h"
 #include "main/GameStateHandler.h"
 #include "logic/PlayerGameData.h"
-#include "main/IGUIManager.h"
 #include "main/SubsystemFactories.h"
 #include "world/Alliances.h"
 #include "main/PlayerManager.h"
@@ -52,6 +51,7 @@
 #include "baselib/ConfigManager.h"
 #include "baselib/ConfigManagerPtr.h"
 #include "baselib/ConfigVar.h"
+#include "support/NullGuiManager.h"
 #include "support/TempDir.h"
 #include "world/IFogging.h"
 #include "world/WorldManager.h"
@@ -70,34 +70,8 @@ constexpr int kMilitaryKind = 10, kCastleKind = 15;
 
 // The menus' control table without the menus, which the headless game
 // leaves out (the scripts see it as the table Control).
-class CControlTableGui final : public IGUIManager {
+class CControlTableGui final : public CNullGuiManager {
 public:
-    bool LoadSWF(const char*) override { return true; }
-    void Reset() override {}
-    void SetScreenOrientation(int) override {}
-    void ProcessLocalization() override {}
-    void LoadTextures(int) override {}
-    void update(double) override {}
-    void draw() override {}
-    GUI_Base* GetShellMenu(EShellMenu) override { return nullptr; }
-    GUI_Base* GetCurrentMenu() override { return nullptr; }
-    void SwitchMenu(GUI_Base*) override {}
-    void PushMenu(GUI_Base*) override {}
-    void PopMenu() override {}
-    void PopAllAbove(GUI_Base*) override {}
-    void PopAll() override {}
-    bool IsMenuVisible(GUI_Base*) override { return false; }
-    void ClearSavedVars() override {}
-    void GameEnableAllControls(int) override {}
-    void TutorialSetControlsStateAfterLoad() override {}
-    void ResetHud() override {}
-    void StartFadeOut() override {}
-    void ShowTapToContinue() override {}
-    void SetMissionEndResult(int) override {}
-    void PlayGuiSound(int) override {}
-    void ClearFonts() override {}
-    void SetEventHandling(bool) override {}
-    bool OnEvent(CEvn_Event&) override { return false; }
     bool GetControlType(int row, int& id, const char*& name, const char*& path) override
     {
         return ControlTypeRow(row, id, name, path);

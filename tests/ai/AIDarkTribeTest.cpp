@@ -33,6 +33,7 @@
 #include "mapobjects/RaceTypes.h"
 #include "mapobjects/ScannerResults.h"
 #include "mapobjects/building/BuildingMgr.h"
+#include "support/HeadlessProgramRun.h"
 #include "support/SaveChunks.h"
 #include "world/Alliances.h"
 #include "world/WorldFlags.h"
@@ -448,25 +449,8 @@ TEST_F(AIDarkTribeTest, TheSectorRunsItsSixAgentsAndHandlesItsEvents)
 // later game of the same process.)
 class AIDarkTribeDeterminismTest : public AITest {
 protected:
-    struct SRun {
-        int status = -1;
-        std::vector<std::string> hashes;
-    };
-    static SRun RunProgram(const std::string& args)
-    {
-        const std::string command = std::string(HEADLESSGAME_PROGRAM) + " " + args + " 2>/dev/null";
-        SRun r;
-        FILE* p = popen(command.c_str(), "r");
-        if (!p)
-            return r;
-        char line[512];
-        while (std::fgets(line, sizeof line, p))
-            if (std::string(line).rfind("tick ", 0) == 0)
-                r.hashes.push_back(line);
-        const int status = pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
-    }
+    using SRun = SHeadlessProgramRun;
+    static SRun RunProgram(const std::string& args) { return RunHeadlessProgram(HEADLESSGAME_PROGRAM, args); }
     std::string ZoviMap()
     {
         // The generated flat world of the mission map writer.

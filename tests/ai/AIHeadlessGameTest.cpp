@@ -15,15 +15,13 @@
 #include "datagen/DataFolderGenerator.h"
 #include "mapobjects/RaceTypes.h"
 #include "mapwriter/MissionMapWriter.h"
+#include "support/HeadlessProgramRun.h"
 #include "support/SaveChunks.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct SRun {
-    int status = -1;
-    std::vector<std::string> hashes;
-};
+using SRun = SHeadlessProgramRun;
 
 class AIHeadlessGameTest : public ::testing::Test {
 protected:
@@ -49,21 +47,7 @@ protected:
         std::string error;
         ASSERT_TRUE(mapwriter::MissionMapWriter(m).Write(m_sMap, &error)) << error;
     }
-    SRun Run(const std::string& args) const
-    {
-        const std::string command = std::string(HEADLESSGAME_PROGRAM) + " " + args + " 2>/dev/null";
-        SRun r;
-        FILE* p = popen(command.c_str(), "r");
-        if (!p)
-            return r;
-        char line[512];
-        while (std::fgets(line, sizeof line, p))
-            if (std::string(line).rfind("tick ", 0) == 0)
-                r.hashes.push_back(line);
-        const int status = pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
-    }
+    SRun Run(const std::string& args) const { return RunHeadlessProgram(HEADLESSGAME_PROGRAM, args); }
     std::string Game(const std::string& rest) const { return m_sMap + " --computers 1,2,3,4 " + rest; }
     static std::vector<uint8_t> AIChunk(const std::string& save)
     {

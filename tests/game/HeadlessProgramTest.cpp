@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "datagen/DataFolderGenerator.h"
+#include "support/HeadlessProgramRun.h"
 #include "support/SaveChunks.h"
 #include "support/TempDir.h"
 
@@ -35,19 +36,10 @@ protected:
     SResult Run(const std::string& args) const
     {
         const std::string err = m_cDir.File("stderr.txt");
-        const std::string command = std::string(HEADLESSGAME_PROGRAM) + " " + args + " 2>" + err;
+        const SHeadlessProgramRun run = RunHeadlessProgram(HEADLESSGAME_PROGRAM, args, err);
         SResult r;
-        FILE* p = popen(command.c_str(), "r");
-        if (!p)
-            return r;
-        char line[512];
-        while (std::fgets(line, sizeof line, p)) {
-            std::string l(line);
-            if (l.rfind("tick ", 0) == 0)
-                r.out.push_back(l);
-        }
-        const int status = pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.status = run.status;
+        r.out = run.hashes;
         std::ifstream in(err);
         for (std::string l; std::getline(in, l);)
             r.err.push_back(l);

@@ -16,7 +16,7 @@
 #include "logic/Tutorial.h"
 #include "logic/TutorialControlSet.h"
 #include "main/GameStateHooks.h"
-#include "main/IGUIManager.h"
+#include "support/NullGuiManager.h"
 
 namespace {
 
@@ -38,34 +38,8 @@ public:
 };
 
 // Counts the menus' refreshes of the tutorial's controls.
-class CControlsGui : public IGUIManager {
+class CControlsGui : public CNullGuiManager {
 public:
-    bool OnEvent(CEvn_Event&) override { return false; }
-    bool LoadSWF(const char*) override { return true; }
-    void Reset() override {}
-    void SetScreenOrientation(int) override {}
-    void ProcessLocalization() override {}
-    void LoadTextures(int) override {}
-    void update(double) override {}
-    void draw() override {}
-    GUI_Base* GetShellMenu(EShellMenu) override { return nullptr; }
-    GUI_Base* GetCurrentMenu() override { return nullptr; }
-    void SwitchMenu(GUI_Base*) override {}
-    void PushMenu(GUI_Base*) override {}
-    void PopMenu() override {}
-    void PopAllAbove(GUI_Base*) override {}
-    void PopAll() override {}
-    bool IsMenuVisible(GUI_Base*) override { return false; }
-    void ClearSavedVars() override {}
-    void GameEnableAllControls(int) override {}
-    void TutorialSetControlsStateAfterLoad() override {}
-    void ResetHud() override {}
-    void StartFadeOut() override {}
-    void ShowTapToContinue() override {}
-    void SetMissionEndResult(int) override {}
-    void PlayGuiSound(int) override {}
-    void ClearFonts() override {}
-    void SetEventHandling(bool) override {}
     void TutorialChangeControlsState(const char* pattern) override
     {
         ++told;

@@ -1,0 +1,23 @@
+#include "support/HeadlessProgramRun.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+
+SHeadlessProgramRun RunHeadlessProgram(const std::string& program, const std::string& args, const std::string& errFile)
+{
+    const std::string command = program + " " + args + " 2>" + (errFile.empty() ? std::string("/dev/null") : errFile);
+    SHeadlessProgramRun r;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p)
+        return r;
+    char line[512];
+    while (std::fgets(line, sizeof line, p)) {
+        std::string l(line);
+        if (l.rfind("tick ", 0) == 0)
+            r.hashes.push_back(l);
+    }
+    const int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Runs the headless game program with arguments and keeps what it prints
+// of its state ("tick ..." lines) and its exit status.
+#include <string>
+#include <vector>
+
+struct SHeadlessProgramRun {
+    int status = -1;
+    std::vector<std::string> hashes;
+};
+
+// Standard error goes to errFile, or is dropped when errFile is empty.
+SHeadlessProgramRun RunHeadlessProgram(const std::string& program, const std::string& args,
+                                       const std::string& errFile = std::string());
