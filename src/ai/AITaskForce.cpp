@@ -262,5 +262,7 @@ void CAITaskForce::Load(IJ6Chunk& chunk)
         if (IAIEnvironment::EntityIsAlive(static_cast<int>(id)))
             AddEntity(static_cast<int>(id), AI_TASK_FORCE_ADD_END);
     }
+    // Adding the members marks them changed; the stored marks rule.
+    m_uFlags = (flags & ~FLAG_RESERVOIR) | (m_uFlags & FLAG_RESERVOIR);
     chunk.LoadSignature(kEndSignature);
 }

@@ -70,22 +70,34 @@ IJ6ChunkObject* FutureEventsObject()
     return g_pLogic ? &s_cFutureEventsChunk : nullptr;
 }
 
-// Chunk 144: the random state every draw of the game advances and the world
-// sweep's cursor. Without them a loaded game drew other numbers and wore
-// other paths than the game it was saved from.
+// Chunk 144: the random state every draw of the game advances, the world
+// sweep's cursor and (from version 2) the tick of the last AI run with its
+// set mark. Without them a loaded game drew other numbers, wore other paths
+// and ran its computer players on other ticks than the game it was saved
+// from.
 class CLogicStateChunk final : public IJ6ChunkObject {
 public:
-    static constexpr uint32_t kVersion = 1;
+    static constexpr uint32_t kVersion = 2;
     void Load(IJ6Chunk& chunk) override
     {
-        if (chunk.LoadUnsigned32() != kVersion)
+        const uint32_t version = chunk.LoadUnsigned32();
+        if (version < 1 || version > kVersion)
             throw CJ6InvalidMapException("logic state version", ChunkType::kLogicState);
         const uint32_t random = chunk.LoadUnsigned32();
         const unsigned int side = g_cWorld.Width() > 0 ? g_cWorld.Width() - 1 : 0;
         const int x = static_cast<int>(chunk.LoadUnsigned32(0, side));
         const int y = static_cast<int>(chunk.LoadUnsigned32(0, side));
-        if (g_pGameData)
+        uint32_t aiTick = 0;
+        uint32_t aiTickSet = 0;
+        if (version >= 2) {
+            aiTick = chunk.LoadUnsigned32();
+            aiTickSet = chunk.LoadUnsigned32(0, 1);
+        }
+        if (g_pGameData) {
             g_pGameData->m_uRandomState = random;
+            g_pGameData->m_uLastAIRunTick = aiTick;
+            g_pGameData->m_bAIRunTickSet = static_cast<uint8_t>(aiTickSet);
+        }
         g_pLogic->m_iSweepX = x;
         g_pLogic->m_iSweepY = y;
     }
@@ -95,6 +107,8 @@ public:
         chunk.SaveUnsigned32(g_pGameData ? g_pGameData->m_uRandomState : CGameData::kRandomSeed);
         chunk.SaveUnsigned32(static_cast<uint32_t>(g_pLogic->m_iSweepX));
         chunk.SaveUnsigned32(static_cast<uint32_t>(g_pLogic->m_iSweepY));
+        chunk.SaveUnsigned32(g_pGameData ? g_pGameData->m_uLastAIRunTick : 0);
+        chunk.SaveUnsigned32(g_pGameData ? g_pGameData->m_bAIRunTickSet : 0);
     }
 };
 

@@ -37,6 +37,10 @@ public:
     float m_fMarkerScreenX = -1.0f;
     float m_fMarkerScreenY = -1.0f;
     uint32_t m_uRandomState = kRandomSeed;
+    // Logic tick of the last AI run; the AI runs every fifth tick from the
+    // game's first, and a save keeps that phase.
+    uint32_t m_uLastAIRunTick = 0;
+    uint8_t m_bAIRunTickSet = 0;
     uint8_t m_bGameOver = 0;
     int m_iWinningTeam = -1;
     int m_iGameMode = 0;

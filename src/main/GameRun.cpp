@@ -18,8 +18,6 @@
 #include "platform/DataFolder.h"
 
 uint8_t CGameRun::m_bInitialized = 0;
-uint32_t CGameRun::s_uLastAIUpdateTime = 0;
-bool CGameRun::s_bAITimeSet = false;
 
 namespace {
 
@@ -133,14 +131,14 @@ int CGameRun::Run()
     const uint32_t tick = g_pGameData ? g_pGameData->m_uLogicTick : 0;
     if (h.LogicUpdate)
         h.LogicUpdate();
-    if (!s_bAITimeSet) {
-        s_uLastAIUpdateTime = tick;
-        s_bAITimeSet = true;
+    if (g_pGameData && !g_pGameData->m_bAIRunTickSet) {
+        g_pGameData->m_uLastAIRunTick = tick;
+        g_pGameData->m_bAIRunTickSet = 1;
     }
-    if (tick - s_uLastAIUpdateTime > kAIPeriod) {
+    if (g_pGameData && tick - g_pGameData->m_uLastAIRunTick > kAIPeriod) {
         if (h.AIExecute)
             h.AIExecute();
-        s_uLastAIUpdateTime = tick;
+        g_pGameData->m_uLastAIRunTick = tick;
     }
     if (h.TilingUpdate)
         h.TilingUpdate();

@@ -99,9 +99,6 @@ public:
     static bool InstallSaveFolder();
 
     static uint8_t m_bInitialized;
-    // Logic tick of the last AI run, set by the first Run of the process.
-    static uint32_t s_uLastAIUpdateTime;
-    static bool s_bAITimeSet;
 
 private:
     static int StartNewGame(CGameType& type);

@@ -479,11 +479,16 @@ TEST_F(AITaskForceTest, TaskForceRecordRoundTripsAndDropsDeadMembers)
     EXPECT_EQ(back.m_uState, 4);
     EXPECT_EQ(back.m_iWaypoints[1], Y16X16::Pack(30, 31));
     EXPECT_EQ(back.m_iWaypoints[2], -1);
-    // Adding the members back marks them changed; nothing else differs.
-    EXPECT_EQ(back.m_uFlags, squad.m_uFlags | 0x0C000000u);
-    std::vector<uint8_t> expected = bytes;
-    PutLE32(expected, 4 * 9, squad.m_uFlags | 0x0C000000u);
-    EXPECT_EQ(Saved(back), expected);
+    // Adding the members back does not mark them changed: the loaded game
+    // must take the same attack and escort steps as the unbroken one.
+    ASSERT_EQ(squad.m_uFlags & 0x0C000000u, 0u);
+    EXPECT_EQ(back.m_uFlags, squad.m_uFlags);
+    EXPECT_EQ(Saved(back), bytes);
+    // Marks that were stored come back.
+    back.m_uFlags |= 0x04000000u;
+    CAITaskForceSquad marked(kPlayer, 5);
+    LoadFrom(marked, Saved(back));
+    EXPECT_EQ(marked.m_uFlags, squad.m_uFlags | 0x04000000u);
 
     // A member that died is left out.
     m_pMgr->Kill(units[1]->m_uId, 0);

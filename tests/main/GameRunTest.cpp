@@ -96,7 +96,6 @@ TEST(GameRun, OneTickRunsItsPartsInOrderAndTheAIEveryFifthTick)
     COrderSound sound;
     ISoundManager* const savedSound = g_pSoundManager;
     g_pSoundManager = &sound;
-    CGameRun::s_bAITimeSet = false;
     data.m_uLogicTick = 100;
     g_vOrder.clear();
     CGameRun::Run();
@@ -111,6 +110,21 @@ TEST(GameRun, OneTickRunsItsPartsInOrderAndTheAIEveryFifthTick)
             aiTicks.push_back(t);
     }
     EXPECT_EQ(aiTicks, (std::vector<uint32_t>{105, 110, 115}));
+    // A loaded game keeps the phase of the game it was saved from, not that
+    // of its first tick in this process.
+    CGameData loaded(*g_pGameType);
+    g_pGameData = &loaded;
+    loaded.m_uLastAIRunTick = 103;
+    loaded.m_bAIRunTickSet = 1;
+    aiTicks.clear();
+    for (uint32_t t = 104; t <= 114; ++t) {
+        loaded.m_uLogicTick = t;
+        g_vOrder.clear();
+        CGameRun::Run();
+        if (g_vOrder.size() > 1 && g_vOrder[1].rfind("ai ", 0) == 0)
+            aiTicks.push_back(t);
+    }
+    EXPECT_EQ(aiTicks, (std::vector<uint32_t>{108, 113}));
     g_pSoundManager = savedSound;
     g_pGameData = nullptr;
 }

@@ -65,10 +65,10 @@ std::function<std::function<void(uint32_t)>()> Start(Args... args)
 // states stayed); and when the decorations' chunk 164 gained the rotation
 // order of the static entities (the random states stayed).
 const SPinned kPinned[] = {
-    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0xf19dae210906c716ull, 0xce240106u}},
-    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0x0d7ee756d3563fc5ull, 0xd47ba996u}},
-    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0x18e9850769a3880eull, 0x7a909d6cu}},
-    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0xee53deb32bd243baull, 0x1a765746u}},
+    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0x6cd9d05897abf24cull, 0xce240106u}},
+    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0x6c1a20745c0857e2ull, 0xd47ba996u}},
+    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0x87acec884c3668b8ull, 0x7a909d6cu}},
+    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0x24b41711704d6a36ull, 0x1a765746u}},
 };
 
 class PinnedResultsTest : public ::testing::Test {
