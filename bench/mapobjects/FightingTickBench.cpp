@@ -24,8 +24,10 @@ namespace {
 constexpr int kTicks = 2000;
 // The state at tick 2,000 in this (release) build, taken with every search
 // run anew once the soldiers were the game's own and the hash held the
-// trade data and the computer players' chunk.
-constexpr uint64_t kPinnedHash = 0xd6ac8b6106f37fd4ull;
+// trade data, the computer players' chunk, the statistic archive, the
+// tiling's tables, the decorations' rotation order and the AI's run phase
+// (the random state stayed).
+constexpr uint64_t kPinnedHash = 0x3bd76d3ca07e8b67ull;
 constexpr uint32_t kPinnedRandom = 0x027041beu;
 
 std::string Map256()
