@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -476,12 +477,15 @@ TEST_F(AIDarkTribeDeterminismTest, TwoRunsPrintTheSameHashes)
     EXPECT_EQ(first.hashes, second.hashes);
 }
 
-// Off: on this map the loaded game leaves the unbroken one even without
-// any computer player (the same save run with no --computers), so the
-// divergence lies outside the AI; on once the game's own load keeps it.
-TEST_F(AIDarkTribeDeterminismTest, DISABLED_ASaveContinuesTheUnbrokenRunAndABrokenOneDoesNot)
+// The soldiers here have no job list: the load is to keep them without
+// one, as they ran, and not give them another list id.
+TEST_F(AIDarkTribeDeterminismTest, ASaveContinuesTheUnbrokenRunAndABrokenOneDoesNot)
 {
-    const std::string at1200 = s_pDir->File("zovi1200.sav");
+    // In the data folder's Save folder: a save elsewhere is continued with
+    // the working folder's data.
+    std::error_code ec;
+    std::filesystem::create_directories(s_pDir->File("Save"), ec);
+    const std::string at1200 = s_pDir->File("Save/zovi1200.sav");
     const SRun first = RunProgram(ZoviMap() + " --computers 2 --ticks 2400 --hash-every 600 --save-at 1200 " + at1200);
     ASSERT_EQ(first.status, 0);
     ASSERT_EQ(first.hashes.size(), 4u);
@@ -502,7 +506,7 @@ TEST_F(AIDarkTribeDeterminismTest, DISABLED_ASaveContinuesTheUnbrokenRunAndABrok
     const size_t fields = Find(aiChunk->body, CAIAgentDarkTribeAttack::kFieldsSignature);
     ASSERT_LT(fields + 16, aiChunk->body.size()) << "the Zovi Vurud's sector AI is saved";
     ByteOrder::PutLE32(aiChunk->body.data() + fields + 12, 7);
-    const std::string broken = s_pDir->File("zovi1200broken.sav");
+    const std::string broken = s_pDir->File("Save/zovi1200broken.sav");
     ASSERT_TRUE(WriteFileChunks(broken, chunks));
     const SRun without = RunProgram("--load " + broken + " --ticks 2400 --hash-every 600");
     ASSERT_EQ(without.status, 0);

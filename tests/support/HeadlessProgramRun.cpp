@@ -13,9 +13,10 @@ SHeadlessProgramRun RunHeadlessProgram(const std::string& program, const std::st
         return r;
     char line[512];
     while (std::fgets(line, sizeof line, p)) {
-        std::string l(line);
-        if (l.rfind("tick ", 0) == 0)
-            r.hashes.push_back(l);
+        // A diagnostic printed without its line end may stand in front.
+        const std::string l(line);
+        if (const size_t at = l.find("tick "); at != std::string::npos)
+            r.hashes.push_back(l.substr(at));
     }
     const int status = pclose(p);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -135,9 +135,14 @@ CHomling::CHomling(IJ6Chunk& chunk) : IMovingEntity(chunk)
     // past the list's end: those units start on their wait list.
     std::list<CEntityTask>* list = m_iJobListId != kPrivateList ? JobList(Race(), m_iJobListId) : nullptr;
     if (!list || index >= static_cast<int>(list->size())) {
-        m_iJobListId = m_uType;
-        list = JobList(Race(), m_uType);
-        IMovingEntity::NewToDoList(list, m_uType);
+        // No wait list either: the unit stays listless with its stored id,
+        // as NewToDoList leaves a running unit.
+        if (std::list<CEntityTask>* wait = JobList(Race(), m_uType)) {
+            m_iJobListId = m_uType;
+            IMovingEntity::NewToDoList(wait, m_uType);
+        } else {
+            IMovingEntity::NewToDoList(nullptr, m_iJobListId);
+        }
     } else {
         IMovingEntity::NewToDoList(list, m_iJobListId);
         std::advance(m_itCurrentTask, index);
