@@ -41,7 +41,9 @@ constexpr uint8_t kGround = 8;
 
 class HomlingScenarioTest : public HeadlessScenarioTest {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { WriteMap(8, 6); }
+    // The map with that many boards and stones on the two piles.
+    static void WriteMap(uint8_t boards, uint8_t stones)
     {
         UseDataFolder();
         mapwriter::SMissionMap m;
@@ -51,8 +53,8 @@ protected:
         castle.type = 48;
         castle.player = 1;
         m.buildings = {castle};
-        m.piles = {{36, 39, GOOD_BOARD, 8, mapwriter::SMapPile::kLoose, 0},
-                   {37, 39, GOOD_STONE, 6, mapwriter::SMapPile::kLoose, 0}};
+        m.piles = {{36, 39, GOOD_BOARD, boards, mapwriter::SMapPile::kLoose, 0},
+                   {37, 39, GOOD_STONE, stones, mapwriter::SMapPile::kLoose, 0}};
         for (int i = 0; i < 10; ++i)
             m.homlings.push_back({static_cast<uint16_t>(29 + i), 37, HOMLING_CARRIER, 1});
         for (int i = 0; i < 2; ++i) {
@@ -203,6 +205,34 @@ TEST_F(HomlingScenarioTest, ALoadThatLosesTheCarriersIdleCountsGoesAnotherWay)
             }
     ASSERT_GT(carriers, 0);
     EXPECT_NE(Determinism::Run(*this, kSaveTick + 1, kEndTick), expected);
+}
+
+// Two boards and no stone for a site that needs five and three: the
+// builders work the boards up and are freed at their next WORK, and the
+// site waits without them.
+class HomlingShortSiteTest : public HomlingScenarioTest {
+protected:
+    static void SetUpTestSuite() { WriteMap(2, 0); }
+};
+
+TEST_F(HomlingShortSiteTest, NoMaterialFreesTheBuildersAtTheirNextWork)
+{
+    Start();
+    ASSERT_NE(m_iSite, 0);
+    Determinism::Run(*this, 1, kEndTick);
+    const CBuilding* b = CBuildingMgr::GetBuilding(m_iSite);
+    ASSERT_NE(b, nullptr);
+    const auto* site = dynamic_cast<const CBuildingSiteRole*>(b->Role());
+    ASSERT_NE(site, nullptr) << "built without material";
+    EXPECT_GT(site->m_iWorkDone, 0) << "no builder ever worked";
+    EXPECT_EQ(site->m_uBuilders, 0) << "a builder stays at the site";
+    int builders = 0;
+    for (int id = 1; id <= CMapObjectMgr::m_iLastUsedId; ++id)
+        if (auto* u = dynamic_cast<CHomling*>(CMapObjectMgr::GetEntity(id)); u && u->m_uType == kBuilder) {
+            ++builders;
+            EXPECT_NE(u->Activity(), CHomling::kWorking) << id;
+        }
+    EXPECT_EQ(builders, 2);
 }
 
 } // namespace
