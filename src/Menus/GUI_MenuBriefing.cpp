@@ -60,7 +60,9 @@ void GUI_MenuBriefing::Update()
         swfrt::character* field = story ? m_pOwner->Find("txtStory", story) : nullptr;
         if (story && field) {
             swfrt::as_value height;
-            const int h = field->get_member("textHeight", &height) ? TruncatedNumber(height) : 0;
+            // A text field answers its metrics without calling them found.
+            field->get_member("textHeight", &height);
+            const int h = TruncatedNumber(height);
             const float y = story->get_matrix().m_[1][2];
             const int t = std::isfinite(y) && std::fabs(y) < 1e9f ? static_cast<int>(y) / 20 : 0;
             m_pOwner->GotoFrame(m_pOwner->Find("ArrowUp", root), t > kWindowTop ? 0 : 1, false);
