@@ -9,6 +9,7 @@
 #include "Menus/GUI_MenuCampaignRoman.h"
 #include "Menus/GUI_MenuHistory.h"
 #include "Menus/GuiMissionChoice.h"
+#include "Menus/GuiServices.h"
 #include "main/GameSettings.h"
 #include "main/States/BriefingSettings.h"
 
@@ -51,7 +52,8 @@ void GUI_MenuCampaign::OnFSCommand(const char* command, const char* args)
             m_pOwner->SwitchMenu(GUI_MenuHistory::GetInstance()->GetName());
             // Once per settings file, however the story page is left.
             CGameSettings::m_iDarkIntroShowed = 1;
-            CGameSettings::Save();
+            if (GuiServices().SaveSettings)
+                GuiServices().SaveSettings();
         } else {
             m_pOwner->SwitchMenu(GUI_MenuCampaignDark::GetInstance()->GetName());
         }
