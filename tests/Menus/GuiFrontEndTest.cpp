@@ -489,6 +489,17 @@ TEST(GuiFrontEnd, CreditsDriftAtHalfSpeedAndTheStoryWaitsAfterAWrap)
     EXPECT_FLOAT_EQ(credits->AreaY(), 279.5f);
     credits->Update(16);
     EXPECT_FLOAT_EQ(credits->AreaY(), 279.0f);
+    // Tall credits start again only once their last line has left the top,
+    // not when their first has.
+    s_sLongStory.clear();
+    for (int i = 0; i < 80; ++i)
+        s_sLongStory += "a story of many words ";
+    GuiServices().GetString = [](int id) { return id == 2161 ? s_sLongStory.c_str() : FrontEndString(id); };
+    f.gui->SwitchMenu(credits);
+    for (int i = 0; i < 700; ++i)
+        credits->Update(16);
+    EXPECT_FLOAT_EQ(credits->AreaY(), -70.0f);
+    GuiServices().GetString = FrontEndString;
 
     GUI_MenuHistory* story = GUI_MenuHistory::GetInstance();
     story->SetType(GUI_MenuHistory::kOutro);
