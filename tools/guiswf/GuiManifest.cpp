@@ -549,8 +549,8 @@ std::string SidebarBars()
 // menu's logo; a release anywhere on the splash goes on.
 std::string StartScreens()
 {
-    return "clip Splash.bg frames=2 rect=0,0,480,24\n"
-           "clip MenuMain.logo frames=2 rect=404,16,56,44\n";
+    return "clip Splash.bg frames=2 rect=0,0,480,24 color=000000\n"
+           "clip MenuMain.logo frames=2 rect=404,16,56,44 color=000000\n";
 }
 
 // The information page the help returns to; it leads to the help and the credits.
@@ -632,8 +632,8 @@ std::string MenuCampaignDarkList()
            "cmd=ShowBriefing arg={n-1} dragparent=140,-420,140,40 dragstate=_bIsDragState\n"
            "text MenuCampaignDark.MissionList.btnMission{1..12} define=MM_MISSION{n} font=Doris "
            "rect=10,14,180,20\n"
-           "clip MenuCampaignDark.ArrowUp frames=2 rect=360,44,24,24\n"
-           "clip MenuCampaignDark.ArrowDown frames=2 rect=360,236,24,24\n";
+           "clip MenuCampaignDark.ArrowUp frames=2 rect=360,44,24,24 color=000000\n"
+           "clip MenuCampaignDark.ArrowDown frames=2 rect=360,236,24,24 color=000000\n";
 }
 
 // The briefing: the title, the story the finger drags up and down (its
@@ -643,8 +643,8 @@ std::string MenuBriefingPage()
     return "field MenuBriefing.txtTitle rect=40,16,400,20\n"
            "clip MenuBriefing.BriefStory rect=40,50,400,10 drag=40,-600,40,50\n"
            "field MenuBriefing.BriefStory.txtStory multiline rect=0,0,400,212\n"
-           "clip MenuBriefing.ArrowUp frames=2 rect=450,50,20,20\n"
-           "clip MenuBriefing.ArrowDown frames=2 rect=450,240,20,20\n";
+           "clip MenuBriefing.ArrowUp frames=2 rect=450,50,20,20 color=000000\n"
+           "clip MenuBriefing.ArrowDown frames=2 rect=450,240,20,20 color=000000\n";
 }
 
 } // namespace
