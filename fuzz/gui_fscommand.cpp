@@ -4,13 +4,18 @@
 // fill the information records; then each line is "command argument".
 // Sanitizer-clean, no GUI input outside its ids or slots or naming a good
 // or type that does not exist, the pauses given back, no save name other
-// than the slots "0" to "4" in the save context, and no cheat acting unless
-// the cheat menu was on top are the oracle.
+// than the slots "0" to "4" in the save context, no cheat acting unless
+// the cheat menu was on top, and no mission briefed or started beyond its
+// campaign's progress are the oracle. The front end's settings (campaign
+// progress, the Zovi Vurud introduction, the language) come from the first
+// record bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "gui_fuzz_world.h"
+#include "main/GameSettings.h"
+#include "main/GameStateHandler.h"
 #include "main/SaveGameContext.h"
 #include "main/States/StateGame.h"
 
@@ -37,6 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GuiFuzz::s_iPauses = 1;
     GuiFuzz::s_iState = data[1] % 10;
     s.Fill(data[2], data + 3, 32);
+    for (int i = 0; i < 4; ++i)
+        CGameSettings::m_uiCampaignSave[i] = static_cast<uint8_t>(data[3 + i] % 16);
+    CGameSettings::m_iDarkIntroShowed = data[7] & 1;
+    CGameSettings::m_iLanguage = data[8] % CGameSettings::kLanguageCount;
+    g_cBriefingSettings = SBriefingSettings();
+    CGameStateHandler::m_listQueuedStates.clear();
+    CGameStateHandler::m_bWantSwitch = 0;
     GuiFuzz::s_sText = "question";
     s.gui.PushMenu(kGuiMenuFactories[data[0] % kGuiMenuCount]());
     const std::string text(reinterpret_cast<const char*>(data + kHeader), size - kHeader);

@@ -17,6 +17,19 @@ std::vector<uint8_t> Seed(uint8_t menu, const std::string& lines, uint8_t state 
     return out;
 }
 
+// The front end under a campaign progress (Roman, Viking, Maya, Zovi
+// Vurud), the introduction's flag and the language.
+std::vector<uint8_t> FrontEnd(uint8_t menu, const std::string& lines, const uint8_t (&progress)[4], uint8_t intro,
+                              uint8_t language)
+{
+    std::vector<uint8_t> out = Seed(menu, lines);
+    for (int i = 0; i < 4; ++i)
+        out[3 + i] = progress[i];
+    out[7] = intro;
+    out[8] = language;
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -46,5 +59,22 @@ int main(int argc, char** argv)
     w.Add("cheats", Seed(20, "!win\nPushMenu cheats\n!magic\nPushMenu cheats\n!resource3\n!god\nPushMenu cheats\n"
                              "!WIN\nPushMenu cheats\nback\n!unlocklevel\n!map"));
     w.Add("cheats_elsewhere", Seed(16, "!win\n!god\n!building\n!magic\n!resource1\n!unlocklevel"));
+    // The campaign choice (8), its lists (9 the Viking and Maya one, 10 the
+    // Roman one, 11 the Zovi Vurud one), the briefing (12), the help (31)
+    // and the story page (32); missions inside and beyond the progress.
+    const uint8_t fresh[4] = {1, 0, 0, 0};
+    const uint8_t some[4] = {4, 2, 0, 5};
+    w.Add("campaigns_fresh", FrontEnd(8, "SetCampaignType 0\nShowBriefing 0\nShowBriefing 1\nShowBriefing -1\n"
+                                         "SwitchMenu MenuBriefing\nPlay\nBack\nShowBriefing 3\nPlay",
+                                      fresh, 0, 0));
+    w.Add("campaigns_types", FrontEnd(8, "SetCampaignType 4\nSetCampaignType -1\nSetCampaignType 1\nShowBriefing 1\n"
+                                         "ShowBriefing 2\nSwitchMenu MenuCampaign\nSetCampaignType 3\nNext\n"
+                                         "ShowBriefing 4\nShowBriefing 5\nShowBriefing 99999999999\nPlay",
+                                      some, 0, 2));
+    w.Add("briefing_locked", FrontEnd(12, "Play\nBack\nSwitchMenu MenuBriefing\nPlay\nShowBriefing 2", fresh, 1, 5));
+    w.Add("help_pages", FrontEnd(31, "NextPage\nPrevPage\nPrevPage\nGoTo 99\nGoTo -5\nGoTo x\nBack\nSwitchMenu "
+                                     "MenuHelp\nGoTo 12\nBack\nBack",
+                                 some, 1, 1));
+    w.Add("story_main", FrontEnd(32, "Next\nSwitchMenu MenuMain\nCallIGP\nSwitchMenu MenuCredits\nNext", some, 0, 2));
     return w.Finish();
 }

@@ -13,6 +13,7 @@
 
 #include "Menus/GUIManager.h"
 #include "Menus/GuiMenus.h"
+#include "Menus/GuiMissionChoice.h"
 #include "Menus/GuiServices.h"
 #include "baselib/Evn_Logic.h"
 #include "baselib/IEventEngine.h"
@@ -22,6 +23,7 @@
 #include "guiswf/GuiSwfWriter.h"
 #include "logic/InfoRecords.h"
 #include "main/PlayerManager.h"
+#include "main/States/BriefingSettings.h"
 #include "swf/character.h"
 #include "swf/player.h"
 #include "swf/root.h"
@@ -71,8 +73,21 @@ inline void CheckTypes(uint32_t type, uint32_t w)
 // The cheat menu's effects seen since the last look.
 inline int s_iCheatEffects = 0;
 
+// A mission the menus ask to brief or start lies within its campaign's progress.
+inline void CheckMission(uint32_t type)
+{
+    if (type != 117 && type != 118 && type != 120)
+        return;
+    const SBriefingSettings& b = g_cBriefingSettings;
+    if (!IsMissionUnlocked(b.m_iCampaignRace, b.m_iMission))
+        std::abort();
+    if (type == 117 && (b.m_iCampaignRace != 1 || b.m_iMission >= TUTORIAL_COUNT))
+        std::abort();
+}
+
 inline void Check(uint32_t type, uint32_t w)
 {
+    CheckMission(type);
     if (type >= 400 && type < 500 && (type < 401 || type > 491))
         std::abort();
     if (type == 479 && w >= 8)
@@ -151,6 +166,7 @@ struct SWorld {
         s.IncreaseMana = [](int, int) { ++s_iCheatEffects; };
         s.CreateCheatResources = [](int, int, int, int) { ++s_iCheatEffects; };
         s.SetCampaignStatus = [](int, int) { ++s_iCheatEffects; };
+        s.SaveSettings = [] {};
         engine.RegisterHandle(&checker);
         // The movie goes where the fuzz input would: the target writes no other file.
         const std::vector<uint8_t> movie = GuiSwf::BuildOrThrow(GuiSwf::GameManifest()).bytes;

@@ -43,8 +43,12 @@ void GUI_BaseScrollable::Show()
     if (m_pArea && m_pOwner) {
         character* text = m_pOwner->Find("Text", m_pArea);
         SetText(text);
+        // A text field answers its metrics without calling them found: the
+        // value counts, not the answer.
         swfrt::as_value height;
-        m_fTextHeight = text && text->get_member("textHeight", &height) ? static_cast<float>(height.to_number()) : 0;
+        if (text)
+            text->get_member("textHeight", &height);
+        m_fTextHeight = static_cast<float>(height.to_number());
         if (!std::isfinite(m_fTextHeight))
             m_fTextHeight = 0;
         SetY(m_pArea, kStartY);

@@ -2,11 +2,10 @@
 
 #include <strings.h>
 
-#include <cstdlib>
+#include <cstdio>
 
-#include "baselib/EventTypes.h"
-#include "baselib/Evn_Event.h"
-#include "baselib/IEventEngine.h"
+#include "Menus/GuiMissionChoice.h"
+#include "main/GameSettings.h"
 #include "main/States/BriefingSettings.h"
 
 GUI_MenuCampaignRoman::GUI_MenuCampaignRoman() : GUI_Base("MenuCampaignRoman") {}
@@ -17,16 +16,23 @@ GUI_MenuCampaignRoman* GUI_MenuCampaignRoman::GetInstance()
     return &instance;
 }
 
+void GUI_MenuCampaignRoman::Show()
+{
+    if (m_bRegistered && m_pOwner) {
+        swfrt::character* root = m_pClip.get_ptr();
+        m_pOwner->GotoFrame(m_pOwner->Find("image", root), 0, false);
+        for (int i = 1; i <= CAMPAIGN_RC_COUNT; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "btnMission%d", i);
+            m_pOwner->SetEnabled(m_pOwner->Find(name, root), i - 1 < CGameSettings::GetCampaignStatus(1));
+        }
+    }
+    GUI_Base::Show();
+}
+
 void GUI_MenuCampaignRoman::OnFSCommand(const char* command, const char* args)
 {
-    if (command && !strcasecmp(command, "ShowBriefing")) {
-        const int mission = static_cast<int>(std::strtol(args ? args : "", nullptr, 10));
-        g_cBriefingSettings.m_iCampaignRace = 1;
-        g_cBriefingSettings.m_iMission = mission;
-        g_cBriefingSettings.m_iBriefingType =
-            mission < TUTORIAL_COUNT ? SBriefingSettings::kTypeTutorial : SBriefingSettings::kTypeCampaign;
-        if (g_pEvnEngine)
-            g_pEvnEngine->SendAMessage(CEvn_Event(EventType::kShowBriefing));
-    }
+    if (command && !strcasecmp(command, "ShowBriefing"))
+        ChooseMission(1, args);
     GUI_Base::OnFSCommand(command, args);
 }

@@ -8,25 +8,15 @@
         return &instance;            \
     }
 
-GUI_DEFINE_MENU(GUI_Logos, "Logos")
-GUI_DEFINE_MENU(GUI_Splash, "Splash")
-GUI_DEFINE_MENU(GUI_MenuMain, "MenuMain")
 GUI_DEFINE_MENU(GUI_MenuOptions, "MenuOptions")
 GUI_DEFINE_MENU(GUI_MenuOptionsAutosave, "MenuOptionsAutosave")
 GUI_DEFINE_MENU(GUI_MenuOptionsSound, "MenuOptionsSound")
 GUI_DEFINE_MENU(GUI_MenuSelectLanguage, "MenuSelectLanguage")
 GUI_DEFINE_MENU(GUI_MenuSelectLanguageFirstRun, "MenuSelectLanguageFirstRun")
-GUI_DEFINE_MENU(GUI_MenuCampaign, "MenuCampaign")
-GUI_DEFINE_MENU(GUI_MenuCampaign3x3, "MenuCampaign3x3")
-GUI_DEFINE_MENU(GUI_MenuCampaignDark, "MenuCampaignDark")
 GUI_DEFINE_MENU(GUI_MenuMissionEnd, "MissionEnd")
 GUI_DEFINE_MENU(GUI_MenuLoad, "MenuLoad")
 GUI_DEFINE_MENU(GUI_MenuStatistic, "MenuStatistics")
 GUI_DEFINE_MENU(GUI_MenuMediaLibrary, "MenuMediaLibrary")
-GUI_DEFINE_MENU(GUI_MenuCredits, "MenuCredits")
-GUI_DEFINE_MENU(GUI_MenuInfo, "MenuInfo")
-GUI_DEFINE_MENU(GUI_MenuHelp, "MenuHelp")
-GUI_DEFINE_MENU(GUI_MenuHistory, "MenuHistory")
 
 const GuiMenuFactory kGuiMenuFactories[kGuiMenuCount] = {
     [] { return static_cast<GUI_Base*>(GUI_Logos::GetInstance()); },

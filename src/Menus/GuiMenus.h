@@ -11,13 +11,23 @@
 #include "Menus/GUI_IGMObjective.h"
 #include "Menus/GUI_IGMSave.h"
 #include "Menus/GUI_Loading.h"
+#include "Menus/GUI_Logos.h"
 #include "Menus/GUI_MenuBriefing.h"
+#include "Menus/GUI_MenuCampaign.h"
+#include "Menus/GUI_MenuCampaign3x3.h"
+#include "Menus/GUI_MenuCampaignDark.h"
 #include "Menus/GUI_MenuCampaignRoman.h"
 #include "Menus/GUI_MenuCheats.h"
 #include "Menus/GUI_MenuConfirm.h"
+#include "Menus/GUI_MenuCredits.h"
+#include "Menus/GUI_MenuHelp.h"
+#include "Menus/GUI_MenuHistory.h"
+#include "Menus/GUI_MenuInfo.h"
+#include "Menus/GUI_MenuMain.h"
 #include "Menus/GUI_MenuPause.h"
 #include "Menus/GUI_Saving.h"
 #include "Menus/GUI_Sidebar.h"
+#include "Menus/GUI_Splash.h"
 
 #define GUI_DECLARE_MENU(Class)                 \
     class Class : public GUI_Base {             \
@@ -28,25 +38,15 @@
         Class();                                \
     };
 
-GUI_DECLARE_MENU(GUI_Logos)
-GUI_DECLARE_MENU(GUI_Splash)
-GUI_DECLARE_MENU(GUI_MenuMain)
 GUI_DECLARE_MENU(GUI_MenuOptions)
 GUI_DECLARE_MENU(GUI_MenuOptionsAutosave)
 GUI_DECLARE_MENU(GUI_MenuOptionsSound)
 GUI_DECLARE_MENU(GUI_MenuSelectLanguage)
 GUI_DECLARE_MENU(GUI_MenuSelectLanguageFirstRun)
-GUI_DECLARE_MENU(GUI_MenuCampaign)
-GUI_DECLARE_MENU(GUI_MenuCampaign3x3)
-GUI_DECLARE_MENU(GUI_MenuCampaignDark)
 GUI_DECLARE_MENU(GUI_MenuMissionEnd)
 GUI_DECLARE_MENU(GUI_MenuLoad)
 GUI_DECLARE_MENU(GUI_MenuStatistic)
 GUI_DECLARE_MENU(GUI_MenuMediaLibrary)
-GUI_DECLARE_MENU(GUI_MenuCredits)
-GUI_DECLARE_MENU(GUI_MenuInfo)
-GUI_DECLARE_MENU(GUI_MenuHelp)
-GUI_DECLARE_MENU(GUI_MenuHistory)
 
 #undef GUI_DECLARE_MENU
 

@@ -357,6 +357,7 @@ SGuiServices DefaultServices()
     s.SaveGameInfo = DefaultSaveGameInfo;
     s.IncreaseMana = CMagic::IncreaseMana;
     s.SetCampaignStatus = CGameSettings::SetCampaignStatus;
+    s.SaveSettings = [] { CGameSettings::Save(); };
     return s;
 }
 

@@ -116,6 +116,8 @@ struct SGuiServices {
     void (*IncreaseMana)(int player, int amount) = nullptr;
     void (*CreateCheatResources)(int kind, int a, int b, int player) = nullptr;
     void (*SetCampaignStatus)(int campaign, int status) = nullptr;
+    // The settings written to their file (the front end's once-only flags).
+    void (*SaveSettings)() = nullptr;
 };
 
 // The services in force; the default set until an entry is replaced.

@@ -13,6 +13,7 @@
 #include "baselib/EventTypes.h"
 #include "baselib/Evn_Event.h"
 #include "logic/InfoRecords.h"
+#include "main/GameSettings.h"
 #include "main/PlayerManager.h"
 #include "platform/HeadlessGL.h"
 #include "swf/character.h"
@@ -124,6 +125,40 @@ TEST(GuiPixels, SoldierSlotsAndSideBarsShowTheirPictures)
     openBar(g_cGoodsStatisticInfo, 32);
     ExpectFrameColour(ClipPixel(gl, f, "Sidebar.GoodsOverview.Goods.good1.image"), 7, "boards");
     CPlayerManager::m_cPlayerInfos[0].m_iRace = 0;
+}
+
+// The front end drawn after taps: the German splash's background, the
+// Zovi Vurud list's arrows at the top and, dragged and let go, at the bottom.
+TEST(GuiPixels, FrontEndPicturesAndArrowsAfterTaps)
+{
+    platform::CHeadlessGL gl;
+    if (!gl.IsValid())
+        GTEST_SKIP() << gl.Error();
+    CGuiManagerFixture f;
+    ASSERT_TRUE(f.loaded);
+    const int language = CGameSettings::m_iLanguage;
+    CGameSettings::m_iLanguage = 2;
+    f.gui->SwitchMenu(GUI_Splash::GetInstance());
+    Draw(f);
+    ExpectFrameColour(ClipPixel(gl, f, "Splash.bg"), 1, "the German splash");
+    CGameSettings::m_iLanguage = language;
+    f.gui->SwitchMenu(GUI_MenuCampaignDark::GetInstance());
+    Draw(f);
+    ExpectFrameColour(ClipPixel(gl, f, "MenuCampaignDark.ArrowUp"), 0, "nothing above");
+    ExpectFrameColour(ClipPixel(gl, f, "MenuCampaignDark.ArrowDown"), 1, "rows below");
+    // A finger drags the list far up; let go, it rests on its last row.
+    f.Touch(EventType::kTouchBegan, 240, 300);
+    f.gui->update(16);
+    for (int step = 1; step <= 40; ++step) {
+        f.Touch(EventType::kTouchMoved, 240, 300 - 10 * step);
+        f.gui->update(16);
+    }
+    f.Touch(EventType::kTouchEnded, 240, -100);
+    for (int i = 0; i < 40; ++i)
+        f.gui->update(16);
+    Draw(f);
+    ExpectFrameColour(ClipPixel(gl, f, "MenuCampaignDark.ArrowUp"), 1, "rows above");
+    ExpectFrameColour(ClipPixel(gl, f, "MenuCampaignDark.ArrowDown"), 0, "the last row shown");
 }
 
 } // namespace

@@ -271,6 +271,27 @@ const SEnglishText kEnglishTexts[] = {
     {2159, "Homlings"},          // MM_GAME_NAME
 };
 
+// The labels of the campaign lists, the information page and the help's pages.
+const SEnglishText kFrontEndTexts[] = {
+    {1146, "Previous"},          // GUI_CAPTION_CHAT_PREV
+    {1147, "Next"},              // GUI_CAPTION_CHAT_NEXT
+    {1739, "Viking campaign"},   // MM_CMPG_VIKING
+    {1740, "Maya campaign"},     // MM_CMPG_MAYAN
+    {1743, "Mission 1"},         // MM_MISSION1 to MM_MISSION12
+    {1744, "Mission 2"},
+    {1745, "Mission 3"},
+    {1746, "Mission 4"},
+    {1747, "Mission 5"},
+    {1748, "Mission 6"},
+    {1749, "Mission 7"},
+    {1750, "Mission 8"},
+    {1751, "Mission 9"},
+    {1752, "Mission 10"},
+    {1753, "Mission 11"},
+    {1754, "Mission 12"},
+    {1778, "About"},             // MM_ABOUT
+};
+
 } // namespace
 
 std::string GeneratedText(int language, int id)
@@ -279,6 +300,9 @@ std::string GeneratedText(int language, int id)
         return textsbar::SyntheticText(language, id) + " %s";
     if (language == 0) {
         for (const SEnglishText& t : kEnglishTexts)
+            if (t.id == id)
+                return t.text;
+        for (const SEnglishText& t : kFrontEndTexts)
             if (t.id == id)
                 return t.text;
     }

@@ -20,7 +20,7 @@ global _bIsMessagesOn 0
 root Logos color=102040
 clip Logos.Logo rect=140,100,200,120 color=E0E0E0
 root Splash color=305070
-clip Splash.btnSplash rect=0,0,480,320 color=305070 cmd=SwitchMenu arg=MenuMain
+clip Splash.btnSplash rect=0,0,480,320 color=305070
 text Splash.btnSplash define=MM_CONTINUE rect=160,280,160,16
 
 # The main menu and the front-end menus it pushes. Every button carries its
@@ -31,12 +31,12 @@ text MenuMain.Title define=MM_GAME_NAME rect=20,12,260,20
 clip MenuMain.btnPlay rect=140,80,200,36 color=C03030 cmd=PushMenu arg=MenuCampaign
 clip MenuMain.btnLoad rect=140,124,200,36 color=3060C0 cmd=PushMenu arg=MenuLoad
 clip MenuMain.btnOptions rect=140,168,200,36 color=C0A020 cmd=PushMenu arg=MenuOptions
-clip MenuMain.btnHelp rect=140,212,200,36 color=A040C0 cmd=PushMenu arg=MenuHelp
+clip MenuMain.btnInfo rect=140,212,200,36 color=A040C0 cmd=PushMenu arg=MenuInfo
 clip MenuMain.btnCredits rect=140,256,200,36 color=20A0A0 cmd=PushMenu arg=MenuCredits
 text MenuMain.btnPlay define=MM_PLAY font=Doris rect=10,8,180,20
 text MenuMain.btnLoad define=MM_LOADSAVE_CAPTION font=Doris rect=10,8,180,20
 text MenuMain.btnOptions define=GUI_CAPTION_SETUP_PLAYER font=Doris rect=10,8,180,20
-text MenuMain.btnHelp define=HELP_HELP font=Doris rect=10,8,180,20
+text MenuMain.btnInfo define=MM_ABOUT font=Doris rect=10,8,180,20
 text MenuMain.btnCredits define=GUI_CAPTION_MENU_CREDITS font=Doris rect=10,8,180,20
 point mainBackground 20 300 1E5A32
 point mainTitle 240 30 F0C040
@@ -71,26 +71,24 @@ text MenuSelectLanguageFirstRun define=MM_LANGUAGE rect=160,20,160,16
 text MenuSelectLanguageFirstRun.btnOk define=MM_YES font=Doris rect=10,8,100,20
 root MenuCampaign color=503020
 clip MenuCampaign.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
-clip MenuCampaign.btnRoman rect=140,80,200,36 color=C03030 cmd=PushMenu arg=MenuCampaignRoman
-text MenuCampaign.btnRoman define=MM_CMPG_ROMAN font=Doris rect=10,8,180,20
+clip MenuCampaign.btnCamp1 rect=140,80,200,36 color=C03030 cmd=SetCampaignType arg=0
+text MenuCampaign.btnCamp1 define=MM_CMPG_ROMAN font=Doris rect=10,8,180,20
 text MenuCampaign define=MM_SELECT_CAMPAIGN rect=160,20,160,16
 text MenuCampaign.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 root MenuCampaign3x3 color=503020
-clip MenuCampaign3x3.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+clip MenuCampaign3x3.btnBack rect=20,270,120,36 color=808080 cmd=SwitchMenu arg=MenuCampaign
 text MenuCampaign3x3 define=MM_SELECT_MISSION rect=160,20,160,16
 text MenuCampaign3x3.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 root MenuCampaignRoman color=503020
-clip MenuCampaignRoman.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
-clip MenuCampaignRoman.btnTutorial1 rect=140,80,200,36 color=C0A020 cmd=ShowBriefing arg=0
-text MenuCampaignRoman.btnTutorial1 define=MM_PLAY font=Doris rect=10,8,180,20
+clip MenuCampaignRoman.btnBack rect=20,270,120,36 color=808080 cmd=SwitchMenu arg=MenuCampaign
 text MenuCampaignRoman define=MM_CMPG_ROMAN rect=160,20,160,16
 text MenuCampaignRoman.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 root MenuCampaignDark color=201020
-clip MenuCampaignDark.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+clip MenuCampaignDark.btnBack rect=20,270,120,36 color=808080 cmd=SwitchMenu arg=MenuCampaign
 text MenuCampaignDark define=MM_CMPG_DARK rect=160,20,160,16
 text MenuCampaignDark.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 root MenuBriefing color=302010
-clip MenuBriefing.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
+clip MenuBriefing.btnBack rect=20,270,120,36 color=808080 cmd=Back
 clip MenuBriefing.btnPlay rect=340,270,120,36 color=30A030 cmd=Play
 text MenuBriefing.btnPlay define=MM_PLAY font=Doris rect=10,8,100,20
 text MenuBriefing.btnBack define=MM_BACK font=Doris rect=10,8,100,20
@@ -304,14 +302,14 @@ root MenuMediaLibrary color=101010
 root MenuCredits color=102030
 clip MenuCredits.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
 text MenuCredits.btnBack define=MM_BACK font=Doris rect=10,8,100,20
-clip MenuCredits.Area.Text rect=40,0,400,40
+field MenuCredits.Area.Text multiline rect=40,0,400,200
 root MenuInfo color=202030
 root MenuHelp labels=show,focus_out,focus_in,hide,INGAME,MENU color=302040
-clip MenuHelp.btnBack rect=200,270,80,36 color=808080 cmd=PopMenu
+clip MenuHelp.btnBack rect=200,270,80,36 color=808080 cmd=Back
 text MenuHelp define=HELP_HELP rect=160,20,160,16
 text MenuHelp.btnBack define=MM_BACK font=Doris rect=10,8,60,20
 root MenuHistory color=302010
-clip MenuHistory.Area.Text rect=40,0,400,40
+field MenuHistory.Area.Text multiline rect=40,0,400,200
 # The cheat menu: a button per command; any other command only closes it.
 root cheats color=400000
 clip cheats.btnWin rect=20,20,100,30 color=40A040 cmd=!win
@@ -547,12 +545,116 @@ std::string SidebarBars()
     return o.text;
 }
 
+// The splash screen's background (frame 1 the German one) and the main
+// menu's logo; a release anywhere on the splash goes on.
+std::string StartScreens()
+{
+    return "clip Splash.bg frames=2 rect=0,0,480,24 color=000000\n"
+           "clip MenuMain.logo frames=2 rect=404,16,56,44 color=000000\n";
+}
+
+// The information page the help returns to; it leads to the help and the credits.
+std::string MenuInfoPage()
+{
+    return "text MenuInfo define=MM_ABOUT rect=160,20,160,16\n"
+           "clip MenuInfo.btnHelp rect=140,80,200,36 color=A040C0 cmd=SwitchMenu arg=MenuHelp\n"
+           "text MenuInfo.btnHelp define=HELP_HELP font=Doris rect=10,8,180,20\n"
+           "clip MenuInfo.btnCredits rect=140,124,200,36 color=20A0A0 cmd=PushMenu arg=MenuCredits\n"
+           "text MenuInfo.btnCredits define=GUI_CAPTION_MENU_CREDITS font=Doris rect=10,8,180,20\n"
+           "clip MenuInfo.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu\n"
+           "text MenuInfo.btnBack define=MM_BACK font=Doris rect=10,8,100,20\n";
+}
+
+// The manual: a frame of "Content" per page, each page's clip on its frame;
+// the buttons turn the pages; the pause menu opens it in a game.
+std::string MenuHelpPages()
+{
+    return "clip MenuHelp.Content frames=35 rect=40,44,400,200\n"
+           "clip MenuHelp.Content.page_{1..35} on={n-1} rect=8,8,60,30 color=E0E0E0\n"
+           "field MenuHelp.pagenum rect=300,280,80,16\n"
+           "clip MenuHelp.btnPrev rect=20,270,80,36 color=6060A0 cmd=PrevPage\n"
+           "text MenuHelp.btnPrev define=GUI_CAPTION_CHAT_PREV font=Doris rect=4,8,72,20\n"
+           "clip MenuHelp.btnNext rect=390,270,80,36 color=6060A0 cmd=NextPage\n"
+           "text MenuHelp.btnNext define=GUI_CAPTION_CHAT_NEXT font=Doris rect=4,8,72,20\n"
+           "clip igm.btnHelp rect=140,256,200,36 color=A040C0 cmd=SwitchMenu arg=MenuHelp\n"
+           "text igm.btnHelp define=HELP_HELP font=Doris rect=10,8,180,20\n";
+}
+
+// The story page of the Zovi Vurud campaign.
+std::string MenuHistoryPage()
+{
+    return "field MenuHistory.txtCaption rect=160,16,160,16\n"
+           "clip MenuHistory.btnNext rect=340,270,120,36 color=30A030 cmd=Next\n"
+           "text MenuHistory.btnNext define=GUI_CAPTION_CHAT_NEXT font=Doris rect=10,8,100,20\n";
+}
+
+// The campaigns beyond the Roman one, open by the progress.
+std::string MenuCampaignChoice()
+{
+    return "clip MenuCampaign.btnCamp2 rect=140,124,200,36 color=3060C0 cmd=SetCampaignType arg=1\n"
+           "text MenuCampaign.btnCamp2 define=MM_CMPG_VIKING font=Doris rect=10,8,180,20\n"
+           "clip MenuCampaign.btnCamp3 rect=140,168,200,36 color=30A060 cmd=SetCampaignType arg=2\n"
+           "text MenuCampaign.btnCamp3 define=MM_CMPG_MAYAN font=Doris rect=10,8,180,20\n"
+           "clip MenuCampaign.btnCamp4 rect=140,212,200,36 color=603060 cmd=SetCampaignType arg=3\n"
+           "text MenuCampaign.btnCamp4 define=MM_CMPG_DARK font=Doris rect=10,8,180,20\n";
+}
+
+// The Roman list: three tutorials, then three campaign missions.
+std::string MenuCampaignRomanList()
+{
+    return "clip MenuCampaignRoman.image frames=4 rect=20,20,60,40 color=000000\n"
+           "clip MenuCampaignRoman.btnMission{1..3} rect=140,{n*44+36},200,36 color=C0A020 cmd=ShowBriefing "
+           "arg={n-1}\n"
+           "text MenuCampaignRoman.btnMission{1..3} define=MM_MISSION{n} font=Doris rect=10,8,180,20\n"
+           "clip MenuCampaignRoman.btnMission{4..6} rect=350,{n*44-96},120,36 color=C06020 cmd=ShowBriefing "
+           "arg={n-1}\n"
+           "text MenuCampaignRoman.btnMission{4..6} define=MM_MISSION{n} font=Doris rect=10,8,100,20\n";
+}
+
+// The Viking and Maya list: a title beside each mission.
+std::string MenuCampaign3x3List()
+{
+    return "clip MenuCampaign3x3.image frames=4 rect=20,20,60,40 color=000000\n"
+           "clip MenuCampaign3x3.btnMission{1..3} rect=140,{n*44+36},200,36 color=C0A020 cmd=ShowBriefing "
+           "arg={n-1}\n"
+           "text MenuCampaign3x3.btnMission{1..3} define=MM_MISSION{n} font=Doris rect=10,8,180,20\n"
+           "field MenuCampaign3x3.textMission{1..3} rect=350,{n*44+44},120,16\n";
+}
+
+// The Zovi Vurud list: twelve rows of 51 pixels in a column that a finger
+// on any row drags (the rows' script says so in _bIsDragState); the
+// arrows tell of rows above and below.
+std::string MenuCampaignDarkList()
+{
+    return "clip MenuCampaignDark.image frames=4 rect=20,20,60,40 color=000000\n"
+           "clip MenuCampaignDark.MissionList rect=140,0,200,660\n"
+           "clip MenuCampaignDark.MissionList.btnMission{1..12} rect=0,{n*51-11},200,48 color=8040A0 "
+           "cmd=ShowBriefing arg={n-1} dragparent=140,-420,140,40 dragstate=_bIsDragState\n"
+           "text MenuCampaignDark.MissionList.btnMission{1..12} define=MM_MISSION{n} font=Doris "
+           "rect=10,14,180,20\n"
+           "clip MenuCampaignDark.ArrowUp frames=2 rect=360,44,24,24 color=000000\n"
+           "clip MenuCampaignDark.ArrowDown frames=2 rect=360,236,24,24 color=000000\n";
+}
+
+// The briefing: the title, the story the finger drags up and down (its
+// top 50 pixels down at rest), and the arrows.
+std::string MenuBriefingPage()
+{
+    return "field MenuBriefing.txtTitle rect=40,16,400,20\n"
+           "clip MenuBriefing.BriefStory rect=40,50,400,10 drag=40,-600,40,50\n"
+           "field MenuBriefing.BriefStory.txtStory multiline rect=0,0,400,212\n"
+           "clip MenuBriefing.ArrowUp frames=2 rect=450,50,20,20 color=000000\n"
+           "clip MenuBriefing.ArrowDown frames=2 rect=450,240,20,20 color=000000\n";
+}
+
 } // namespace
 
 const char* GameManifest()
 {
     static const std::string text = std::string(kFrontEndAndHud) + kSidebarRoot + SidebarBars() + kInGameMenus +
-                                    kFrontEndPages;
+                                    kFrontEndPages + StartScreens() + MenuInfoPage() + MenuHelpPages() +
+                                    MenuHistoryPage() + MenuCampaignChoice() + MenuCampaignRomanList() +
+                                    MenuCampaign3x3List() + MenuCampaignDarkList() + MenuBriefingPage();
     return text.c_str();
 }
 

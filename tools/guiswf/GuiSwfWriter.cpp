@@ -47,6 +47,7 @@ struct Node {
     uint32_t color = 0;
     bool visible = true;
     bool arrowMark = false;
+    bool multiline = false;  // a text field that wraps its lines
     // frames=N: N stopped frames, each tinted by its number; with labels,
     // the labels name the first frames in order ("-" leaves one unnamed).
     int frames = 0;
@@ -60,6 +61,11 @@ struct Node {
     bool drag = false;
     int dragBox[4] = {0, 0, 0, 0};
     std::string dragState;
+    // dragparent=L,T,R,B: a press drags the parent within the box instead
+    // (pixels in the parent's parent); the release sends the clip's command
+    // only when the parent moved less than 3 pixels, so a row of a dragged
+    // list is both a handle and a button.
+    bool dragParent = false;
     std::string rootName;
     std::string command;
     std::string argument;
@@ -127,6 +133,10 @@ struct Parser {
                 n->button = true;
                 continue;
             }
+            if (w == "multiline") {
+                n->multiline = true;
+                continue;
+            }
             if (w == "arrow") {
                 Node* mark = Child(n, "RedArrow");
                 mark->arrowMark = true;
@@ -170,6 +180,13 @@ struct Parser {
                 for (int k = 0; k < 4; ++k)
                     n->dragBox[k] = std::atoi(p[k].c_str());
                 n->drag = true;
+            } else if (key == "dragparent") {
+                std::vector<std::string> p = Split(value, ',');
+                if (p.size() != 4)
+                    return Fail("dragparent needs four numbers");
+                for (int k = 0; k < 4; ++k)
+                    n->dragBox[k] = std::atoi(p[k].c_str());
+                n->dragParent = true;
             } else if (key == "dragstate") {
                 n->dragState = value;
             } else if (key == "cmd") {
@@ -380,6 +397,8 @@ struct Parser {
                 return Fail(c->name + ": on= needs frames of its parent that exist");
             if (c->drag && !c->command.empty())
                 return Fail(c->name + ": a dragged clip sends no command");
+            if (c->drag && c->dragParent)
+                return Fail(c->name + ": drag and dragparent exclude each other");
             if (!Check(*c))
                 return false;
         }
@@ -455,7 +474,18 @@ public:
         int id = 0;
         if (n.text) {
             id = nextId++;
-            tags.push_back(SwfTags::DefineEditText(id, n.rect[2] * 20, n.rect[3] * 20, "", "", n.font, 240));
+            if (n.multiline) {
+                SwfTags::EditText e;
+                e.id = id;
+                e.xMax = n.rect[2] * 20;
+                e.yMax = n.rect[3] * 20;
+                e.wordWrap = e.multiline = true;
+                e.font = std::make_pair(n.font, 240);
+                e.color = SwfTags::Rgba8{0, 0, 0, 255};
+                tags.push_back(SwfTags::DefineEditText(e));
+            } else {
+                tags.push_back(SwfTags::DefineEditText(id, n.rect[2] * 20, n.rect[3] * 20, "", "", n.font, 240));
+            }
         } else if (n.arrowMark) {
             id = EmitArrowMark();
         } else {
@@ -477,7 +507,8 @@ private:
     static std::string Key(const Node& n)
     {
         if (n.text)
-            return "T" + std::to_string(n.rect[2]) + "x" + std::to_string(n.rect[3]) + "f" + std::to_string(n.font);
+            return "T" + std::to_string(n.rect[2]) + "x" + std::to_string(n.rect[3]) + "f" + std::to_string(n.font) +
+                   (n.multiline ? "m" : "");
         if (n.arrowMark)
             return "A";
         if (n.root || !InitScript(n).empty())
@@ -647,9 +678,32 @@ private:
         }
         for (const std::string& m : n.methods)
             body += CounterMethod(m, m + "Calls");
-        if (!n.command.empty())
-            body += MethodText("onRelease", "get_url " + Quote("FSCommand:" + n.command) + " " +
-                                                Quote(n.argument) + "\n");
+        const std::string send =
+            n.command.empty() ? std::string() : "get_url " + Quote("FSCommand:" + n.command) + " " + Quote(n.argument) + "\n";
+        if (n.dragParent) {
+            const std::string parent = "push_data \"this\"\nget_var\npush_data \"_parent\"\nget_member\n";
+            std::string start = "push_data " + std::to_string(n.dragBox[3]) + " " + std::to_string(n.dragBox[2]) +
+                                " " + std::to_string(n.dragBox[1]) + " " + std::to_string(n.dragBox[0]) +
+                                " false 5\n" + parent + "push_data \"startDrag\"\ncall_method\npop\n" +
+                                "push_data \"this\"\nget_var\npush_data \"_pressY\"\n" + parent +
+                                "push_data \"_y\"\nget_member\nset_member\n";
+            std::string stop = "push_data 0\n" + parent + "push_data \"stopDrag\"\ncall_method\npop\n";
+            if (!n.dragState.empty()) {
+                const std::string flag = "push_data \"_root\"\nget_var\npush_data " + Quote(n.rootName) +
+                                         "\nget_member\npush_data " + Quote(n.dragState);
+                start += flag + " true\nset_member\n";
+                stop += flag + " false\nset_member\n";
+            }
+            // (parent._y - _pressY)^2 < 9: a tap, not a drag.
+            const std::string tap = parent + "push_data \"_y\"\nget_member\npush_data \"this\"\nget_var\n"
+                                             "push_data \"_pressY\"\nget_member\nsub\ndup\nmul\npush_data 9\nlt_t\n"
+                                             "not\nbranch_if_true moved\n" + send + "moved:\n";
+            body += MethodText("onPress", start);
+            body += MethodText("onRelease", stop + tap);
+            body += MethodText("onReleaseOutside", stop);
+        } else if (!send.empty()) {
+            body += MethodText("onRelease", send);
+        }
         if (n.drag) {
             std::string start = "push_data " + std::to_string(n.dragBox[3]) + " " + std::to_string(n.dragBox[2]) +
                                 " " + std::to_string(n.dragBox[1]) + " " + std::to_string(n.dragBox[0]) +

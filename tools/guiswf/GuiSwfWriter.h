@@ -17,8 +17,9 @@
 //                                 (frame 0 empty, frame 1 a red mark)
 //   text PATH define=NAME [font=Justus|Doris] [rect=x,y,w,h]
 //                                 a text field named "STR_" + NAME at PATH's parent
-//   field PATH [font=Justus|Doris] [rect=x,y,w,h]
+//   field PATH [multiline] [font=Justus|Doris] [rect=x,y,w,h]
 //                                 a text field named after PATH's last segment
+//                                 (multiline: it wraps and breaks its lines)
 //   method PATH NAME              a method of the clip that counts its calls in
 //                                 the member NAME + "Calls"
 //   global NAME VALUE             a number set on the main timeline
@@ -32,7 +33,9 @@
 // on=A-B (the clip or field lives only on those frames of its frames=N
 // parent), cmd=NAME and arg=TEXT (the clip's onRelease sends the
 // fscommand), drag=L,T,R,B (a press drags the clip within that box of its
-// parent, in pixels, until the release), dragstate=NAME (the drag also sets
+// parent, in pixels, until the release), dragparent=L,T,R,B (a press drags
+// the parent within that box of its own parent; the release sends cmd only
+// when the parent moved under 3 pixels), dragstate=NAME (the drag also sets
 // the member NAME of its root clip true, the release false), visible=0.
 //
 // Root clips take the labels "show", "focus_out", "focus_in", "hide" and
