@@ -15,7 +15,16 @@
 #include "Menus/GUI_MenuCampaignRoman.h"
 #include "Menus/GUI_MenuCheats.h"
 #include "Menus/GUI_MenuConfirm.h"
+#include "Menus/GUI_MenuLoad.h"
+#include "Menus/GUI_MenuMediaLibrary.h"
+#include "Menus/GUI_MenuMissionEnd.h"
+#include "Menus/GUI_MenuOptions.h"
+#include "Menus/GUI_MenuOptionsAutosave.h"
+#include "Menus/GUI_MenuOptionsSound.h"
 #include "Menus/GUI_MenuPause.h"
+#include "Menus/GUI_MenuSelectLanguage.h"
+#include "Menus/GUI_MenuSelectLanguageFirstRun.h"
+#include "Menus/GUI_MenuStatistic.h"
 #include "Menus/GUI_Saving.h"
 #include "Menus/GUI_Sidebar.h"
 
@@ -31,18 +40,9 @@
 GUI_DECLARE_MENU(GUI_Logos)
 GUI_DECLARE_MENU(GUI_Splash)
 GUI_DECLARE_MENU(GUI_MenuMain)
-GUI_DECLARE_MENU(GUI_MenuOptions)
-GUI_DECLARE_MENU(GUI_MenuOptionsAutosave)
-GUI_DECLARE_MENU(GUI_MenuOptionsSound)
-GUI_DECLARE_MENU(GUI_MenuSelectLanguage)
-GUI_DECLARE_MENU(GUI_MenuSelectLanguageFirstRun)
 GUI_DECLARE_MENU(GUI_MenuCampaign)
 GUI_DECLARE_MENU(GUI_MenuCampaign3x3)
 GUI_DECLARE_MENU(GUI_MenuCampaignDark)
-GUI_DECLARE_MENU(GUI_MenuMissionEnd)
-GUI_DECLARE_MENU(GUI_MenuLoad)
-GUI_DECLARE_MENU(GUI_MenuStatistic)
-GUI_DECLARE_MENU(GUI_MenuMediaLibrary)
 GUI_DECLARE_MENU(GUI_MenuCredits)
 GUI_DECLARE_MENU(GUI_MenuInfo)
 GUI_DECLARE_MENU(GUI_MenuHelp)

@@ -11,7 +11,8 @@
     X(StartSave) X(InputState) X(DeselectAll) X(SendLogicMessage) X(SetTimeCompression) X(GhostScreenPosition)    \
     X(FastBuild) X(SetDragRectangle) X(SetWorkAreaFlag) X(ScriptEventCall) X(ObjectsShift) \
     X(ReopenSelectionDialog) X(MilitaryPlaces) X(BarracksSlots) X(Mana) X(VehicleCount) X(ToolGood) X(LogicTick)  \
-    X(SaveGameInfo) X(IncreaseMana) X(CreateCheatResources) X(SetCampaignStatus)
+    X(SaveGameInfo) X(IncreaseMana) X(CreateCheatResources) X(SetCampaignStatus) \
+    X(SaveSettings) X(ChangeScreenOrientation) X(ResetAutosaveTime) X(TouchTravelY) X(SetHistoryType)
 
 void ListGuiServices(InstalledEntryList& out)
 {
