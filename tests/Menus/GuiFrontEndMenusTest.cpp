@@ -4,6 +4,8 @@
 // the program's clock a manual one, the media library the sound layer's.
 #include <gtest/gtest.h>
 
+#include <GLES/gl.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +27,8 @@
 #include "main/States/GameState.h"
 #include "main/States/IStateGame.h"
 #include "main/States/MissionEnd.h"
+#include "guiswf/GuiSwfWriter.h"
+#include "platform/HeadlessGL.h"
 #include "platform/Ticks.h"
 #include "sound/SoundManager.h"
 #include "swf/character.h"
@@ -512,6 +516,24 @@ TEST(GuiFrontEnd, MissionEndShowsTheWonFrameAndEndmissionLeavesForTheStatistics)
     }
 }
 
+TEST(GuiFrontEnd, MissionEndTakesATapWhileTheGameStatePushesItEveryFrame)
+{
+    CFrontEndFixture f;
+    CGuiManagerFixture::s_bGameRunning = true;
+    const auto frame = [&] {
+        f.gui->PopAll();
+        f.gui->PushMenu(GUI_MenuMissionEnd::GetInstance());
+        f.gui->update(16);
+    };
+    frame();
+    frame();
+    f.Touch(kTouchBegan, 240, 278);
+    frame();
+    f.Touch(kTouchEnded, 240, 278);
+    f.gui->update(16);
+    EXPECT_EQ(CGameStateHandler::m_bWantSwitch, 1);
+}
+
 TEST(GuiFrontEnd, StatisticsTitlesButtonsAndRows)
 {
     struct {
@@ -686,6 +708,46 @@ TEST(GuiFrontEnd, MediaBrowserSongTapPlaysAndResumesTheGame)
     f.gui->update(16);
     EXPECT_EQ(f.gui->GetCurrentMenu(), GUI_Hud::GetInstance());
     EXPECT_EQ(s_side.pauses, 0);
+}
+
+// ---- Drawn ----
+
+// The colour drawn at a clip's first pixels; the landscape movie lies
+// turned on the portrait surface.
+void ExpectFrameDrawn(platform::CHeadlessGL& gl, CFrontEndFixture& f, const char* path, int frame)
+{
+    swfrt::character* ch = f.Clip(path);
+    ASSERT_NE(ch, nullptr) << path;
+    f.gui->draw();
+    glFinish();
+    const swfrt::matrix& m = ch->get_world_matrix();
+    const platform::SRgba c =
+        gl.ScreenPixel(319 - (static_cast<int>(m.m_[1][2] / 20) + 3), static_cast<int>(m.m_[0][2] / 20) + 3);
+    const uint32_t rgb = GuiSwf::FrameColour(frame);
+    EXPECT_NEAR(c.r, (rgb >> 16) & 0xFF, 2) << path;
+    EXPECT_NEAR(c.g, (rgb >> 8) & 0xFF, 2) << path;
+    EXPECT_NEAR(c.b, rgb & 0xFF, 2) << path;
+}
+
+TEST(GuiFrontEnd, TheEndAndOptionsPagesDrawTheirFrames)
+{
+    platform::CHeadlessGL gl;
+    if (!gl.IsValid())
+        GTEST_SKIP() << gl.Error();
+    CFrontEndFixture f;
+    CGuiManagerFixture::s_bGameRunning = true;
+    f.gui->SetMissionEndResult(3);
+    CEvn_Event end(kMissionEnd, 1, 0);
+    f.gui->OnEvent(end);
+    f.gui->PushMenu(GUI_MenuMissionEnd::GetInstance());
+    f.gui->update(16);
+    ExpectFrameDrawn(gl, f, "MissionEnd", 3);
+    f.gui->PopAll();
+    CGuiManagerFixture::s_bGameRunning = false;
+    f.gui->SwitchMenu(GUI_MenuOptionsAutosave::GetInstance());
+    f.Tap(240, 98);  // toggle: 10 minutes
+    ExpectFrameDrawn(gl, f, "MenuOptionsAutosave.Checkbox1", 1);
+    ExpectFrameDrawn(gl, f, "MenuOptionsAutosave.Checkbox0", 0);
 }
 
 } // namespace

@@ -569,9 +569,15 @@ std::string OptionsMenus()
     SLine o;
     o("clip MenuOptions.btnOrientation rect=140,50,95,36 color=806040 cmd=Orientation");
     o("clip MenuOptions.btnReset rect=245,50,95,36 color=A04040 cmd=Reset");
+    o("text MenuOptions.btnOrientation define=MM_ORIENTATION font=Doris rect=4,10,88,16");
+    o("text MenuOptions.btnReset define=MM_RESETGAME font=Doris rect=4,10,88,16");
     o("field MenuOptionsAutosave.txtAutosaveOnOff rect=140,60,200,16");
     o("clip MenuOptionsAutosave.btnToggle rect=140,80,200,36 color=60A040 cmd=toggle");
     o("clip MenuOptionsAutosave.btnEvery{0..2} rect={n*110+60},140,100,36 color=4060A0 cmd=set arg={n}");
+    o("text MenuOptionsAutosave.btnToggle define=MM_AUTOSAVE font=Doris rect=10,8,180,20");
+    o("text MenuOptionsAutosave.btnEvery0 define=MM_AUTOSAVE_EVERY5 font=Doris rect=4,10,92,16");
+    o("text MenuOptionsAutosave.btnEvery1 define=MM_AUTOSAVE_EVERY10 font=Doris rect=4,10,92,16");
+    o("text MenuOptionsAutosave.btnEvery2 define=MM_AUTOSAVE_EVERY30 font=Doris rect=4,10,92,16");
     o("clip MenuOptionsAutosave.Checkbox{0..2} frames=2 rect={n*110+60},190,20,20 color=000000");
     o("clip MenuOptionsSound.musicvolume rect=140,100,190,16 color=404040");
     o("clip MenuOptionsSound.musicvolume.btnSlider rect=0,0,20,16 color=E0E0E0 drag=0,0,170,0");
@@ -628,6 +634,11 @@ std::string MediaLibraryMenu()
     o("clip MenuMediaLibrary.btnAllMusic rect=10,190,160,40 color=405060 cmd=AllMusic");
     o("clip MenuMediaLibrary.btnAllMusic.img frames=2 rect=140,10,16,16 color=000000");
     o("clip MenuMediaLibrary.btnBack rect=10,270,160,40 color=808080 cmd=PopMenu");
+    o("text MenuMediaLibrary.btnPlaylists define=IPOD_PLAYLISTS font=Doris rect=10,12,120,16");
+    o("text MenuMediaLibrary.btnArtists define=IPOD_ARTISTS font=Doris rect=10,12,120,16");
+    o("text MenuMediaLibrary.btnAlbums define=IPOD_ALBUMS font=Doris rect=10,12,120,16");
+    o("text MenuMediaLibrary.btnAllMusic define=IPOD_ALLMUSIC font=Doris rect=10,12,120,16");
+    o("text MenuMediaLibrary.btnBack define=IPOD_CLOSE font=Doris rect=10,12,120,16");
     o("clip MenuMediaLibrary.ArrowUp frames=2 rect=450,30,20,20 color=000000");
     o("clip MenuMediaLibrary.ArrowDown frames=2 rect=450,290,20,20 color=000000");
     o("clip MenuMediaLibrary.List rect=186,0,294,400");
