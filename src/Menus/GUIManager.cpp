@@ -539,7 +539,7 @@ bool CGUIManager::OnEvent(CEvn_Event& event)
         GUI_Hud::GetInstance()->HandleMsgRefreshContextMenu(event);
         return true;
     case EventType::kConfirmQuestion:
-        GUI_MenuConfirm::GetInstance()->Init(GuiText(static_cast<int>(w)), static_cast<int>(l));
+        GUI_MenuConfirm::GetInstance()->Init(GUI_MenuConfirm::QuestionOf(static_cast<int>(w)).c_str(), static_cast<int>(l));
         PushMenu(GUI_MenuConfirm::GetInstance());
         return true;
     case EventType::kTriangleSizeSet:

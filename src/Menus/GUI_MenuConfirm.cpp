@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "Menus/GUIManager.h"
+#include "Menus/GUI_MenuSelectLanguage.h"
 #include "Menus/GUI_Saving.h"
 #include "Menus/GuiServices.h"
 #include "Menus/GuiSharedFunctions.h"
@@ -36,6 +37,14 @@ bool GUI_MenuConfirm::IsSaveName(const char* name)
     if (name[0] >= '0' && name[0] <= '4' && name[1] == 0)
         return true;
     return !std::strcmp(name, "autosave") || !std::strcmp(name, "latest");
+}
+
+std::string GUI_MenuConfirm::QuestionOf(int textId)
+{
+    const SGuiServices& s = GuiServices();
+    if (textId == GUI_MenuSelectLanguage::kLanguageQuestion)
+        return GUI_MenuSelectLanguage::LanguageQuestion(s.PendingLanguage ? s.PendingLanguage() : 0);
+    return s.GetString ? s.GetString(textId) : "";
 }
 
 void GUI_MenuConfirm::Init(const char* text, int action)

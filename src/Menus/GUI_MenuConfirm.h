@@ -26,6 +26,9 @@ public:
     static GUI_MenuConfirm* GetInstance();
 
     void Init(const char* text, int action);
+    // The question of a string id: the language question names the
+    // language the language page chose, every other text stands as it is.
+    static std::string QuestionOf(int textId);
     void Show() override;
     void Hide() override;
     void OnFSCommand(const char* command, const char* args) override;

@@ -1,23 +1,5 @@
 #include "Menus/GuiMenus.h"
 
-#define GUI_DEFINE_MENU(Class, clip)  \
-    Class::Class() : GUI_Base(clip) {} \
-    Class* Class::GetInstance()      \
-    {                                \
-        static Class instance;       \
-        return &instance;            \
-    }
-
-GUI_DEFINE_MENU(GUI_MenuOptions, "MenuOptions")
-GUI_DEFINE_MENU(GUI_MenuOptionsAutosave, "MenuOptionsAutosave")
-GUI_DEFINE_MENU(GUI_MenuOptionsSound, "MenuOptionsSound")
-GUI_DEFINE_MENU(GUI_MenuSelectLanguage, "MenuSelectLanguage")
-GUI_DEFINE_MENU(GUI_MenuSelectLanguageFirstRun, "MenuSelectLanguageFirstRun")
-GUI_DEFINE_MENU(GUI_MenuMissionEnd, "MissionEnd")
-GUI_DEFINE_MENU(GUI_MenuLoad, "MenuLoad")
-GUI_DEFINE_MENU(GUI_MenuStatistic, "MenuStatistics")
-GUI_DEFINE_MENU(GUI_MenuMediaLibrary, "MenuMediaLibrary")
-
 const GuiMenuFactory kGuiMenuFactories[kGuiMenuCount] = {
     [] { return static_cast<GUI_Base*>(GUI_Logos::GetInstance()); },
     [] { return static_cast<GUI_Base*>(GUI_Splash::GetInstance()); },

@@ -23,32 +23,20 @@
 #include "Menus/GUI_MenuHelp.h"
 #include "Menus/GUI_MenuHistory.h"
 #include "Menus/GUI_MenuInfo.h"
+#include "Menus/GUI_MenuLoad.h"
 #include "Menus/GUI_MenuMain.h"
+#include "Menus/GUI_MenuMediaLibrary.h"
+#include "Menus/GUI_MenuMissionEnd.h"
+#include "Menus/GUI_MenuOptions.h"
+#include "Menus/GUI_MenuOptionsAutosave.h"
+#include "Menus/GUI_MenuOptionsSound.h"
 #include "Menus/GUI_MenuPause.h"
+#include "Menus/GUI_MenuSelectLanguage.h"
+#include "Menus/GUI_MenuSelectLanguageFirstRun.h"
+#include "Menus/GUI_MenuStatistic.h"
 #include "Menus/GUI_Saving.h"
 #include "Menus/GUI_Sidebar.h"
 #include "Menus/GUI_Splash.h"
-
-#define GUI_DECLARE_MENU(Class)                 \
-    class Class : public GUI_Base {             \
-    public:                                     \
-        static Class* GetInstance();            \
-                                                \
-    private:                                    \
-        Class();                                \
-    };
-
-GUI_DECLARE_MENU(GUI_MenuOptions)
-GUI_DECLARE_MENU(GUI_MenuOptionsAutosave)
-GUI_DECLARE_MENU(GUI_MenuOptionsSound)
-GUI_DECLARE_MENU(GUI_MenuSelectLanguage)
-GUI_DECLARE_MENU(GUI_MenuSelectLanguageFirstRun)
-GUI_DECLARE_MENU(GUI_MenuMissionEnd)
-GUI_DECLARE_MENU(GUI_MenuLoad)
-GUI_DECLARE_MENU(GUI_MenuStatistic)
-GUI_DECLARE_MENU(GUI_MenuMediaLibrary)
-
-#undef GUI_DECLARE_MENU
 
 // Each menu's GetInstance in creation order.
 inline constexpr int kGuiMenuCount = 33;

@@ -1,6 +1,7 @@
 #include "Menus/GuiServices.h"
 
 #include "Menus/GUIManager.h"
+#include "Menus/GUI_MenuSelectLanguage.h"
 #include "Menus/GuiTutorialMarks.h"
 #include "baselib/ConfigManager.h"
 #include "baselib/ConfigManagerPtr.h"
@@ -276,6 +277,21 @@ bool DefaultSaveGameInfo(const char* name, std::string& text)
     return true;
 }
 
+int DefaultTouchTravelY(int touch)
+{
+    if (!g_pTouchScreenEngine)
+        return 0;
+    const auto* first = g_pTouchScreenEngine->getFirstTouchPoint(touch);
+    const auto* now = g_pTouchScreenEngine->getTouchPoint(touch);
+    return first && now ? now->y - first->y : 0;
+}
+
+int DefaultPendingLanguage()
+{
+    const int pending = GUI_MenuSelectLanguage::GetInstance()->GetPendingLanguage();
+    return pending >= 0 ? pending : CGameSettings::m_iLanguage;
+}
+
 SGuiServices DefaultServices()
 {
     SGuiServices s;
@@ -299,8 +315,6 @@ SGuiServices DefaultServices()
     s.BriefingTextId = DefaultBriefingTextId;
     s.GetLanguage = DefaultGetLanguage;
     s.SetLanguage = DefaultSetLanguage;
-    // The language menu keeps no choice of its own yet: the current one.
-    s.PendingLanguage = DefaultGetLanguage;
     s.ReplaceStringEngine = DefaultReplaceStringEngine;
     s.ClearGlyphCaches = [] { VazeziRU::ClearFonts(nullptr); };
     s.DeleteAllSaves = CGameRun::DeleteAllSaves;
@@ -358,6 +372,14 @@ SGuiServices DefaultServices()
     s.IncreaseMana = CMagic::IncreaseMana;
     s.SetCampaignStatus = CGameSettings::SetCampaignStatus;
     s.SaveSettings = [] { CGameSettings::Save(); };
+    s.ChangeScreenOrientation = CGameStateHandler::ChangeScreenOrientation;
+    s.ResetAutosaveTime = [] {
+        if (CStateGame* game = RunningGame())
+            game->ResetNextAutosaveTime();
+    };
+    s.TouchTravelY = DefaultTouchTravelY;
+    // The language page's choice while the confirm dialog asks.
+    s.PendingLanguage = DefaultPendingLanguage;
     return s;
 }
 

@@ -116,8 +116,17 @@ struct SGuiServices {
     void (*IncreaseMana)(int player, int amount) = nullptr;
     void (*CreateCheatResources)(int kind, int a, int b, int player) = nullptr;
     void (*SetCampaignStatus)(int campaign, int status) = nullptr;
-    // The settings written to their file (the front end's once-only flags).
+
+    // What the options, load and media pages use: the settings written, the
+    // orientation setting applied, the running game's autosave countdown
+    // restarted, a touch's vertical travel since it began (pixels).
     void (*SaveSettings)() = nullptr;
+    void (*ChangeScreenOrientation)() = nullptr;
+    void (*ResetAutosaveTime)() = nullptr;
+    int (*TouchTravelY)(int touch) = nullptr;
+    // The history page's text before it is shown (1 the Dark campaign's
+    // outro).
+    void (*SetHistoryType)(int type) = nullptr;
 };
 
 // The services in force; the default set until an entry is replaced.

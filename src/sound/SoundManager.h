@@ -91,6 +91,8 @@ public:
     static int IPod_GetCollectionCount() { return 3; }
     void IPod_SetCollectionItem(int item);
     void IPod_SetQuery(IPOD_QUERY query);
+    // The query in force; read under the sound mutex.
+    int IPod_GetQuery() const { return m_iIPodQuery; }
     void IPod_GetItem(int index, char* text, size_t size);
     void IPod_GetCollectionItem(int index, char* text, size_t size);
 

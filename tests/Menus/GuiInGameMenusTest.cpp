@@ -338,6 +338,20 @@ TEST_F(GuiInGame, PauseShowsThePauseMenuAndSavesIntoASlot)
     ASSERT_EQ(Seen(kConfirmQuestion), questions + 1);
     EXPECT_EQ(LastSeen(kConfirmQuestion)->m_sEvent.m_uiWParam, 1785u);
     EXPECT_EQ(LastSeen(kConfirmQuestion)->m_sEvent.m_uiLParam, 6u);
+
+    // The load menu reads the same file: its line on slot 1, the others
+    // empty and not to be pressed; in the game a load asks first.
+    m_pGui->PopMenu();
+    m_pGui->PushMenu(GUI_MenuLoad::GetInstance());
+    EXPECT_EQ(TextOf("MenuLoad.txtSlot1"), line.c_str());
+    EXPECT_TRUE(VazeziRU::IsSpriteEnabled(m_pGui->GetMovie()->Find("MenuLoad.btnSlot1")));
+    EXPECT_FALSE(VazeziRU::IsSpriteEnabled(m_pGui->GetMovie()->Find("MenuLoad.btnSlot0")));
+    EXPECT_EQ(TextOf("MenuLoad.txtSlot0"), TextOf("IGMSave.txtSlot0")) << "the empty-slot text";
+    Command("Load", "1");
+    ASSERT_EQ(Seen(kConfirmQuestion), questions + 2);
+    EXPECT_EQ(LastSeen(kConfirmQuestion)->m_sEvent.m_uiWParam, 1784u);
+    EXPECT_EQ(LastSeen(kConfirmQuestion)->m_sEvent.m_uiLParam, 5u);
+    EXPECT_EQ(m_pGui->GetCurrentMenu(), GUI_MenuConfirm::GetInstance());
 }
 
 } // namespace

@@ -74,6 +74,16 @@ std::string LabelOf(const GuiSwf::Movie& movie, const std::string& clip)
     return std::string();
 }
 
+// Whether a text field the code writes ("txt...") lies directly below the clip.
+bool HasOwnField(const GuiSwf::Movie& movie, const std::string& clip)
+{
+    const std::string prefix = clip + ".txt";
+    for (const std::string& path : movie.paths)
+        if (path.compare(0, prefix.size(), prefix) == 0 && path.find('.', prefix.size()) == std::string::npos)
+            return true;
+    return false;
+}
+
 // The English text of a label; "" when the table has only its placeholder.
 std::string EnglishText(const std::string& define)
 {
@@ -96,6 +106,13 @@ TEST(GuiMovie, EveryFrontEndButtonAndPageHasALabelOfTheTextsTable)
         const size_t dot = path.rfind('.');
         const std::string root = path.substr(0, path.find('.'));
         if (dot == std::string::npos || path.compare(dot + 1, 3, "btn") != 0 || iconRoots.count(root))
+            continue;
+        // Knobs and the areas a drag ends on show no words; the media list's
+        // slots are named by the platform's labels, and a button with a
+        // text field of its own gets its words from the code.
+        const std::string name = path.substr(dot + 1);
+        if (name == "btnSlider" || name.rfind("btnDummy", 0) == 0 ||
+            (root == "MenuMediaLibrary" && name.rfind("btnSlot", 0) == 0) || HasOwnField(movie, path))
             continue;
         ++buttons;
         const std::string define = LabelOf(movie, path);

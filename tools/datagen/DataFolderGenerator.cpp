@@ -228,6 +228,14 @@ struct SEnglishText {
 };
 
 const SEnglishText kEnglishTexts[] = {
+    // The end screens.
+    {8, "Economy"},              // END_ECONOMYSTATS_TT
+    {10, "Game interrupted"},    // END_INTERRUPTED_TT
+    {11, "You lost"},            // END_LOST_TT
+    {19, "Military"},            // END_MILITARYSTATS_TT
+    {24, "You won"},             // END_WON_TT
+    {363, "Next"},               // GUI_CT_NEXT_TT
+    {536, "OK"},                 // GUI_BRIEF_OK_TT
     {1082, "Land taken!"},       // GUI_CAPTION_LAND_TAKE
     {1208, "Options"},           // GUI_CAPTION_SETUP_PLAYER
     {1211, "Credits"},           // GUI_CAPTION_MENU_CREDITS
@@ -247,6 +255,7 @@ const SEnglishText kEnglishTexts[] = {
     {1569, "Enemies are near: the tower cannot be torn down."},  // GUI_WARN_TOWER_NO_CRUSH
     {1723, "Resume"},            // IGM_CONTINUE
     {1724, "Save game"},         // IGM_SAVE_CAPTION
+    {1726, "Load"},              // IGM_LOAD
     {1727, "Save"},              // IGM_SAVE
     {1728, "Load and save"},     // IGM_LOADSAVE
     {1729, "Objectives"},        // IGM_OBJECTIVE
@@ -263,11 +272,30 @@ const SEnglishText kEnglishTexts[] = {
     {1758, "Empty slot"},        // MM_EMPTY_SLOT
     {1759, "Language"},          // MM_LANGUAGE
     {1762, "Loading"},           // MM_LOADING
+    {1765, "Turn screen"},       // MM_ORIENTATION
     {1766, "Sound"},             // MM_SOUNDOPTIONS
+    {1767, "Reset game"},        // MM_RESETGAME
     {1768, "Yes"},               // MM_YES
     {1769, "No"},                // MM_NO
     {1770, "Autosave"},          // MM_AUTOSAVE
+    {1771, "5 minutes"},         // MM_AUTOSAVE_EVERY5
+    {1772, "10 minutes"},        // MM_AUTOSAVE_EVERY10
+    {1773, "30 minutes"},        // MM_AUTOSAVE_EVERY30
+    {1774, "Autosave on"},       // MM_AUTOSAVE_ON
+    {1775, "Autosave off"},      // MM_AUTOSAVE_OFF
+    {1776, "Latest"},            // MM_LATESTSAVE
+    {1786, "English"},           // STR_LANG_EN
+    {1787, "French"},            // STR_LANG_FR
+    {1788, "German"},            // STR_LANG_DE
+    {1789, "Italian"},           // STR_LANG_IT
+    {1790, "Spanish"},           // STR_LANG_SP
+    {1791, "Japanese"},          // STR_LANG_JP
     {1859, "Help"},              // HELP_HELP
+    {1946, "Playlists"},         // IPOD_PLAYLISTS
+    {1947, "Artists"},           // IPOD_ARTISTS
+    {1948, "Albums"},            // IPOD_ALBUMS
+    {1949, "All songs"},         // IPOD_ALLMUSIC
+    {1950, "Close"},             // IPOD_CLOSE
     {2159, "Homlings"},          // MM_GAME_NAME
 };
 

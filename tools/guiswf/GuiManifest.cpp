@@ -53,7 +53,7 @@ text MenuOptions.btnBack define=MM_BACK font=Doris rect=10,8,100,20
 text MenuOptions.btnSound define=MM_SOUNDOPTIONS font=Doris rect=10,8,180,20
 text MenuOptions.btnAutosave define=MM_AUTOSAVE font=Doris rect=10,8,180,20
 text MenuOptions.btnLanguage define=MM_LANGUAGE font=Doris rect=10,8,180,20
-root MenuOptionsAutosave color=405060
+root MenuOptionsAutosave labels=show,focus_out,focus_in,hide,INGAME,MENU color=405060
 clip MenuOptionsAutosave.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
 text MenuOptionsAutosave define=MM_AUTOSAVE rect=160,20,160,16
 text MenuOptionsAutosave.btnBack define=MM_BACK font=Doris rect=10,8,100,20
@@ -285,12 +285,6 @@ text IGMObjective.btnBack define=IGM_BACK font=Doris rect=10,8,100,20
 
 // The other pages, and the hidden cheat menu above the help page it opens from.
 const char* const kFrontEndPages = R"(
-root MissionEnd color=202020
-root MenuLoad color=203050
-clip MenuLoad.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
-text MenuLoad define=MM_LOADSAVE_CAPTION rect=160,20,160,16
-text MenuLoad.btnBack define=MM_BACK font=Doris rect=10,8,100,20
-root MenuStatistics color=202040
 # The question: its frame "INGAME" in a game, "MENU" in the front end.
 root MenuConfirm labels=show,focus_out,focus_in,hide,INGAME,MENU color=303030
 field MenuConfirm.txtDialogMessage rect=40,100,400,60
@@ -298,7 +292,6 @@ clip MenuConfirm.btnYes rect=100,200,120,36 color=40A040 cmd=yes
 clip MenuConfirm.btnNo rect=260,200,120,36 color=A04040 cmd=no
 text MenuConfirm.btnYes define=MM_YES font=Doris rect=10,8,100,20
 text MenuConfirm.btnNo define=MM_NO font=Doris rect=10,8,100,20
-root MenuMediaLibrary color=101010
 root MenuCredits color=102030
 clip MenuCredits.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu
 text MenuCredits.btnBack define=MM_BACK font=Doris rect=10,8,100,20
@@ -645,6 +638,115 @@ std::string MenuBriefingPage()
            "field MenuBriefing.BriefStory.txtStory multiline rect=0,0,400,212\n"
            "clip MenuBriefing.ArrowUp frames=2 rect=450,50,20,20 color=000000\n"
            "clip MenuBriefing.ArrowDown frames=2 rect=450,240,20,20 color=000000\n";
+
+
+// The load menu: five numbered slots, the automatic save and the save made
+// on leaving, each a touch area with its line; the pause menu leads here too.
+std::string LoadMenu()
+{
+    SLine o;
+    o("root MenuLoad labels=show,focus_out,focus_in,hide,INGAME,MENU color=203050");
+    o("clip MenuLoad.btnSlot{0..4} rect=40,{n*36+44},400,32 color=304060 cmd=Load arg={n}");
+    o("field MenuLoad.btnSlot{0..4}.txtSlot{n} rect=8,8,384,16");
+    o("clip MenuLoad.btnSlotAutosave rect=40,224,195,32 color=306040 cmd=Load arg=autosave");
+    o("field MenuLoad.btnSlotAutosave.txtSlotAutosave rect=8,8,180,16");
+    o("clip MenuLoad.btnSlotLatest rect=245,224,195,32 color=306040 cmd=Load arg=latest");
+    o("field MenuLoad.btnSlotLatest.txtSlotLatest rect=8,8,180,16");
+    o("clip MenuLoad.btnBack rect=20,270,120,36 color=808080 cmd=PopMenu");
+    o("text MenuLoad define=MM_LOADSAVE_CAPTION rect=160,20,160,16");
+    o("text MenuLoad.btnBack define=MM_BACK font=Doris rect=10,8,100,20");
+    o("clip IGMLoadAndSave.btnLoad rect=140,148,200,36 color=3060C0 cmd=PushMenu arg=MenuLoad");
+    o("text IGMLoadAndSave.btnLoad define=IGM_LOAD font=Doris rect=10,8,180,20");
+    return o.text;
+}
+
+// The options hub's turn and reset, the autosave page's switch, periods and
+// ticks, the volume page's knobs (0 to 170 px on their tracks) and the
+// language buttons of both language pages.
+std::string OptionsMenus()
+{
+    SLine o;
+    o("clip MenuOptions.btnOrientation rect=140,50,95,36 color=806040 cmd=Orientation");
+    o("clip MenuOptions.btnReset rect=245,50,95,36 color=A04040 cmd=Reset");
+    o("text MenuOptions.btnOrientation define=MM_ORIENTATION font=Doris rect=4,10,88,16");
+    o("text MenuOptions.btnReset define=MM_RESETGAME font=Doris rect=4,10,88,16");
+    o("field MenuOptionsAutosave.txtAutosaveOnOff rect=140,60,200,16");
+    o("clip MenuOptionsAutosave.btnToggle rect=140,80,200,36 color=60A040 cmd=toggle");
+    o("clip MenuOptionsAutosave.btnEvery{0..2} rect={n*110+60},140,100,36 color=4060A0 cmd=set arg={n}");
+    o("text MenuOptionsAutosave.btnToggle define=MM_AUTOSAVE font=Doris rect=10,8,180,20");
+    o("text MenuOptionsAutosave.btnEvery0 define=MM_AUTOSAVE_EVERY5 font=Doris rect=4,10,92,16");
+    o("text MenuOptionsAutosave.btnEvery1 define=MM_AUTOSAVE_EVERY10 font=Doris rect=4,10,92,16");
+    o("text MenuOptionsAutosave.btnEvery2 define=MM_AUTOSAVE_EVERY30 font=Doris rect=4,10,92,16");
+    o("clip MenuOptionsAutosave.Checkbox{0..2} frames=2 rect={n*110+60},190,20,20 color=000000");
+    o("clip MenuOptionsSound.musicvolume rect=140,100,190,16 color=404040");
+    o("clip MenuOptionsSound.musicvolume.btnSlider rect=0,0,20,16 color=E0E0E0 drag=0,0,170,0");
+    o("clip MenuOptionsSound.sfxvolume rect=140,160,190,16 color=404040");
+    o("clip MenuOptionsSound.sfxvolume.btnSlider rect=0,0,20,16 color=E0E0E0 drag=0,0,170,0");
+    const char* const codes[6] = {"en", "fr", "de", "it", "sp", "jp"};
+    const char* const names[6] = {"EN", "FR", "DE", "IT", "SP", "JP"};
+    for (int i = 0; i < 6; ++i) {
+        const std::string x = std::to_string(30 + i * 72);
+        for (const char* page : {"MenuSelectLanguage", "MenuSelectLanguageFirstRun"}) {
+            const std::string b = std::string(page) + ".btnLang" + names[i];
+            o("clip " + b + " rect=" + x + ",120,64,40 color=4060A0 cmd=language arg=" + codes[i]);
+            o("text " + b + " define=STR_LANG_" + names[i] + " font=Doris rect=4,12,56,16");
+        }
+    }
+    return o.text;
+}
+
+// The mission's end over the paused game: a frame per result (0 lost, 1 to
+// 5 the won results), the way on; then the statistics of eight players.
+std::string EndMenus()
+{
+    SLine o;
+    o("root MissionEnd frames=6 color=202020");
+    o("clip MissionEnd.btnEndMission rect=180,260,120,36 color=808080 cmd=endmission");
+    o("text MissionEnd.btnEndMission define=GUI_BRIEF_OK_TT font=Doris rect=10,8,100,20");
+    o("root MenuStatistics color=202040");
+    o("method MenuStatistics Init");
+    o("clip MenuStatistics.icons frames=2 rect=10,10,60,20 color=000000");
+    o("clip MenuStatistics.StringsCaptions rect=130,40,340,20");
+    o("field MenuStatistics.StringsCaptions.txtStatistics{0..5} rect={n*56},0,54,16");
+    o("field MenuStatistics.txtYouWin rect=160,10,160,20");
+    o("clip MenuStatistics.player{0..7}_race frames=4 rect=10,{n*26+64},24,24 color=000000");
+    o("clip MenuStatistics.player{0..7}_icon labels=WIN,LOSE frames=2 rect=40,{n*26+64},24,24 color=000000");
+    o("clip MenuStatistics.StatisticsString{0..7} rect=130,{n*26+64},340,24");
+    o("field MenuStatistics.StatisticsString{0..7}.amount{0..5} rect={n*56},4,54,16");
+    o("clip MenuStatistics.btnSwitch rect=20,284,140,30 color=4060A0 cmd=SwitchDisplayMode");
+    o("field MenuStatistics.btnSwitch.txtSwitch rect=6,6,128,16");
+    o("clip MenuStatistics.btnNext rect=320,284,140,30 color=40A040 cmd=next");
+    o("field MenuStatistics.btnNext.txtNextOk rect=6,6,128,16");
+    return o.text;
+}
+
+// The media browser: tabs, the caption, the arrows, a column of seven slots
+// 56 px apart that moves with its markers, and the areas a drag may end on.
+std::string MediaLibraryMenu()
+{
+    SLine o;
+    o("root MenuMediaLibrary color=101010");
+    o("field MenuMediaLibrary.txtCaption rect=186,10,200,16");
+    o("clip MenuMediaLibrary.btnPlaylists rect=10,40,160,40 color=405060 cmd=Playlists");
+    o("clip MenuMediaLibrary.btnArtists rect=10,90,160,40 color=405060 cmd=Artists");
+    o("clip MenuMediaLibrary.btnAlbums rect=10,140,160,40 color=405060 cmd=Albums");
+    o("clip MenuMediaLibrary.btnAllMusic rect=10,190,160,40 color=405060 cmd=AllMusic");
+    o("clip MenuMediaLibrary.btnAllMusic.img frames=2 rect=140,10,16,16 color=000000");
+    o("clip MenuMediaLibrary.btnBack rect=10,270,160,40 color=808080 cmd=PopMenu");
+    o("text MenuMediaLibrary.btnPlaylists define=IPOD_PLAYLISTS font=Doris rect=10,12,120,16");
+    o("text MenuMediaLibrary.btnArtists define=IPOD_ARTISTS font=Doris rect=10,12,120,16");
+    o("text MenuMediaLibrary.btnAlbums define=IPOD_ALBUMS font=Doris rect=10,12,120,16");
+    o("text MenuMediaLibrary.btnAllMusic define=IPOD_ALLMUSIC font=Doris rect=10,12,120,16");
+    o("text MenuMediaLibrary.btnBack define=IPOD_CLOSE font=Doris rect=10,12,120,16");
+    o("clip MenuMediaLibrary.ArrowUp frames=2 rect=450,30,20,20 color=000000");
+    o("clip MenuMediaLibrary.ArrowDown frames=2 rect=450,290,20,20 color=000000");
+    o("clip MenuMediaLibrary.List rect=186,0,294,400");
+    o("clip MenuMediaLibrary.List.marker{0..6} rect=0,{n*56},4,4");
+    o("clip MenuMediaLibrary.btnDummyTop rect=186,0,294,45 color=101010");
+    o("clip MenuMediaLibrary.btnDummyBottom rect=186,300,294,20 color=101010");
+    // The slots stay put over the moving column: a slot is a place on screen.
+    o("clip MenuMediaLibrary.btnSlot{0..6} rect=186,{n*56+45},294,54 color=303030");
+    return o.text;
 }
 
 } // namespace
@@ -654,7 +756,8 @@ const char* GameManifest()
     static const std::string text = std::string(kFrontEndAndHud) + kSidebarRoot + SidebarBars() + kInGameMenus +
                                     kFrontEndPages + StartScreens() + MenuInfoPage() + MenuHelpPages() +
                                     MenuHistoryPage() + MenuCampaignChoice() + MenuCampaignRomanList() +
-                                    MenuCampaign3x3List() + MenuCampaignDarkList() + MenuBriefingPage();
+                                    MenuCampaign3x3List() + MenuCampaignDarkList() + MenuBriefingPage() +
+                                    LoadMenu() + OptionsMenus() + EndMenus() + MediaLibraryMenu();
     return text.c_str();
 }
 
