@@ -272,6 +272,8 @@ const std::vector<character*>& VazeziRU::FindCharacters(character* from, const c
 
 character* VazeziRU::FindShallowest(character* from, const char* segment)
 {
+    // Names of another length are passed over without comparing their bytes.
+    const int length = static_cast<int>(std::strlen(segment));
     // Level by level: the first level that holds the name has the shallowest
     // matches, and within a level this order is the depth-first order, so
     // the first match is the one a full depth-first collection takes.
@@ -282,7 +284,7 @@ character* VazeziRU::FindShallowest(character* from, const char* segment)
         const size_t levelEnd = m_vCollector.size();
         for (size_t i = levelStart; i < levelEnd; ++i) {
             const swfrt::vx_string& name = m_vCollector[i]->get_name();
-            if (name.length() != 0 && std::strcmp(name.c_str(), segment) == 0)
+            if (name.length() == length && length != 0 && std::memcmp(name.c_str(), segment, length) == 0)
                 return m_vCollector[i];
         }
         for (size_t i = levelStart; i < levelEnd; ++i) {
