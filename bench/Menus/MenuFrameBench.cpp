@@ -1,6 +1,9 @@
 // One frame of the main menu of the game's menu movie through the GUI
 // manager, update(16) and draw on Mesa's GLES 1.1 (llvmpipe, 320 x 480, off
-// screen) to glFinish, its texts localised in DejaVu Sans through FreeType.
+// screen) to glFinish, its texts localised in DejaVu Sans through FreeType;
+// beside it the HUD's frame over a running game (the soldier menu refreshed
+// every frame, the resource bar, three messages), and the soldier menu's
+// refresh against the same calls on characters found in advance.
 #include <benchmark/benchmark.h>
 
 #include <GLES/gl.h>
@@ -9,12 +12,15 @@
 #include <cstring>
 #include <string>
 
+#include "GameMenusBench.h"
 #include "MenuBenchSupport.h"
 #include "Menus/GUIManager.h"
 #include "Menus/GuiMenus.h"
 #include "Menus/GuiServices.h"
+#include "Menus/GuiTypeTables.h"
 #include "guiswf/GuiManifest.h"
 #include "guiswf/GuiSwfWriter.h"
+#include "main/TextMsgHandler.h"
 #include "platform/HeadlessGL.h"
 #include "swf/get_fontfile.h"
 #include "swf/vx_timer.h"
@@ -61,6 +67,159 @@ void MainMenuFrame(benchmark::State& state)
     swfrt::register_fontfile_callback(nullptr);
     swfrt::vx_timer::set_systime_source(nullptr);
 }
-BENCHMARK(MainMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MainMenuFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
+
+using menubench::SGameMenus;
+using namespace EventType;
+
+// A soldier menu of five kinds, the resource bar and three messages shown.
+struct SHudGame {
+    SHudGame()
+    {
+        if (!m.ok)
+            return;
+        g_cSoldierInfo.Clear();
+        g_cSoldierInfo.m_aSlots[0] = {40, 0, 6};
+        g_cSoldierInfo.m_aSlots[1] = {50, 0, 1};
+        g_cSoldierInfo.m_aSlots[4] = {90, 10, 3};
+        g_cSoldierInfo.m_aSlots[9] = {60, 0, 1};
+        g_cSoldierInfo.m_aSlots[10] = {80, 20, 2};
+        g_cSoldierInfo.m_iMana = 12;
+        g_cSoldierInfo.m_iInfoKind = 18;
+        soldiers = static_cast<uint32_t>(InfoRecords::HandleOf(&g_cSoldierInfo));
+        g_cExtendedMenuInfo.m_iBoards = 12;
+        g_cExtendedMenuInfo.m_iSoldiers = 13;
+        g_cExtendedMenuInfo.m_iFreeCarriers = 3;
+        g_cExtendedMenuInfo.m_iInfoKind = 37;
+        resources = static_cast<uint32_t>(InfoRecords::HandleOf(&g_cExtendedMenuInfo));
+        Send(kShowResourceBar, 0, 0);
+        Send(kOpenContextMenu, 0, soldiers);
+        GUI_Hud::GetInstance()->SetMessagesPointer(messages, 3, true);
+        m.Frame();
+    }
+    void Send(uint32_t type, uint32_t w, uint32_t l)
+    {
+        CEvn_Event e(type, w, l);
+        m.gui.OnEvent(e);
+    }
+    // What the logic sends each frame, then the frame.
+    void Frame()
+    {
+        Send(kRefreshContextMenu, 0, soldiers);
+        Send(kRefreshContextMenu, 0, resources);
+        m.Frame();
+    }
+
+    SGameMenus m;
+    uint32_t soldiers = 0;
+    uint32_t resources = 0;
+    static inline const SSentMessage messages[4] = {
+        {"A woodcutter has no tree in reach", 0}, {"Your land is under attack", 0}, {"A mine is empty", 0}, {nullptr, 0}};
+};
+
+void HudFrameOverARunningGame(benchmark::State& state)
+{
+    SHudGame g;
+    if (!g.m.ok) {
+        state.SkipWithError("no GL context or movie");
+        return;
+    }
+    {
+        platform::CGLCallRecorder log;
+        g.Frame();
+        state.counters["draws"] = static_cast<double>(log.DrawArraysCalls().size());
+        int bytes = 0;
+        for (const platform::CGLCallRecorder::SUpload& u : log.TexImages())
+            bytes += u.width * u.height * (u.format == GL_ALPHA || u.format == GL_LUMINANCE ? 1 : 4);
+        state.counters["upload_bytes"] = bytes;
+        state.counters["sub_uploads"] = log.Count(platform::CGLCallRecorder::kTexSubImage2D);
+    }
+    for (auto _ : state)
+        g.Frame();
+}
+BENCHMARK(HudFrameOverARunningGame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
+
+void SoldierMenuRefresh(benchmark::State& state)
+{
+    SHudGame g;
+    if (!g.m.ok) {
+        state.SkipWithError("no GL context or movie");
+        return;
+    }
+    GUI_Hud* hud = GUI_Hud::GetInstance();
+    for (auto _ : state)
+        hud->GuiDlgSoldierContextProc(1, 0, 0);
+}
+BENCHMARK(SoldierMenuRefresh)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
+
+// The same shows, texts, frames and buttons on characters found once.
+void SoldierMenuRefreshFoundInAdvance(benchmark::State& state)
+{
+    SHudGame g;
+    if (!g.m.ok) {
+        state.SkipWithError("no GL context or movie");
+        return;
+    }
+    ZoreDA* movie = g.m.gui.GetMovie();
+    GUI_Hud* hud = GUI_Hud::GetInstance();
+    swfrt::character* box = movie->Find("HUD.ContextMenus.InfoBox");
+    swfrt::character* buttons = movie->Find("HUD.ContextMenus.Buttons");
+    struct SSlot {
+        swfrt::character* unit;
+        swfrt::character* amount;
+    } slots[11];
+    for (int i = 0; i < 11; ++i)
+        slots[i] = {movie->Find(("Panel.unit" + std::to_string(i)).c_str(), box),
+                    movie->Find(("Panel.amount" + std::to_string(i)).c_str(), box)};
+    swfrt::character* hold = movie->Find("btnHoldPosition", buttons);
+    swfrt::character* magic = movie->Find("btnMagic", buttons);
+    swfrt::character* wounded = movie->Find("btnSelectWounded", buttons);
+    swfrt::character* patrol = movie->Find("btnPatrol.bgClip", buttons);
+    swfrt::character* mana = movie->Find("Panel.amount_mana", box);
+    // Display order of the record's slots, as the menu reckons it.
+    const int sp = GuiSpecialSoldierType(CPlayerManager::m_cPlayerInfos[0].m_iRace);
+    const int order[11][2] = {{0, 29}, {3, 32}, {6, sp},     {1, 30}, {4, 33},  {7, sp + 1},
+                              {2, 31}, {5, 34}, {8, sp + 2}, {9, 44}, {10, 45}};
+    for (auto _ : state) {
+        int next = 0;
+        for (const auto& o : order) {
+            const int count = g_cSoldierInfo.m_aSlots[o[0]].m_iCount;
+            if (count < 1)
+                continue;
+            slots[next].unit->set_visible(true);
+            slots[next].amount->set_visible(true);
+            movie->SetText(slots[next].amount, std::to_string(count).c_str(), false);
+            movie->GotoFrame(slots[next].unit, 61 + o[1], false);
+            ++next;
+        }
+        for (; next < 11; ++next) {
+            slots[next].unit->set_visible(false);
+            slots[next].amount->set_visible(false);
+        }
+        const SHealthSlot& priest = g_cSoldierInfo.m_aSlots[10];
+        hud->SetEnabledConditional(hold, 124, true);
+        hud->SetEnabledConditional(magic, 127, priest.m_iHealth || priest.m_iMissing);
+        hud->SetEnabledConditional(wounded, 126, g_cSoldierInfo.m_iWounded);
+        movie->GotoFrame(patrol, 0, false);
+        movie->SetText(mana, std::to_string(g_cSoldierInfo.m_iMana).c_str(), false);
+    }
+}
+BENCHMARK(SoldierMenuRefreshFoundInAdvance)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
 
 } // namespace

@@ -272,19 +272,31 @@ const std::vector<character*>& VazeziRU::FindCharacters(character* from, const c
 
 character* VazeziRU::FindShallowest(character* from, const char* segment)
 {
+    // Names of another length are passed over without comparing their bytes.
+    const int length = static_cast<int>(std::strlen(segment));
+    const auto named = [&](character* ch) {
+        const swfrt::vx_string& name = ch->get_name();
+        return name.length() == length && length != 0 && std::memcmp(name.c_str(), segment, length) == 0;
+    };
+    // Most paths name a child: the first two levels are tried in place.
+    if (named(from))
+        return from;
+    if (!IsSprite(from))
+        return nullptr;
+    swfrt::display_list& top = static_cast<swfrt::sprite_instance*>(from)->get_display_list();
+    for (int c = 0; c < top.size(); ++c)
+        if (character* child = top.get_character(c); child && named(child))
+            return child;
     // Level by level: the first level that holds the name has the shallowest
     // matches, and within a level this order is the depth-first order, so
     // the first match is the one a full depth-first collection takes.
     m_vCollector.clear();
-    m_vCollector.push_back(from);
+    for (int c = 0; c < top.size(); ++c)
+        if (character* child = top.get_character(c))
+            m_vCollector.push_back(child);
     size_t levelStart = 0;
     while (levelStart < m_vCollector.size()) {
         const size_t levelEnd = m_vCollector.size();
-        for (size_t i = levelStart; i < levelEnd; ++i) {
-            const swfrt::vx_string& name = m_vCollector[i]->get_name();
-            if (name.length() != 0 && std::strcmp(name.c_str(), segment) == 0)
-                return m_vCollector[i];
-        }
         for (size_t i = levelStart; i < levelEnd; ++i) {
             if (!IsSprite(m_vCollector[i]))
                 continue;
@@ -293,6 +305,9 @@ character* VazeziRU::FindShallowest(character* from, const char* segment)
                 if (character* child = list.get_character(c))
                     m_vCollector.push_back(child);
         }
+        for (size_t i = levelEnd; i < m_vCollector.size(); ++i)
+            if (named(m_vCollector[i]))
+                return m_vCollector[i];
         levelStart = levelEnd;
     }
     return nullptr;

@@ -208,6 +208,28 @@ void render_handler_gles::append_vertex(float x, float y, const rgba& color, bit
                    m_current_depth, u, v, color);
 }
 
+rect render_handler_gles::bounds_of(const float* xy, int vertex_count) const
+{
+    // The same sums as append_vertex, so the bounds hold the vertices exactly.
+    const matrix& m = m_current_matrix;
+    rect b;
+    for (int i = 0; i < vertex_count; ++i) {
+        const float x = xy[2 * i];
+        const float y = xy[2 * i + 1];
+        const float tx = m.m_[0][0] * x + m.m_[0][1] * y + m.m_[0][2];
+        const float ty = m.m_[1][0] * x + m.m_[1][1] * y + m.m_[1][2];
+        if (i == 0) {
+            b = rect(tx, tx, ty, ty);
+            continue;
+        }
+        b.m_x_min = tx < b.m_x_min ? tx : b.m_x_min;
+        b.m_x_max = tx > b.m_x_max ? tx : b.m_x_max;
+        b.m_y_min = ty < b.m_y_min ? ty : b.m_y_min;
+        b.m_y_max = ty > b.m_y_max ? ty : b.m_y_max;
+    }
+    return b;
+}
+
 void render_handler_gles::draw_mesh_strip(const void* coords, int vertex_count)
 {
     if (!coords || vertex_count <= 0)
@@ -216,8 +238,8 @@ void render_handler_gles::draw_mesh_strip(const void* coords, int vertex_count)
     rgba color;
     bitmap_info* bitmap = nullptr;
     fill_colour_and_bitmap(&color, &bitmap);
-    m_batch.set_bitmap(bitmap);
-    m_batch.make_room(vertex_count + 2, GL_TRIANGLE_STRIP);
+    m_batch.begin(bitmap, GL_TRIANGLE_STRIP, vertex_count + 2, bounds_of(xy, vertex_count),
+                  !bitmap && color.m_a == 255);
     // Strips meet as ... last, last, first', first' ...: only degenerate
     // triangles between them.
     if (!m_batch.m_wire_frame && m_batch.get_vertex_count() > 0)
@@ -238,9 +260,8 @@ void render_handler_gles::draw_triangle_list(const void* coords, int vertex_coun
     rgba color;
     bitmap_info* bitmap = nullptr;
     fill_colour_and_bitmap(&color, &bitmap);
-    m_batch.set_bitmap(bitmap);
-    m_batch.make_room(vertex_count + 2, GL_TRIANGLES);
     const float* xy = static_cast<const float*>(coords);
+    m_batch.begin(bitmap, GL_TRIANGLES, vertex_count + 2, bounds_of(xy, vertex_count), !bitmap && color.m_a == 255);
     for (int i = 0; i < vertex_count; ++i)
         append_vertex(xy[2 * i], xy[2 * i + 1], color, bitmap);
     if (m_batch.m_wire_frame)
@@ -264,7 +285,6 @@ float snap(float v)
 void render_handler_gles::draw_bitmap(const matrix& m, bitmap_info* bitmap, const rect& coords, const rect& uv,
                                       rgba color)
 {
-    m_batch.set_bitmap(bitmap);
     point p0 = m.transform(point(coords.m_x_min, coords.m_y_min));
     point p1 = m.transform(point(coords.m_x_max, coords.m_y_min));
     point p2 = m.transform(point(coords.m_x_min, coords.m_y_max));
@@ -274,7 +294,14 @@ void render_handler_gles::draw_bitmap(const matrix& m, bitmap_info* bitmap, cons
         p->m_x = snap(p->m_x);
         p->m_y = snap(p->m_y);
     }
-    m_batch.make_room(6, GL_TRIANGLE_STRIP);
+    rect bounds(p0.m_x, p0.m_x, p0.m_y, p0.m_y);
+    for (point* p : corners) {
+        bounds.m_x_min = p->m_x < bounds.m_x_min ? p->m_x : bounds.m_x_min;
+        bounds.m_x_max = p->m_x > bounds.m_x_max ? p->m_x : bounds.m_x_max;
+        bounds.m_y_min = p->m_y < bounds.m_y_min ? p->m_y : bounds.m_y_min;
+        bounds.m_y_max = p->m_y > bounds.m_y_max ? p->m_y : bounds.m_y_max;
+    }
+    m_batch.begin(bitmap, GL_TRIANGLE_STRIP, 6, bounds);
     const bool joined = !m_batch.m_wire_frame && m_batch.get_vertex_count() > 0;
     const float z = m_current_depth;
     if (joined)
@@ -295,7 +322,6 @@ void render_handler_gles::draw_line_strip(const void* coords, int vertex_count)
     if (!coords || vertex_count <= 0)
         return;
     m_batch.flush();
-    m_batch.set_bitmap(nullptr);
     m_batch.apply_blend_mode();
 
     const style& s = m_line_style;
@@ -386,6 +412,8 @@ void render_handler_gles::disable_mask()
 
 void render_handler_gles::begin_display_callback()
 {
+    // What the movie queued beneath the callback's drawing goes first.
+    m_batch.flush();
     g_GL.MatrixMode(GL_PROJECTION);
     g_GL.PushMatrix();
     g_GL.MatrixMode(GL_MODELVIEW);

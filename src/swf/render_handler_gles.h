@@ -86,6 +86,8 @@ public:
 private:
     // Colour and bitmap of the left fill for the vertices of a draw; null
     // bitmap for untextured drawing.
+    // Bounds of the transformed vertices (movie twips).
+    rect bounds_of(const float* xy, int vertex_count) const;
     void fill_colour_and_bitmap(rgba* color, bitmap_info** bitmap) const;
     // One vertex through the current matrix into the batch, with texture
     // coordinates from the left fill's bitmap matrix.

@@ -16,32 +16,11 @@
 #include "main/ISoundManager.h"
 #include "main/TextMsgHandler.h"
 #include "platform/TouchScreenPalmPre.h"
+#include "support/RecordingSounds.h"
 
 namespace {
 
 using namespace EventType;
-
-// Records the effects the GUI plays.
-class CRecordingSound : public ISoundManager {
-public:
-    void Update() override {}
-    void SetMusicVolume(int) override {}
-    void SetSoundVolume(int) override {}
-    int PlayBackgroundMusic(int, int, const char*) override { return 0; }
-    int ChangeMusicStyle(int) override { return 0; }
-    void StopMusic() override {}
-    void StopSounds() override {}
-    unsigned int PlaySoundFX(int id) override
-    {
-        played.push_back(id);
-        return 1;
-    }
-    unsigned int PlaySoundFX(int id, int, int, int, bool) override { return PlaySoundFX(id); }
-    unsigned int PlayEnvironmentSound(int, int, int, bool) override { return 0; }
-    bool UpdateEnvironmentSound(unsigned int, int, int) override { return false; }
-    bool IsPlaying(unsigned int) override { return false; }
-    std::vector<int> played;
-};
 
 // A finger on the device: raw points of the portrait surface go through the
 // tracker, which turns them by the orientation and sends events 5, 6 and 7
@@ -126,7 +105,7 @@ TEST(GuiDevice, RawTouchesOfEitherOrientationOpenTheMenusPages)
 TEST(GuiDevice, MessageEventsPlayTheirGuiSounds)
 {
     CGuiManagerFixture f;
-    CRecordingSound sound;
+    CRecordingSounds sound;
     ISoundManager* saved = g_pSoundManager;
     g_pSoundManager = &sound;
     const uint32_t list = CTextMsgHandler::kSendBufferHandle;
@@ -140,10 +119,10 @@ TEST(GuiDevice, MessageEventsPlayTheirGuiSounds)
         {kMessageListAlert, {}},
     };
     for (const auto& c : cases) {
-        sound.played.clear();
+        sound.effects.clear();
         CEvn_Event e(c.type, list, 1u);
         EXPECT_TRUE(f.gui->OnEvent(e)) << c.type;
-        EXPECT_EQ(sound.played, c.played) << c.type;
+        EXPECT_EQ(sound.effects, c.played) << c.type;
     }
     g_pSoundManager = saved;
 }

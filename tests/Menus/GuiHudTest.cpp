@@ -25,6 +25,9 @@
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/IEntity.h"
 #include "mapobjects/MapObjectMgr.h"
+#include "Menus/GuiSharedFunctions.h"
+#include "main/ISoundManager.h"
+#include "support/RecordingSounds.h"
 #include "platform/Ticks.h"
 #include "swf/character.h"
 #include "swf/sprite_instance.h"
@@ -827,7 +830,12 @@ TEST(GuiHud, TopBarMenusTakeTouchesOnTheirInfoBox)
     swfrt::character* box = f.Clip("HUD.ContextMenus.InfoBox");
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->get_handles_mouse());
-    // A release on it shows the top bar.
+    EXPECT_TRUE(f.OnLabel("HUD.ContextMenus.InfoBox", "hided"));
+    // A release on it shows the top bar with the GUI's sound 7; the next
+    // hides it again.
+    CRecordingSounds sound;
+    ISoundManager* saved = g_pSoundManager;
+    g_pSoundManager = &sound;
     VazeziRU::Event e;
     e.character = box;
     e.name = "InfoBox";
@@ -835,6 +843,13 @@ TEST(GuiHud, TopBarMenusTakeTouchesOnTheirInfoBox)
     GUI_Hud::GetInstance()->OnEvent(e);
     swfrt::as_value on;
     EXPECT_TRUE(root->get_member("_bIsTopBarOn", &on) && on.to_bool());
+    EXPECT_TRUE(f.OnLabel("HUD.ContextMenus.InfoBox", "show"));
+    EXPECT_EQ(sound.effects, std::vector<int>{GuiSoundId(7)});
+    GUI_Hud::GetInstance()->OnEvent(e);
+    EXPECT_TRUE(root->get_member("_bIsTopBarOn", &on) && !on.to_bool());
+    EXPECT_TRUE(f.OnLabel("HUD.ContextMenus.InfoBox", "hide"));
+    EXPECT_EQ(sound.effects.size(), 2u);
+    g_pSoundManager = saved;
     f.Send(kOpenContextMenu, 0, f.Record(g_cStorageInfo, 6));
     EXPECT_FALSE(f.Clip("HUD.ContextMenus.InfoBox")->get_handles_mouse()) << "a building's box lets touches through";
 }

@@ -6,6 +6,8 @@
 #include "guiswf/GuiSwfWriter.h"
 #include "swf/character.h"
 #include "swf/edit_text_character.h"
+#include "swf/movie_definition.h"
+#include "swf/sprite_instance.h"
 
 swfrt::character* ShowControl(VazeziRU* movie, const char* path)
 {
@@ -112,6 +114,18 @@ bool CGuiManagerFixture::Touch(uint32_t type, int x, int y, uint32_t touch)
 swfrt::character* CGuiManagerFixture::Clip(const char* path)
 {
     return gui->GetMovie()->Find(path, gui->GetMovie()->GetFlashRoot());
+}
+
+bool CGuiManagerFixture::OnLabel(const char* path, const char* label)
+{
+    swfrt::character* ch = Clip(path);
+    int frame = -1;
+    if (!ch || !ch->is(swfrt::AS_SPRITE))
+        return false;
+    auto* sprite = static_cast<swfrt::sprite_instance*>(ch);
+    if (!sprite->get_sprite_definition()->get_labeled_frame(label, &frame))
+        return false;
+    return ch->get_current_frame() == frame || ch->get_current_frame() == frame + 1;
 }
 
 std::string CGuiManagerFixture::TextOf(const char* path)

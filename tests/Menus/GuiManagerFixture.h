@@ -47,6 +47,8 @@ public:
     // Touch events of touch 0 at screen pixels.
     bool Touch(uint32_t type, int x, int y, uint32_t touch = 0);
     swfrt::character* Clip(const char* path);
+    // Whether the clip is on the label's frame or the stop frame after it.
+    bool OnLabel(const char* path, const char* label);
     // The text of the text field at the path; "?" for none.
     std::string TextOf(const char* path);
 

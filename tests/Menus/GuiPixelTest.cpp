@@ -5,6 +5,7 @@
 #include <GLES/gl.h>
 
 #include <cstdio>
+#include <string>
 
 #include "GuiManagerFixture.h"
 #include "Menus/GuiMenus.h"
@@ -15,6 +16,7 @@
 #include "logic/InfoRecords.h"
 #include "main/GameSettings.h"
 #include "main/PlayerManager.h"
+#include "mapobjects/BuildingTypes.h"
 #include "platform/HeadlessGL.h"
 #include "swf/character.h"
 
@@ -159,6 +161,40 @@ TEST(GuiPixels, FrontEndPicturesAndArrowsAfterTaps)
     Draw(f);
     ExpectFrameColour(ClipPixel(gl, f, "MenuCampaignDark.ArrowUp"), 1, "rows above");
     ExpectFrameColour(ClipPixel(gl, f, "MenuCampaignDark.ArrowDown"), 0, "the last row shown");
+}
+
+// The context menus' frame per dialog id and the Roman farm category's
+// build buttons, read back from the screen.
+TEST(GuiPixels, ContextMenuFramesAndBuildButtonsShowTheirNumbers)
+{
+    platform::CHeadlessGL gl;
+    if (!gl.IsValid())
+        GTEST_SKIP() << gl.Error();
+    CGuiManagerFixture f;
+    ASSERT_TRUE(f.loaded);
+    CPlayerManager::m_iLocalPlayer = 0;
+    CPlayerManager::m_cPlayerInfos[0].m_iRace = 0;
+    f.gui->ResetHud();
+    f.gui->PushMenu(GUI_Hud::GetInstance());
+    const struct {
+        CInfoExchange* record;
+        int dialog, frame;
+    } menus[] = {{&g_cSoldierInfo, 18, 18}, {&g_cStorageInfo, 6, 6}, {&g_cVehicleLoadInfo, 24, 21}};
+    for (const auto& m : menus) {
+        m.record->m_iInfoKind = m.dialog;
+        CEvn_Event open(EventType::kOpenContextMenu, 0, static_cast<uint32_t>(InfoRecords::HandleOf(m.record)));
+        f.gui->OnEvent(open);
+        Draw(f);
+        ExpectFrameColour(ClipPixel(gl, f, "HUD.ContextMenus"), m.frame, "context menus");
+    }
+    GUI_Hud::GetInstance()->OnFSCommand("init_buildmenu", "2");
+    Draw(f);
+    for (int slot : {0, 8}) {
+        const std::string img = "HUD.BuildMenu.btnBuilding" + std::to_string(slot) + ".img";
+        ExpectFrameColour(ClipPixel(gl, f, img.c_str()), g_sBuildingMenu.m_aEntries[slot].m_iBuildingType,
+                          img.c_str());
+    }
+    EXPECT_EQ(g_sBuildingMenu.m_aEntries[8].m_iBuildingType, BUILDING_VINYARD);
 }
 
 } // namespace

@@ -96,18 +96,6 @@ struct CScreensFixture : CGuiManagerFixture {
                 return &*it;
         return nullptr;
     }
-    // Whether the clip is on the label's frame or the stop frame after it.
-    bool OnLabel(const char* path, const char* label)
-    {
-        swfrt::character* ch = Clip(path);
-        int frame = -1;
-        if (!ch || !ch->is(swfrt::AS_SPRITE))
-            return false;
-        auto* sprite = static_cast<swfrt::sprite_instance*>(ch);
-        if (!sprite->get_sprite_definition()->get_labeled_frame(label, &frame))
-            return false;
-        return ch->get_current_frame() == frame || ch->get_current_frame() == frame + 1;
-    }
 };
 
 TEST(GuiScreens, LoadingWaitsForTheGameThenOneReleaseStartsIt)

@@ -1,6 +1,7 @@
 #pragma once
 // A sound manager that keeps the ids of the environment sounds started (each
-// gets handle 1, which never plays on) and does nothing else.
+// gets handle 1, which never plays on) and of the effects played, and does
+// nothing else.
 #include <vector>
 
 #include "main/ISoundManager.h"
@@ -14,8 +15,12 @@ public:
     int ChangeMusicStyle(int) override { return 1; }
     void StopMusic() override {}
     void StopSounds() override {}
-    unsigned int PlaySoundFX(int) override { return 0; }
-    unsigned int PlaySoundFX(int, int, int, int, bool) override { return 0; }
+    unsigned int PlaySoundFX(int id) override
+    {
+        effects.push_back(id);
+        return 0;
+    }
+    unsigned int PlaySoundFX(int id, int, int, int, bool) override { return PlaySoundFX(id); }
     unsigned int PlayEnvironmentSound(int id, int, int, bool) override
     {
         played.push_back(id);
@@ -24,4 +29,5 @@ public:
     bool UpdateEnvironmentSound(unsigned int, int, int) override { return false; }
     bool IsPlaying(unsigned int) override { return false; }
     std::vector<int> played;
+    std::vector<int> effects;
 };

@@ -271,7 +271,7 @@ TEST(GlesCalls, CapacityFlushesAndGrowth)
     }
 }
 
-TEST(GlesCalls, BitmapChangesFlushAndQuadsSnap)
+TEST(GlesCalls, BitmapRunsWaitForTheFlushAndQuadsSnap)
 {
     gles_fixture f;
     REQUIRE_GL(f);
@@ -282,17 +282,88 @@ TEST(GlesCalls, BitmapChangesFlushAndQuadsSnap)
     f.begin();
     f.handler.fill_style_color(0, rgba(255, 0, 0, 255));
     f.rect_strip(0, 0, 10, 10);
-    EXPECT_EQ(log.DrawArraysCalls().size(), 0u);
     f.handler.draw_bitmap(matrix::identity, bitmap.get_ptr(), rect(29, 30, -29, 100), rect(0, 1, 0, 1),
                           rgba(255, 255, 255, 255));
-    EXPECT_EQ(log.DrawArraysCalls().size(), 1u);  // colour to bitmap
     f.handler.draw_bitmap(matrix::identity, bitmap.get_ptr(), rect(0, 40, 0, 40), rect(0, 1, 0, 1),
                           rgba(255, 255, 255, 255));
-    EXPECT_EQ(log.DrawArraysCalls().size(), 1u);  // same bitmap: batched
+    EXPECT_EQ(log.DrawArraysCalls().size(), 0u);  // colour and bitmap runs wait
+    EXPECT_EQ(f.handler.get_batch().get_run_count(), 2);
     EXPECT_EQ(f.handler.get_batch().get_vertex_count(), 5 + 6);
     f.handler.end_display();
     ASSERT_EQ(log.DrawArraysCalls().size(), 2u);
+    EXPECT_EQ(log.DrawArraysCalls()[0].count, 5);
     EXPECT_EQ(log.DrawArraysCalls()[1].count, 11);
+}
+
+// Colour rectangles (movie pixels) and blue bitmap quads in turn: a
+// primitive joins the last run of its kind only past runs it does not
+// touch, so what overlaps keeps the movie's order.
+TEST(GlesCalls, RunsTakeTurnsOnlyPastWhatTheyDoNotTouch)
+{
+    struct shape {
+        bool bitmap;
+        float x0, x1;  // movie pixels, y 0..100
+        int alpha = 255;
+    };
+    struct probe {
+        int mx;  // movie pixel x at y 50
+        SRgba colour;
+    };
+    struct row {
+        const char* name;
+        std::vector<shape> shapes;
+        int draws;
+        std::vector<probe> probes;
+    } rows[] = {
+        {"apart in turns",
+         {{false, 0, 10}, {true, 20, 30}, {false, 40, 50}, {true, 60, 70}, {false, 80, 90}},
+         2,
+         {{5, {255, 0, 0, 255}}, {25, {0, 0, 255, 255}}, {45, {255, 0, 0, 255}}, {65, {0, 0, 255, 255}},
+          {85, {255, 0, 0, 255}}, {95, {0, 255, 0, 255}}}},
+        {"each over the one before",
+         {{false, 0, 100}, {true, 50, 150}, {false, 120, 200}},
+         3,
+         {{25, {255, 0, 0, 255}}, {75, {0, 0, 255, 255}}, {135, {255, 0, 0, 255}}, {210, {0, 255, 0, 255}}}},
+        {"touching counts as over",
+         {{false, 0, 10}, {true, 10, 20}, {false, 20, 30}},
+         3,
+         {{5, {255, 0, 0, 255}}, {15, {0, 0, 255, 255}}, {25, {255, 0, 0, 255}}}},
+        // Opaque colours go unblended, translucent ones blended.
+        {"opaque and translucent apart",
+         {{false, 0, 10}, {false, 20, 30, 128}, {false, 40, 50}},
+         2,
+         {{5, {255, 0, 0, 255}}, {25, {128, 127, 0, 255}}, {45, {255, 0, 0, 255}}}},
+        {"over an earlier run of its own kind only",
+         {{false, 0, 100}, {true, 150, 200}, {false, 50, 120}},
+         2,
+         {{25, {255, 0, 0, 255}}, {110, {255, 0, 0, 255}}, {175, {0, 0, 255, 255}}}},
+    };
+    for (const row& r : rows) {
+        gles_fixture f;
+        REQUIRE_GL(f);
+        image_rgba* image = create_rgba(1, 1);
+        image->set_pixel(0, 0, 0, 0, 255, 255);
+        smart_ptr<bitmap_info> blue(f.handler.create_bitmap_info_rgba(image));
+        delete image;
+        CGLCallRecorder log;
+        f.begin();
+        for (const shape& s : r.shapes) {
+            if (s.bitmap) {
+                f.handler.draw_bitmap(matrix::identity, blue.get_ptr(), rect(s.x0 * 20, s.x1 * 20, 0, 100 * 20),
+                                      rect(0, 1, 0, 1), rgba(255, 255, 255, 255));
+            } else {
+                f.handler.fill_style_color(0, rgba(255, 0, 0, static_cast<uint8_t>(s.alpha)));
+                f.rect_strip(s.x0, 0, s.x1, 100);
+            }
+        }
+        f.handler.end_display();
+        EXPECT_EQ(static_cast<int>(log.DrawArraysCalls().size()), r.draws) << r.name;
+        // Movie (mx, my) is screen (319 - my, mx).
+        for (const probe& p : r.probes) {
+            const SRgba c = f.gl.ScreenPixel(319 - 50, p.mx);
+            EXPECT_TRUE(near(c, p.colour)) << r.name << " at " << p.mx << ": " << text(c);
+        }
+    }
 }
 
 TEST(GlesCalls, SnappingTruncates)
