@@ -281,7 +281,10 @@ void CTowerSoldier::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)
         return;
     case EntityEventType::kTowerSally: {
         const int x = Y16X16::X(e->m_iParam3), y = Y16X16::Y(e->m_iParam3);
-        const int enemy = CScanner::FindNearestEnemyFighter(x, y, kSallyRadius, unit->OwnerPlayer());
+        // The scanner answers the fighter's position; the target is the unit there.
+        const int at = CScanner::FindNearestEnemyFighter(x, y, kSallyRadius, unit->OwnerPlayer());
+        const int index = at >= 0 ? HomlingWorld::Index(Y16X16::X(at), Y16X16::Y(at)) : -1;
+        const int enemy = index >= 0 ? HomlingWorld::LayerAt(index) : 0;
         const IEntity* t = enemy > 0 ? CMapObjectMgr::GetEntity(enemy) : nullptr;
         if (!t)
             return;

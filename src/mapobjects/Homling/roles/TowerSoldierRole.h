@@ -5,6 +5,8 @@
 // enemies next to the door, and the door guard stands outside and goes back
 // in after 45 quiet ticks. Attackers on land of other players are ignored.
 // Released, the tower makes it a soldier again.
+// Event 15 (fight at p2) comes from the tower when it is hit while this
+// unit guards its door: p2 is the door.
 //
 // Record (behind the base role's): version 1 (u32); place, position kind,
 // facing, damage of the next hit (u8); tick of the last fight (i32).
