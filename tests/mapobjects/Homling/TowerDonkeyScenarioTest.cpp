@@ -1,6 +1,6 @@
 // Tower soldiers, a tower door and a donkey in a headless game of a
 // generated 80 x 80 map of two players, each at work at tick 1000: two
-// window bowmen of player 1 shoot at Viking swordsmen coming for them, the
+// window bowmen of player 1 shoot at Viking swordsmen within their reach, the
 // door they stand by regains its health after a hit, and a donkey carries
 // ammunition from a pile to a catapult that is ordered elsewhere while the
 // donkey is on its way. Two runs agree; a game saved at tick 1000 and loaded
@@ -19,6 +19,7 @@
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/Pile/CPileMgr.h"
 #include "mapobjects/VehicleMgr.h"
+#include "mapobjects/WarMap.h"
 #include "mapobjects/Homling/Homling.h"
 #include "mapobjects/Homling/HomlingMgr.h"
 #include "mapobjects/Homling/roles/DonkeyRole.h"
@@ -50,8 +51,6 @@ protected:
         };
         unit(20, 44, kBowman, kRoman);
         unit(22, 44, kBowman, kRoman);
-        for (int y : {38, 40, 42})
-            unit(60, y, kSwordsman, kViking);
         unit(10, 20, kDonkey, kRoman);
         s_sMap = s_pDir->Path() + "/towersdonkeys80.map";
         std::string error;
@@ -72,14 +71,16 @@ protected:
             }
         g_pTiling->Update();
         // The bowmen hold window places (no tower of the game takes them in
-        // yet); the door stands beside them.
+        // yet), off the war map as a tower takes them; the door stands
+        // beside them.
         for (CHomling* u : Units(kRoman, kBowman)) {
+            CWarMap::RemoveEntity(*u);
             u->NewRole(g_cHomlingMgr.CreateTowerSoldier());
             static_cast<CTowerSoldier*>(u->Role())->SetTowerInfo(0, CTowerSoldier::POSITION_WINDOW, 2);
             u->TakeWaitList();
         }
         ASSERT_GT(g_cHomlingMgr.AddGuardHomling(16, 44, kRoman), 0);
-        const int catapult = g_cVehicleMgr.AddVehicle(24, 36, kRoman, VEHICLE_WARMACHINE, 0, false);
+        const int catapult = g_cVehicleMgr.AddVehicle(8, 10, kRoman, VEHICLE_WARMACHINE, 0, false);
         auto* k = dynamic_cast<CCatapult*>(CMapObjectMgr::GetEntity(catapult));
         ASSERT_NE(k, nullptr);
         k->m_uAmmo = 0;
@@ -112,6 +113,14 @@ protected:
                 return k;
         return nullptr;
     }
+    // The door is no listed unit.
+    static CHomling* Door()
+    {
+        for (int id = 1; id <= CMapObjectMgr::m_iLastUsedId; ++id)
+            if (auto* u = dynamic_cast<CHomling*>(CMapObjectMgr::GetEntity(id)); u && u->m_uType == kDoor)
+                return u;
+        return nullptr;
+    }
     static CDonkeyRole& Donkey() { return *static_cast<CDonkeyRole*>(First(kRoman, kDonkey)->Role()); }
     // The orders come before the save: the loaded game only ticks on.
     void Tick(uint32_t t) override
@@ -126,18 +135,18 @@ protected:
             }
             break;
         case 900:
-            for (CHomling* u : Units(kViking, kSwordsman))
-                u->SetEvent(CEntityEvent(EntityEventType::kMoveOrder, EntityEventType::kOrderMove, 0,
-                                         Y16X16::Pack(24, 46)));
+            // Vikings come within the bowmen's reach.
+            for (int y : {38, 40, 42, 44, 46})
+                g_cHomlingMgr.AddHomling(32, y, kViking, kSwordsman, 0);
             break;
         case 980:
-            if (CHomling* door = First(kRoman, kDoor))
+            if (CHomling* door = Door())
                 door->Decrease(30);
             break;
         case 1200:
             if (CCatapult* k = Catapult())
                 k->SetEvent(CEntityEvent(EntityEventType::kMoveOrder, EntityEventType::kOrderMove, 0,
-                                         Y16X16::Pack(28, 40)));
+                                         Y16X16::Pack(12, 14)));
             break;
         default:
             break;
@@ -152,7 +161,7 @@ TEST_F(TowerDonkeyScenarioTest, AtTick1000EveryRoleIsAtWork)
 {
     Start();
     Determinism::Run(*this, 1, kSaveTick);
-    CHomling* door = First(kRoman, kDoor);
+    CHomling* door = Door();
     ASSERT_NE(door, nullptr);
     EXPECT_EQ(door->Role()->GetHomlingRole(), IHomlingRole::DOOR_ROLE);
     EXPECT_LT(door->m_uAmount, 50) << "regaining its health";
@@ -177,7 +186,7 @@ TEST_F(TowerDonkeyScenarioTest, TheCatapultGetsItsAmmunitionWhereItWasSent)
     ASSERT_NE(k, nullptr);
     EXPECT_EQ(k->m_uAmmo, 4 * k->AmmoPerPile());
     EXPECT_EQ(Donkey().m_bVehicleRun, 0);
-    CHomling* door = First(kRoman, kDoor);
+    CHomling* door = Door();
     if (door)
         EXPECT_EQ(door->m_uAmount, 50) << "whole again";
 }
@@ -206,7 +215,7 @@ TEST_F(TowerDonkeyScenarioTest, ALoadThatLosesARolesStateGoesAnotherWay)
         std::function<void()> lose;
     } const cases[] = {
         {"the donkey's load", [] { Donkey().m_iVehicleAmount = 1; }},
-        {"the door's damage", [] { First(kRoman, kDoor)->m_uAmount = 50; }},
+        {"the door's damage", [] { Door()->m_uAmount = 50; }},
         {"the bowmen's places",
          [] {
              for (CHomling* u : Units(kRoman, kBowman))
