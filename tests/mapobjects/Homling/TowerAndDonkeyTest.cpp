@@ -10,6 +10,7 @@
 #include "logic/InfoRecords.h"
 #include "logic/InputProcessor.h"
 #include "mapobjects/BuildingRoles/CMilitaryBuildingRole.h"
+#include "mapobjects/BuildingRoles/CTradingBuildingRole.h"
 #include "mapobjects/BuildingRoles/MilitaryRolesInstall.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/EntityEventTypes.h"
@@ -398,12 +399,21 @@ TEST_F(TowerAndDonkeyTest, AfterTheDoorIsKilledTheGuardGoesBackInAfterFortyFiveQ
     ASSERT_EQ(m.m_uTowerGuard, sword->m_uId);
     CTowerSoldier& t = As<CTowerSoldier>(*sword);
     EXPECT_EQ(t.m_uPositionKind, CTowerSoldier::POSITION_DOOR_GUARD);
+    EXPECT_TRUE(sword->m_cWarMapNode.IsLinked()) << "outside, enemies find it";
+    // A loaded game puts the guard on the war map again (the saved war map
+    // lists it).
+    CWarMap::RemoveEntity(*sword);
+    t.PostLoadInit(sword);
+    EXPECT_TRUE(sword->m_cWarMapNode.IsLinked());
     const int out = t.m_iLastFight;
     const int ticks = Until([&] { return m.m_uTowerGuard == 0; }, 100);
     EXPECT_EQ(m.m_uTowerGuard, 0);
     EXPECT_GE(RoleSupport::LogicTick() - out, CTowerSoldier::kQuietTicks);
     EXPECT_LE(ticks, CTowerSoldier::kQuietTicks + CTowerSoldier::kGuardWait + 2);
     EXPECT_EQ(t.m_uPositionKind, CTowerSoldier::POSITION_INSIDE);
+    EXPECT_FALSE(sword->m_cWarMapNode.IsLinked()) << "inside";
+    t.PostLoadInit(sword);
+    EXPECT_FALSE(sword->m_cWarMapNode.IsLinked());
     EXPECT_NE(m.m_uDoorUnit, 0) << "a new door";
     EXPECT_EQ(sword->Role(), &t);
 }
@@ -507,6 +517,38 @@ TEST_F(TowerAndDonkeyTest, TheInputProcessorOpensTheDonkeysDialogWithTheLoadReco
     EXPECT_EQ(g_cVehicleLoadInfo.m_aEntries[0].m_iGood, GOOD_STONE);
     EXPECT_EQ(g_cVehicleLoadInfo.m_aEntries[0].m_iAmount, 8);
     EXPECT_EQ(g_cVehicleLoadInfo.m_aEntries[1].m_iAmount, 3);
+}
+
+// On its way to the partner the target marketplace burns: the donkey turns
+// back with its load to the marketplace it came from, which now is its target.
+TEST_F(TowerAndDonkeyTest, ADonkeyWhoseTargetBurnsTurnsBackToTheMarketplaceItCameFrom)
+{
+    for (int race = 0; race < IBuildingInfoTable::kRaces; ++race) {
+        SBuildingInfos& r = m_cTable.m_aInfos[race][BUILDING_MARKETPLACE];
+        r.m_uRoleKind = static_cast<uint8_t>(CTradingBuildingRole::kKind);
+        r.m_iWorkerType = 0;
+        r.m_iEnsignDX = 1;
+        r.m_iEnsignDY = 3;
+    }
+    CBuilding* from = Add(10, 10, 1, BUILDING_MARKETPLACE);
+    CBuilding* to = Add(40, 10, 1, BUILDING_MARKETPLACE);
+    ASSERT_TRUE(from && to);
+    ASSERT_NE(dynamic_cast<CTradingBuildingRole*>(from->Role()), nullptr);
+    CHomling* u = MakeDonkey(25, 20);
+    ASSERT_NE(u, nullptr);
+    CDonkeyRole& d = Donkey(*u);
+    d.SetDepartBuildingID(from->m_uId);
+    d.SetTargetBuildingID(to->m_uId);
+    d.SetJobType(CDonkeyRole::JOB_TRAVEL);
+    d.SetGoToTarget(true);
+    d.AddGood(GOOD_BOARD, 5);
+    Send(*u, EntityEventType::kGone, 0, to->m_uId);
+    EXPECT_EQ(d.GetTargetBuildingID(), from->m_uId);
+    EXPECT_EQ(d.GetDepartBuildingID(), 0);
+    EXPECT_EQ(d.m_bGoToTarget, 1);
+    EXPECT_EQ(d.m_uTaskKind, CEntityTask::GO);
+    EXPECT_EQ(static_cast<CScriptedWalking*>(u->Walking())->m_iDestination, from->m_iEnsignPos);
+    EXPECT_EQ(d.GetGoodAmount(GOOD_BOARD), 5) << "it keeps its load";
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "mapobjects/Homling/HomlingWorld.h"
 #include "mapobjects/Homling/roles/RoleSupport.h"
 #include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/MapObjectServices.h"
 #include "mapobjects/Scanner.h"
 #include "mapobjects/building/CBuilding.h"
 #include "mapobjects/building/IBuildingRole.h"
@@ -105,6 +106,22 @@ void CTowerSoldier::SetTowerInfo(int place, int positionKind, int direction)
     m_uPositionKind = static_cast<uint8_t>(positionKind >= 0 && positionKind <= POSITION_DOOR_GUARD ? positionKind : 0);
     m_uFacing = static_cast<uint8_t>(direction >= 0 && direction <= 5 ? direction : 0);
     m_iLastFight = m_uPositionKind == POSITION_DOOR_GUARD ? RoleSupport::LogicTick() : 0;
+    if (auto* unit = dynamic_cast<CHomling*>(CMapObjectMgr::GetEntity(m_uSelfId)); unit && unit->Role() == this)
+        PlaceOnWarMap(*unit);
+}
+
+void CTowerSoldier::PostLoadInit(CHomling* unit)
+{
+    PlaceOnWarMap(*unit);
+}
+
+void CTowerSoldier::PlaceOnWarMap(CHomling& unit) const
+{
+    const bool outside = m_uPositionKind == POSITION_DOOR_GUARD;
+    if (outside && !unit.m_cWarMapNode.IsLinked())
+        RoleSupport::JoinWarMap(unit);
+    else if (!outside && unit.m_cWarMapNode.IsLinked() && MapObjectServices().WarMapRemoveEntity)
+        MapObjectServices().WarMapRemoveEntity(unit);
 }
 
 CBuilding* CTowerSoldier::Tower() const

@@ -35,7 +35,8 @@ public:
 
     uint32_t ClassID() const override { return m_iClassID; }
     void Store(IJ6Chunk& chunk) override;
-    void PostLoadInit(CHomling*) override {}
+    // Back on the war map when it guards the door (see PlaceOnWarMap).
+    void PostLoadInit(CHomling* unit) override;
     CWalking* InitWalking(CHomling* unit) override;
     void LogicUpdate(CHomling* unit) override;
     void LogicUpdateJob(CHomling*) override {}
@@ -75,4 +76,8 @@ private:
     static int FirstTarget(int x, int y, int first, int last, int player);
     void Aim(CHomling* unit, int target, int extraDamage, int list, bool face);
     void Released(CHomling* unit);
+    // The door guard stands outside (and sallies from there) on the war map,
+    // where enemies find it; inside, a soldier is off it. A loaded game
+    // rebuilds the war map from this, so it follows the saved place kind.
+    void PlaceOnWarMap(CHomling& unit) const;
 };
