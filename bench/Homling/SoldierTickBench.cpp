@@ -6,8 +6,10 @@
 // fight; without (orders:0, the baseline beside it) they stand and guard.
 // Mean and worst tick (CPU time) against the 1.25 ms tick of game speed
 // 40: the target is a mean below half of it. Every repetition must end in
-// the same state. (Tower soldiers are not part of it: no tower takes
-// soldiers in yet.)
+// the same state. Each army also has 50 tower soldiers: window bowmen off
+// the war map in a line south of the armies, as a tower holds them, who
+// shoot at enemy soldiers within 20 elements (the walking armies pass
+// them).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -24,6 +26,9 @@
 #include "mapobjects/Homling/HomlingMgr.h"
 #include "mapobjects/Homling/HomlingTypes.h"
 #include "mapobjects/Homling/HomlingWorld.h"
+#include "mapobjects/Homling/Homling.h"
+#include "mapobjects/Homling/roles/TowerSoldierRole.h"
+#include "mapobjects/WarMap.h"
 #include "mapwriter/MissionMapWriter.h"
 #include "world/WorldManager.h"
 #include "world/Y16X16.h"
@@ -32,6 +37,7 @@ namespace {
 
 constexpr int kTicks = 2000;
 constexpr int kPerArmy = 500;
+constexpr int kTowerSoldiers = 50;
 constexpr int kSide = 256;
 constexpr int kTypes[] = {HOMLING_SWORDSMAN_01, HOMLING_BOWMAN_01, HOMLING_MEDIC_01, HOMLING_AXEWARRIOR_01,
                           HOMLING_BLOWGUNWARRIOR_01};
@@ -62,8 +68,21 @@ public:
                 if (id > 0)
                     m_vArmy[player - 1].push_back(id);
             }
+        for (int player = 1; player <= 2; ++player)
+            for (int i = 0; i < kTowerSoldiers; ++i) {
+                const int id = g_cHomlingMgr.AddHomling(90 + 2 * i, player == 1 ? 60 : 63, player, HOMLING_BOWMAN_01, 0);
+                auto* u = dynamic_cast<CHomling*>(HomlingWorld::EntityOfKind(id, 1));
+                if (!u)
+                    continue;
+                CWarMap::RemoveEntity(*u);
+                u->NewRole(g_cHomlingMgr.CreateTowerSoldier());
+                static_cast<CTowerSoldier*>(u->Role())->SetTowerInfo(0, CTowerSoldier::POSITION_WINDOW, 2);
+                u->TakeWaitList();
+                ++m_iTowerSoldiers;
+            }
     }
     int Soldiers() const { return static_cast<int>(m_vArmy[0].size() + m_vArmy[1].size()); }
+    int m_iTowerSoldiers = 0;
     void Orders(uint32_t tick)
     {
         if (tick % 10 != 0)
@@ -96,7 +115,7 @@ void BM_Soldiers2000(benchmark::State& state)
 {
     const bool orders = state.range(0) != 0;
     bench::CTickTimes times;
-    int soldiers = 0, kills = 0;
+    int soldiers = 0, towers = 0, kills = 0;
     uint64_t hash = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -107,6 +126,7 @@ void BM_Soldiers2000(benchmark::State& state)
         }
         CBattle battle;
         soldiers = battle.Soldiers();
+        towers = battle.m_iTowerSoldiers;
         state.ResumeTiming();
         for (uint32_t t = 0; t < kTicks; ++t)
             times.Time([&] {
@@ -129,6 +149,7 @@ void BM_Soldiers2000(benchmark::State& state)
         return;
     }
     state.counters["soldiers"] = soldiers;
+    state.counters["tower_soldiers"] = towers;
     state.counters["kills"] = kills;
     times.Report(state, 1.25);
 }

@@ -16,6 +16,7 @@
 #include "mapobjects/Scanner.h"
 #include "mapobjects/building/CBuilding.h"
 #include "world/ITiling.h"
+#include "world/WorldFlags.h"
 #include "world/WorldManager.h"
 
 uint32_t CMilitaryBuildingRole::m_iClassID = 0xFFFFFFFFu;
@@ -269,6 +270,12 @@ int CMilitaryBuildingRole::Decrease(int damage)
     if (!e || e->m_uKind != CBuilding::kKind || (e->m_uFlags & CBuilding::kFlagDying) || e->m_uAmount - loss <= 0)
         return loss;
     SetEffectDisplay(e->m_uAmount - loss);
+    // A hit tower calls the soldier guarding its door out to fight the
+    // attackers there (the door unit stands for the door while no one does).
+    if (loss > 0 && m_uTowerGuard != 0)
+        if (IEntity* guard = CMapObjectMgr::GetEntity(m_uTowerGuard); guard && guard->m_uKind == ENTITY_KIND_HOMLING)
+            guard->SetEvent(CEntityEvent(EntityEventType::kTowerSally, 0, m_uBuildingId,
+                                         static_cast<const CBuilding*>(e)->m_iDoorPos));
     return loss;
 }
 

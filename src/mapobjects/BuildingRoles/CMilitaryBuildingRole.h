@@ -7,6 +7,8 @@
 // when it is killed a soldier comes down as tower guard, and an enemy soldier
 // entering the empty tower captures it with the land around it. The tower
 // regains hit points, smokes by damage level and fills the military dialog.
+// Hit while a soldier guards the door, it sends that guard entity event 15
+// (fight at the door position).
 //
 // Stored form (after the role base): version 3 (u32); present ranged,
 // present melee, coming ranged, coming melee, wished ranged, wished melee

@@ -2,19 +2,29 @@
 // regeneration and the tower soldier's searches in the running world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "baselib/IEventEngine.h"
 #include "buildinginfo/PlainBuildingRole.h"
+#include "logic/InfoRecords.h"
+#include "logic/InputProcessor.h"
+#include "mapobjects/BuildingRoles/CMilitaryBuildingRole.h"
+#include "mapobjects/BuildingRoles/CTradingBuildingRole.h"
+#include "mapobjects/BuildingRoles/MilitaryRolesInstall.h"
+#include "mapobjects/BuildingTypes.h"
 #include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/PileTypes.h"
 #include "mapobjects/VehicleInfoMgr.h"
 #include "mapobjects/VehicleInfoRecords.h"
 #include "mapobjects/VehicleMgr.h"
 #include "mapobjects/VehicleServices.h"
+#include "mapobjects/Catapult.h"
 #include "mapobjects/Homling/roles/DonkeyRole.h"
 #include "mapobjects/Homling/roles/RoleSupport.h"
 #include "mapobjects/Homling/roles/SoldierRole.h"
 #include "mapobjects/Homling/roles/TowerSoldierRole.h"
+#include "world/Grid.h"
 #include "world/Y16X16.h"
 #include "HomlingTestSupport.h"
 
@@ -54,6 +64,56 @@ protected:
         List(CDonkeyRole::kVehicleList, {Task(CEntityTask::GO_TO_SOURCE_PILE), Task(CEntityTask::GET_GOOD),
                                          Task(CEntityTask::GO_TO_TARGET), Task(CEntityTask::LOAD_GOOD)});
         List(CDonkeyRole::kComeToCartList, {Task(CEntityTask::WAIT)});
+    }
+    static constexpr int kStoneList = 59;
+    static constexpr int kGuardTower = BUILDING_GUARDTOWERSMALL;
+
+    // A guard tower of player 1 with the game's tower role: melee places 0
+    // to 2, ranged places 3 (above the door) to 5, the door 2 below. Bowmen
+    // throw stones with a list of their own.
+    CBuilding* RealTower(int x, int y)
+    {
+        InstallMilitaryRoleKinds();
+        for (int race = 0; race < IBuildingInfoTable::kRaces; ++race) {
+            SBuildingInfos& r = m_cTable.m_aInfos[race][kGuardTower];
+            r.m_uRoleKind = static_cast<uint8_t>(CMilitaryBuildingRole::kKind);
+            r.m_uHitPoints = 100;
+            r.m_iDoorDX = 0;
+            r.m_iDoorDY = 2;
+            r.m_iEnsignDX = 1;
+            r.m_iEnsignDY = 3;
+            r.m_uPlaceCount = 6;
+            r.m_uPlaceCountA = 3;
+            r.m_uPlaceCountB = 3;
+            r.m_iFirstPlaceB = 3;
+            for (int i = 0; i < 6; ++i)
+                r.m_aPlaces[i] = {10 * i, -5 * i, static_cast<uint8_t>(i % 6), static_cast<uint8_t>(i >= 3 ? 1 : 0)};
+        }
+        for (int race = 0; race < CHomlingMgr::kRaces; ++race)
+            CHomlingMgr::m_vHomlingInfos[race][kBowman].m_vJobLists = {kCheckInList, kAttackList, kStoneList};
+        List(kStoneList, {Task(CEntityTask::WORK, kFrames)});
+        return Add(x, y, 1, kGuardTower);
+    }
+    static CMilitaryBuildingRole& Mil(CBuilding* b) { return dynamic_cast<CMilitaryBuildingRole&>(*b->Role()); }
+    // A soldier of the type made beside the tower and taken in at once.
+    static CHomling* CheckIn(CBuilding* b, int type)
+    {
+        const std::vector<uint16_t> before = Mil(b).m_vPlaces;
+        AddSoldierToStartTower(b->m_uId, type - kSwordsman);
+        const std::vector<uint16_t>& after = Mil(b).m_vPlaces;
+        for (size_t i = 0; i < after.size(); ++i)
+            if (after[i] != before[i])
+                return Unit(after[i]);
+        return nullptr;
+    }
+    // World ticks until the test holds (at most n); the ticks it took.
+    template <class F>
+    int Until(F&& done, int n)
+    {
+        int t = 0;
+        for (; t < n && !done(); ++t)
+            WorldTick();
+        return t;
     }
     static CDonkeyRole& Donkey(CHomling& u) { return As<CDonkeyRole>(u); }
     static bool IsBooked(const CHomling& u) { return (u.m_uFlags & ENTITY_FLAG_BOOKED) != 0; }
@@ -289,6 +349,206 @@ TEST_F(TowerAndDonkeyTest, ATowerSoldierTracesAnUnknownEventAndRecordsTheTickOfA
         Tick();
     u->Decrease(1);
     EXPECT_EQ(As<CTowerSoldier>(*u).m_iLastFight, RoleSupport::LogicTick());
+}
+
+// A tower of the game: the first bowman takes the place above the door.
+// It shoots at an enemy 10 elements off with the window's extra damage, and
+// once an enemy stands next to the door it throws stones at that one.
+TEST_F(TowerAndDonkeyTest, TheBowmanAboveTheDoorStonesAnEnemyNextToTheDoorBeforeFartherOnes)
+{
+    CBuilding* tower = RealTower(20, 20);
+    ASSERT_NE(tower, nullptr);
+    CHomling* bowman = CheckIn(tower, kBowman);
+    ASSERT_NE(bowman, nullptr);
+    ASSERT_EQ(bowman->Role()->GetHomlingRole(), IHomlingRole::TOWER_SOLDIER_ROLE);
+    CTowerSoldier& t = As<CTowerSoldier>(*bowman);
+    EXPECT_EQ(t.m_uPositionKind, CTowerSoldier::POSITION_ABOVE_DOOR);
+    EXPECT_EQ(t.m_uPlace, 3);
+    CHomling* far = Fighter(kSwordsman, 20, 10, 2);
+    ASSERT_NE(far, nullptr);
+    Until([&] { return t.m_iTargetEntity != 0; }, 80);
+    EXPECT_EQ(t.m_iTargetEntity, far->m_uId);
+    EXPECT_EQ(t.m_uNextDamage, 4 + 2) << "nobody at the door: a window's shot";
+    const int doorX = Y16X16::X(tower->m_iDoorPos), doorY = Y16X16::Y(tower->m_iDoorPos);
+    CHomling* near = Fighter(kSwordsman, doorX + 1, doorY, 2);
+    ASSERT_NE(near, nullptr);
+    const int health = near->m_uAmount;
+    Until([&] { return t.m_iTargetEntity == near->m_uId; }, 80);
+    ASSERT_EQ(t.m_iTargetEntity, near->m_uId);
+    EXPECT_EQ(t.m_uNextDamage, 4 + 4) << "the type's damage and the stone thrower's extra";
+    EXPECT_EQ(bowman->m_iJobListId, kStoneList);
+    EXPECT_EQ(bowman->m_uDirection, tower->Info()->m_aPlaces[3].m_uDirection) << "it keeps its place's facing";
+    Until([&] { return near->m_uAmount != health; }, 40);
+    EXPECT_EQ(near->m_uAmount, health - 8);
+}
+
+// The door of a tower of the game is killed: the melee soldier comes down
+// as door guard, and with nobody to fight it goes back in 45 ticks after
+// it came out, and the tower has a door again.
+TEST_F(TowerAndDonkeyTest, AfterTheDoorIsKilledTheGuardGoesBackInAfterFortyFiveQuietTicks)
+{
+    CBuilding* tower = RealTower(20, 20);
+    ASSERT_NE(tower, nullptr);
+    CHomling* sword = CheckIn(tower, kSwordsman);
+    ASSERT_NE(sword, nullptr);
+    CMilitaryBuildingRole& m = Mil(tower);
+    CHomling* door = Unit(m.m_uDoorUnit);
+    ASSERT_NE(door, nullptr);
+    door->Decrease(door->m_uAmount + 10, 2);
+    Until([&] { return m.m_uTowerGuard != 0; }, 5);
+    ASSERT_EQ(m.m_uTowerGuard, sword->m_uId);
+    CTowerSoldier& t = As<CTowerSoldier>(*sword);
+    EXPECT_EQ(t.m_uPositionKind, CTowerSoldier::POSITION_DOOR_GUARD);
+    EXPECT_TRUE(sword->m_cWarMapNode.IsLinked()) << "outside, enemies find it";
+    // A loaded game puts the guard on the war map again (the saved war map
+    // lists it).
+    CWarMap::RemoveEntity(*sword);
+    t.PostLoadInit(sword);
+    EXPECT_TRUE(sword->m_cWarMapNode.IsLinked());
+    const int out = t.m_iLastFight;
+    const int ticks = Until([&] { return m.m_uTowerGuard == 0; }, 100);
+    EXPECT_EQ(m.m_uTowerGuard, 0);
+    EXPECT_GE(RoleSupport::LogicTick() - out, CTowerSoldier::kQuietTicks);
+    EXPECT_LE(ticks, CTowerSoldier::kQuietTicks + CTowerSoldier::kGuardWait + 2);
+    EXPECT_EQ(t.m_uPositionKind, CTowerSoldier::POSITION_INSIDE);
+    EXPECT_FALSE(sword->m_cWarMapNode.IsLinked()) << "inside";
+    t.PostLoadInit(sword);
+    EXPECT_FALSE(sword->m_cWarMapNode.IsLinked());
+    EXPECT_NE(m.m_uDoorUnit, 0) << "a new door";
+    EXPECT_EQ(sword->Role(), &t);
+}
+
+// Hit while its door is guarded, the tower calls the guard out (event 15
+// at the door): it takes on the enemy fighter three elements from the door,
+// which it would not have reached from its place, with its fighting list.
+TEST_F(TowerAndDonkeyTest, AHitTowerSendsItsDoorGuardAgainstTheEnemyNearTheDoor)
+{
+    CBuilding* tower = RealTower(20, 20);
+    ASSERT_NE(tower, nullptr);
+    CHomling* sword = CheckIn(tower, kSwordsman);
+    ASSERT_NE(sword, nullptr);
+    CMilitaryBuildingRole& m = Mil(tower);
+    CHomling* door = Unit(m.m_uDoorUnit);
+    ASSERT_NE(door, nullptr);
+    door->Decrease(door->m_uAmount + 10, 2);
+    Until([&] { return m.m_uTowerGuard != 0; }, 5);
+    ASSERT_EQ(m.m_uTowerGuard, sword->m_uId);
+    const int doorX = Y16X16::X(tower->m_iDoorPos), doorY = Y16X16::Y(tower->m_iDoorPos);
+    CHomling* enemy = Fighter(kSwordsman, doorX + 3, doorY, 2);
+    ASSERT_NE(enemy, nullptr);
+    CTowerSoldier& t = As<CTowerSoldier>(*sword);
+    for (int i = 0; i < 8; ++i)
+        WorldTick();
+    EXPECT_EQ(t.m_iTargetEntity, 0) << "out of the guard's reach";
+    static_cast<IEntity*>(tower)->Decrease(5, 2);
+    Until([&] { return t.m_iTargetEntity != 0; }, 10);
+    EXPECT_EQ(t.m_iTargetEntity, enemy->m_uId);
+    EXPECT_EQ(sword->SelectionKind(), 13);
+    EXPECT_EQ(sword->m_iJobListId, kAttackList);
+    EXPECT_EQ(sword->m_uDirection, Grid::DirectionFast(enemy->X() - sword->X(), enemy->Y() - sword->Y()));
+}
+
+// Event 11 as the catapult's order gives it: the donkey fetches 4 goods
+// from the pile, walks towards the catapult, follows it when it moves on
+// (UpdateCatapultPosition) and hands the goods over there.
+TEST_F(TowerAndDonkeyTest, ADonkeyFeedsACatapultAndFollowsItWhenItMoves)
+{
+    CVehicleInfoMgr::SetDefaults();
+    auto* k = dynamic_cast<CCatapult*>(
+        CMapObjectMgr::GetEntity(g_cVehicleMgr.AddVehicle(30, 20, 1, VEHICLE_WARMACHINE, 0, false)));
+    ASSERT_NE(k, nullptr);
+    k->m_uAmmo = 0;
+    CPile* pile = CPileMgr::PileAt(g_cPileMgr.AddPile(20, 24, k->AmmoGood(), 6, 3));
+    ASSERT_NE(pile, nullptr);
+    CHomling* u = MakeDonkey(20, 20);
+    ASSERT_NE(u, nullptr);
+    CDonkeyRole& d = Donkey(*u);
+    CScriptedWalking& w = *static_cast<CScriptedWalking*>(u->Walking());
+    w.m_dCodes = {WalkResult::kArrived, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    k->m_iSupplier = u->m_uId;
+    Send(*u, EntityEventType::kFetchGoods, 0, 4, pile->m_uId, k->m_uId);
+    EXPECT_EQ(d.GetJobType(), CDonkeyRole::JOB_TRAVEL);
+    ASSERT_EQ(d.m_bVehicleRun, 1);
+    for (int i = 0; i < 20 && !d.m_bGoToTarget; ++i)
+        u->LogicUpdate();
+    ASSERT_EQ(d.m_bGoToTarget, 1) << "on its way to the catapult";
+    EXPECT_EQ(pile->Amount(), 2) << "the pile gave the four up";
+    // The catapult is ordered elsewhere: its supplier follows.
+    const int goal = Y16X16::Pack(40, 30);
+    CEntityEvent move(EntityEventType::kMoveOrder, EntityEventType::kOrderMove, 0, goal);
+    k->ConvertEventIntoGoal(&move);
+    EXPECT_EQ(d.m_iDestination, goal);
+    EXPECT_EQ(d.m_uTaskKind, CEntityTask::GO);
+    w.m_dCodes = {1, WalkResult::kArrived};
+    for (int i = 0; i < 20 && d.m_bVehicleRun; ++i)
+        u->LogicUpdate();
+    EXPECT_EQ(d.m_bVehicleRun, 0);
+    EXPECT_EQ(k->m_uAmmo, 4 * k->AmmoPerPile());
+    EXPECT_EQ(k->m_iSupplier, 0);
+    EXPECT_EQ(d.GetJobType(), CDonkeyRole::JOB_IDLE);
+    EXPECT_FALSE(d.HasLoadedSomething());
+}
+
+// The input processor opens a selected donkey's own dialog: the shared
+// load record of kind 24 with its two slots reaches the menus as its handle.
+TEST_F(TowerAndDonkeyTest, TheInputProcessorOpensTheDonkeysDialogWithTheLoadRecordsHandle)
+{
+    static std::vector<std::pair<uint32_t, uint32_t>> s_vGui;
+    s_vGui.clear();
+    IEventEngine* saved = g_pEvnEngine;
+    {
+        IEventEngine engine;
+        engine.SetGuiEventProc([](SEventStruct& e) {
+            s_vGui.emplace_back(e.m_uiType, e.m_uiLParam);
+            return true;
+        });
+        CHomling* u = MakeDonkey(20, 20);
+        ASSERT_NE(u, nullptr);
+        Donkey(*u).AddGood(GOOD_STONE, 11);
+        CInputProcessor::m_vSelection = {u->m_uId};
+        g_cInputProcessor.RequestDialog();
+        CInputProcessor::m_vSelection.clear();
+    }
+    g_pEvnEngine = saved;
+    const auto opened = std::find_if(s_vGui.begin(), s_vGui.end(), [](const auto& e) { return e.first == 602; });
+    ASSERT_NE(opened, s_vGui.end());
+    EXPECT_EQ(InfoRecords::ByHandle(static_cast<int>(opened->second)), &g_cVehicleLoadInfo);
+    EXPECT_EQ(g_cVehicleLoadInfo.m_iInfoKind, CDonkeyRole::kDialogKind);
+    EXPECT_EQ(g_cVehicleLoadInfo.m_aEntries[0].m_iGood, GOOD_STONE);
+    EXPECT_EQ(g_cVehicleLoadInfo.m_aEntries[0].m_iAmount, 8);
+    EXPECT_EQ(g_cVehicleLoadInfo.m_aEntries[1].m_iAmount, 3);
+}
+
+// On its way to the partner the target marketplace burns: the donkey turns
+// back with its load to the marketplace it came from, which now is its target.
+TEST_F(TowerAndDonkeyTest, ADonkeyWhoseTargetBurnsTurnsBackToTheMarketplaceItCameFrom)
+{
+    for (int race = 0; race < IBuildingInfoTable::kRaces; ++race) {
+        SBuildingInfos& r = m_cTable.m_aInfos[race][BUILDING_MARKETPLACE];
+        r.m_uRoleKind = static_cast<uint8_t>(CTradingBuildingRole::kKind);
+        r.m_iWorkerType = 0;
+        r.m_iEnsignDX = 1;
+        r.m_iEnsignDY = 3;
+    }
+    CBuilding* from = Add(10, 10, 1, BUILDING_MARKETPLACE);
+    CBuilding* to = Add(40, 10, 1, BUILDING_MARKETPLACE);
+    ASSERT_TRUE(from && to);
+    ASSERT_NE(dynamic_cast<CTradingBuildingRole*>(from->Role()), nullptr);
+    CHomling* u = MakeDonkey(25, 20);
+    ASSERT_NE(u, nullptr);
+    CDonkeyRole& d = Donkey(*u);
+    d.SetDepartBuildingID(from->m_uId);
+    d.SetTargetBuildingID(to->m_uId);
+    d.SetJobType(CDonkeyRole::JOB_TRAVEL);
+    d.SetGoToTarget(true);
+    d.AddGood(GOOD_BOARD, 5);
+    Send(*u, EntityEventType::kGone, 0, to->m_uId);
+    EXPECT_EQ(d.GetTargetBuildingID(), from->m_uId);
+    EXPECT_EQ(d.GetDepartBuildingID(), 0);
+    EXPECT_EQ(d.m_bGoToTarget, 1);
+    EXPECT_EQ(d.m_uTaskKind, CEntityTask::GO);
+    EXPECT_EQ(static_cast<CScriptedWalking*>(u->Walking())->m_iDestination, from->m_iEnsignPos);
+    EXPECT_EQ(d.GetGoodAmount(GOOD_BOARD), 5) << "it keeps its load";
 }
 
 } // namespace

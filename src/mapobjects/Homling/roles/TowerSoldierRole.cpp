@@ -18,6 +18,7 @@
 #include "mapobjects/Homling/HomlingWorld.h"
 #include "mapobjects/Homling/roles/RoleSupport.h"
 #include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/MapObjectServices.h"
 #include "mapobjects/Scanner.h"
 #include "mapobjects/building/CBuilding.h"
 #include "mapobjects/building/IBuildingRole.h"
@@ -105,6 +106,22 @@ void CTowerSoldier::SetTowerInfo(int place, int positionKind, int direction)
     m_uPositionKind = static_cast<uint8_t>(positionKind >= 0 && positionKind <= POSITION_DOOR_GUARD ? positionKind : 0);
     m_uFacing = static_cast<uint8_t>(direction >= 0 && direction <= 5 ? direction : 0);
     m_iLastFight = m_uPositionKind == POSITION_DOOR_GUARD ? RoleSupport::LogicTick() : 0;
+    if (auto* unit = dynamic_cast<CHomling*>(CMapObjectMgr::GetEntity(m_uSelfId)); unit && unit->Role() == this)
+        PlaceOnWarMap(*unit);
+}
+
+void CTowerSoldier::PostLoadInit(CHomling* unit)
+{
+    PlaceOnWarMap(*unit);
+}
+
+void CTowerSoldier::PlaceOnWarMap(CHomling& unit) const
+{
+    const bool outside = m_uPositionKind == POSITION_DOOR_GUARD;
+    if (outside && !unit.m_cWarMapNode.IsLinked())
+        RoleSupport::JoinWarMap(unit);
+    else if (!outside && unit.m_cWarMapNode.IsLinked() && MapObjectServices().WarMapRemoveEntity)
+        MapObjectServices().WarMapRemoveEntity(unit);
 }
 
 CBuilding* CTowerSoldier::Tower() const
@@ -281,7 +298,10 @@ void CTowerSoldier::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)
         return;
     case EntityEventType::kTowerSally: {
         const int x = Y16X16::X(e->m_iParam3), y = Y16X16::Y(e->m_iParam3);
-        const int enemy = CScanner::FindNearestEnemyFighter(x, y, kSallyRadius, unit->OwnerPlayer());
+        // The scanner answers the fighter's position; the target is the unit there.
+        const int at = CScanner::FindNearestEnemyFighter(x, y, kSallyRadius, unit->OwnerPlayer());
+        const int index = at >= 0 ? HomlingWorld::Index(Y16X16::X(at), Y16X16::Y(at)) : -1;
+        const int enemy = index >= 0 ? HomlingWorld::LayerAt(index) : 0;
         const IEntity* t = enemy > 0 ? CMapObjectMgr::GetEntity(enemy) : nullptr;
         if (!t)
             return;

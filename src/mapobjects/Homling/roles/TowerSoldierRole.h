@@ -5,6 +5,8 @@
 // enemies next to the door, and the door guard stands outside and goes back
 // in after 45 quiet ticks. Attackers on land of other players are ignored.
 // Released, the tower makes it a soldier again.
+// Event 15 (fight at p2) comes from the tower when it is hit while this
+// unit guards its door: p2 is the door.
 //
 // Record (behind the base role's): version 1 (u32); place, position kind,
 // facing, damage of the next hit (u8); tick of the last fight (i32).
@@ -33,7 +35,8 @@ public:
 
     uint32_t ClassID() const override { return m_iClassID; }
     void Store(IJ6Chunk& chunk) override;
-    void PostLoadInit(CHomling*) override {}
+    // Back on the war map when it guards the door (see PlaceOnWarMap).
+    void PostLoadInit(CHomling* unit) override;
     CWalking* InitWalking(CHomling* unit) override;
     void LogicUpdate(CHomling* unit) override;
     void LogicUpdateJob(CHomling*) override {}
@@ -73,4 +76,8 @@ private:
     static int FirstTarget(int x, int y, int first, int last, int player);
     void Aim(CHomling* unit, int target, int extraDamage, int list, bool face);
     void Released(CHomling* unit);
+    // The door guard stands outside (and sallies from there) on the war map,
+    // where enemies find it; inside, a soldier is off it. A loaded game
+    // rebuilds the war map from this, so it follows the saved place kind.
+    void PlaceOnWarMap(CHomling& unit) const;
 };
