@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "../BenchSupport.h"
+#include "ai/EcoSectorAI.h"
 #include "ai/IAIEcoSectorAI.h"
+#include "ai/Schedule.h"
 #include "headlessgame/EconomyScenario.h"
 #include "headlessgame/HeadlessGame.h"
 #include "main/GameData.h"
@@ -25,6 +27,8 @@ constexpr double kTickMs = 50.0;
 struct SRunTimes {
     std::vector<double> ms;
     std::vector<uint32_t> ticks;
+    std::vector<uint8_t> searching;  // a build-place search held the schedule's focus
+    std::vector<uint16_t> entries;   // schedule entries before the run
 };
 
 SRunTimes s_sTimes;
@@ -36,6 +40,9 @@ public:
     explicit CTimedEcoSectorAI(IAIEcoSectorAI* inner) : m_pInner(inner) {}
     int Execute() override
     {
+        const auto* eco = dynamic_cast<const CEcoSectorAI*>(m_pInner);
+        s_sTimes.searching.push_back(eco && eco->Schedule().FocusKey() != 0);
+        s_sTimes.entries.push_back(static_cast<uint16_t>(eco ? eco->Schedule().Entries().Count() : 0));
         const double a = bench::CpuMs();
         const int r = m_pInner->Execute();
         s_sTimes.ms.push_back(bench::CpuMs() - a);
@@ -117,6 +124,9 @@ void BM_EcoSectorAIRun(benchmark::State& state)
         state.counters["max_ms"] = worst == s_sTimes.ms.end() ? 0.0 : *worst;
         state.counters["max_at_tick"] =
             worst == s_sTimes.ms.end() ? 0.0 : s_sTimes.ticks[static_cast<size_t>(worst - s_sTimes.ms.begin())];
+        const size_t at = worst == s_sTimes.ms.end() ? 0 : static_cast<size_t>(worst - s_sTimes.ms.begin());
+        state.counters["max_in_search"] = s_sTimes.searching.empty() ? 0 : s_sTimes.searching[at];
+        state.counters["max_entries"] = s_sTimes.entries.empty() ? 0 : s_sTimes.entries[at];
         state.counters["build_orders_sites"] = CEconomyScenario::Sites(CEconomyScenario::kComputer, 1) +
                                                CEconomyScenario::Sites(CEconomyScenario::kComputer, 4);
         ticks.Report(state, kTickMs);
