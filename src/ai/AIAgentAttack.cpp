@@ -29,10 +29,10 @@ uint32_t Draw()
 
 } // namespace
 
-CAIAgentAttack::CAIAgentAttack() : CAINormalSectorAgent("attack")
-{
-    ResetAttackState();
-}
+// No draw here: a sector AI made for a load takes its state from the
+// record, and a draw would move the loaded game's random state. A new
+// sector AI resets the state (and draws) once it has its place.
+CAIAgentAttack::CAIAgentAttack() : CAINormalSectorAgent("attack") {}
 
 void CAIAgentAttack::ResetAttackState()
 {
@@ -317,7 +317,7 @@ void CAIAgentAttack::Save(IJ6Chunk& chunk)
 
 void CAIAgentAttack::Load(IJ6Chunk& chunk)
 {
-    ResetAttackState();
+    // Every field comes from the record: nothing is drawn.
     chunk.LoadSignature(kSignature);
     chunk.LoadUnsigned32(kVersion, kVersion);
     CAIAgent::Load(chunk);

@@ -49,6 +49,7 @@ CAINormalSectorAI::CAINormalSectorAI(CAIPlayerAI* playerAI, int packedPosition) 
     for (int t = 1; t < kReservoirs; ++t)
         CreateReservoir(t);
     if (packedPosition > 0) {
+        m_cAttack.ResetAttackState();
         SetCreationPosition(Y16X16::X(packedPosition), Y16X16::Y(packedPosition));
         CheckBasePosition();
         CreateEcoSectorAIsOfSector();

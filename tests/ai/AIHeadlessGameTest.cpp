@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,151 @@ TEST_F(AIHeadlessGameTest, FourComputerPlayersRunTheSameAndContinueFromASave)
     ASSERT_EQ(without.status, 0);
     ASSERT_EQ(without.hashes.size(), 2u);
     EXPECT_NE(without.hashes[1], first.hashes[2]);
+}
+
+} // namespace
+
+namespace {
+
+// The economy scenario's pinned results, in one place so that a change
+// meant to alter the game's course can take them again: the unbroken
+// run's state hashes and its command log. Checked by hand when taken: the
+// first build order is a woodcutter's hut at (264, 264), eight elements
+// from the start position, accepted by the placement check, and its
+// working area (5001, building 62) then goes to (280, 280), into
+// the forest.
+constexpr uint32_t kEcoSave = 10000;
+constexpr uint32_t kEcoEnd = 20000;
+constexpr uint32_t kEcoLogEnd = 30000;
+const char* const kEcoHashes[] = {"tick 10000 hash cc25aa755a0d60bd\n", "tick 20000 hash a3b127738e3d7b18\n",
+                                  "tick 30000 hash 1fa618ee7fd95e3f\n"};
+const char* const kEcoLog[] = {"25508 5025 2 1 17301768 ok", "25933 5001 2 62 18350360"};
+
+std::vector<std::string> FileLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    if (FILE* f = std::fopen(path.c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            std::string l(line);
+            lines.push_back(l.substr(0, l.find('\n')));
+        }
+        std::fclose(f);
+    }
+    return lines;
+}
+
+// The number after the line's prefix, or -1 without such a line.
+int Reported(const SRun& run, const std::string& prefix)
+{
+    for (const std::string& l : run.lines)
+        if (l.rfind(prefix, 0) == 0)
+            return std::atoi(l.c_str() + prefix.size());
+    return -1;
+}
+
+class EconomyHeadlessGameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        datagen::SDataFolderOptions o;
+        o.texts = o.sound = o.graphics = o.fonts = false;
+        ASSERT_TRUE(datagen::GenerateDataFolder(m_cDir.Path(), o));
+        m_sMap = m_cDir.File("Map/economy1024.map");
+        const SRun written = Run("--economy-map " + m_sMap + " 1024");
+        ASSERT_EQ(written.status, 0);
+    }
+    SRun Run(const std::string& args) const { return RunHeadlessProgram(HEADLESSGAME_PROGRAM, args); }
+    std::string Game(const std::string& rest) const
+    {
+        return m_sMap + " --computers 2 --open-sectors --buildings 2 " + rest;
+    }
+    TempDir m_cDir;
+    std::string m_sMap;
+};
+
+// A Roman computer player run by its economy AI alone on a 1024 x 1024
+// map: two runs agree on their hashes and command logs (pinned); the AI
+// plans and orders, and its build order's place is accepted when carried
+// out. A save at tick 10,000 loads in fresh processes into the saving
+// run's state, with the economy AI made anew from the land (a control per
+// standing or site building, an event per site, no plan of the saved
+// run); both loads then run alike, and a load with the economy switched
+// off goes another way.
+TEST_F(EconomyHeadlessGameTest, TheEconomyAIAloneBuildsTheSameInEveryRunAndAfterALoad)
+{
+    const std::string save = m_cDir.File("Save/economy10000.sav");
+    const std::string logs[] = {m_cDir.File("first.log"), m_cDir.File("second.log")};
+    const std::string ticks = " --ticks " + std::to_string(kEcoLogEnd) + " --hash-every 10000";
+    const SRun first = Run(Game("--save-at " + std::to_string(kEcoSave) + " " + save + " --command-log " + logs[0] + ticks));
+    const SRun second = Run(Game("--command-log " + logs[1] + ticks));
+    ASSERT_EQ(first.status, 0);
+    ASSERT_EQ(second.status, 0);
+    EXPECT_EQ(first.hashes, second.hashes);
+    EXPECT_EQ(FileLines(logs[0]), FileLines(logs[1]));
+    EXPECT_EQ(first.hashes, std::vector<std::string>(std::begin(kEcoHashes), std::end(kEcoHashes)));
+    const std::vector<std::string> log = FileLines(logs[0]);
+    EXPECT_EQ(log, std::vector<std::string>(std::begin(kEcoLog), std::end(kEcoLog)));
+
+    // The economy AI at work: one for the player's land, its schedule with
+    // problems posed, buildings planned and controlled, a site ordered.
+    EXPECT_EQ(Reported(first, "economy AIs 2 "), 1);
+    EXPECT_GE(Reported(first, "schedule 2 kind 9 entries "), 1) << "building events";
+    EXPECT_GE(Reported(first, "schedule 2 kind 2 entries "), 1) << "productivity controls";
+    EXPECT_GE(Reported(first, "schedule 2 kind 10 entries "), 1) << "problems being solved";
+    EXPECT_EQ(Reported(first, "building 2 type 1 standing 0 sites "), 1) << "the woodcutter's hut's site";
+    int orders = 0;
+    for (const std::string& l : log)
+        if (l.find(" 5025 ") != std::string::npos) {
+            ++orders;
+            EXPECT_NE(l.find(" 2 1 "), std::string::npos) << l;  // the player's woodcutter's hut
+            EXPECT_EQ(l.substr(l.size() - 3), " ok") << l;
+        }
+    EXPECT_GE(orders, 1);
+
+    // The save in a fresh process holds the saving run's state; its
+    // economy AI is made from the land alone (nothing stands or is built
+    // yet at tick 10,000: no control, no event).
+    const SRun atLoad = Run("--load " + save + " --ticks " + std::to_string(kEcoSave) + " --buildings 2");
+    ASSERT_EQ(atLoad.status, 0);
+    ASSERT_EQ(atLoad.hashes.size(), 1u);
+    EXPECT_EQ(atLoad.hashes[0], first.hashes[0]);
+    EXPECT_EQ(Reported(atLoad, "economy AIs 2 "), 1);
+    EXPECT_EQ(Reported(atLoad, "schedule 2 kind 9 entries "), 0);
+    EXPECT_EQ(Reported(atLoad, "schedule 2 kind 2 entries "), 0);
+
+    // Loaded twice, each in a fresh process, to tick 20,000.
+    const std::string end = " --ticks " + std::to_string(kEcoEnd) + " --hash-every 10000";
+    const SRun loads[] = {Run("--load " + save + end), Run("--load " + save + end)};
+    for (const SRun& l : loads) {
+        ASSERT_EQ(l.status, 0);
+        ASSERT_EQ(l.hashes.size(), 1u);
+    }
+    EXPECT_EQ(loads[0].hashes, loads[1].hashes);
+
+    // A load that reads the player's economy as switched off (flag bit 0
+    // of its script record in chunk 150) goes another way.
+    std::vector<SFileChunk> chunks = ReadFileChunks(save);
+    SFileChunk* aiChunk = nullptr;
+    for (SFileChunk& c : chunks)
+        if (c.header.type == ChunkType::kAI)
+            aiChunk = &c;
+    ASSERT_NE(aiChunk, nullptr);
+    std::vector<uint8_t>& body = aiChunk->body;
+    size_t vars = 0;
+    while (vars + 4 <= body.size() && ByteOrder::GetLE32(body.data() + vars) != 0xA5967720u)
+        ++vars;
+    // Player 2's record: after the records of slots 0 and 1, its level.
+    const size_t flags = vars + 8 + 2 * 4 * (3 + 4 * 19) + 4;
+    ASSERT_LT(flags + 4, body.size());
+    ASSERT_EQ(ByteOrder::GetLE32(body.data() + flags) & 1u, 0u);
+    ByteOrder::PutLE32(body.data() + flags, ByteOrder::GetLE32(body.data() + flags) | 1u);
+    const std::string broken = m_cDir.File("Save/broken.sav");
+    ASSERT_TRUE(WriteFileChunks(broken, chunks));
+    const SRun off = Run("--load " + broken + end);
+    ASSERT_EQ(off.status, 0);
+    ASSERT_EQ(off.hashes.size(), 1u);
+    EXPECT_NE(off.hashes[0], loads[0].hashes[0]);
 }
 
 } // namespace

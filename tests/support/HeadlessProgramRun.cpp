@@ -15,6 +15,7 @@ SHeadlessProgramRun RunHeadlessProgram(const std::string& program, const std::st
     while (std::fgets(line, sizeof line, p)) {
         // A diagnostic printed without its line end may stand in front.
         const std::string l(line);
+        r.lines.push_back(l.substr(0, l.find('\n')));
         if (const size_t at = l.find("tick "); at != std::string::npos)
             r.hashes.push_back(l.substr(at));
     }

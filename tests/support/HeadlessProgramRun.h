@@ -7,6 +7,7 @@
 struct SHeadlessProgramRun {
     int status = -1;
     std::vector<std::string> hashes;
+    std::vector<std::string> lines;  // everything printed, line ends removed
 };
 
 // Standard error goes to errFile, or is dropped when errFile is empty.

@@ -11,27 +11,39 @@
 #include <vector>
 
 #include "baselib/GameChunkGeneral.h"
+#include "headlessgame/CommandLog.h"
+#include "headlessgame/EconomyScenario.h"
 #include "headlessgame/HeadlessGame.h"
 #include "main/GameData.h"
 #include "main/GameRun.h"
 #include "main/GameStateHandler.h"
 #include "main/States/StateMainMenu.h"
+#include "mapobjects/IBuildingInfoTable.h"
 
 namespace {
 
 void Usage(FILE* to)
 {
-    std::fputs("usage: headlessgame (MAP | --load SAVE) [--ticks N] [--save-at T FILE] [--hash-every K]\n"
-               "       [--computers P,P,...]\n"
+    std::fputs("usage: headlessgame --economy-map OUT SIDE\n"
+               "       headlessgame (MAP | --load SAVE) [--ticks N] [--save-at T FILE] [--hash-every K]\n"
+               "       [--computers P,P,...] [--open-sectors] [--command-log FILE] [--buildings P]\n"
+               "The first form writes the economy scenario's map (a Roman computer player as player 2)\n"
+               "of SIDE x SIDE elements into OUT; write it into a data folder's Map folder.\n"
                "Runs the game of the map MAP, or continues the saved game SAVE, without drawing, sound\n"
                "or menus until logic tick N (default 1000; an absolute tick, so a continued save stops\n"
-               "where the unbroken game does). --save-at saves the game into FILE at tick T. Prints\n"
+               "where the unbroken game does). --save-at saves the game into FILE at tick T\n"
+               "(at the start tick: before any tick runs). Prints\n"
                "\"tick T hash H\" every K ticks (K 0: never) and at the end, H the state hash of every\n"
                "saved chunk in hexadecimal, and last the ticks per second. The data folder is the part\n"
                "of the path before its \"Map/\" (or \"Save/\") folder, else the working folder. A map or\n"
                "save that cannot be read gives one line on standard error and exit status 1.\n"
                "--computers gives the map's slots of the players listed (1 to 8) to computer players\n"
-               "(a save keeps its own).\n",
+               "(a save keeps its own). --open-sectors gives each computer player without a sector AI\n"
+               "one at its start position before the first tick, as a castle there would (a save keeps\n"
+               "its own). --command-log writes each logic command executed into FILE, one line\n"
+               "\"T type player p q\" (build orders end in \"ok\" or \"refused\": the placement check at\n"
+               "that tick). --buildings prints, at the end, \"building P type T standing N sites M\" for\n"
+               "each type player P has, and \"economy AIs P N\".\n",
                to);
 }
 
@@ -44,6 +56,9 @@ struct SOptions {
     std::string saveFile;
     uint32_t hashEvery = 0;
     std::vector<int> computers;
+    bool openSectors = false;
+    std::string commandLog;
+    uint32_t buildings = 0;
 };
 
 // "1,3,4": players 1 to 8, each once.
@@ -97,6 +112,13 @@ bool Parse(int argc, char** argv, SOptions& o)
                 return false;
             o.saveAt = true;
             o.saveFile = argv[++i];
+        } else if (a == "--open-sectors") {
+            o.openSectors = true;
+        } else if (a == "--command-log" && hasValue) {
+            o.commandLog = argv[++i];
+        } else if (a == "--buildings" && hasValue) {
+            if (!Number(argv[++i], o.buildings) || o.buildings < 1 || o.buildings > 8)
+                return false;
         } else if (a == "--computers" && hasValue) {
             if (!Players(argv[++i], o.computers))
                 return false;
@@ -124,6 +146,18 @@ void PrintHash(uint32_t tick)
     std::printf("tick %u hash %016" PRIx64 "\n", tick, CGameRun::StateHash());
 }
 
+void PrintBuildings(int player)
+{
+    for (int type = 1; type < IBuildingInfoTable::kBuildingTypes; ++type) {
+        const int standing = CEconomyScenario::Standing(player, type), sites = CEconomyScenario::Sites(player, type);
+        if (standing || sites)
+            std::printf("building %d type %d standing %d sites %d\n", player, type, standing, sites);
+    }
+    std::printf("economy AIs %d %d\n", player, CEconomyScenario::EconomyAIs(player));
+    for (int kind = 2; kind <= 12; ++kind)
+        std::printf("schedule %d kind %d entries %d\n", player, kind, CEconomyScenario::ScheduleEntries(player, kind));
+}
+
 int Fail(const std::string& line)
 {
     std::fflush(stdout);
@@ -137,6 +171,13 @@ int main(int argc, char** argv)
 {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         Usage(stdout);
+        return 0;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--economy-map") == 0) {
+        uint32_t side = 0;
+        std::string error = "the side is not a number";
+        if (!Number(argv[3], side) || !CEconomyScenario::WriteMap(argv[2], side, &error))
+            return Fail(error);
         return 0;
     }
     SOptions o;
@@ -164,7 +205,16 @@ int main(int argc, char** argv)
             return Fail("no game starts from the map '" + o.map + "'");
     }
 
+    if (o.openSectors && o.save.empty())
+        CEconomyScenario::OpenSectors();
+    std::unique_ptr<CCommandLog> log;
+    if (!o.commandLog.empty())
+        log = std::make_unique<CCommandLog>();
+
     uint32_t tick = g_pGameData->m_uLogicTick;
+    // A save at the start tick holds the game as it was set up or loaded.
+    if (o.saveAt && o.saveTick == tick && !CGameRun::SaveGame(o.saveFile.c_str()))
+        return Fail("the game cannot be saved into '" + o.saveFile + "'");
     uint32_t printed = tick;
     bool any = false;
     uint32_t ran = 0;
@@ -193,6 +243,15 @@ int main(int argc, char** argv)
     spent += Clock::now() - begin;
     if (!any || printed != tick)
         PrintHash(tick);
+    if (o.buildings)
+        PrintBuildings(static_cast<int>(o.buildings));
+    if (log) {
+        FILE* f = std::fopen(o.commandLog.c_str(), "w");
+        if (!f)
+            return Fail("the command log cannot be written into '" + o.commandLog + "'");
+        log->Write(f);
+        std::fclose(f);
+    }
     const double seconds = std::chrono::duration<double>(spent).count();
     std::printf("ticks per second %.1f\n", seconds > 0 ? ran / seconds : 0.0);
     return 0;

@@ -1,0 +1,144 @@
+#include "headlessgame/EconomyScenario.h"
+
+#include <vector>
+
+#include "ai/AIEcoSectorAIEx.h"
+#include "ai/AIMain.h"
+#include "ai/AINormalSectorAI.h"
+#include "ai/AIPlayerAI.h"
+#include "ai/EcoSectorAI.h"
+#include "ai/IScheduleEntry.h"
+#include "ai/Schedule.h"
+#include "main/PlayerManager.h"
+#include "mapobjects/Homling/HomlingTypes.h"
+#include "mapobjects/PileTypes.h"
+#include "mapobjects/RaceTypes.h"
+#include "mapobjects/building/BuildingMgr.h"
+#include "mapwriter/MissionMapWriter.h"
+#include "world/Grid.h"
+#include "worldgen/WorldGen.h"
+
+namespace {
+
+constexpr int kLandRadius = 40;
+constexpr int kHumanRadius = 8;
+constexpr int kClearRadius = 7;  // no trees or stones where the people stand
+
+} // namespace
+
+bool CEconomyScenario::WriteMap(const std::string& path, uint32_t side, std::string* error)
+{
+    if (side < 128 || side > 1024 || side % 16 != 0) {
+        if (error)
+            *error = "the side must be a multiple of 16 from 128 to 1024";
+        return false;
+    }
+    const int cx = StartX(side), cy = StartY(side);
+    const int hx = static_cast<int>(side) - 24, hy = static_cast<int>(side) / 2;
+    worldgen::SOptions base;
+    base.side = side;
+    base.seed = 3;
+    base.lakes = 0;
+    base.rocks = 0;
+    base.trees = 0;
+    base.players = 0;
+    base.rough = 0;
+    worldgen::SWorld w = worldgen::Generate(base);
+    worldgen::SEconomyOptions eco;
+    eco.seed = 11;
+    eco.player = kComputer;
+    eco.cx = cx;
+    eco.cy = cy;
+    eco.radius = kLandRadius;
+    eco.coast = false;
+    worldgen::PaintEconomy(w, eco);
+    for (int y = cy - kClearRadius; y <= cy + kClearRadius; ++y)
+        for (int x = cx - kClearRadius; x <= cx + kClearRadius; ++x)
+            if (w.OnMap(x, y) && Grid::Distance(x - cx, y - cy) <= kClearRadius) {
+                const size_t k = w.Index(x, y);
+                w.blocked[k] = 0;
+                w.resource[k] = 0;
+                w.type[k] = 16;
+            }
+    for (int y = hy - kHumanRadius; y <= hy + kHumanRadius; ++y)
+        for (int x = hx - kHumanRadius; x <= hx + kHumanRadius; ++x)
+            if (w.OnMap(x, y) && Grid::Distance(x - hx, y - hy) <= kHumanRadius)
+                w.owner[w.Index(x, y)] = 1;
+
+    mapwriter::SMissionMap m;
+    m.side = side;
+    m.title = "Economy";
+    m.players = {{RACE_VIKING, hx, hy, "Human"}, {RACE_ROMAN, cx, cy, "Romans"}};
+    m.world = std::make_shared<const mapwriter::SEditorWorld>(worldgen::ToEditorWorld(w));
+    m.piles = {{static_cast<uint16_t>(cx - 3), static_cast<uint16_t>(cy - 2), GOOD_BOARD, kBoards},
+               {static_cast<uint16_t>(cx + 3), static_cast<uint16_t>(cy - 2), GOOD_STONE, kStones}};
+    const auto people = [&](int count, int type, int row) {
+        for (int i = 0; i < count; ++i)
+            m.homlings.push_back({static_cast<uint16_t>(cx - 5 + i % 10), static_cast<uint16_t>(cy + row + i / 10),
+                                  static_cast<uint8_t>(type), static_cast<uint8_t>(kComputer)});
+    };
+    people(kCarriers, HOMLING_CARRIER, 1);
+    people(kDiggers, HOMLING_DIGGER, 4);
+    people(kBuilders, HOMLING_BUILDER, 5);
+    return mapwriter::MissionMapWriter(m).Write(path, error);
+}
+
+int CEconomyScenario::OpenSectors()
+{
+    if (!g_pAI)
+        return 0;
+    int made = 0;
+    for (int p = 1; p <= CPlayerManager::m_iNumberOfPlayer && p <= CPlayerManager::kMaxPlayers; ++p) {
+        auto* ai = dynamic_cast<CAINormalPlayerAI*>(g_pAI->PlayerAI(p));
+        if (!ai || ai->NumberOfSectorAIs() > 0)
+            continue;
+        const CPlayerInfo& info = CPlayerManager::m_cPlayerInfos[p];
+        made += ai->OpenSectorAt(info.m_iStartX, info.m_iStartY) ? 1 : 0;
+    }
+    return made;
+}
+
+int CEconomyScenario::Standing(int player, int type)
+{
+    return g_cBuildingMgr.GetNumberOfBuildings(player, type, CBuildingMgr::FINISHED);
+}
+
+int CEconomyScenario::Sites(int player, int type)
+{
+    return g_cBuildingMgr.GetNumberOfBuildings(player, type, CBuildingMgr::SITES);
+}
+
+namespace {
+
+template <class Each>
+void ForEachEconomyAI(int player, Each each)
+{
+    const CAIPlayerAI* ai = g_pAI ? g_pAI->PlayerAI(player) : nullptr;
+    for (int i = 0; ai && i < ai->NumberOfSectorAIs(); ++i)
+        if (const auto* s = dynamic_cast<const CAINormalSectorAI*>(ai->SectorAI(i)))
+            for (int k = 0; k < s->NumberOfEcoSectorAIs(); ++k)
+                each(*s->EcoSectorAI(k));
+}
+
+} // namespace
+
+int CEconomyScenario::ScheduleEntries(int player, int kind)
+{
+    int n = 0;
+    ForEachEconomyAI(player, [&](const CAIEcoSectorAIEx& e) {
+        if (const auto* eco = dynamic_cast<const CEcoSectorAI*>(e.EcoSectorAI()))
+            for (const CDynListEntry* d = eco->Schedule().Entries().Head(); d; d = d->m_pNext)
+                n += static_cast<const IScheduleEntry*>(d)->m_iKind == kind;
+    });
+    return n;
+}
+
+int CEconomyScenario::EconomyAIs(int player)
+{
+    const CAIPlayerAI* ai = g_pAI ? g_pAI->PlayerAI(player) : nullptr;
+    int n = 0;
+    for (int i = 0; ai && i < ai->NumberOfSectorAIs(); ++i)
+        if (const auto* s = dynamic_cast<const CAINormalSectorAI*>(ai->SectorAI(i)))
+            n += s->NumberOfEcoSectorAIs();
+    return n;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// A Roman computer player left to its economy AI: a generated map with its
+// start land (forests, stone fields, a river, mine ground), a storage of 40
+// boards and 40 stones, 30 carriers, 4 diggers and 4 builders; the human
+// player far off on a small land of its own. For the economy AI's
+// end-to-end checks and its run benchmark (a game of a generated data
+// folder: CHeadlessGame::UseGeneratedDataFolder).
+//
+// Castles and towers cannot stand yet (their role kinds are missing), so no
+// player AI finds a sector of its own: OpenSectors gives each computer
+// player without one a sector AI at its start position, as a castle there
+// would. A loaded game keeps its sector AIs in its save.
+#include <cstdint>
+#include <string>
+
+class CEconomyScenario {
+public:
+    static constexpr int kComputer = 2;
+    static constexpr int kBoards = 40;
+    static constexpr int kStones = 40;
+    static constexpr int kCarriers = 30;
+    static constexpr int kDiggers = 4;
+    static constexpr int kBuilders = 4;
+
+    // The map of the given side (a multiple of 16 from 128 to 1024).
+    static bool WriteMap(const std::string& path, uint32_t side, std::string* error = nullptr);
+    // The computer player's start position on a map of the side.
+    static int StartX(uint32_t side) { return static_cast<int>(side / 4); }
+    static int StartY(uint32_t side) { return static_cast<int>(side / 4); }
+
+    // The sector AIs of the running game's computer players: how many were
+    // made.
+    static int OpenSectors();
+
+    // What the player has of a building type: finished and sites.
+    static int Standing(int player, int type);
+    static int Sites(int player, int type);
+    // The economy AIs of the player's sector AIs.
+    static int EconomyAIs(int player);
+    // The entries of the kind (IScheduleEntry's kinds) in the schedules of
+    // the player's economy AIs.
+    static int ScheduleEntries(int player, int kind);
+};
