@@ -3,10 +3,17 @@
 // UpdateLandChangement and followed by Execute, against making the AI's
 // lists afresh from the world after each change (and running Execute).
 // Both turn the element dark and tell the resource map. Target: the
-// incremental way at least 50 times cheaper. CPU time; the world is put
-// back between iterations outside the timing.
+// incremental way at least 50 times cheaper. cpu_ms is the CPU time of
+// the whole loop, the world change included, which both pay alike (the
+// flag and the resource map's recount of the square; timed alone beside
+// them) and which is no work of the AI. ai_kcycles is the AI's own work
+// alone: the processor's time-stamp counter read around the AI's part of
+// each change (a few nanoseconds a read), summed. The world is put back
+// between iterations outside the timing.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,7 +32,21 @@
 #include "world/WorldManager.h"
 #include "worldgen/WorldGen.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
 namespace {
+
+// A cheap clock for the short AI parts of a change.
+inline uint64_t Cycles()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    return __rdtsc();
+#else
+    return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+#endif
+}
 
 constexpr int kSide = 256;
 constexpr int kDarkFrom = 64, kDarkTo = 192;  // the dark block's element range, both axes
@@ -105,22 +126,28 @@ void BM_RebuildEachChange(benchmark::State& state)
         return;
     }
     double total = 0.0;
+    uint64_t ai = 0;
     size_t border = 0;
     for (auto _ : state) {
         w.Restore();
         const double a = bench::CpuMs();
         for (int k : w.changes) {
             w.Darken(k);
-            CAIDarkTribe eco(kComputer);
-            eco.InitDarkTribeElements();
-            eco.Execute();
-            border = eco.BorderSquares().size();
+            const uint64_t c = Cycles();
+            {
+                CAIDarkTribe eco(kComputer);
+                eco.InitDarkTribeElements();
+                eco.Execute();
+                border = eco.BorderSquares().size();
+            }
+            ai += Cycles() - c;
             benchmark::DoNotOptimize(border);
         }
         total += bench::CpuMs() - a;
     }
     state.counters["border"] = static_cast<double>(border);
     state.counters["cpu_ms"] = total / static_cast<double>(state.iterations());
+    state.counters["ai_kcycles"] = static_cast<double>(ai) / 1e3 / static_cast<double>(state.iterations());
 }
 
 void BM_UpdateEachChange(benchmark::State& state)
@@ -131,6 +158,7 @@ void BM_UpdateEachChange(benchmark::State& state)
         return;
     }
     double total = 0.0;
+    uint64_t ai = 0;
     size_t border = 0;
     for (auto _ : state) {
         w.Restore();
@@ -139,8 +167,10 @@ void BM_UpdateEachChange(benchmark::State& state)
         const double a = bench::CpuMs();
         for (int k : w.changes) {
             w.Darken(k);
+            const uint64_t c = Cycles();
             eco.UpdateLandChangement(k % kSide, k / kSide, true);
             eco.Execute();
+            ai += Cycles() - c;
         }
         total += bench::CpuMs() - a;
         border = eco.BorderSquares().size();
@@ -148,8 +178,28 @@ void BM_UpdateEachChange(benchmark::State& state)
     }
     state.counters["border"] = static_cast<double>(border);
     state.counters["cpu_ms"] = total / static_cast<double>(state.iterations());
+    state.counters["ai_kcycles"] = static_cast<double>(ai) / 1e3 / static_cast<double>(state.iterations());
 }
 
+void BM_WorldChangesAlone(benchmark::State& state)
+{
+    SWorldOfTheBench& w = World();
+    if (!w.Ready()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    double total = 0.0;
+    for (auto _ : state) {
+        w.Restore();
+        const double a = bench::CpuMs();
+        for (int k : w.changes)
+            w.Darken(k);
+        total += bench::CpuMs() - a;
+    }
+    state.counters["cpu_ms"] = total / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_WorldChangesAlone)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RebuildEachChange)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_UpdateEachChange)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

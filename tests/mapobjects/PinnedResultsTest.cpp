@@ -63,12 +63,14 @@ std::function<std::function<void(uint32_t)>()> Start(Args... args)
 // chunk 150 (the random states stayed); and when it gained the statistic
 // archive, chunk 137, and the tiling's own tables, chunk 211 (the random
 // states stayed); and when the decorations' chunk 164 gained the rotation
-// order of the static entities (the random states stayed).
+// order of the static entities (the random states stayed); and when the
+// headless game made the players' game records (mana and magic) as the
+// program does, which enter the hash (the random states stayed).
 const SPinned kPinned[] = {
-    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0x6cd9d05897abf24cull, 0xce240106u}},
-    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0x6c1a20745c0857e2ull, 0xd47ba996u}},
-    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0x87acec884c3668b8ull, 0x7a909d6cu}},
-    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0x24b41711704d6a36ull, 0x1a765746u}},
+    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0x9f4ace7c61626caeull, 0xce240106u}},
+    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0xad2a5ffe7e1a99acull, 0xd47ba996u}},
+    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0x32d449596254d41aull, 0x7a909d6cu}},
+    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0x57b6fde6a49d24d4ull, 0x1a765746u}},
 };
 
 class PinnedResultsTest : public ::testing::Test {

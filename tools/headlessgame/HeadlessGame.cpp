@@ -15,6 +15,7 @@
 #include "baselib/Net/INetworkEngine.h"
 #include "headlessgame/HeadlessStateGame.h"
 #include "main/LockstepStep.h"
+#include "main/PlayerManager.h"
 #include "main/GameType.h"
 #include "platform/DataFolder.h"
 #include "game/GameAssembly.h"
@@ -28,6 +29,9 @@ void InstallOnce()
     static const bool s_done = [] {
         InstallGameSubsystems(CHeadlessGame::Subsystems());
         RegisterClasses();
+        // As the program after its install: the players' game records
+        // (mana and magic among them) exist for every game.
+        CPlayerManager::CreateGameDataRecords();
         return true;
     }();
     (void)s_done;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "baselib/ChunkTypes.h"
+#include "mapwriter/AIVersusAIMap.h"
 #include "mapwriter/MapWriter.h"
 #include "mapwriter/MissionMapWriter.h"
 #include "mapwriter/WorldLayerWriter.h"
@@ -18,6 +19,7 @@ const char kUsage[] =
     "              [--editor] [--campaign] [--cooperation] [--homlings] [--buildings] [--world]\n"
     "              [--end 0|5]\n"
     "       mapgen OUT --mission [--campaign] [--size EDGE]\n"
+    "       mapgen OUT --ai-vs-ai [--size EDGE] [--computers N]\n"
     "Writes a map with N players (1-8, default 2), N set-ups (1-10, default 2),\n"
     "a map of EDGE elements (default 256) and a preview of EDGE pixels (0: none;\n"
     "default 128), the four texts packed, and the editor information chunk.\n"
@@ -26,7 +28,10 @@ const char kUsage[] =
     "16 from 16 to 1024.\n"
     "--mission writes a complete mission map instead: two players (a human and a\n"
     "computer), the sample world, empty building, Homling and pile chunks and a\n"
-    "script; a tutorial unless --campaign (EDGE default 64).\n";
+    "script; a tutorial unless --campaign (EDGE default 64).\n"
+    "--ai-vs-ai writes the map computer players play each other on: an idle human\n"
+    "and N computers (2-7, default 4; the last a Zovi Vurud) with their start\n"
+    "buildings, units and goods (EDGE a multiple of 16 from 128 to 1024, default 256).\n";
 
 int Fail(const std::string& text)
 {
@@ -53,7 +58,8 @@ int main(int argc, char** argv)
         return Fail("no output file (see mapgen --help)");
     long players = 2, setups = 2, size = 256, preview = 128, end = 5;
     mapwriter::SMapInfo info;
-    bool homlings = false, buildings = false, world = false, mission = false, sized = false;
+    long computers = 4;
+    bool homlings = false, buildings = false, world = false, mission = false, sized = false, aiVersusAI = false;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : "";
@@ -75,8 +81,21 @@ int main(int argc, char** argv)
         else if (a == "--buildings") buildings = true;
         else if (a == "--world") world = true;
         else if (a == "--mission") mission = true;
+        else if (a == "--ai-vs-ai") aiVersusAI = true;
+        else if (a == "--computers" && Number(v, 2, 7, computers)) ++i;
         else
             return Fail("bad argument '" + a + "' (see mapgen --help)");
+    }
+    if (aiVersusAI) {
+        mapwriter::SAIVersusAI o;
+        o.side = static_cast<uint32_t>(sized ? size : 256);
+        o.computers = static_cast<int>(computers);
+        if (o.side % 16 != 0 || o.side < 128 || o.side > 1024)
+            return Fail("--ai-vs-ai needs a size that is a multiple of 16 from 128 to 1024");
+        std::string error;
+        if (!mapwriter::MissionMapWriter(mapwriter::AIVersusAIMap(o)).Write(argv[1], &error))
+            return Fail(error);
+        return 0;
     }
     if (mission) {
         mapwriter::SMissionMap m;

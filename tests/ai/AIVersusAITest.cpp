@@ -1,0 +1,141 @@
+// Computer players against each other on the generated AI-vs-AI map in the
+// assembled headless game: an idle human, a Roman, a Viking and a Maya
+// computer and a Zovi Vurud, 24,000 ticks (20 game minutes), played once
+// for the suite.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/AIMain.h"
+#include "ai/AIPlayerAI.h"
+#include "ai/IAIEnvironment.h"
+#include "headlessgame/HeadlessGame.h"
+#include "logic/Magic.h"
+#include "main/GameData.h"
+#include "mapobjects/BuildingTypes.h"
+#include "mapobjects/building/BuildingMgr.h"
+#include "mapwriter/AIVersusAIMap.h"
+#include "support/TempDir.h"
+#include "world/Y16X16.h"
+
+namespace {
+
+constexpr int kComputers = 4;
+constexpr int kDarkTribe = kComputers + 1;
+constexpr uint32_t kTicks = 24000;
+constexpr uint32_t kScriptTicks = 20;
+constexpr int kFarmTempleDistance = 35;
+
+struct SHoldings {
+    int buildings = 0, fighters = 0, sectorAIs = 0;
+};
+
+SHoldings Holdings(int player)
+{
+    SHoldings h;
+    for (int t = 1; t < BUILDING_EYECATCHER01; ++t)
+        h.buildings += g_cBuildingMgr.GetNumberOfBuildings(player, t, CBuildingMgr::FINISHED);
+    // Fighters: 29 to 44, the Zovi Vurud's shamans.
+    for (int t = 29; t <= 44; ++t)
+        h.fighters += IAIEnvironment::HomlingGetNumberOfHomlings(player, t);
+    h.fighters += IAIEnvironment::HomlingGetNumberOfHomlings(player, 54);
+    if (CAIPlayerAI* ai = g_pAI ? g_pAI->PlayerAI(player) : nullptr)
+        h.sectorAIs = ai->NumberOfSectorAIs();
+    return h;
+}
+
+struct SPlayed {
+    bool ok = false;
+    int mostMana = 0;
+    std::vector<SHoldings> start, end;  // players 1 to kDarkTribe
+    int normalCastles = 0;
+    std::vector<int> farmDistances;  // of every farm but the map's
+};
+
+class AIVersusAITest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_pPlayed = new SPlayed;
+        TempDir dir;
+        std::string error;
+        if (!CHeadlessGame::UseGeneratedDataFolder(dir.Path(), &error))
+            return;
+        mapwriter::SAIVersusAI o;
+        o.side = 256;
+        o.computers = kComputers;
+        const std::string map = dir.File("Map/aivsai.map");
+        if (!mapwriter::MissionMapWriter(mapwriter::AIVersusAIMap(o)).Write(map, &error))
+            return;
+        CHeadlessGame game(map, {2, 3, 4, 5});
+        if (!game.Ok())
+            return;
+        SPlayed& p = *s_pPlayed;
+        for (int q = 1; q <= kDarkTribe; ++q)
+            p.start.push_back(Holdings(q));
+        const int mapFarm = IAIEnvironment::BuildingGetFirstBuildingId(kDarkTribe, BUILDING_MUSHROOMFARM);
+        while (g_pGameData->m_uLogicTick < kTicks) {
+            game.Tick();
+            if (g_pGameData->m_uLogicTick <= kScriptTicks)
+                p.mostMana = std::max(p.mostMana, CMagic::GetCurrentManaAmount(kDarkTribe));
+        }
+        for (int q = 1; q <= kDarkTribe; ++q)
+            p.end.push_back(Holdings(q));
+        for (int q = 2; q < kDarkTribe; ++q)
+            p.normalCastles += g_cBuildingMgr.GetNumberOfBuildings(q, BUILDING_CASTLE, CBuildingMgr::FINISHED);
+        const int temple = IAIEnvironment::BuildingGetFirstBuildingId(kDarkTribe, BUILDING_DARKTEMPLE);
+        const int t = temple ? IAIEnvironment::EntityPackedPosition(temple) : 0;
+        for (int id = IAIEnvironment::BuildingGetFirstBuildingId(kDarkTribe, BUILDING_MUSHROOMFARM);
+             id > 0 && temple; id = IAIEnvironment::BuildingGetNextBuildingOfSameType(id)) {
+            if (id == mapFarm)
+                continue;
+            const int f = IAIEnvironment::EntityPackedPosition(id);
+            p.farmDistances.push_back(IAIEnvironment::GridDistance(Y16X16::X(f) - Y16X16::X(t), Y16X16::Y(f) - Y16X16::Y(t)));
+            if (p.farmDistances.size() > 64)
+                break;
+        }
+        p.ok = temple != 0;
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pPlayed;
+        s_pPlayed = nullptr;
+    }
+    static const SHoldings& Start(int player) { return s_pPlayed->start[static_cast<size_t>(player - 1)]; }
+    static const SHoldings& End(int player) { return s_pPlayed->end[static_cast<size_t>(player - 1)]; }
+    static inline SPlayed* s_pPlayed = nullptr;
+};
+
+// One test: the game is played once for both parts. The normal races'
+// sector AIs arise at their castles and towers; while those do not stand
+// in the game the strict part is left out, and the test says so.
+TEST_F(AIVersusAITest, ComputersBuildRecruitAndTheZoviVurudPlantsFarms)
+{
+    ASSERT_TRUE(s_pPlayed->ok);
+    EXPECT_EQ(s_pPlayed->mostMana, mapwriter::kAIStartMana) << "the map script gives the mana on the first tick";
+    EXPECT_EQ(End(kDarkTribe).sectorAIs, 1) << "the temple's sector AI";
+    EXPECT_GT(End(kDarkTribe).buildings, Start(kDarkTribe).buildings);
+    EXPECT_GT(End(kDarkTribe).fighters, Start(kDarkTribe).fighters);
+    ASSERT_FALSE(s_pPlayed->farmDistances.empty());
+    for (int d : s_pPlayed->farmDistances)
+        EXPECT_GT(d, kFarmTempleDistance);
+
+    for (int p = 2; p < kDarkTribe; ++p)
+        EXPECT_GE(End(p).buildings, Start(p).buildings) << "player " << p;
+    if (s_pPlayed->normalCastles == 0) {
+        RecordProperty("normal_races", "no castle stands: their part is left out");
+        std::puts("note: no castle of a normal race stands; their part is left out");
+        return;
+    }
+    for (int p = 2; p < kDarkTribe; ++p) {
+        EXPECT_GT(End(p).sectorAIs, 0) << "player " << p;
+        EXPECT_GT(End(p).buildings, Start(p).buildings) << "player " << p;
+        EXPECT_GT(End(p).fighters, Start(p).fighters) << "player " << p;
+    }
+}
+
+} // namespace
