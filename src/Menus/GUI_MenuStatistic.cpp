@@ -5,6 +5,7 @@
 #include <string>
 #include <strings.h>
 
+#include "Menus/GUI_MenuHistory.h"
 #include "Menus/GuiServices.h"
 #include "logic/EndStatistic.h"
 #include "main/GameSettings.h"
@@ -64,8 +65,7 @@ void GUI_MenuStatistic::OnFSCommand(const char* command, const char* args)
 {
     if (command && !strcasecmp(command, "next")) {
         if (CMissionEnd::s_bDarkCampaignCompleted && CGameSettings::m_iDarkOutroShowed == 0) {
-            if (GuiServices().SetHistoryType)
-                GuiServices().SetHistoryType(kOutro);
+            GUI_MenuHistory::GetInstance()->SetType(GUI_MenuHistory::kOutro);
             if (m_pOwner)
                 m_pOwner->SwitchMenu("MenuHistory");
             CGameSettings::m_iDarkOutroShowed = 1;

@@ -124,9 +124,6 @@ struct SGuiServices {
     void (*ChangeScreenOrientation)() = nullptr;
     void (*ResetAutosaveTime)() = nullptr;
     int (*TouchTravelY)(int touch) = nullptr;
-    // The history page's text before it is shown (1 the Dark campaign's
-    // outro).
-    void (*SetHistoryType)(int type) = nullptr;
 };
 
 // The services in force; the default set until an entry is replaced.

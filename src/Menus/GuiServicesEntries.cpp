@@ -12,7 +12,7 @@
     X(FastBuild) X(SetDragRectangle) X(SetWorkAreaFlag) X(ScriptEventCall) X(ObjectsShift) \
     X(ReopenSelectionDialog) X(MilitaryPlaces) X(BarracksSlots) X(Mana) X(VehicleCount) X(ToolGood) X(LogicTick)  \
     X(SaveGameInfo) X(IncreaseMana) X(CreateCheatResources) X(SetCampaignStatus) \
-    X(SaveSettings) X(ChangeScreenOrientation) X(ResetAutosaveTime) X(TouchTravelY) X(SetHistoryType)
+    X(SaveSettings) X(ChangeScreenOrientation) X(ResetAutosaveTime) X(TouchTravelY)
 
 void ListGuiServices(InstalledEntryList& out)
 {

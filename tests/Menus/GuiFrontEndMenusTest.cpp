@@ -64,7 +64,6 @@ struct SFakeSide {
     int language = 0;
     int displacement = 0;  // of the touch, each report
     int travel = 0;        // of the touch since its start
-    int historyType = -1;
     bool preloadResult = true;
     std::vector<std::string> preloads;
     std::map<std::string, std::string> saves_on_disk;
@@ -130,7 +129,6 @@ struct CFrontEndFixture : CGuiManagerFixture {
         s.SetLanguage = [](int l) { s_side.language = l; };
         s.GetTouchDisplacementY = [](int) { return s_side.displacement; };
         s.TouchTravelY = [](int) { return s_side.travel; };
-        s.SetHistoryType = [](int t) { s_side.historyType = t; };
         s.SaveGameInfo = [](const char* name, std::string& text) {
             const auto it = s_side.saves_on_disk.find(name);
             if (it == s_side.saves_on_disk.end())
@@ -582,7 +580,7 @@ TEST(GuiFrontEnd, NextAfterTheDarkCampaignShowsTheOutroOnce)
     CMissionEnd::s_bDarkCampaignCompleted = true;
     f.Tap(390, 299);
     EXPECT_EQ(f.gui->GetCurrentMenu(), GUI_MenuHistory::GetInstance());
-    EXPECT_EQ(s_side.historyType, 1);
+    EXPECT_EQ(GUI_MenuHistory::GetInstance()->GetType(), GUI_MenuHistory::kOutro);
     EXPECT_EQ(CGameSettings::m_iDarkOutroShowed, 1);
     EXPECT_EQ(s_side.saves, 1);
     EXPECT_FALSE(CMissionEnd::s_bDarkCampaignCompleted);
