@@ -24,7 +24,6 @@ constexpr int kOkText = 536;
 constexpr int kNextText = 363;
 constexpr int kEconomyView = 8;
 constexpr int kMilitaryView = 19;
-constexpr int kOutro = 1;
 
 const char* Text(int id)
 {
