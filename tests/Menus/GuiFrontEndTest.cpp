@@ -4,6 +4,8 @@
 // glide, the briefing, the help pages and the scrolling pages.
 #include <gtest/gtest.h>
 
+#include "platform/DeviceFunctions.h"
+
 #include <string>
 
 #include "GuiManagerFixture.h"
@@ -484,6 +486,13 @@ TEST(GuiFrontEnd, CreditsDriftAtHalfSpeedAndTheStoryWaitsAfterAWrap)
     f.gui->PushMenu(GUI_MenuCredits::GetInstance());
     EXPECT_EQ(f.TextOf("MenuCredits.Area.Text"), "s2161");
     GUI_MenuCredits* credits = GUI_MenuCredits::GetInstance();
+    // Its places take the game's name and the version; nothing else of the
+    // text is a conversion.
+    GuiServices().GetString = [](int id) { return id == 2161 ? "%s %s %n%x%s" : FrontEndString(id); };
+    f.gui->SwitchMenu(credits);
+    EXPECT_EQ(f.TextOf("MenuCredits.Area.Text"), std::string("s2159 ") + GetBundleVersion() + " %n%x%s");
+    GuiServices().GetString = FrontEndString;
+    f.gui->SwitchMenu(credits);
     EXPECT_FLOAT_EQ(credits->AreaY(), 280);
     credits->Update(16);
     EXPECT_FLOAT_EQ(credits->AreaY(), 279.5f);
