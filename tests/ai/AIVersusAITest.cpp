@@ -17,6 +17,7 @@
 #include "logic/Magic.h"
 #include "main/GameData.h"
 #include "mapobjects/BuildingTypes.h"
+#include "mapobjects/PileTypes.h"
 #include "mapobjects/building/BuildingMgr.h"
 #include "mapwriter/AIVersusAIMap.h"
 #include "support/TempDir.h"
@@ -109,6 +110,51 @@ protected:
     static const SHoldings& End(int player) { return s_pPlayed->end[static_cast<size_t>(player - 1)]; }
     static inline SPlayed* s_pPlayed = nullptr;
 };
+
+// What the map gives: for the 512 map of the benchmark, seven computers.
+TEST(AIVersusAIMapTest, EachComputerGetsItsStart)
+{
+    mapwriter::SAIVersusAI o;
+    o.side = 512;
+    o.computers = 7;
+    const mapwriter::SMissionMap m = mapwriter::AIVersusAIMap(o);
+    ASSERT_EQ(m.players.size(), 8u);
+    const int races[] = {0, 0, 1, 2, 0, 1, 2, 3};
+    for (int p = 1; p <= 8; ++p) {
+        EXPECT_EQ(m.players[static_cast<size_t>(p - 1)].race, races[p - 1]) << p;
+        std::vector<int> types;
+        for (const mapwriter::SMapBuilding& b : m.buildings)
+            if (b.player == p)
+                types.push_back(b.type);
+        const std::vector<int> want = p == 1   ? std::vector<int>{BUILDING_CASTLE}
+                                      : p == 8 ? std::vector<int>{BUILDING_DARKTEMPLE, BUILDING_MUSHROOMFARM}
+                                               : std::vector<int>{BUILDING_CASTLE, BUILDING_GUARDTOWERSMALL,
+                                                                  BUILDING_BARRACKS, BUILDING_STORAGEAREA};
+        EXPECT_EQ(types, want) << p;
+        int carriers = 0;
+        for (const mapwriter::SMapHomling& h : m.homlings)
+            carriers += h.player == p && h.type == 1;
+        EXPECT_EQ(carriers, p == 1 || p == 8 ? 0 : mapwriter::kAIStartCarriers) << p;
+    }
+    // The goods: one storage's swords and bows per normal computer.
+    int swords = 0, bows = 0;
+    for (const mapwriter::SMapPile& pile : m.piles) {
+        EXPECT_EQ(pile.kind, mapwriter::SMapPile::kStorage);
+        swords += pile.good == GOOD_SWORD ? pile.amount : 0;
+        bows += pile.good == GOOD_BOW ? pile.amount : 0;
+    }
+    EXPECT_EQ(swords, 6 * mapwriter::kAIStartSwords);
+    EXPECT_EQ(bows, 6 * mapwriter::kAIStartBows);
+    // 6 x 6 dark squares under the temple.
+    ASSERT_NE(m.world, nullptr);
+    int dark = 0;
+    for (uint32_t k = 0; k < o.side * o.side; ++k)
+        dark += (m.world->landscape[4 * k + 2] & 0x40) != 0;
+    EXPECT_EQ(dark, 36 * 16 * 16);
+    const mapwriter::SMapPlayer& z = m.players[7];
+    EXPECT_NE(m.world->landscape[4 * m.world->Index(static_cast<uint32_t>(z.x), static_cast<uint32_t>(z.y)) + 2] & 0x40, 0);
+    EXPECT_NE(m.script.find("Magic.IncreaseMana(8, 200)"), std::string::npos);
+}
 
 // One test: the game is played once for both parts. The normal races'
 // sector AIs arise at their castles and towers; while those do not stand
