@@ -24,6 +24,7 @@
 #include "baselib/J6MemChunk.h"
 #include "baselib/QWException.h"
 #include "baselib/EventTypes.h"
+#include "main/GameData.h"
 #include "mapobjects/Homling/HomlingMgr.h"
 #include "mapobjects/RaceTypes.h"
 #include "world/Grid.h"
@@ -569,10 +570,14 @@ TEST_F(AINormalSectorAITest, TheRecordLoadsBackAndRefusesDamage)
     s.m_cAttack.m_iTargetX = 9;
     const std::vector<uint8_t> bytes = SavedBytes([&](IJ6Chunk& c) { s.Save(c); });
     const auto load = [](const std::vector<uint8_t>& b) {
+        // Made and read for a load, it draws nothing: the loaded game keeps
+        // the random state of the game it was saved from.
+        const uint32_t random = g_pGameData->m_uRandomState;
         CAINormalSectorAI back(g_pAI->PlayerAI(2), 0);
         CJ6MemChunk in;
         in.InitLoadData(b.data(), static_cast<unsigned int>(b.size()));
         back.Load(in);
+        EXPECT_EQ(g_pGameData->m_uRandomState, random);
         EXPECT_EQ(back.m_cAttack.m_iState, CAIAgentAttack::ATTACKING);
         return SavedBytes([&](IJ6Chunk& c) { back.Save(c); });
     };
