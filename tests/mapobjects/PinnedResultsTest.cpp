@@ -63,12 +63,14 @@ std::function<std::function<void(uint32_t)>()> Start(Args... args)
 // chunk 150 (the random states stayed); and when it gained the statistic
 // archive, chunk 137, and the tiling's own tables, chunk 211 (the random
 // states stayed); and when the decorations' chunk 164 gained the rotation
-// order of the static entities (the random states stayed).
+// order of the static entities (the random states stayed); and when the
+// computer players' chunk 150 gained the task-force registry's and the
+// schedulers' order (the random states stayed).
 const SPinned kPinned[] = {
-    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0x6cd9d05897abf24cull, 0xce240106u}},
-    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0x6c1a20745c0857e2ull, 0xd47ba996u}},
-    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0x87acec884c3668b8ull, 0x7a909d6cu}},
-    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0x24b41711704d6a36ull, 0x1a765746u}},
+    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0x5e9f2c03b6750087ull, 0xce240106u}},
+    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0x59a5d759098cb3ddull, 0xd47ba996u}},
+    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0x1806f9658850a8d7ull, 0x7a909d6cu}},
+    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0x343ba691f39886a1ull, 0x1a765746u}},
 };
 
 class PinnedResultsTest : public ::testing::Test {
