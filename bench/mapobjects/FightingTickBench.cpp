@@ -25,9 +25,9 @@ constexpr int kTicks = 2000;
 // The state at tick 2,000 in this (release) build, taken with every search
 // run anew once the soldiers were the game's own and the hash held the
 // trade data, the computer players' chunk, the statistic archive, the
-// tiling's tables, the decorations' rotation order and the AI's run phase
-// (the random state stayed).
-constexpr uint64_t kPinnedHash = 0x3bd76d3ca07e8b67ull;
+// tiling's tables, the decorations' rotation order, the AI's run phase and
+// the AI's task-force and scheduler order (the random state stayed).
+constexpr uint64_t kPinnedHash = 0x98e54e462f16be38ull;
 constexpr uint32_t kPinnedRandom = 0x027041beu;
 
 std::string Map256()
