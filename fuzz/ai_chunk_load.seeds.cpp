@@ -30,6 +30,19 @@ int main(int argc, char** argv)
     bad = running;
     bad[0] ^= 0x10;
     w.Add("signature", bad);
+    // The order block of the task forces and schedulers: left out (an older
+    // chunk) and with a count the load did not give.
+    size_t order = running.size() - 4;
+    while (order > 0 && ByteOrder::GetLE32(running.data() + order) != CAIMain::kOrderSignature)
+        order -= 4;
+    if (order > 0) {
+        std::vector<uint8_t> old(running.begin(), running.begin() + static_cast<long>(order));
+        old.insert(old.end(), running.end() - 4, running.end());
+        w.Add("no_order", old);
+        bad = running;
+        ByteOrder::PutLE32(bad.data() + order + 4, ByteOrder::GetLE32(bad.data() + order + 4) + 1);
+        w.Add("order_count", bad);
+    }
     // The Zovi Vurud's shaman attack record: a state and a version no
     // writer makes. Its temple set down when the map's is missing, so that
     // its sector AI is saved.

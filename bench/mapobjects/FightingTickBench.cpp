@@ -27,8 +27,9 @@ constexpr int kTicks = 2000;
 // trade data, the computer players' chunk, the statistic archive, the
 // tiling's tables, the decorations' rotation order, the AI's run phase and
 // the players' game records, which the headless game now makes as the
-// program does (the random state stayed).
-constexpr uint64_t kPinnedHash = 0xfe56ab3a86c99c81ull;
+// program does, and the AI's task-force and scheduler order (the random
+// state stayed).
+constexpr uint64_t kPinnedHash = 0x98e54e462f16be38ull;
 constexpr uint32_t kPinnedRandom = 0x027041beu;
 
 std::string Map256()

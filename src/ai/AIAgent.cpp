@@ -3,6 +3,8 @@
 #include "ai/AIScheduler.h"
 #include "baselib/IJ6Chunk.h"
 
+uint32_t CAIAgent::s_uChunkPlaces = 0;
+
 CAIAgent::~CAIAgent()
 {
     if (m_pScheduler)
@@ -13,6 +15,7 @@ void CAIAgent::ProcessEvent(const CAIEvent&) {}
 
 void CAIAgent::Save(IJ6Chunk& chunk)
 {
+    m_uChunkPlace = ++s_uChunkPlaces;
     chunk.SaveSignature(kSignature);
     chunk.SaveUnsigned32(kVersion);
     chunk.SaveSignature(kInnerSignature);
@@ -22,6 +25,7 @@ void CAIAgent::Save(IJ6Chunk& chunk)
 
 void CAIAgent::Load(IJ6Chunk& chunk)
 {
+    m_uChunkPlace = ++s_uChunkPlaces;
     chunk.LoadSignature(kSignature);
     chunk.LoadUnsigned32(kVersion, kVersion);
     chunk.LoadSignature(kInnerSignature);

@@ -47,6 +47,10 @@ public:
     CAIAgent* Previous() const { return m_pPrevious; }
     CAIAgent* Next() const { return m_pNext; }
     const char* Name() const { return m_pName; }
+    // Its place among the agent records of the last chunk 150 saved or
+    // loaded (1 on; 0 in none): the schedulers' order travels by it.
+    uint32_t ChunkPlace() const { return m_uChunkPlace; }
+    static void BeginChunk() { s_uChunkPlaces = 0; }
 
 protected:
     // Owners that build an agent outside a scheduler set its due tick here.
@@ -63,4 +67,6 @@ private:
     CAIAgent* m_pPrevious = nullptr;
     CAIAgent* m_pNext = nullptr;
     const char* m_pName;
+    uint32_t m_uChunkPlace = 0;
+    static uint32_t s_uChunkPlaces;
 };

@@ -10,6 +10,7 @@
 #include "ai/AIScripting.h"
 #include "ai/AITaskForces.h"
 #include "ai/resourcemap/AIResourceMap.h"
+#include "baselib/QWException.h"
 #include "main/PlayerManager.h"
 #include "world/Alliances.h"
 
@@ -219,6 +220,11 @@ int CAIMain::GetDifficultyLevel(int player) const
 
 void CAIMain::Save(IJ6Chunk& chunk)
 {
+    CAITaskForces::BeginChunk();
+    CAIAgent::BeginChunk();
+    for (CAIPlayerAI* ai : m_pPlayerAIs)
+        if (ai)
+            ai->Scheduler().ClearChunkPlaces();
     chunk.SaveSignature(kSignature);
     g_cAIRegions.Save(chunk);
     g_cAIPlayersScriptVars.Save(chunk);
@@ -236,12 +242,23 @@ void CAIMain::Save(IJ6Chunk& chunk)
         m_pPlayerAIs[p]->Save(chunk);
     }
     chunk.SaveUnsigned32(n + 1);
+    chunk.SaveSignature(kOrderSignature);
+    CAITaskForces::SaveOrder(chunk);
+    for (unsigned int p = 1; p <= n; ++p)
+        if (m_pPlayerAIs[p])
+            m_pPlayerAIs[p]->Scheduler().SaveOrder(chunk);
     chunk.SaveSignature(kEndSignature);
 }
 
 void CAIMain::Load(IJ6Chunk& chunk)
 {
     Init();
+    // Building the loaded sector AIs and the agents' resets draw from the
+    // game's generator; the saved state is the unbroken game's, so the load
+    // gives it back unchanged.
+    const uint32_t random = IAIEnvironment::m_pRandom ? *IAIEnvironment::m_pRandom : 0;
+    CAITaskForces::BeginChunk();
+    CAIAgent::BeginChunk();
     try {
         g_cAIPlayerEvaluations.EvaluateAllPlayers();
         chunk.LoadSignature(kSignature);
@@ -257,7 +274,19 @@ void CAIMain::Load(IJ6Chunk& chunk)
             CreatePlayerAI(static_cast<int>(p), &chunk);
             p = chunk.LoadUnsigned32(p + 1, n + 1);
         }
-        chunk.LoadSignature(kEndSignature);
+        // A chunk without the orders keeps the rebuilt ones.
+        const uint32_t next = chunk.LoadUnsigned32();
+        if (next == kOrderSignature) {
+            CAITaskForces::LoadOrder(chunk);
+            for (unsigned int q = 1; q <= n; ++q)
+                if (m_pPlayerAIs[q])
+                    m_pPlayerAIs[q]->Scheduler().LoadOrder(chunk);
+            chunk.LoadSignature(kEndSignature);
+        } else if (next != kEndSignature) {
+            throw CJ6InvalidMapException("AI: no end signature");
+        }
+        if (IAIEnvironment::m_pRandom)
+            *IAIEnvironment::m_pRandom = random;
     } catch (...) {
         // No half-read player AI outlives a damaged chunk.
         Done();

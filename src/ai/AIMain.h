@@ -17,6 +17,9 @@ public:
     static constexpr uint32_t kSignature = 0xA5901000u;
     static constexpr uint32_t kPlayersSignature = 0xA5901030u;
     static constexpr uint32_t kEndSignature = 0xA5901001u;
+    // Ahead of the task-force registry's order and the player AIs'
+    // scheduler orders; older chunks end without them.
+    static constexpr uint32_t kOrderSignature = 0xA5901040u;
     static constexpr int kMaxPlayers = 8;
     static constexpr uint32_t kEvaluationPeriod = 15;
 

@@ -424,13 +424,15 @@ void CAINormalSectorAI::Save(IJ6Chunk& chunk)
     m_cEvalDefence.Save(chunk);
     for (int i = 2; i < kAgents; ++i)
         Agent(i)->Save(chunk);
+    m_cOwnBuildings.SaveCursor(chunk);
+    m_cEnemyBuildings.SaveCursor(chunk);
     chunk.SaveSignature(kEndSignature);
 }
 
 void CAINormalSectorAI::Load(IJ6Chunk& chunk)
 {
     chunk.LoadSignature(kSignature);
-    chunk.LoadUnsigned32(kVersion, kVersion);
+    const uint32_t version = chunk.LoadUnsigned32(1, kVersion);
     CAISectorAI::Load(chunk);
     chunk.LoadSignature(kInnerSignature);
     for (CAIGoalCache* c : {&m_cDefenceInflu, &m_cDefenceOwner, &m_cOffenceDist, &m_cOffenceInflu, &m_cOffenceRes})
@@ -441,6 +443,10 @@ void CAINormalSectorAI::Load(IJ6Chunk& chunk)
     m_cEvalDefence.Load(chunk);
     for (int i = 2; i < kAgents; ++i)
         Agent(i)->Load(chunk);
+    if (version >= 2) {
+        m_cOwnBuildings.LoadCursor(chunk);
+        m_cEnemyBuildings.LoadCursor(chunk);
+    }
     chunk.LoadSignature(kEndSignature);
     CheckBasePosition();
     CreateEcoSectorAIsOfSector();

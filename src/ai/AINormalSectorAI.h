@@ -27,7 +27,8 @@ public:
     static constexpr uint32_t kSignature = 0xA5922000u;
     static constexpr uint32_t kInnerSignature = 0xA5920002u;
     static constexpr uint32_t kEndSignature = 0xA5922001u;
-    static constexpr uint32_t kVersion = 1;
+    // Version 2 adds the building cursors; version 1 loads with fresh ones.
+    static constexpr uint32_t kVersion = 2;
     static constexpr int kExtraReservoirs = 7;
     static constexpr int kMaxEcoSectorAIs = 512;
     static constexpr int kFirstMilitaryType = 46;

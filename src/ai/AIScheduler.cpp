@@ -1,5 +1,10 @@
 #include "ai/AIScheduler.h"
 
+#include <vector>
+
+#include "baselib/IJ6Chunk.h"
+#include "baselib/QWException.h"
+
 CAIScheduler::~CAIScheduler()
 {
     RemoveAllAgents();
@@ -124,4 +129,72 @@ uint32_t CAIScheduler::Execute(uint32_t now, uint32_t budget)
         delay = kMaxDelay;
     SetNextTick(now + delay);
     return total | delay << kCostBits;
+}
+
+void CAIScheduler::Append(CAIAgent* agent)
+{
+    CAIAgent* last = m_pHead;
+    while (last && last->m_pNext)
+        last = last->m_pNext;
+    agent->m_pPrevious = last;
+    agent->m_pNext = nullptr;
+    (last ? last->m_pNext : m_pHead) = agent;
+    agent->m_pScheduler = this;
+    ++m_iCount;
+}
+
+void CAIScheduler::ClearChunkPlaces()
+{
+    for (CAIAgent* a = m_pHead; a; a = a->m_pNext)
+        a->m_uChunkPlace = 0;
+}
+
+void CAIScheduler::SaveOrder(IJ6Chunk& chunk) const
+{
+    uint32_t n = 0;
+    for (const CAIAgent* a = m_pHead; a; a = a->m_pNext)
+        n += a->m_uChunkPlace != 0 ? 1u : 0u;
+    chunk.SaveUnsigned32(n);
+    for (const CAIAgent* a = m_pHead; a; a = a->m_pNext)
+        if (a->m_uChunkPlace != 0)
+            chunk.SaveUnsigned32(a->m_uChunkPlace);
+}
+
+void CAIScheduler::LoadOrder(IJ6Chunk& chunk)
+{
+    const uint32_t n = chunk.LoadUnsigned32(0, static_cast<uint32_t>(m_iCount));
+    std::vector<CAIAgent*> listed;
+    listed.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t place = chunk.LoadUnsigned32(1, 0xFFFFFFFFu);
+        CAIAgent* found = nullptr;
+        for (CAIAgent* a = m_pHead; a && !found; a = a->m_pNext)
+            if (a->m_uChunkPlace == place)
+                found = a;
+        if (!found)
+            throw CJ6InvalidMapException("AI scheduler: a place not in the list");
+        for (const CAIAgent* a : listed)
+            if (a == found)
+                throw CJ6InvalidMapException("AI scheduler: a place listed twice");
+        listed.push_back(found);
+    }
+    for (size_t i = 1; i < listed.size(); ++i) {
+        const CAIAgent* a = listed[i - 1];
+        const CAIAgent* b = listed[i];
+        if (a->m_uNextTick > b->m_uNextTick || (a->m_uNextTick == b->m_uNextTick && a->m_uPriority < b->m_uPriority))
+            throw CJ6InvalidMapException("AI scheduler: an order not by tick and priority");
+    }
+    std::vector<CAIAgent*> others;
+    for (CAIAgent* a = m_pHead; a; a = a->m_pNext) {
+        bool isListed = false;
+        for (const CAIAgent* l : listed)
+            isListed = isListed || l == a;
+        if (!isListed)
+            others.push_back(a);
+    }
+    RemoveAllAgents();
+    for (CAIAgent* a : listed)
+        Append(a);
+    for (CAIAgent* a : others)
+        Insert(a);
 }

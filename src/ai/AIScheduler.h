@@ -32,12 +32,23 @@ public:
 
     uint32_t Execute(uint32_t now, uint32_t budget) override;
 
+    // Agents due at one tick with one priority run in the order they went
+    // in, which a load does not repeat: chunk 150 carries the list by the
+    // agents' places in it (count, places head first).
+    void ClearChunkPlaces();
+    void SaveOrder(IJ6Chunk& chunk) const;
+    // Relinks the listed agents so; the others go in by tick and priority.
+    // Raises CJ6InvalidMapException on a place that is not one of this
+    // list's, one given twice, or an order not sorted by tick and priority.
+    void LoadOrder(IJ6Chunk& chunk);
+
     int Count() const { return m_iCount; }
     CAIAgent* Head() const { return m_pHead; }
 
 private:
     void Insert(CAIAgent* agent);
     void Unlink(CAIAgent* agent);
+    void Append(CAIAgent* agent);
 
     int32_t m_iCount = 0;
     CAIAgent* m_pHead = nullptr;

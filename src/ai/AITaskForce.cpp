@@ -210,6 +210,7 @@ const char* CAITaskForce::ShortName() const
 
 void CAITaskForce::Save(IJ6Chunk& chunk)
 {
+    m_uChunkPlace = CAITaskForces::NextChunkPlace();
     chunk.SaveSignature(kSignature);
     chunk.SaveUnsigned32(kRecordVersion);
     chunk.SaveSignature(kFieldsSignature);
@@ -232,6 +233,7 @@ void CAITaskForce::Save(IJ6Chunk& chunk)
 
 void CAITaskForce::Load(IJ6Chunk& chunk)
 {
+    m_uChunkPlace = CAITaskForces::NextChunkPlace();
     RemoveAllEntities();
     chunk.LoadSignature(kSignature);
     chunk.LoadUnsigned32(kRecordVersion, kRecordVersion);

@@ -116,6 +116,9 @@ public:
     CAITaskForceGroup* m_pGroup = nullptr;
     CAITaskForce* m_pPartner = nullptr;
     int32_t m_iSaveIndex = 0;
+    // Its place among the records of the last chunk 150 saved or loaded
+    // (1 on); 0 when in none. The registry's order travels by it.
+    uint32_t m_uChunkPlace = 0;
     uint8_t m_uDelay = 0;
     uint8_t m_uState = 0;
     uint8_t m_uNextState = 0;

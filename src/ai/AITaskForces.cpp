@@ -3,6 +3,10 @@
 #include "ai/AITaskForce.h"
 #include "ai/AITaskForceSquad.h"
 #include "ai/IAIEnvironment.h"
+#include "baselib/IJ6Chunk.h"
+#include "baselib/QWException.h"
+
+#include <vector>
 
 CAITaskForces g_cAITaskForces;
 
@@ -12,6 +16,7 @@ struct SRegistry {
     bool initialized = false;
     int32_t count = 0;
     int32_t remainder = 0;
+    uint32_t places = 0;
     CAITaskForce* first = nullptr;
     CAITaskForce* cursor = nullptr;
     int16_t counts[9][AI_TASK_FORCE_TYPE_COUNT] = {};
@@ -186,4 +191,74 @@ void CAITaskForces::DbgPrint()
     else
         IAIEnvironment::DbgTracePrintF("%i task forces, but TotalNumberOfTaskForces() returns %i!", n,
                                        s_sRegistry.count);
+}
+
+void CAITaskForces::BeginChunk()
+{
+    s_sRegistry.places = 0;
+    for (CAITaskForce* tf = s_sRegistry.first; tf; tf = tf->m_pNext)
+        tf->m_uChunkPlace = 0;
+}
+
+uint32_t CAITaskForces::NextChunkPlace()
+{
+    return ++s_sRegistry.places;
+}
+
+void CAITaskForces::SaveOrder(IJ6Chunk& chunk)
+{
+    uint32_t n = 0;
+    for (const CAITaskForce* tf = s_sRegistry.first; tf; tf = tf->m_pNext)
+        n += tf->m_uChunkPlace != 0 ? 1u : 0u;
+    chunk.SaveUnsigned32(n);
+    chunk.SaveUnsigned32(static_cast<uint32_t>(s_sRegistry.remainder));
+    chunk.SaveUnsigned32(s_sRegistry.cursor ? s_sRegistry.cursor->m_uChunkPlace : 0u);
+    for (const CAITaskForce* tf = s_sRegistry.first; tf; tf = tf->m_pNext)
+        if (tf->m_uChunkPlace != 0)
+            chunk.SaveUnsigned32(tf->m_uChunkPlace);
+}
+
+void CAITaskForces::LoadOrder(IJ6Chunk& chunk)
+{
+    const uint32_t n = s_sRegistry.places;
+    std::vector<CAITaskForce*> byPlace(n + 1, nullptr);
+    std::vector<CAITaskForce*> unplaced;
+    for (CAITaskForce* tf = s_sRegistry.first; tf; tf = tf->m_pNext) {
+        if (tf->m_uChunkPlace == 0) {
+            unplaced.push_back(tf);
+            continue;
+        }
+        if (tf->m_uChunkPlace > n || byPlace[tf->m_uChunkPlace])
+            throw CJ6InvalidMapException("AI task forces: a record loaded twice");
+        byPlace[tf->m_uChunkPlace] = tf;
+    }
+    for (uint32_t i = 1; i <= n; ++i)
+        if (!byPlace[i])
+            throw CJ6InvalidMapException("AI task forces: a loaded task force is gone");
+    chunk.LoadUnsigned32(n, n);
+    const int32_t remainder = static_cast<int32_t>(chunk.LoadUnsigned32(0, 7));
+    const uint32_t cursor = chunk.LoadUnsigned32(0, n);
+    std::vector<CAITaskForce*> order;
+    order.reserve(n + unplaced.size());
+    std::vector<bool> seen(n + 1, false);
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t place = chunk.LoadUnsigned32(1, n);
+        if (seen[place])
+            throw CJ6InvalidMapException("AI task forces: a place listed twice");
+        seen[place] = true;
+        order.push_back(byPlace[place]);
+    }
+    order.insert(order.end(), unplaced.begin(), unplaced.end());
+    CAITaskForce* previous = nullptr;
+    for (CAITaskForce* tf : order) {
+        tf->m_pPrevious = previous;
+        tf->m_pNext = nullptr;
+        (previous ? previous->m_pNext : s_sRegistry.first) = tf;
+        previous = tf;
+    }
+    s_sRegistry.remainder = remainder;
+    if (cursor != 0)
+        s_sRegistry.cursor = byPlace[cursor];
+    else if (n != 0)
+        s_sRegistry.cursor = nullptr;
 }

@@ -9,6 +9,7 @@
 #include "ai/AITaskForceTypes.h"
 
 class CAITaskForce;
+class IJ6Chunk;
 
 class CAITaskForces {
 public:
@@ -46,6 +47,20 @@ public:
     // Nothing fills this table; kept for its readers.
     static int NumberOfTaskForces(int player, int type);
     static void DbgPrint();
+
+    // The holders rebuild the task forces of a loaded game in their own
+    // order, not the registry's, so chunk 150 carries the registry's order
+    // and round-robin position by each task force's place among the
+    // records saved or loaded since BeginChunk.
+    static void BeginChunk();
+    static uint32_t NextChunkPlace();
+    // Record: count, remainder counter, the cursor's place (0: none), the
+    // places in registry order.
+    static void SaveOrder(IJ6Chunk& chunk);
+    // Relinks the loaded task forces in the saved order (any made without
+    // a record go last) and restores the round robin; raises
+    // CJ6InvalidMapException on a count or place the load did not give.
+    static void LoadOrder(IJ6Chunk& chunk);
 };
 
 extern CAITaskForces g_cAITaskForces;

@@ -1,8 +1,12 @@
 #include "ai/GenericBuildingIterator.h"
 
 #include "ai/IAIEnvironment.h"
+#include "baselib/IJ6Chunk.h"
+#include "baselib/QWException.h"
 
 namespace {
+
+constexpr uint32_t kLastEntityId = 0xFFFE;
 
 bool Dying(int id)
 {
@@ -85,4 +89,25 @@ int CGenericBuildingIterator::Advance(int id)
             return id;
         id = IAIEnvironment::BuildingGetNextBuildingOfSameType(id);
     }
+}
+
+void CGenericBuildingIterator::SaveCursor(IJ6Chunk& chunk) const
+{
+    chunk.SaveUnsigned32(static_cast<uint32_t>(m_iCurrentPlayer));
+    chunk.SaveUnsigned32(static_cast<uint32_t>(m_iCurrentType));
+    chunk.SaveUnsigned32(static_cast<uint32_t>(m_iCurrentId));
+}
+
+void CGenericBuildingIterator::LoadCursor(IJ6Chunk& chunk)
+{
+    const int player = static_cast<int>(chunk.LoadUnsigned32(0, 8));
+    // Past the end the type stands one behind the last.
+    const int type = static_cast<int>(chunk.LoadUnsigned32(0, static_cast<uint32_t>(m_iLastType) + 1));
+    const int id = static_cast<int>(chunk.LoadUnsigned32(0, kLastEntityId));
+    if (player != 0 && (!(m_iPlayerMask & (1 << (player - 1))) || type < m_iFirstType || type > m_iLastType))
+        throw CJ6InvalidMapException("AI building cursor: player or type outside its set");
+    m_iCurrentPlayer = player;
+    m_iCurrentPlayerBit = player != 0 ? 1 << (player - 1) : 0;
+    m_iCurrentType = type;
+    m_iCurrentId = id;
 }

@@ -5,6 +5,8 @@
 // that First hands out as it stands.
 #include <cstdint>
 
+class IJ6Chunk;
+
 class CGenericBuildingIterator {
 public:
     // 1 when the mask holds a player 1 to 8; a last type 0 means the first.
@@ -17,6 +19,13 @@ public:
     int CurrentPlayer() const { return m_iCurrentPlayer; }
     int CurrentType() const { return m_iCurrentType; }
     int CurrentId() const { return m_iCurrentId; }
+
+    // The cursor (player, type, id) of a saved game, so a loaded one goes
+    // on where the unbroken one stood; the set comes from Init. The load
+    // raises CJ6InvalidMapException on a player outside the set, a type
+    // outside the range or an id no entity can have.
+    void SaveCursor(IJ6Chunk& chunk) const;
+    void LoadCursor(IJ6Chunk& chunk);
 
 private:
     // From the id (0: the head of the next type's list) to the next

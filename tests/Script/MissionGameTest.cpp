@@ -41,6 +41,7 @@
 #include "world/Alliances.h"
 #include "main/PlayerManager.h"
 #include "mapobjects/BuildingTypes.h"
+#include "mapobjects/Homling/Homling.h"
 #include "mapobjects/Homling/HomlingMgr.h"
 #include "mapobjects/Homling/HomlingTypes.h"
 #include "mapobjects/MapObjectMgr.h"
@@ -373,6 +374,7 @@ TEST_F(MissionGameTest, HomlingsAndBuildingsTablesTakeValidArgumentsOnly)
     };
     for (const char* add : adds)
         ASSERT_TRUE(lua.ExecuteString(add)) << add;
+    ASSERT_GT(FirstUnitOfType(CHomling::kDoorType), 0) << "the castle's door keeper";
     struct Case {
         const char* call;
         double result;
@@ -383,8 +385,9 @@ TEST_F(MissionGameTest, HomlingsAndBuildingsTablesTakeValidArgumentsOnly)
         {"Homlings.Amount(1, 61)", 0},
         {"Homlings.Amount(1, -1)", 0},
         {"Homlings.Amount('x', 'y')", 0},
-        {"Homlings.AmountInArea(1, Homlings.ANY_HOMLING, 20, 22, 10)", 3},
-        {"Homlings.AmountInArea(1, Homlings.ANY_HOMLING, 20, 22, 75)", 3},
+        // The three carriers and the castle's door keeper.
+        {"Homlings.AmountInArea(1, Homlings.ANY_HOMLING, 20, 22, 10)", 4},
+        {"Homlings.AmountInArea(1, Homlings.ANY_HOMLING, 20, 22, 75)", 4},
         {"Homlings.AmountInArea(1, Homlings.ANY_HOMLING, 20, 22, 76)", 0},
         {"Homlings.AmountInArea(1, Homlings.ANY_HOMLING, -1, 22, 10)", 0},
         {"Homlings.AmountInArea(1, Homlings.ANY_HOMLING, Map.Width(), 22, 10)", 0},

@@ -7,6 +7,7 @@
 
 #include "AITestSupport.h"
 #include "ai/AIMain.h"
+#include "main/GameData.h"
 #include "ai/AIPlayerAI.h"
 #include "ai/AITaskForce.h"
 #include "ai/AITaskForces.h"
@@ -74,16 +75,32 @@ TEST_F(AIChunkTest, PlayersTwoAndFiveAreWrittenAndReadBackExactly)
     ASSERT_LT(list + 12, bytes.size());
     EXPECT_EQ(ByteOrder::GetLE32(bytes.data() + list + 4), n);
     EXPECT_EQ(ByteOrder::GetLE32(bytes.data() + list + 8), 2u);
-    ASSERT_GE(bytes.size(), 8u);
-    EXPECT_EQ(ByteOrder::GetLE32(bytes.data() + bytes.size() - 8), n + 1);
+    // After the list: the task forces' and the schedulers' order, the end.
+    size_t order = bytes.size() - 4;
+    while (order > 0 && ByteOrder::GetLE32(bytes.data() + order) != CAIMain::kOrderSignature)
+        order -= 4;
+    ASSERT_GT(order, list);
+    EXPECT_EQ(ByteOrder::GetLE32(bytes.data() + order - 4), n + 1);
     EXPECT_EQ(ByteOrder::GetLE32(bytes.data() + bytes.size() - 4), CAIMain::kEndSignature);
 
+    // Rebuilding the sector AIs draws; the load leaves the game's
+    // generator as the save found it.
+    const uint32_t random = *g_pGameData->RandomState();
     Load(bytes);
+    EXPECT_EQ(*g_pGameData->RandomState(), random);
     for (int p = 1; p <= 8; ++p)
         EXPECT_EQ(g_pAI->IsPlayerAIActive(p), p == 2 || p == 5) << p;
     EXPECT_EQ(Saved(), bytes);
     // The game goes on from the loaded AI.
     Ticks(20);
+
+    // An older chunk, without the order, still loads.
+    std::vector<uint8_t> old(bytes.begin(), bytes.begin() + static_cast<long>(order));
+    old.insert(old.end(), bytes.end() - 4, bytes.end());
+    Load(old);
+    for (int p = 1; p <= 8; ++p)
+        EXPECT_EQ(g_pAI->IsPlayerAIActive(p), p == 2 || p == 5) << p;
+    EXPECT_EQ(Saved().size(), bytes.size());
 }
 
 TEST_F(AIChunkTest, ALoadSetsOnlyTheMembersChangedBits)

@@ -109,6 +109,28 @@ TEST_F(AIHeadlessGameTest, FourComputerPlayersRunTheSameAndContinueFromASave)
     ASSERT_EQ(without.status, 0);
     ASSERT_EQ(without.hashes.size(), 2u);
     EXPECT_NE(without.hashes[1], first.hashes[2]);
+
+    // Without the task-force registry's and the schedulers' order (a chunk
+    // of the older kind, which still loads) the loaded game rebuilds them
+    // in its own order and goes another way.
+    std::vector<SFileChunk> unordered = ReadFileChunks(at1500);
+    for (SFileChunk& c : unordered) {
+        if (c.header.type != ChunkType::kAI)
+            continue;
+        std::vector<uint8_t>& b = c.body;
+        size_t order = b.size() - 4;
+        while (order > 0 && ByteOrder::GetLE32(b.data() + order) != 0xA5901040u)
+            order -= 4;
+        ASSERT_GT(order, 0u);
+        b.erase(b.begin() + static_cast<long>(order), b.end() - 4);
+        c.header.storedSize = static_cast<uint32_t>(b.size());
+    }
+    const std::string old = m_cDir.File("Save/unordered.sav");
+    ASSERT_TRUE(WriteFileChunks(old, unordered));
+    const SRun rebuilt = Run("--load " + old + " --ticks 3000 --hash-every 1000");
+    ASSERT_EQ(rebuilt.status, 0);
+    ASSERT_EQ(rebuilt.hashes.size(), 2u);
+    EXPECT_NE(rebuilt.hashes[1], first.hashes[2]);
 }
 
 } // namespace

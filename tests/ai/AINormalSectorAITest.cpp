@@ -25,6 +25,8 @@
 #include "baselib/QWException.h"
 #include "baselib/EventTypes.h"
 #include "main/GameData.h"
+#include "mapobjects/BuildingRoles/CMilitaryBuildingRole.h"
+#include "mapobjects/building/CBuilding.h"
 #include "mapobjects/Homling/HomlingMgr.h"
 #include "mapobjects/RaceTypes.h"
 #include "world/Grid.h"
@@ -568,6 +570,7 @@ TEST_F(AINormalSectorAITest, TheRecordLoadsBackAndRefusesDamage)
     s.m_cAttack.m_uChance = 5240;
     s.m_cAttack.m_iTarget = tower;
     s.m_cAttack.m_iTargetX = 9;
+    ASSERT_EQ(s.m_cEnemyBuildings.FirstBuilding(), tower);
     const std::vector<uint8_t> bytes = SavedBytes([&](IJ6Chunk& c) { s.Save(c); });
     const auto load = [](const std::vector<uint8_t>& b) {
         // Made and read for a load, it draws nothing: the loaded game keeps
@@ -595,7 +598,9 @@ TEST_F(AINormalSectorAITest, TheRecordLoadsBackAndRefusesDamage)
     const struct {
         size_t at;
         uint32_t value;
-    } damage[] = {{state, 4}, {4, 2}, {defence + 4, 2}, {bytes.size() - 4, 0xA5922002u}, {0, 0xA5921000u}};
+    } damage[] = {{state, 4}, {4, 3}, {defence + 4, 2}, {bytes.size() - 4, 0xA5922002u}, {0, 0xA5921000u},
+                  // The enemy cursor: a player outside the set, a type outside the range.
+                  {bytes.size() - 16, 2}, {bytes.size() - 12, 200}};
     for (const auto& d : damage) {
         std::vector<uint8_t> bad = bytes;
         ByteOrder::PutLE32(bad.data() + d.at, d.value);
@@ -603,6 +608,17 @@ TEST_F(AINormalSectorAITest, TheRecordLoadsBackAndRefusesDamage)
     }
     std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
     EXPECT_THROW(load(cut), CJ6InvalidMapException);
+
+    // The building cursors travel; a version-1 record, which has none,
+    // loads with fresh ones.
+    EXPECT_EQ(ByteOrder::GetLE32(bytes.data() + bytes.size() - 8), static_cast<uint32_t>(tower));
+    std::vector<uint8_t> v1(bytes.begin(), bytes.end() - 28);
+    v1.insert(v1.end(), bytes.end() - 4, bytes.end());
+    ByteOrder::PutLE32(v1.data() + 4, 1);
+    const std::vector<uint8_t> fresh = load(v1);
+    ASSERT_EQ(fresh.size(), bytes.size());
+    for (size_t i = fresh.size() - 28; i + 4 < fresh.size(); i += 4)
+        EXPECT_EQ(ByteOrder::GetLE32(fresh.data() + i), 0u) << i;
 }
 
 // A computer player's castle and barracks in a running game: the player AI
@@ -610,10 +626,11 @@ TEST_F(AINormalSectorAITest, TheRecordLoadsBackAndRefusesDamage)
 // does not carry commands through yet, so what arrives is not checked here.
 TEST_F(AINormalSectorAITest, AComputerPlayersCastleGetsANormalSectorAIWhoseAgentsRun)
 {
-    int barracks = 0;
+    int barracks = 0, castle = 0;
     {
         const CMilitaryStandInRole::SInstalled military;
-        ASSERT_GT(Building(24, 14, kCastle, 2), 0);
+        castle = Building(24, 14, kCastle, 2);
+        ASSERT_GT(castle, 0);
         barracks = Building(20, 22, kBarracks, 2);
         ASSERT_GT(barracks, 0);
     }
@@ -635,7 +652,15 @@ TEST_F(AINormalSectorAITest, AComputerPlayersCastleGetsANormalSectorAIWhoseAgent
         fighters += s->Reservoir(t)->m_iMemberCount;
     for (CAITaskForce* tf = s->TaskForceGroup().FirstTaskForce(AI_TASK_FORCE_CLASS_SQUAD); tf; tf = tf->m_pNextInGroup)
         fighters += tf->m_iMemberCount;
-    EXPECT_EQ(fighters + s->Extra(CAINormalSectorAI::GARRISONS).m_iMemberCount, 12)
+    // The castle, empty, orders a soldier of its own from the computer
+    // player; he leaves the AI's hands.
+    const CBuilding* b = CBuildingMgr::GetBuilding(castle);
+    ASSERT_NE(b, nullptr);
+    const auto* role = dynamic_cast<const CMilitaryBuildingRole*>(b->Role());
+    ASSERT_NE(role, nullptr) << "the game's own castle";
+    const int inCastle = role->m_uPresentMelee + role->m_uPresentRanged + role->m_uComingMelee + role->m_uComingRanged;
+    EXPECT_EQ(inCastle, 1);
+    EXPECT_EQ(fighters + s->Extra(CAINormalSectorAI::GARRISONS).m_iMemberCount + inCastle, 12)
         << "the free fighters reached the sector";
     EXPECT_GE(s->TaskForceGroup().NumberOfTaskForcesOfType(AI_TASK_FORCE_TYPE_SQUAD_DEFENCE), 1)
         << "a defence squad for the castle";

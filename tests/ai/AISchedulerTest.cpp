@@ -256,3 +256,74 @@ TEST(AISchedulerTest, ADamagedAgentRecordIsRefused)
     bad.resize(12);
     EXPECT_THROW(Load(a, bad), CJ6InvalidMapException);
 }
+
+namespace {
+
+std::vector<uint8_t> OrderBytes(const std::vector<uint32_t>& words)
+{
+    std::vector<uint8_t> b(4 * words.size());
+    for (size_t i = 0; i < words.size(); ++i)
+        ByteOrder::PutLE32(b.data() + 4 * i, words[i]);
+    return b;
+}
+
+void LoadOrder(CAIScheduler& s, const std::vector<uint8_t>& bytes)
+{
+    CJ6MemChunk in;
+    in.InitLoadData(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    s.LoadOrder(in);
+}
+
+} // namespace
+
+// Agents due at one tick with one priority keep their saved order through
+// a load that put them in in another order.
+TEST(AISchedulerTest, TheOrderOfEqualAgentsTravelsByTheirPlacesInTheChunk)
+{
+    std::vector<int> log;
+    CAIScheduler s;
+    CLogAgent a(1, log), b(2, log), c(3, log), d(4, log);
+    for (CLogAgent* x : {&a, &b, &c, &d})
+        s.AddAgent(x, 15, 256, 8);
+    for (CLogAgent* x : {&c, &a, &b})
+        s.UpdateAgentScheduleTime(x, 20);
+    s.UpdateAgentScheduleTime(&d, 40);
+    EXPECT_EQ(Order(s), (std::vector<int>{2, 1, 3, 4}));
+    CAIAgent::BeginChunk();
+    s.ClearChunkPlaces();
+    std::vector<std::vector<uint8_t>> records;
+    for (CLogAgent* x : {&a, &b, &c, &d})
+        records.push_back(Saved(*x));   // places 1 to 4
+    const std::vector<uint8_t> order = SavedBytes([&](IJ6Chunk& chunk) { s.SaveOrder(chunk); });
+    EXPECT_EQ(order, OrderBytes({4, 2, 1, 3, 4}));
+
+    // The load makes them anew and loads them in record order.
+    CAIScheduler t;
+    CLogAgent a2(1, log), b2(2, log), c2(3, log), d2(4, log);
+    CLogAgent* fresh[] = {&a2, &b2, &c2, &d2};
+    for (CLogAgent* x : fresh)
+        t.AddAgent(x, 15, 256, 8);
+    CAIAgent::BeginChunk();
+    for (size_t i = 0; i < 4; ++i)
+        Load(*fresh[i], records[i]);
+    EXPECT_NE(Order(t), Order(s));
+    LoadOrder(t, order);
+    EXPECT_EQ(Order(t), Order(s));
+    EXPECT_EQ(t.Count(), 4);
+    for (CAIAgent* x = t.Head(); x; x = x->Next())
+        EXPECT_EQ(x->Scheduler(), &t);
+    EXPECT_EQ(t.Head()->Previous(), nullptr);
+
+    // A place of none of its agents, one twice, more than it has, and an
+    // order against the ticks are refused.
+    for (const std::vector<uint32_t>& bad : std::vector<std::vector<uint32_t>>{
+             {1, 9}, {2, 3, 3}, {5, 1, 2, 3, 4, 1}, {2, 4, 3}, {1}}) {
+        EXPECT_THROW(LoadOrder(t, OrderBytes(bad)), CJ6InvalidMapException);
+        EXPECT_EQ(t.Count(), 4);
+    }
+    // Agents the list leaves out go in by tick and priority.
+    LoadOrder(t, OrderBytes({1, 2}));
+    EXPECT_EQ(Order(t).size(), 4u);
+    EXPECT_EQ(Order(t).front(), 3);
+    EXPECT_EQ(Order(t).back(), 4);
+}

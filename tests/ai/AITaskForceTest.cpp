@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AITaskForceTestSupport.h"
+#include "Utils/ByteOrder.h"
 #include "ai/AITaskForceClassWalk.h"
 #include "ai/AITaskForceGroup.h"
 #include "ai/AITaskForceSquad.h"
@@ -306,6 +307,72 @@ TEST_F(AITaskForceTest, DeletingTheCursorsTaskForceLeavesItOnTheSuccessor)
     EXPECT_EQ(CAITaskForces::FirstTaskForce(), nullptr);
     EXPECT_EQ(CAITaskForces::TotalNumberOfTaskForces(), 0);
     CAITaskForces::Execute();
+}
+
+// A load rebuilds the task forces in its holders' order; the chunk carries
+// the registry's order, remainder and cursor by the records' places.
+TEST_F(AITaskForceTest, TheRegistrysOrderAndRoundRobinTravelByTheRecordsPlaces)
+{
+    std::vector<CCountingTaskForce*> forces;
+    for (int i = 0; i < 5; ++i)
+        forces.push_back(new CCountingTaskForce(kPlayer, nullptr, i));
+    for (int i = 0; i < 3; ++i)
+        CAITaskForces::Execute();   // remainder 7, cursor moved on
+    const auto order = [] {
+        std::vector<int> ids;
+        for (CAITaskForce* tf = CAITaskForces::FirstTaskForce(); tf; tf = tf->m_pNext)
+            ids.push_back(static_cast<CCountingTaskForce*>(tf)->m_iTag);
+        return ids;
+    };
+    EXPECT_EQ(order(), (std::vector<int>{4, 3, 2, 1, 0}));
+    const int cursor = static_cast<CCountingTaskForce*>(CAITaskForces::Cursor())->m_iTag;
+    // Saved by their holder first to last: places 1 to 5 for ids 0 to 4.
+    CAITaskForces::BeginChunk();
+    std::vector<std::vector<uint8_t>> records;
+    for (auto* f : forces)
+        records.push_back(SavedBytes([&](IJ6Chunk& c) { f->Save(c); }));
+    const std::vector<uint8_t> saved = SavedBytes([](IJ6Chunk& c) { CAITaskForces::SaveOrder(c); });
+    ASSERT_EQ(saved.size(), 4u * 8);
+    EXPECT_EQ(ByteOrder::GetLE32(saved.data() + 4), 7u);
+    EXPECT_EQ(ByteOrder::GetLE32(saved.data() + 8), static_cast<uint32_t>(cursor + 1));
+    for (auto* f : forces)
+        delete f;
+
+    // The load makes them in another order and loads them in record order.
+    const auto loadOrder = [](const std::vector<uint8_t>& b) {
+        CJ6MemChunk in;
+        in.InitLoadData(b.data(), static_cast<unsigned int>(b.size()));
+        CAITaskForces::LoadOrder(in);
+    };
+    CAITaskForces::BeginChunk();
+    std::vector<CCountingTaskForce*> back(5);
+    for (int i = 4; i >= 0; --i)
+        back[static_cast<size_t>(i)] = new CCountingTaskForce(kPlayer, nullptr, i);
+    for (int i = 0; i < 5; ++i) {
+        CJ6MemChunk in;
+        in.InitLoadData(records[static_cast<size_t>(i)].data(), static_cast<unsigned int>(records[static_cast<size_t>(i)].size()));
+        back[static_cast<size_t>(i)]->Load(in);
+    }
+    EXPECT_EQ(order(), (std::vector<int>{0, 1, 2, 3, 4}));
+    // Damage first: the count, the remainder, the cursor, a place twice.
+    for (const auto& [at, value] : std::vector<std::pair<size_t, uint32_t>>{{0, 4}, {4, 8}, {8, 6}, {12, ByteOrder::GetLE32(saved.data() + 16)}}) {
+        std::vector<uint8_t> bad = saved;
+        ByteOrder::PutLE32(bad.data() + at, value);
+        EXPECT_THROW(loadOrder(bad), CJ6InvalidMapException) << at;
+    }
+    loadOrder(saved);
+    EXPECT_EQ(order(), (std::vector<int>{4, 3, 2, 1, 0}));
+    EXPECT_EQ(static_cast<CCountingTaskForce*>(CAITaskForces::Cursor())->m_iTag, cursor);
+    EXPECT_EQ(CAITaskForces::FirstTaskForce()->m_pPrevious, nullptr);
+    EXPECT_EQ(CAITaskForces::TotalNumberOfTaskForces(), 5);
+    // The next run visits as the unbroken registry would: one more (7 + 5).
+    CAITaskForces::Execute();
+    int runs = 0;
+    for (auto* f : back)
+        runs += f->m_iRuns;
+    EXPECT_EQ(runs, 1);
+    for (auto* f : back)
+        delete f;
 }
 
 TEST_F(AITaskForceTest, InitAndDoneDeleteWhatIsStillLinked)

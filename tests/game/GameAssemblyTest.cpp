@@ -38,6 +38,9 @@
 #include "platform/Ticks.h"
 #include "main/GameRunHooks.h"
 #include "mapobjects/BuildingRoles/CBuildingSiteRole.h"
+#include "mapobjects/BuildingRoles/CCastleRole.h"
+#include "mapobjects/BuildingRoles/CMilitaryBuildingRole.h"
+#include "mapobjects/Homling/roles/SoldierRole.h"
 #include "mapobjects/building/BuildingMgr.h"
 #include "mapobjects/nature/CDecoObjMgr.h"
 #include "mapobjects/nature/IDecoObject.h"
@@ -166,6 +169,18 @@ TEST_F(GameAssemblyTest, TheHeadlessGameHasTheConstructionSiteRole)
     EXPECT_EQ(CBuildingMgr::s_aRoleKinds[0].m_pClassID, &CBuildingSiteRole::m_iClassID);
     EXPECT_TRUE(CBuildingMgr::s_sPlacementLinks.m_pSetDiggingInfos);
     EXPECT_TRUE(CBuildingMgr::s_sPlacementLinks.m_pAddPlanHeight);
+}
+
+// Guard towers and castles are built from the assembly, not from a test,
+// and a soldier's move order can reserve a place in them.
+TEST_F(GameAssemblyTest, TheHeadlessGameHasTheTowerAndCastleRoles)
+{
+    InstallGameSubsystems(CHeadlessGame::Subsystems());
+    ASSERT_TRUE(CBuildingMgr::HasRoleKind(CMilitaryBuildingRole::kKind));
+    EXPECT_EQ(CBuildingMgr::s_aRoleKinds[CMilitaryBuildingRole::kKind].m_pClassID, &CMilitaryBuildingRole::m_iClassID);
+    ASSERT_TRUE(CBuildingMgr::HasRoleKind(CCastleRole::kKind));
+    EXPECT_EQ(CBuildingMgr::s_aRoleKinds[CCastleRole::kKind].m_pClassID, &CCastleRole::m_iCastleClassID);
+    EXPECT_NE(CSoldierRole::s_pReserveTowerPlace, nullptr);
 }
 
 // The economy's install gives both games the statistic archive (chunk 137,

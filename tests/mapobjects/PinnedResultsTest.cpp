@@ -65,12 +65,13 @@ std::function<std::function<void(uint32_t)>()> Start(Args... args)
 // states stayed); and when the decorations' chunk 164 gained the rotation
 // order of the static entities (the random states stayed); and when the
 // headless game made the players' game records (mana and magic) as the
-// program does, which enter the hash (the random states stayed).
+// program does, and chunk 150 the task-force registry's and the
+// schedulers' order, which enter the hash (the random states stayed).
 const SPinned kPinned[] = {
-    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0x9f4ace7c61626caeull, 0xce240106u}},
-    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0xad2a5ffe7e1a99acull, 0xd47ba996u}},
-    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0x32d449596254d41aull, 0x7a909d6cu}},
-    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0x57b6fde6a49d24d4ull, 0x1a765746u}},
+    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0x5e9f2c03b6750087ull, 0xce240106u}},
+    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0x59a5d759098cb3ddull, 0xd47ba996u}},
+    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0x1806f9658850a8d7ull, 0x7a909d6cu}},
+    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0x343ba691f39886a1ull, 0x1a765746u}},
 };
 
 class PinnedResultsTest : public ::testing::Test {

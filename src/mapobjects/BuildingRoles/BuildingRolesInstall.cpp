@@ -133,7 +133,8 @@ void InstallBuildingRoles()
     CBuildingMgr::SetRoleKind(CDarkMushroomFarmRole::kKind,
                               {&CDarkMushroomFarmRole::Create, &CDarkMushroomFarmRole::m_iClassID});
     g_pDarkTribe = &g_cDarkTribe;
-    // The guard towers' and castles' seams (their role kinds wait for the tiling).
+    // The guard towers and castles with their seams.
+    InstallMilitaryRoleKinds();
     InstallMilitaryRoles();
     SVehicleServices& vehicles = VehicleServices();
     vehicles.WorkshopHasShipAmmo = [](int building, int good) {

@@ -4,10 +4,7 @@
 void InstallMilitaryRoles();
 
 // The guard towers (role kind 10) and the castle (15) in the building
-// manager. Not yet called by InstallBuildingRoles: with a map's castle as a
-// military building, a saved game continued in a fresh process ends
-// otherwise than the unbroken run, and the carriers of a small mission are
-// still at work where they were idle.
+// manager. Called by InstallBuildingRoles.
 void InstallMilitaryRoleKinds();
 
 // One start soldier (Homling type 29 + j) for the tower, when it has room

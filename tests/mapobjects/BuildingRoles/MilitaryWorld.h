@@ -14,7 +14,6 @@
 #include "logic/Logic.h"
 #include "mapobjects/BuildingRoles/CCastleRole.h"
 #include "mapobjects/BuildingRoles/CMilitaryBuildingRole.h"
-#include "mapobjects/BuildingRoles/MilitaryRolesInstall.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/WarMap.h"
 #include "world/Alliances.h"
@@ -171,7 +170,6 @@ protected:
     void SetUp() override
     {
         WorkerWorld::SetUp();
-        InstallMilitaryRoleKinds();
         m_cSoldiers.Install();
         CScriptedHomling::s_pBehaviour = &Walk;
         CScriptedHomling::s_pTakeEvent = nullptr;
