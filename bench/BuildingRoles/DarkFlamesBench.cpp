@@ -112,7 +112,8 @@ void BM_AttackEnemies(benchmark::State& state)
     }
     state.counters["elements"] = static_cast<double>(g.offsets.size());
 }
-BENCHMARK(BM_AttackEnemies)->Unit(benchmark::kMicrosecond);
+// The untimed pause costs far more than a call: a fixed count of calls.
+BENCHMARK(BM_AttackEnemies)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_FloorFlags(benchmark::State& state)
 {

@@ -50,21 +50,29 @@ int Height(int x, int y, int ownHeight)
     return g_cWorld.m_pLandscape->m_pData[g_cWorld.WorldIdx(x, y)].m_uGfx0;
 }
 
-// Inside the map's one-element margin the neighbours are read directly.
-int Slope(const T_GFX_MAP_ELEMENT* land, int w, int h, int x, int y)
+int InnerSlope(const T_GFX_MAP_ELEMENT* land, int w, int i)
 {
-    const int i = x + y * w;
-    if (x > 0 && y > 0 && x < w - 1 && y < h - 1) {
-        const int a = std::abs(land[i - 1].m_uGfx0 - land[i + 1].m_uGfx0);
-        const int b = std::abs(land[i - w].m_uGfx0 - land[i + w].m_uGfx0);
-        const int c = std::abs(land[i - w - 1].m_uGfx0 - land[i + w + 1].m_uGfx0);
-        return std::max(a, std::max(b, c));
-    }
-    const int own = land[i].m_uGfx0;
+    const int a = std::abs(land[i - 1].m_uGfx0 - land[i + 1].m_uGfx0);
+    const int b = std::abs(land[i - w].m_uGfx0 - land[i + w].m_uGfx0);
+    const int c = std::abs(land[i - w - 1].m_uGfx0 - land[i + w + 1].m_uGfx0);
+    return std::max(a, std::max(b, c));
+}
+
+[[gnu::noinline]] int EdgeSlope(const T_GFX_MAP_ELEMENT* land, int w, int x, int y)
+{
+    const int own = land[x + y * w].m_uGfx0;
     const int a = std::abs(Height(x - 1, y, own) - Height(x + 1, y, own));
     const int b = std::abs(Height(x, y - 1, own) - Height(x, y + 1, own));
     const int c = std::abs(Height(x - 1, y - 1, own) - Height(x + 1, y + 1, own));
     return std::max(a, std::max(b, c));
+}
+
+// Inside the map's one-element margin the neighbours are read directly.
+int Slope(const T_GFX_MAP_ELEMENT* land, int w, int h, int x, int y)
+{
+    if (x > 0 && y > 0 && x < w - 1 && y < h - 1)
+        return InnerSlope(land, w, x + y * w);
+    return EdgeSlope(land, w, x, y);
 }
 
 // The ground of one square, counted element by element.
@@ -118,6 +126,52 @@ inline void AddResource(SLandCount& c, uint8_t byte)
 {
     if ((byte & 0x0F) && (byte >> 4) < CAIResourceMap::kKinds)
         c.sums[byte >> 4] += byte & 0x0F;
+}
+
+// One row of a square: AddGround and AddResource for its 16 elements. Off
+// the map's one-element margin it is done without branches, every count in
+// a local (the land bytes differ from element to element, so branches would
+// guess wrong); the resource sums go to four sets by column, so that no
+// addition waits on the one before.
+void CountRow(SLandCount& c, const T_GFX_MAP_ELEMENT* land, const uint8_t* flagLayer, const uint8_t* resources, int w,
+              int h, int x0, int y)
+{
+    if (y == 0 || y == h - 1 || x0 == 0 || x0 + kSquareSide >= w) {
+        for (int x = x0; x < x0 + kSquareSide; ++x) {
+            AddGround(c, land, flagLayer, w, h, x, y);
+            AddResource(c, resources[x + y * w]);
+        }
+        return;
+    }
+    int water = 0, dark = 0, flat = 0, class1 = 0, class2 = 0, class3 = 0, class4 = 0;
+    unsigned int seen = 0;
+    int sums[4][CAIResourceMap::kKinds] = {};
+    const int row = y * w;
+    for (int x = x0; x < x0 + kSquareSide; ++x) {
+        const int i = row + x;
+        const int nibble = land[i].m_uLandscapeType >> 4;
+        water += nibble == 0;
+        seen |= 1u << nibble;
+        const uint8_t flags = flagLayer[i];
+        const int free = (flags & kNotFree) == 0;
+        const int ground = free & ((flags & kDark) == 0);
+        dark += free - ground;
+        const int grass = ground & (nibble == 1);
+        class1 += grass;
+        flat += grass & (InnerSlope(land, w, i) < kSteepFrom);
+        class2 += ground & (nibble == 4);
+        class3 += ground & (nibble == 9);
+        class4 += ground & (nibble == 2);
+        const uint8_t r = resources[i];
+        const int kind = r >> 4;
+        const int known = kind < CAIResourceMap::kKinds;
+        sums[x & 3][kind & (CAIResourceMap::kKinds - 1)] += (r & 0x0F) & -known;
+    }
+    c.water += water, c.dark += dark, c.flat += flat, c.steep += class1 - flat;
+    c.class1 += class1, c.class2 += class2, c.class3 += class3, c.class4 += class4;
+    c.seen |= seen;
+    for (int k = 0; k < CAIResourceMap::kKinds; ++k)
+        c.sums[k] += sums[0][k] + sums[1][k] + sums[2][k] + sums[3][k];
 }
 
 // Bytes 32..39 of a record; with the shortcut a square of only water
@@ -174,15 +228,8 @@ void CAIResourceMap::Init()
     for (int sy = 0; sy < s_iSquares; ++sy) {
         SLandCount counts[kColumns];
         for (int y = sy * kSquareSide; y < (sy + 1) * kSquareSide; ++y)
-            for (int sx = 0; sx < s_iSquares; ++sx) {
-                // Counted in a local first, which stays in registers.
-                SLandCount row;
-                for (int x = sx * kSquareSide; x < (sx + 1) * kSquareSide; ++x) {
-                    AddGround(row, land, flagLayer, s_iSide, s_iSide, x, y);
-                    AddResource(row, resources[x + y * s_iSide]);
-                }
-                counts[sx].Add(row);
-            }
+            for (int sx = 0; sx < s_iSquares; ++sx)
+                CountRow(counts[sx], land, flagLayer, resources, s_iSide, s_iSide, sx * kSquareSide, y);
         for (int sx = 0; sx < s_iSquares; ++sx) {
             StoreSums(Record(sx, sy), counts[sx]);
             StoreLand(Record(sx, sy), counts[sx], true);

@@ -42,6 +42,7 @@ constexpr int kMaxFlames = 40;
 constexpr int kFarmsForFullStrength = 4;
 constexpr int kFullRing = 24;
 constexpr int kStrikeDelayOffset = 6;
+constexpr int kWalkBlock = 64;
 constexpr uint32_t kFlagFadeFirst = 0x800000;
 constexpr uint32_t kFlagFadeSecond = 0x200000;
 
@@ -68,6 +69,66 @@ bool CostOf(int kind, int& cost)
         return false;
     cost = var->GetIntValue();
     return true;
+}
+
+// Asks for the flag and map-object rows the defence walk reads around
+// (cx, cy), all at once, so that their loads overlap.
+void FetchRowsAhead(int cx, int cy, int ring)
+{
+    const int d = CSpiralOffsets::m_uMaxDists[static_cast<size_t>(ring)];
+    const int x0 = std::max(cx - d, 0), x1 = std::min(cx + d, static_cast<int>(g_cWorld.Width()) - 1);
+    const int y0 = std::max(cy - d, 0), y1 = std::min(cy + d, static_cast<int>(g_cWorld.Height()) - 1);
+    for (int y = y0; y <= y1 && x0 <= x1; ++y) {
+        const uint8_t* flags = g_cWorld.m_pFlags->m_pData + g_cWorld.WorldIdx(0, y);
+        const uint16_t* ids = g_cWorld.m_pMapObjectIds->m_pData + g_cWorld.WorldIdx(0, y);
+        for (int x = x0; x <= x1; x += 64)
+            __builtin_prefetch(flags + x);
+        __builtin_prefetch(flags + x1);
+        for (int x = x0; x <= x1; x += 32)
+            __builtin_prefetch(ids + x);
+        __builtin_prefetch(ids + x1);
+    }
+}
+
+// The occupied dark elements of a stretch of the defence spiral.
+struct SWalkBlock {
+    struct SCandidate {
+        int index;
+        int id;
+        int ring;
+    };
+    SCandidate entries[kWalkBlock];
+    int count = 0;
+};
+
+void GatherBlock(SWalkBlock& block, int cx, int cy, int from, int to)
+{
+    block.count = 0;
+    for (int i = from; i < to; ++i) {
+        const SSpiralOffset& o = CSpiralOffsets::m_sOffsets[static_cast<size_t>(i)];
+        const int x = cx + o.dx, y = cy + o.dy;
+        if (!g_cWorld.IsOnMap(x, y))
+            continue;
+        const int index = g_cWorld.WorldIdx(x, y);
+        if ((g_cWorld.Flags(index) & (WORLD_FLAG_DARK_LAND | WORLD_FLAG_BLOCKED)) != WORLD_FLAG_DARK_LAND)
+            continue;
+        const int id = g_cWorld.MapObjectId(index);
+        if (id <= kVehicleMarkLast)
+            continue;
+        block.entries[block.count++] = {index, id, o.ring};
+        __builtin_prefetch(&CMapObjectMgr::m_vEntities[id]);
+    }
+}
+
+// Asks for the fields of each unit the judging reads (and a strike's
+// unique id), from the first to the owner byte.
+void FetchUnits(const SWalkBlock& block)
+{
+    for (int k = 0; k < block.count; ++k)
+        if (const IEntity* e = CMapObjectMgr::GetEntity(block.entries[k].id)) {
+            __builtin_prefetch(&e->m_uUniqueId);
+            __builtin_prefetch(&e->m_uOwner);
+        }
 }
 
 } // namespace
@@ -364,38 +425,48 @@ void CDarkTempleRole::AttackEnemies(CBuilding* b)
     int targets = 0;
     uint32_t far = 0;
     const int last = CSpiralOffsets::Last(ring);
-    for (int i = 0; i <= last; ++i) {
-        const SSpiralOffset& o = CSpiralOffsets::m_sOffsets[static_cast<size_t>(i)];
-        const int x = cx + o.dx, y = cy + o.dy;
-        if (!g_cWorld.IsOnMap(x, y))
+    FetchRowsAhead(cx, cy, ring);
+    // The units near the temple lie anywhere in memory and are cold when
+    // its update comes round. The spiral is walked in blocks, three in
+    // flight: the occupied elements of one block are gathered (their table
+    // entries fetched), the units of the next are fetched, and those of the
+    // one before are judged in spiral order as one walk would, so that the
+    // waits overlap. Gathering reads only the layers, which strikes leave
+    // alone.
+    SWalkBlock blocks[3];
+    const int count = (last + kWalkBlock) / kWalkBlock;
+    for (int step = 0; step < count + 2; ++step) {
+        if (step < count)
+            GatherBlock(blocks[step % 3], cx, cy, step * kWalkBlock, std::min((step + 1) * kWalkBlock, last + 1));
+        if (step >= 1 && step - 1 < count)
+            FetchUnits(blocks[(step - 1) % 3]);
+        if (step < 2)
             continue;
-        const int index = g_cWorld.WorldIdx(x, y);
-        if ((g_cWorld.Flags(index) & (WORLD_FLAG_DARK_LAND | WORLD_FLAG_BLOCKED)) != WORLD_FLAG_DARK_LAND)
-            continue;
-        const int id = g_cWorld.MapObjectId(index);
-        if (id <= kVehicleMarkLast)
-            continue;
-        IEntity* e = CMapObjectMgr::GetEntity(id);
-        if (!e || (e->m_uKind != ENTITY_KIND_HOMLING && e->m_uKind != ENTITY_KIND_WHEELER) ||
-            (e->m_uFlags & ENTITY_FLAG_SELECTION_KIND) == 0)
-            continue;
-        const int p = e->OwnerPlayer();
-        if (p < 1 || p > 8 || !(enemies & (1u << (p - 1))) || CTiles::LandSectorIdAt(index) != sector)
-            continue;
-        const bool hit = Draw() < chance;
-        if (o.ring <= kFlameRing) {
-            if (hit)
-                Strike(*b, *e);
-        } else {
-            if (++far > farLimit)
-                return;
-            if (hit) {
-                Draw();
-                Strike(*b, *e);
+        const SWalkBlock& block = blocks[(step - 2) % 3];
+        for (int k = 0; k < block.count; ++k) {
+            const SWalkBlock::SCandidate& c = block.entries[k];
+            IEntity* e = CMapObjectMgr::GetEntity(c.id);
+            if (!e || (e->m_uKind != ENTITY_KIND_HOMLING && e->m_uKind != ENTITY_KIND_WHEELER) ||
+                (e->m_uFlags & ENTITY_FLAG_SELECTION_KIND) == 0)
+                continue;
+            const int p = e->OwnerPlayer();
+            if (p < 1 || p > 8 || !(enemies & (1u << (p - 1))) || CTiles::LandSectorIdAt(c.index) != sector)
+                continue;
+            const bool hit = Draw() < chance;
+            if (c.ring <= kFlameRing) {
+                if (hit)
+                    Strike(*b, *e);
+            } else {
+                if (++far > farLimit)
+                    return;
+                if (hit) {
+                    Draw();
+                    Strike(*b, *e);
+                }
             }
+            if (++targets >= maxTargets)
+                return;
         }
-        if (++targets >= maxTargets)
-            return;
     }
 }
 

@@ -126,14 +126,14 @@ int CDecoObjMgr::HandOut(int type, int x, int y, bool loading)
     return id;
 }
 
-int CDecoObjMgr::CreateRotated(int x, int y, int type, int grown, int id, IJ6Chunk* chunk, int firstFrames)
+int CDecoObjMgr::CreateRotated(int x, int y, int type, int grown, int id, IJ6Chunk* chunk, int jobOffset)
 {
     SInstanceInfo& r = m_aInstances[type];
     // Static entities of an earlier game that nothing cleared are gone.
     if (!chunk && r.m_uMade && !DecoAt(r.m_aIds[0]))
         r = SInstanceInfo();
     if (r.m_uFrameCount == 0)
-        r.m_uFrameCount = StaticCount(firstFrames);
+        r.m_uFrameCount = StaticCount(FirstJobOf(type) + jobOffset);
     if (chunk) {
         if (r.m_uMade >= kStaticSlots)
             throw CJ6InvalidMapException("too many static decorations of a type");
@@ -204,7 +204,7 @@ int CDecoObjMgr::Create(int x, int y, int type, int amount, int grown, int id, I
         type = TreeType(type);
         if (!grown)
             return CheckLoaded(chunk ? new CTree(*chunk) : new CTree(x, y, type, id, CTree::kGrowing), 0)->m_uId;
-        const int held = CreateRotated(x, y, type, grown, id, chunk, FirstJobOf(type) + CTree::kGrown);
+        const int held = CreateRotated(x, y, type, grown, id, chunk, CTree::kGrown);
         if (!chunk)
             SetResourceAt(x, y, CTree::kResourceGrown);
         return held;
@@ -222,7 +222,7 @@ int CDecoObjMgr::Create(int x, int y, int type, int amount, int grown, int id, I
     if (IsMushroom(type) && !grown)
         return CheckLoaded(chunk ? new CMushroom(*chunk) : new CMushroom(x, y, type, id, 0), 0)->m_uId;
     if (IsPlant(type) || IsMushroom(type))
-        return CreateRotated(x, y, type, grown, id, chunk, FirstJobOf(type) + CPlant::kGrown);
+        return CreateRotated(x, y, type, grown, id, chunk, CPlant::kGrown);
     if (type == CShadowHerb::kType)
         return CheckLoaded(chunk ? new CShadowHerb(*chunk) : new CShadowHerb(x, y, type, id), 0)->m_uId;
     if (type == CHive::kType)
@@ -230,7 +230,7 @@ int CDecoObjMgr::Create(int x, int y, int type, int amount, int grown, int id, I
     // A plain decoration is always static.
     if (chunk && !grown)
         throw CJ6InvalidMapException("live plain decoration");
-    return CreateRotated(x, y, type, 1, id, chunk, FirstJobOf(type));
+    return CreateRotated(x, y, type, 1, id, chunk, 0);
 }
 
 int CDecoObjMgr::Place(int x, int y, int type, int amount, int grown, bool flags)

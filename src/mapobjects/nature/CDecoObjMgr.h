@@ -113,7 +113,7 @@ private:
     int Place(int x, int y, int type, int amount, int grown, bool flags);
     // Hands out the next static entity of the type at (x, y).
     int HandOut(int type, int x, int y, bool loading);
-    int CreateRotated(int x, int y, int type, int grown, int id, IJ6Chunk* chunk, int firstFrames);
+    int CreateRotated(int x, int y, int type, int grown, int id, IJ6Chunk* chunk, int jobOffset);
     int CreateStone(int x, int y, int type, int amount, int grown, int id, IJ6Chunk* chunk, uint8_t marker);
     // Version 3's rotation order of one type over the loaded one.
     void ReadRotation(IJ6Chunk& chunk, int type);

@@ -5,6 +5,7 @@
 #include "ZoviVurudWorld.h"
 #include "baselib/QWException.h"
 #include "logic/IEffects.h"
+#include "logic/FutureEvents.h"
 #include "logic/IFutureEvents.h"
 #include "support/SavedBytes.h"
 
@@ -254,6 +255,51 @@ TEST_F(DarkFlamesTest, TheWalkDrawsTheSameNumbersInTwoRuns)
     TempleRole(t)->AttackEnemies(t);
     EXPECT_EQ(g_pGameData->m_uRandomState, end);
     EXPECT_EQ(Damage(), 2 * damage);
+}
+
+// A crowded ring: enemies, own units, enemies that cannot be selected and
+// green elements mixed over rings 0 to 24, beyond the map's edge too. What
+// is struck, in which order, and the random state after are pinned.
+class CrowdedDarkFlamesTest : public DarkFlamesTest {
+protected:
+    void Expect(int farms, uint32_t state, int struck, uint32_t order)
+    {
+        CBuilding* t = ReadyTemple(0);
+        for (int i = 0; i < farms; ++i)
+            Farm(50 + 4 * (i % 2), 50 + 6 * (i / 2));
+        const int cx = t->X() + 1, cy = t->Y() + 2;
+        for (int i = 0; i <= CSpiralOffsets::Last(24); ++i) {
+            const SSpiralOffset& o = CSpiralOffsets::m_sOffsets[static_cast<size_t>(i)];
+            const int x = cx + o.dx, y = cy + o.dy;
+            if (!g_cWorld.IsOnMap(x, y) || g_cWorld.MapObjectId(g_cWorld.WorldIdx(x, y)))
+                continue;
+            SetDark(x, y, i % 13 != 5);
+            if (i % 3 == 0 || i % 7 == 1 || i % 11 == 2) {
+                auto* u = new CScriptedHomling(kSword, i % 7 == 1 ? kDark : kEnemy, x, y);
+                if (i % 11 != 2)
+                    u->m_uFlags |= 2;
+            }
+        }
+        g_pGameData->m_uRandomState = 12345;
+        TempleRole(t)->AttackEnemies(t);
+        uint32_t hash = 2166136261u;
+        const auto& events = dynamic_cast<const CFutureEvents&>(*g_pLogic->FutureEvents());
+        for (int k = 0; k < Damage(); ++k)
+            hash = (hash ^ events.Record(CFutureEvents::kFirstEvent + k).m_uEntityId) * 16777619u;
+        EXPECT_EQ(g_pGameData->m_uRandomState, state);
+        EXPECT_EQ(Damage(), struck);
+        EXPECT_EQ(hash, order);
+    }
+};
+
+TEST_F(CrowdedDarkFlamesTest, TwoFarms)
+{
+    Expect(2, 2233847107u, 31, 1868005473u);
+}
+
+TEST_F(CrowdedDarkFlamesTest, FourFarms)
+{
+    Expect(4, 1538235057u, 233, 1537887513u);
 }
 
 TEST_F(DarkTempleRoleTest, StoredFormRoundTripsAndDamageThrows)
