@@ -638,7 +638,7 @@ std::string MenuBriefingPage()
            "field MenuBriefing.BriefStory.txtStory multiline rect=0,0,400,212\n"
            "clip MenuBriefing.ArrowUp frames=2 rect=450,50,20,20 color=000000\n"
            "clip MenuBriefing.ArrowDown frames=2 rect=450,240,20,20 color=000000\n";
-
+}
 
 // The load menu: five numbered slots, the automatic save and the save made
 // on leaving, each a touch area with its line; the pause menu leads here too.
