@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -205,29 +206,43 @@ bool InOrder(const std::vector<int>& log, const std::vector<int>& wanted)
 
 // A player's way by taps alone, as the tap script plays it on the frame
 // clock: from the logos through the splash to the main menu, into the
-// information and help pages and back; then the campaign pages, the first
-// tutorial's briefing (118), its Play (117), and a tap on the ready
-// loading screen (29) into the game. Each stop's picture shows its page's
-// colours, the program ends with the script and exit code 0.
-TEST_F(GuiCheckRun, AScriptOfTapsLeadsFromTheLogosThroughTheFrontEndIntoTheTutorial)
+// information and help pages; there the configured code of corner taps
+// opens the cheat menu, whose "!unlocklevel" opens every mission; back to
+// the main menu, the Roman campaign's fourth mission (type 3, the first
+// beyond the tutorials) gives its briefing (118), Play starts it (120), and
+// a tap on the ready loading screen (29) shows its world. Each stop's
+// picture shows its page's colours; the program ends with the script and
+// exit code 0.
+TEST_F(GuiCheckRun, AScriptOfTapsLeadsFromTheLogosThroughHelpAndCheatCodeIntoACampaignMission)
 {
     CDataFolderScope data;
+    // Corner taps: 1 top left, 2 top right.
+    {
+        std::ofstream config(data.Path("Config/MainConfig.cfg"), std::ios::binary | std::ios::app);
+        config << "[GUI]\r\n{\r\nCheatAccessCode = 121212121\r\n}\r\n";
+    }
+    std::string code;
+    for (int i = 0; i < 9; ++i)
+        code += i % 2 ? "tap 470,10; frames 4; " : "tap 10,10; frames 4; ";
     const auto shot = [&](const char* name) { return data.Path(std::string(name) + ".ppm"); };
-    const std::string script = "wait Splash; frames 10; tap 240,160; wait MenuMain; frames 10; shot " + shot("main") +
-                               "; tap 240,230; wait MenuInfo; frames 10; shot " + shot("info") +
-                               "; tap 240,98; wait MenuHelp; frames 10; shot " + shot("help") +
-                               "; tap 240,288; wait MenuInfo; frames 10; tap 80,288; wait MenuMain; frames 10; shot " +
-                               shot("back") +
-                               "; tap 240,98; wait MenuCampaign; frames 10; tap 240,98; wait MenuCampaignRoman; "
-                               "frames 10; tap 240,98; wait MenuBriefing; frames 10; shot " +
-                               shot("briefing") +
-                               "; tap 400,288; wait Loading; frames 60; tap 240,160; wait FadeScreen; frames 30; shot " +
-                               shot("game");
+    // Once the cheat menu has closed, the help page's Back answers only the
+    // second tap.
+    const std::string script =
+        "wait Splash; frames 10; tap 240,160; wait MenuMain; frames 10; shot " + shot("main") +
+        "; tap 240,230; wait MenuInfo; frames 10; shot " + shot("info") + "; tap 240,98; wait MenuHelp; frames 10; shot " +
+        shot("help") + "; " + code + "wait cheats 50; frames 10; shot " + shot("cheats") +
+        "; tap 180,135; frames 10; tap 80,288; wait MenuHelp; frames 10; tap 240,288; frames 20; tap 240,288; "
+        "wait MenuInfo; frames 10; tap 80,288; wait MenuMain; frames 10; shot " +
+        shot("back") +
+        "; tap 240,98; wait MenuCampaign; frames 10; tap 240,98; wait MenuCampaignRoman; frames 10; tap 410,98; "
+        "wait MenuBriefing; frames 10; shot " +
+        shot("briefing") + "; tap 400,288; wait Loading; frames 60; tap 240,160; wait FadeScreen; frames 30; shot " +
+        shot("game");
     SChildResult r;
     std::string why;
     ASSERT_TRUE(RunCheckModeUnderXvfb(data, {{"HOMLINGS_TAP", script}}, r, why)) << why;
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(InOrder(LoggedEvents(r.out), {118, 117, 29})) << r.out;
+    EXPECT_TRUE(InOrder(LoggedEvents(r.out), {118, 120, 29})) << r.out;
 
     const std::string manifest = GuiSwf::GameManifest();
     const GuiSwf::Movie movie = GuiSwf::BuildOrThrow(manifest);
@@ -236,8 +251,8 @@ TEST_F(GuiCheckRun, AScriptOfTapsLeadsFromTheLogosThroughTheFrontEndIntoTheTutor
         const char* root;  // its background at (5, 5)
         bool mainPoints;   // the main menu's named points
     } stops[] = {
-        {"main", "MenuMain", true}, {"info", "MenuInfo", false},        {"help", "MenuHelp", false},
-        {"back", "MenuMain", true}, {"briefing", "MenuBriefing", false},
+        {"main", "MenuMain", true},  {"info", "MenuInfo", false},         {"help", "MenuHelp", false},
+        {"cheats", "cheats", false}, {"back", "MenuMain", true}, {"briefing", "MenuBriefing", false},
     };
     for (const SStop& s : stops) {
         SCOPED_TRACE(s.shot);
@@ -256,7 +271,7 @@ TEST_F(GuiCheckRun, AScriptOfTapsLeadsFromTheLogosThroughTheFrontEndIntoTheTutor
             EXPECT_NEAR(q[2], p.rgb & 0xFF, 2) << p.name;
         }
     }
-    // In the game: the grass about the start.
+    // In the mission: the grass about the start.
     SPpmPicture game;
     ASSERT_TRUE(ReadPpm(shot("game"), game));
     const uint8_t* grass = PixelAt(game, 212, 140);
