@@ -225,14 +225,13 @@ TEST_F(GuiCheckRun, AScriptOfTapsLeadsFromTheLogosThroughHelpAndCheatCodeIntoACa
     for (int i = 0; i < 9; ++i)
         code += i % 2 ? "tap 470,10; frames 4; " : "tap 10,10; frames 4; ";
     const auto shot = [&](const char* name) { return data.Path(std::string(name) + ".ppm"); };
-    // Once the cheat menu has closed, the help page's Back answers only the
-    // second tap.
+    // The cheat menu closes itself on its command.
     const std::string script =
         "wait Splash; frames 10; tap 240,160; wait MenuMain; frames 10; shot " + shot("main") +
         "; tap 240,230; wait MenuInfo; frames 10; shot " + shot("info") + "; tap 240,98; wait MenuHelp; frames 10; shot " +
         shot("help") + "; " + code + "wait cheats 50; frames 10; shot " + shot("cheats") +
-        "; tap 180,135; frames 10; tap 80,288; wait MenuHelp; frames 10; tap 240,288; frames 20; tap 240,288; "
-        "wait MenuInfo; frames 10; tap 80,288; wait MenuMain; frames 10; shot " +
+        "; tap 180,135; wait MenuHelp; frames 10; tap 240,288; wait MenuInfo; frames 10; tap 80,288; wait MenuMain; "
+        "frames 10; shot " +
         shot("back") +
         "; tap 240,98; wait MenuCampaign; frames 10; tap 240,98; wait MenuCampaignRoman; frames 10; tap 410,98; "
         "wait MenuBriefing; frames 10; shot " +
