@@ -56,8 +56,16 @@ int IEventEngine::GetRegistrationCount(const IEvn_Handle* handle) const
     return m_pHandleList ? m_pHandleList->CountOf(handle) : 0;
 }
 
+void IEventEngine::SetObserver(Observer observer, void* user)
+{
+    m_pObserver = observer;
+    m_pObserverUser = user;
+}
+
 int IEventEngine::Dispatch(CEvn_Event& event)
 {
+    if (m_pObserver)
+        m_pObserver(event, m_pObserverUser);
     if (m_pGuiEventProc && m_pGuiEventProc(event))
         return 1;
     if (m_pCaptureHandle && m_pCaptureHandle->OnEvent(event))

@@ -16,6 +16,8 @@ class IEventEngine {
 public:
     using GuiEventProc = bool (*)(SEventStruct& event);
     using WndProc = long (*)(void* window, unsigned int message, unsigned long wparam, long lparam);
+    // Sees every event before it is offered to anyone (the check mode's log).
+    using Observer = void (*)(const CEvn_Event& event, void* user);
 
     // Makes itself g_pEvnEngine. The engine is destroyed at shut-down, never
     // from inside a dispatch.
@@ -32,6 +34,8 @@ public:
     int UnRegisterHandle(IEvn_Handle* handle);
     void SetCapture(IEvn_Handle* handle);
     void SetGuiEventProc(GuiEventProc proc);
+    // One observer at most; null removes it.
+    void SetObserver(Observer observer, void* user);
 
     // Dispatch a copy of the record; 1 when a receiver consumed it.
     int SendAMessage(CEvn_Event event);
@@ -74,6 +78,8 @@ private:
     CEvn_HandleList* m_pHandleList = nullptr;  // owned, made on first registration
     unsigned int m_uiOSParam = 0;
     GuiEventProc m_pGuiEventProc = nullptr;
+    Observer m_pObserver = nullptr;
+    void* m_pObserverUser = nullptr;
 };
 
 extern IEventEngine* g_pEvnEngine;

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,16 +32,13 @@ const uint8_t* PixelAt(const SPpmPicture& picture, int x, int y)
 bool RunWithTaps(const std::string& taps, int pass, SPpmPicture& picture, std::string& why)
 {
     CDataFolderScope data;
-    std::filesystem::create_symlink(ProgramPath(), data.Executable());
     const std::string shot = data.Path("menu.ppm");
     SChildResult r;
-    if (!RunUnderXvfb(FindOnPath("xvfb-run"), data.Executable(),
-                      {{"HOMLINGS_SCREENSHOT", shot}, {"HOMLINGS_SCREENSHOT_PASS", std::to_string(pass)},
-                       {"HOMLINGS_STEP_MS", "100"}, {"HOMLINGS_TAP", taps}, {"SDL_AUDIODRIVER", "dummy"}},
-                      r, 300)) {
-        why = "the program did not end";
+    if (!RunCheckModeUnderXvfb(data,
+                               {{"HOMLINGS_SCREENSHOT", shot}, {"HOMLINGS_SCREENSHOT_PASS", std::to_string(pass)},
+                                {"HOMLINGS_STEP_MS", "100"}, {"HOMLINGS_TAP", taps}},
+                               r, why))
         return false;
-    }
     if (r.exitCode != 0 || !ReadPpm(shot, picture)) {
         why = "exit code " + std::to_string(r.exitCode) + ": " + r.err;
         return false;
@@ -53,10 +50,9 @@ class GuiCheckRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (ProgramPath().empty())
-            GTEST_SKIP() << "the program is not built (HOMLINGS_BUILD_DIR)";
-        if (FindOnPath("xvfb-run").empty())
-            GTEST_SKIP() << "xvfb-run is not installed";
+        const std::string unavailable = CheckModeUnavailable();
+        if (!unavailable.empty())
+            GTEST_SKIP() << unavailable;
     }
 };
 
@@ -171,3 +167,113 @@ TEST_F(GuiCheckRun, TheTutorialsPlayAndATapOnTheLoadingScreenShowItsWorld)
 }
 
 } // namespace
+
+namespace {
+
+// The background colour a root clip of the generated movie is drawn in.
+uint32_t RootColour(const std::string& manifest, const std::string& root)
+{
+    const std::string head = "root " + root + " ";
+    const size_t line = manifest.find(head);
+    const size_t end = manifest.find('\n', line);
+    const size_t colour = manifest.find("color=", line);
+    if (line == std::string::npos || colour == std::string::npos || colour > end)
+        return 0xFFFFFFFF;
+    return static_cast<uint32_t>(std::stoul(manifest.substr(colour + 6, 6), nullptr, 16));
+}
+
+// The events of the check mode's log ("event <type> ..."), in order.
+std::vector<int> LoggedEvents(const std::string& out)
+{
+    std::vector<int> events;
+    for (size_t at = out.find("event "); at != std::string::npos; at = out.find("event ", at + 1)) {
+        if (at == 0 || out[at - 1] == '\n')
+            events.push_back(std::atoi(out.c_str() + at + 6));
+    }
+    return events;
+}
+
+// Whether the wanted events come in the log in this order (others between).
+bool InOrder(const std::vector<int>& log, const std::vector<int>& wanted)
+{
+    size_t next = 0;
+    for (int e : log)
+        next += next < wanted.size() && e == wanted[next];
+    return next == wanted.size();
+}
+
+} // namespace
+
+// A player's way by taps alone, as the tap script plays it on the frame
+// clock: from the logos through the splash to the main menu, into the
+// information and help pages; there the configured code of corner taps
+// opens the cheat menu, whose "!unlocklevel" opens every mission; back to
+// the main menu, the Roman campaign's fourth mission (type 3, the first
+// beyond the tutorials) gives its briefing (118), Play starts it (120), and
+// a tap on the ready loading screen (29) shows its world. Each stop's
+// picture shows its page's colours; the program ends with the script and
+// exit code 0.
+TEST_F(GuiCheckRun, AScriptOfTapsLeadsFromTheLogosThroughHelpAndCheatCodeIntoACampaignMission)
+{
+    CDataFolderScope data;
+    // Corner taps: 1 top left, 2 top right.
+    {
+        std::ofstream config(data.Path("Config/MainConfig.cfg"), std::ios::binary | std::ios::app);
+        config << "[GUI]\r\n{\r\nCheatAccessCode = 121212121\r\n}\r\n";
+    }
+    std::string code;
+    for (int i = 0; i < 9; ++i)
+        code += i % 2 ? "tap 470,10; frames 4; " : "tap 10,10; frames 4; ";
+    const auto shot = [&](const char* name) { return data.Path(std::string(name) + ".ppm"); };
+    // The cheat menu closes itself on its command.
+    const std::string script =
+        "wait Splash; frames 10; tap 240,160; wait MenuMain; frames 10; shot " + shot("main") +
+        "; tap 240,230; wait MenuInfo; frames 10; shot " + shot("info") + "; tap 240,98; wait MenuHelp; frames 10; shot " +
+        shot("help") + "; " + code + "wait cheats 50; frames 10; shot " + shot("cheats") +
+        "; tap 180,135; wait MenuHelp; frames 10; tap 240,288; wait MenuInfo; frames 10; tap 80,288; wait MenuMain; "
+        "frames 10; shot " +
+        shot("back") +
+        "; tap 240,98; wait MenuCampaign; frames 10; tap 240,98; wait MenuCampaignRoman; frames 10; tap 410,98; "
+        "wait MenuBriefing; frames 10; shot " +
+        shot("briefing") + "; tap 400,288; wait Loading; frames 60; tap 240,160; wait FadeScreen; frames 30; shot " +
+        shot("game");
+    SChildResult r;
+    std::string why;
+    ASSERT_TRUE(RunCheckModeUnderXvfb(data, {{"HOMLINGS_TAP", script}}, r, why)) << why;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(InOrder(LoggedEvents(r.out), {118, 120, 29})) << r.out;
+
+    const std::string manifest = GuiSwf::GameManifest();
+    const GuiSwf::Movie movie = GuiSwf::BuildOrThrow(manifest);
+    struct SStop {
+        const char* shot;
+        const char* root;  // its background at (5, 5)
+        bool mainPoints;   // the main menu's named points
+    } stops[] = {
+        {"main", "MenuMain", true},  {"info", "MenuInfo", false},         {"help", "MenuHelp", false},
+        {"cheats", "cheats", false}, {"back", "MenuMain", true}, {"briefing", "MenuBriefing", false},
+    };
+    for (const SStop& s : stops) {
+        SCOPED_TRACE(s.shot);
+        SPpmPicture picture;
+        ASSERT_TRUE(ReadPpm(shot(s.shot), picture));
+        ASSERT_EQ(picture.width, 480);
+        const uint32_t rgb = RootColour(manifest, s.root);
+        const uint8_t* c = PixelAt(picture, 5, 5);
+        EXPECT_NEAR(c[0], (rgb >> 16) & 0xFF, 2);
+        EXPECT_NEAR(c[1], (rgb >> 8) & 0xFF, 2);
+        EXPECT_NEAR(c[2], rgb & 0xFF, 2);
+        for (const GuiSwf::Point& p : s.mainPoints ? movie.points : std::vector<GuiSwf::Point>{}) {
+            const uint8_t* q = PixelAt(picture, p.x, p.y);
+            EXPECT_NEAR(q[0], (p.rgb >> 16) & 0xFF, 2) << p.name;
+            EXPECT_NEAR(q[1], (p.rgb >> 8) & 0xFF, 2) << p.name;
+            EXPECT_NEAR(q[2], p.rgb & 0xFF, 2) << p.name;
+        }
+    }
+    // In the mission: the grass about the start.
+    SPpmPicture game;
+    ASSERT_TRUE(ReadPpm(shot("game"), game));
+    const uint8_t* grass = PixelAt(game, 212, 140);
+    EXPECT_GT(grass[1], grass[0] + 4);
+    EXPECT_GE(grass[0], grass[2]);
+}

@@ -307,3 +307,31 @@ TEST_F(EventEngineTest, PlatformHooks)
     engine->SetOSParam(5);
     EXPECT_EQ(engine->GetOSParam(), 5u);
 }
+
+namespace {
+
+void ObserveInto(const CEvn_Event& event, void* user)
+{
+    static_cast<std::vector<std::string>*>(user)->push_back("seen " + std::to_string(event.m_uiType));
+}
+
+} // namespace
+
+// The observer sees every event first, also one the GUI procedure
+// consumes, and nothing after it is removed.
+TEST_F(EventEngineTest, TheObserverSeesEveryEventBeforeAnyReceiver)
+{
+    CProbe a("a", true);
+    engine->RegisterHandle(&a);
+    engine->SetGuiEventProc(&GuiProc);
+    engine->SetObserver(&ObserveInto, &log);
+    g_bGuiAccepts = true;
+    engine->SendAMessage(CEvn_Event(118));
+    g_bGuiAccepts = false;
+    engine->SendRawLogicEvent(EventType::kGuiTap, 0, 0, 0, nullptr, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"seen 118", "gui", "seen 483", "gui", "a"}));
+    engine->SetObserver(nullptr, nullptr);
+    log.clear();
+    engine->SendAMessage(CEvn_Event(120));
+    EXPECT_EQ(log, (std::vector<std::string>{"gui", "a"}));
+}

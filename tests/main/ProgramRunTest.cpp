@@ -47,12 +47,9 @@ void ExpectTheLogo(const SPpmPicture& picture)
 
 TEST(ProgramUnderXvfb, OpensItsWindowRunsFramesAndShowsTheGeneratedLogo)
 {
-    const std::string program = ProgramPath();
-    if (program.empty())
-        GTEST_SKIP() << "the program is not built (HOMLINGS_BUILD_DIR)";
-    const std::string xvfbRun = FindOnPath("xvfb-run");
-    if (xvfbRun.empty())
-        GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string unavailable = CheckModeUnavailable();
+    if (!unavailable.empty())
+        GTEST_SKIP() << unavailable;
     struct SCase {
         const char* portrait;
         int width, height;
@@ -62,13 +59,14 @@ TEST(ProgramUnderXvfb, OpensItsWindowRunsFramesAndShowsTheGeneratedLogo)
     for (const SCase& c : {SCase{"0", 480, 320}, SCase{"1", 320, 480}}) {
         SCOPED_TRACE(c.portrait);
         CDataFolderScope data;
-        std::filesystem::create_symlink(program, data.Executable());
         const std::string shot = data.Path("window.ppm");
         SChildResult r;
-        ASSERT_TRUE(RunUnderXvfb(xvfbRun, data.Executable(),
-                                 {{"HOMLINGS_SCREENSHOT", shot}, {"HOMLINGS_SCREENSHOT_PASS", "20"}, {"HOMLINGS_STEP_MS", "10"},
-                                  {"HOMLINGS_PORTRAIT", c.portrait}, {"SDL_AUDIODRIVER", "dummy"}},
-                                 r));
+        std::string why;
+        ASSERT_TRUE(RunCheckModeUnderXvfb(data,
+                                          {{"HOMLINGS_SCREENSHOT", shot}, {"HOMLINGS_SCREENSHOT_PASS", "20"},
+                                           {"HOMLINGS_STEP_MS", "10"}, {"HOMLINGS_PORTRAIT", c.portrait}},
+                                          r, why))
+            << why;
         ASSERT_EQ(r.exitCode, 0) << r.err;
         SPpmPicture picture;
         ASSERT_TRUE(ReadPpm(shot, picture)) << "no screenshot: " << r.err;

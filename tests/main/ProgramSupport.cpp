@@ -10,9 +10,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "ShellTestSupport.h"
 #include "main/ShellVideo.h"
 #include "support/TempDir.h"
 
@@ -189,6 +191,32 @@ std::string ProgramPath()
         return {};
     const std::string path = std::string(dir) + "/homlings";
     return access(path.c_str(), X_OK) == 0 ? path : std::string();
+}
+
+std::string CheckModeUnavailable()
+{
+    if (ProgramPath().empty())
+        return "the program is not built (HOMLINGS_BUILD_DIR)";
+    if (FindOnPath("xvfb-run").empty())
+        return "xvfb-run is not installed";
+    return {};
+}
+
+bool RunCheckModeUnderXvfb(const CDataFolderScope& data, std::map<std::string, std::string> env, SChildResult& r,
+                           std::string& why, int timeoutSeconds)
+{
+    std::error_code error;
+    std::filesystem::create_symlink(ProgramPath(), data.Executable(), error);
+    if (error) {
+        why = "cannot link the program: " + error.message();
+        return false;
+    }
+    env.emplace("SDL_AUDIODRIVER", "dummy");
+    if (!RunUnderXvfb(FindOnPath("xvfb-run"), data.Executable(), env, r, timeoutSeconds)) {
+        why = "the program did not end";
+        return false;
+    }
+    return true;
 }
 
 bool ReadPpm(const std::string& path, SPpmPicture& p)

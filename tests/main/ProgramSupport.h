@@ -57,7 +57,16 @@ bool RunUnderXvfb(const std::string& xvfbRun, const std::string& executable,
 
 // The built program, from HOMLINGS_BUILD_DIR; empty when unknown.
 std::string ProgramPath();
-// A program on PATH, or empty.
+
+// The built program in its check mode under a virtual X server of its own,
+// started as <data folder>/homlings (a link to the built one) with the
+// environment given and sound on the dummy driver; false with the reason
+// when it could not be run to its end. The reason a run cannot be made on
+// this machine (program not built, no xvfb-run), or empty.
+class CDataFolderScope;
+std::string CheckModeUnavailable();
+bool RunCheckModeUnderXvfb(const CDataFolderScope& data, std::map<std::string, std::string> env, SChildResult& result,
+                           std::string& why, int timeoutSeconds = 300);
 
 // A screenshot of the check mode: a binary PPM, rows from the top.
 struct SPpmPicture {

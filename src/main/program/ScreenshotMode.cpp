@@ -4,9 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
+#include "Menus/GUI_Base.h"
+#include "baselib/EventTypes.h"
+#include "baselib/IEventEngine.h"
+#include "main/IGUIManager.h"
 #include "main/Main.h"
 #include "main/ShellVideo.h"
 
@@ -24,6 +27,35 @@ bool WritePpm(const std::string& path, const std::vector<uint8_t>& rgba, int wid
     return std::fclose(f) == 0 && ok;
 }
 
+// The raw input, the timer and the records' refreshes come all the time;
+// the log is for what the taps lead to.
+bool Logged(uint32_t type)
+{
+    using namespace EventType;
+    return type != kTouchBegan && type != kTouchMoved && type != kTouchEnded && type != kTimer &&
+           type != kPointerPressed && type != kPointerReleased && type != kRefreshContextMenu &&
+           type != kRefreshSideBar;
+}
+
+void PushMouse(Uint8 type, int x, int y)
+{
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.type = type;
+        e.motion.state = SDL_BUTTON(1);
+        e.motion.x = static_cast<Uint16>(x);
+        e.motion.y = static_cast<Uint16>(y);
+    } else {
+        e.button.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<Uint16>(x);
+        e.button.y = static_cast<Uint16>(y);
+    }
+    SDL_PushEvent(&e);
+}
+
 } // namespace
 
 bool WantsHeadless()
@@ -32,31 +64,41 @@ bool WantsHeadless()
     return v && v[0] == '1';
 }
 
+CScreenshotMode::~CScreenshotMode()
+{
+    if (m_pObserved && g_pEvnEngine == m_pObserved)
+        m_pObserved->SetObserver(nullptr, nullptr);
+}
+
 bool CScreenshotMode::Configure()
 {
     const char* path = std::getenv("HOMLINGS_SCREENSHOT");
-    if (!path || !*path)
+    const char* taps = std::getenv("HOMLINGS_TAP");
+    const bool shot = path && *path;
+    if (!shot && !(taps && *taps))
         return false;
-    m_sPath = path;
+    if (shot)
+        m_sPath = path;
     if (const char* pass = std::getenv("HOMLINGS_SCREENSHOT_PASS")) {
         const int n = std::atoi(pass);
         if (n > 0)
             m_iPass = n;
     }
-    if (const char* taps = std::getenv("HOMLINGS_TAP")) {
-        for (const char* tap = taps; tap; tap = std::strchr(tap, ';') ? std::strchr(tap, ';') + 1 : nullptr) {
-            int pass = 0, x = 0, y = 0;
-            if (std::sscanf(tap, "%d,%d,%d", &pass, &x, &y) == 3 && pass > 0)
-                m_vTaps.push_back({pass, x, y});
-        }
+    if (taps) {
+        std::string error;
+        if (!m_cScript.Parse(taps, error))
+            Fail(error);
     }
     if (const char* step = std::getenv("HOMLINGS_STEP_MS")) {
         const int ms = std::atoi(step);
-        if (ms > 0) {
+        if (ms > 0)
             m_uStepMs = static_cast<uint32_t>(ms);
-            m_pClock = std::make_unique<platform::CManualClock>(0);
-        }
+    } else if (!m_cScript.Empty()) {
+        m_uStepMs = kScriptStepMs;
     }
+    if (m_uStepMs > 0)
+        m_pClock = std::make_unique<platform::CManualClock>(0);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     return true;
 }
 
@@ -66,34 +108,101 @@ void CScreenshotMode::Install(SMainHooks& hooks)
     hooks.user = this;
 }
 
+int CScreenshotMode::ExitCode(int mainExitCode) const
+{
+    return mainExitCode == 0 && m_bFailed ? kFailedExitCode : mainExitCode;
+}
+
+void CScreenshotMode::Fail(const std::string& why)
+{
+    std::fprintf(stderr, "check mode: %s\n", why.c_str());
+    m_bFailed = true;
+}
+
+void CScreenshotMode::Quit()
+{
+    if (m_bQuitSent)
+        return;
+    m_bQuitSent = true;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+void CScreenshotMode::Observe(const CEvn_Event& event, void*)
+{
+    if (Logged(event.m_uiType))
+        std::printf("event %u %u %u\n", event.m_uiType, event.m_uiWParam, event.m_uiLParam);
+}
+
+bool CScreenshotMode::TakeShot(const std::string& path)
+{
+    std::vector<uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    const SShellVideo* video = CurrentVideo();
+    if (!video || !video->Capture(rgba, width, height) || !WritePpm(path, rgba, width, height)) {
+        std::fprintf(stderr, "screenshot: could not write '%s'\n", path.c_str());
+        return false;
+    }
+    std::printf("shot %s\n", path.c_str());
+    return true;
+}
+
+void CScreenshotMode::Carry(const CTapScript::SAction& action)
+{
+    switch (action.kind) {
+    case CTapScript::SAction::kPress:
+        PushMouse(SDL_MOUSEBUTTONDOWN, action.x, action.y);
+        break;
+    case CTapScript::SAction::kMove:
+        PushMouse(SDL_MOUSEMOTION, action.x, action.y);
+        break;
+    case CTapScript::SAction::kRelease:
+        PushMouse(SDL_MOUSEBUTTONUP, action.x, action.y);
+        break;
+    case CTapScript::SAction::kShot:
+        if (!TakeShot(action.file))
+            m_bFailed = true;
+        break;
+    }
+}
+
 void CScreenshotMode::AfterPass(int pass, void* user)
 {
     CScreenshotMode& self = *static_cast<CScreenshotMode*>(user);
     if (self.m_pClock)
         self.m_pClock->Advance(self.m_uStepMs);
-    for (const STap& tap : self.m_vTaps) {
-        if (pass != tap.pass && pass != tap.pass + 1)
-            continue;
-        SDL_Event click{};
-        const bool down = pass == tap.pass;
-        click.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        click.button.type = click.type;
-        click.button.button = SDL_BUTTON_LEFT;
-        click.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        click.button.x = static_cast<Uint16>(tap.x);
-        click.button.y = static_cast<Uint16>(tap.y);
-        SDL_PushEvent(&click);
+    if (g_pEvnEngine && g_pEvnEngine != self.m_pObserved) {
+        self.m_pObserved = g_pEvnEngine;
+        g_pEvnEngine->SetObserver(&CScreenshotMode::Observe, &self);
+    }
+    if (self.m_bFailed) {
+        self.Quit();
+        return;
+    }
+    GUI_Base* menu = g_pGUIManager ? g_pGUIManager->GetCurrentMenu() : nullptr;
+    const std::string top = menu ? menu->GetName() : "";
+    if (top != self.m_sTop) {
+        self.m_sTop = top;
+        std::printf("menu %s\n", top.c_str());
+    }
+    for (const CTapScript::SAction& action : self.m_cScript.AfterPass(pass, top))
+        self.Carry(action);
+    if (self.m_cScript.Failed()) {
+        self.Fail(self.m_cScript.Error());
+        self.Quit();
+        return;
+    }
+    if (self.m_sPath.empty()) {
+        if (self.m_cScript.Finished())
+            self.Quit();
+        return;
     }
     if (self.m_bTaken || pass < self.m_iPass)
         return;
     self.m_bTaken = true;
-    std::vector<uint8_t> rgba;
-    int width = 0;
-    int height = 0;
-    const SShellVideo* video = CurrentVideo();
-    if (!video || !video->Capture(rgba, width, height) || !WritePpm(self.m_sPath, rgba, width, height))
-        std::fprintf(stderr, "screenshot: could not write '%s'\n", self.m_sPath.c_str());
-    SDL_Event quit;
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    if (!self.TakeShot(self.m_sPath))
+        self.m_bFailed = true;
+    self.Quit();
 }

@@ -16,5 +16,6 @@ int main(int argc, char** argv)
     CScreenshotMode screenshot;
     if (screenshot.Configure())
         screenshot.Install(hooks);
-    return HomlingsMain(argc, argv, &hooks);
+    const int rc = HomlingsMain(argc, argv, &hooks);
+    return screenshot.ExitCode(rc);
 }
