@@ -318,6 +318,13 @@ TEST_F(HomlingMgrTest, TheUnitsFillTheirSeams)
     EXPECT_TRUE(Unit(b)->IsDying());
     vehicles.DeleteHomling(cart);
     EXPECT_FALSE(CMapObjectMgr::GetEntity(cart)->m_uUniqueId & UNIQUE_ID_KILLED) << "only people units";
+    // A catapult's supplier that moves on is sent to the new meeting point.
+    InstallHomlingRoles();
+    CHomling* supplier = Make(kCarrier, 16, 10);
+    ASSERT_TRUE(supplier);
+    ASSERT_EQ(vehicles.GetHomlingRole(supplier->m_uId), IHomlingRole::CARRIER_ROLE);
+    vehicles.UpdateCatapultPosition(supplier->m_uId, Y16X16::Pack(18, 12));
+    EXPECT_EQ(supplier->Role()->m_iDestination, Y16X16::Pack(18, 12));
 }
 
 TEST_F(HomlingMgrTest, ThePlaceHoldersAreBareUnits)

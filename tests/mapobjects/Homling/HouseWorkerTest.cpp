@@ -1,7 +1,14 @@
 // The house worker: its walks inside the building, drawn at a moving
-// screen offset.
+// screen offset, and what it puts onto its building's piles.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "HomlingTestSupport.h"
+#include "mapobjects/BuildingRoles/CProductionBuildingRole.h"
+#include "mapobjects/BuildingTypes.h"
+#include "mapobjects/PileTypes.h"
+#include "mapobjects/Homling/roles/HouseWorkerRole.h"
 #include "mapobjects/Homling/roles/VirtualMove.h"
 
 namespace {
@@ -28,6 +35,82 @@ TEST(HouseWorkerTest, AVirtualMoveTakesNineTicksAnElementAndEndsOnTheTarget)
         }
         EXPECT_NEAR(x, c.endX, 1e-3) << c.dx << "," << c.dy;
         EXPECT_NEAR(y, c.endY, 1e-3) << c.dx << "," << c.dy;
+    }
+}
+
+// A tool smith with an axe and a pickaxe output pile, its worker sent a
+// job list that puts an axe down.
+class HouseWorkerPileTest : public HomlingWorldTest {
+protected:
+    static constexpr int kToolSmith = CHouseWorkerRole::kSmith, kJob = 90, kFrames = 8;
+
+    void SetUp() override
+    {
+        HomlingWorldTest::SetUp();
+        InstallHomlingRoles();
+        for (int race = 0; race < CHomlingMgr::kRaces; ++race) {
+            Type(race, kToolSmith, IHomlingRole::HOUSE_WORKER_ROLE, 10, 0);
+            SBuildingInfos& r = m_cTable.m_aInfos[race][BUILDING_TOOLSMITH];
+            r.m_uRoleKind = static_cast<uint8_t>(CProductionBuildingRole::kKind);
+            r.m_iPileCount = 0;
+            r.m_aPiles[r.m_iPileCount++] = {0, 0, GOOD_AXE, 0};
+            r.m_aPiles[r.m_iPileCount++] = {0, 0, GOOD_PICKAXE, 0};
+        }
+        CEntityTask put;
+        put.m_uKind = CEntityTask::PUT_GOOD_VIRTUAL;
+        put.m_uRoleParameter = GOOD_AXE;
+        put.m_uDuration = kFrames;
+        put.m_uFrameCount = kFrames;
+        m_pPut = std::make_unique<CEntityToDoListMgr::TaskList>(1, put);
+        for (int race = 0; race < CHomlingMgr::kRaces; ++race) {
+            m_pJobs->m_pJobLists[race][kJob] = m_pPut.get();
+            m_pJobs->m_pJobLists[race][kToolSmith] = m_pJobs->m_pJobLists[race][kSmith];
+        }
+    }
+    void TearDown() override
+    {
+        for (int race = 0; race < CHomlingMgr::kRaces; ++race)
+            m_pJobs->m_pJobLists[race][kJob] = m_pJobs->m_pJobLists[race][kToolSmith] = nullptr;
+        HomlingWorldTest::TearDown();
+    }
+    // The goods on the building's output pile of the good.
+    static int OnPile(CProductionBuildingRole& role, int good)
+    {
+        const CPile* p = CPileMgr::PileAt(role.GetPileIdWithGood(good));
+        return p ? p->Amount() : -1;
+    }
+
+    std::unique_ptr<CEntityToDoListMgr::TaskList> m_pPut;
+};
+
+TEST_F(HouseWorkerPileTest, TheSmithPutsDownItsOrdersGoodWhateverTheTaskNames)
+{
+    struct {
+        int type;
+        int axes, pickaxes;
+    } const cases[] = {
+        {kToolSmith, 0, 1},   // the order's pickaxe
+        {kWoodcutter, 1, 0},  // any other worker: the task's axe
+    };
+    int x = 10;
+    for (const auto& c : cases) {
+        x += 10;
+        CBuilding* b = CBuildingMgr::GetBuilding(g_cBuildingMgr.AddBuilding(x, 20, 1, BUILDING_TOOLSMITH, false));
+        ASSERT_TRUE(b);
+        auto* role = dynamic_cast<CProductionBuildingRole*>(b->Role());
+        ASSERT_TRUE(role);
+        role->m_uCurrentProduct = GOOD_PICKAXE;
+        CHomling* u = Make(c.type, x, 23);
+        ASSERT_TRUE(u);
+        ASSERT_EQ(u->Role()->GetHomlingRole(), IHomlingRole::HOUSE_WORKER_ROLE);
+        u->AttachToBuilding(b->m_uId);
+        CEntityEvent work(3, 0, 0, kJob, 0);
+        u->Role()->ConvertEventIntoGoal(u, &work);
+        ASSERT_EQ(u->m_iJobListId, kJob);
+        ASSERT_EQ(Booked(*u), kFrames / 2);
+        u->Role()->LogicUpdate(u);
+        EXPECT_EQ(OnPile(*role, GOOD_AXE), c.axes) << c.type;
+        EXPECT_EQ(OnPile(*role, GOOD_PICKAXE), c.pickaxes) << c.type;
     }
 }
 
