@@ -42,7 +42,7 @@ TEST(HouseWorkerTest, AVirtualMoveTakesNineTicksAnElementAndEndsOnTheTarget)
 // job list that puts an axe down.
 class HouseWorkerPileTest : public HomlingWorldTest {
 protected:
-    static constexpr int kToolSmith = CHouseWorkerRole::kSmith, kJob = 90, kFrames = 8;
+    static constexpr int kToolSmith = CHouseWorkerRole::kSmith, kJob = 90, kCheckInList = 91, kFrames = 8;
 
     void SetUp() override
     {
@@ -55,6 +55,9 @@ protected:
             r.m_iPileCount = 0;
             r.m_aPiles[r.m_iPileCount++] = {0, 0, GOOD_AXE, 0};
             r.m_aPiles[r.m_iPileCount++] = {0, 0, GOOD_PICKAXE, 0};
+            r.m_iWorkerType = kToolSmith;
+            r.m_uProductionDelay = 0;
+            r.m_vProducts = {kJob};
         }
         CEntityTask put;
         put.m_uKind = CEntityTask::PUT_GOOD_VIRTUAL;
@@ -62,15 +65,20 @@ protected:
         put.m_uDuration = kFrames;
         put.m_uFrameCount = kFrames;
         m_pPut = std::make_unique<CEntityToDoListMgr::TaskList>(1, put);
+        CEntityTask checkIn;
+        checkIn.m_uKind = CEntityTask::CHECKIN;
+        m_pCheckIn = std::make_unique<CEntityToDoListMgr::TaskList>(1, checkIn);
         for (int race = 0; race < CHomlingMgr::kRaces; ++race) {
             m_pJobs->m_pJobLists[race][kJob] = m_pPut.get();
+            m_pJobs->m_pJobLists[race][kCheckInList] = m_pCheckIn.get();
             m_pJobs->m_pJobLists[race][kToolSmith] = m_pJobs->m_pJobLists[race][kSmith];
         }
     }
     void TearDown() override
     {
         for (int race = 0; race < CHomlingMgr::kRaces; ++race)
-            m_pJobs->m_pJobLists[race][kJob] = m_pJobs->m_pJobLists[race][kToolSmith] = nullptr;
+            m_pJobs->m_pJobLists[race][kJob] = m_pJobs->m_pJobLists[race][kToolSmith] =
+                m_pJobs->m_pJobLists[race][kCheckInList] = nullptr;
         HomlingWorldTest::TearDown();
     }
     // The goods on the building's output pile of the good.
@@ -81,6 +89,7 @@ protected:
     }
 
     std::unique_ptr<CEntityToDoListMgr::TaskList> m_pPut;
+    std::unique_ptr<CEntityToDoListMgr::TaskList> m_pCheckIn;
 };
 
 TEST_F(HouseWorkerPileTest, TheSmithPutsDownItsOrdersGoodWhateverTheTaskNames)
@@ -112,6 +121,40 @@ TEST_F(HouseWorkerPileTest, TheSmithPutsDownItsOrdersGoodWhateverTheTaskNames)
         EXPECT_EQ(OnPile(*role, GOOD_AXE), c.axes) << c.type;
         EXPECT_EQ(OnPile(*role, GOOD_PICKAXE), c.pickaxes) << c.type;
     }
+}
+
+// The building without a worker calls an idle smith of its sector (event
+// 1): the smith checks in; with the sector's order the building sends the
+// job (event 3) and the smith puts the ordered good down.
+TEST_F(HouseWorkerPileTest, ABuildingCallsItsSmithInAndTheJobItSendsFillsTheOrder)
+{
+    for (int race = 0; race < CHomlingMgr::kRaces; ++race)
+        CHomlingMgr::m_vHomlingInfos[race][kToolSmith].m_vJobLists = {kCheckInList};
+    CBuilding* b = CBuildingMgr::GetBuilding(g_cBuildingMgr.AddBuilding(20, 20, 1, BUILDING_TOOLSMITH, false));
+    ASSERT_TRUE(b);
+    auto* role = dynamic_cast<CProductionBuildingRole*>(b->Role());
+    ASSERT_TRUE(role);
+    CHomling* u = Make(kToolSmith, 24, 22);
+    ASSERT_TRUE(u);
+    CEcoSector* sector = SectorOf(20, 20);
+    ASSERT_TRUE(sector);
+    sector->m_vToolOrders.assign(2, 0);
+    sector->m_vToolOrders[1] = 1;  // one pickaxe
+
+    role->LogicUpdate(b);  // no worker yet: it calls one
+    u->LogicUpdate();
+    EXPECT_TRUE(role->m_bWorkerInside) << "checked in";
+    EXPECT_EQ(role->m_uInhabitantId, u->m_uId);
+    EXPECT_FALSE(u->m_uFlags & ENTITY_FLAG_VISIBLE);
+
+    role->LogicUpdate(b);  // worker inside, order and room: the job
+    EXPECT_EQ(role->m_uCurrentProduct, GOOD_PICKAXE);
+    u->LogicUpdate();
+    ASSERT_EQ(u->m_iJobListId, kJob);
+    for (int i = 0; i < 3 && OnPile(*role, GOOD_PICKAXE) == 0; ++i)
+        u->Role()->LogicUpdate(u);
+    EXPECT_EQ(OnPile(*role, GOOD_PICKAXE), 1);
+    EXPECT_EQ(OnPile(*role, GOOD_AXE), 0);
 }
 
 } // namespace
