@@ -125,8 +125,9 @@ TEST_F(HouseWorkerPileTest, TheSmithPutsDownItsOrdersGoodWhateverTheTaskNames)
 
 // The building without a worker calls an idle smith of its sector (event
 // 1): the smith checks in; with the sector's order the building sends the
-// job (event 3) and the smith puts the ordered good down.
-TEST_F(HouseWorkerPileTest, ABuildingCallsItsSmithInAndTheJobItSendsFillsTheOrder)
+// job (event 3) and the smith puts the ordered good down; the building
+// destroyed frees the smith.
+TEST_F(HouseWorkerPileTest, ABuildingCallsItsSmithInSendsItTheOrdersJobAndDestroyedFreesIt)
 {
     for (int race = 0; race < CHomlingMgr::kRaces; ++race)
         CHomlingMgr::m_vHomlingInfos[race][kToolSmith].m_vJobLists = {kCheckInList};
@@ -155,6 +156,18 @@ TEST_F(HouseWorkerPileTest, ABuildingCallsItsSmithInAndTheJobItSendsFillsTheOrde
         u->Role()->LogicUpdate(u);
     EXPECT_EQ(OnPile(*role, GOOD_PICKAXE), 1);
     EXPECT_EQ(OnPile(*role, GOOD_AXE), 0);
+
+    // The building destroyed: its news (event 9), or else the smith's next
+    // look at its home, frees the smith.
+    ASSERT_EQ(sector->GetHomlingOffer(kToolSmith), 0);
+    b->DestroyBuilding(0);
+    for (int t = 0; t < 6; ++t) {  // the killed building goes, then its news arrives
+        Tick();
+        m_pMapObjects->LogicUpdate();
+    }
+    ASSERT_TRUE(Unit(u->m_uId));
+    EXPECT_EQ(sector->GetHomlingOffer(kToolSmith), u->m_uId) << "offered again";
+    EXPECT_EQ(u->Role()->m_uBuilding, 0);
 }
 
 } // namespace
