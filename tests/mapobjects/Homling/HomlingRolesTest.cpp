@@ -14,6 +14,8 @@
 #include "main/GameData.h"
 #include "main/GameType.h"
 #include "mapobjects/Cart.h"
+#include "mapobjects/Catapult.h"
+#include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/PileTypes.h"
 #include "mapobjects/VehicleInfoMgr.h"
 #include "mapobjects/VehicleMgr.h"
@@ -539,6 +541,37 @@ TEST_F(RealRolesTest, ACarrierSentToFetchAGoodForACartAnnouncesItAndSetsOut)
     EXPECT_EQ(r.m_uBuilding, cart->m_uId);
     ASSERT_EQ(cart->m_vFoundationCargo.size(), 1u);
     EXPECT_EQ(cart->m_vFoundationCargo[0].m_iComing, 1);
+}
+
+// Without a donkey a catapult's ammunition order takes a carrier (event
+// 11): it sets out for the catapult; the catapult sent elsewhere withdraws
+// the order (event 9): the carrier is idle, offered and unbound again.
+TEST_F(RealRolesTest, ACarrierBringingACatapultsAmmunitionIsLetGoWhenTheCatapultMoves)
+{
+    List(CCarrierRole::kVehicleList, Task(CEntityTask::WORK, 50));
+    CVehicleInfoMgr::SetDefaults();
+    auto* catapult =
+        dynamic_cast<CCatapult*>(CMapObjectMgr::GetEntity(g_cVehicleMgr.AddVehicle(20, 20, 1, VEHICLE_WARMACHINE, 0, false)));
+    ASSERT_TRUE(catapult);
+    ASSERT_TRUE(Loose(28, 20, catapult->AmmoGood(), 2));
+    CHomling* u = Make(kCarrier, 27, 20);
+    ASSERT_TRUE(u);
+    catapult->RequestAmmoDonkey();
+    ASSERT_EQ(catapult->m_iSupplier, u->m_uId);
+    u->LogicUpdate();
+    CCarrierRole& r = Carrier(*u);
+    EXPECT_EQ(u->m_iJobListId, CCarrierRole::kVehicleList);
+    EXPECT_EQ(r.m_uBuilding, catapult->m_uId);
+    EXPECT_NE(r.m_uSourcePile, 0);
+
+    CEntityEvent move(EntityEventType::kMoveOrder, EntityEventType::kOrderMove, 0, Y16X16::Pack(10, 30));
+    catapult->ConvertEventIntoGoal(&move);
+    EXPECT_EQ(catapult->m_iSupplier, 0);
+    u->LogicUpdate();
+    EXPECT_EQ(u->m_iJobListId, kCarrier) << "waiting";
+    EXPECT_EQ(r.m_uBuilding, 0);
+    EXPECT_EQ(r.m_uSourcePile, 0);
+    EXPECT_EQ(SectorOf(27, 20)->GetHomlingOffer(kCarrier), u->m_uId);
 }
 
 TEST_F(RealRolesTest, ATransportEventNamingEitherPileRunsTheTransportListAndNeitherFreesTheCarrier)
