@@ -170,4 +170,29 @@ TEST_F(HouseWorkerPileTest, ABuildingCallsItsSmithInSendsItTheOrdersJobAndDestro
     EXPECT_EQ(u->Role()->m_uBuilding, 0);
 }
 
+// No idle smith: the building's call makes an idle carrier the smith
+// (its next type, event 22), who then comes in as the smith (event 1).
+TEST_F(HouseWorkerPileTest, WithoutAnIdleSmithACarrierBecomesTheSmithAndChecksIn)
+{
+    for (int race = 0; race < CHomlingMgr::kRaces; ++race)
+        CHomlingMgr::m_vHomlingInfos[race][kToolSmith].m_vJobLists = {kCheckInList};
+    CBuilding* b = CBuildingMgr::GetBuilding(g_cBuildingMgr.AddBuilding(20, 20, 1, BUILDING_TOOLSMITH, false));
+    ASSERT_TRUE(b);
+    auto* role = dynamic_cast<CProductionBuildingRole*>(b->Role());
+    ASSERT_TRUE(role);
+    CHomling* u = Make(kCarrier, 24, 22);
+    ASSERT_TRUE(u);
+    ASSERT_TRUE(SectorOf(20, 20));
+    SectorOf(20, 20)->m_uCarrierReserve = 0;  // the one carrier may be recruited
+    role->LogicUpdate(b);
+    ASSERT_EQ(u->m_uType, kCarrier) << "changes on its own update";
+    for (int i = 0; i < 2 && !role->m_bWorkerInside; ++i)
+        u->LogicUpdate();
+    EXPECT_EQ(u->m_uType, kToolSmith);
+    ASSERT_TRUE(u->Role());
+    EXPECT_EQ(u->Role()->GetHomlingRole(), IHomlingRole::HOUSE_WORKER_ROLE);
+    EXPECT_TRUE(role->m_bWorkerInside);
+    EXPECT_EQ(role->m_uInhabitantId, u->m_uId);
+}
+
 } // namespace
