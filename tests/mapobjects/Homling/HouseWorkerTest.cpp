@@ -10,6 +10,7 @@
 #include "mapobjects/PileTypes.h"
 #include "mapobjects/Homling/roles/HouseWorkerRole.h"
 #include "mapobjects/Homling/roles/VirtualMove.h"
+#include "world/Y16X16.h"
 
 namespace {
 
@@ -123,6 +124,44 @@ TEST_F(HouseWorkerPileTest, TheSmithPutsDownItsOrdersGoodWhateverTheTaskNames)
     }
 }
 
+// A good the building has no pile for is dropped at its door.
+TEST_F(HouseWorkerPileTest, AGoodWithoutAPileIsDroppedAtTheDoor)
+{
+    m_pPut->front().m_uRoleParameter = GOOD_SAW;
+    CBuilding* b = CBuildingMgr::GetBuilding(g_cBuildingMgr.AddBuilding(20, 20, 1, BUILDING_TOOLSMITH, false));
+    ASSERT_TRUE(b);
+    auto* role = dynamic_cast<CProductionBuildingRole*>(b->Role());
+    ASSERT_TRUE(role);
+    ASSERT_EQ(role->GetPileIdWithGood(GOOD_SAW), 0);
+    CHomling* u = Make(kWoodcutter, 20, 23);
+    ASSERT_TRUE(u);
+    u->AttachToBuilding(b->m_uId);
+    CEntityEvent work(3, 0, 0, kJob, 0);
+    u->Role()->ConvertEventIntoGoal(u, &work);
+    u->Role()->LogicUpdate(u);
+    EXPECT_EQ(GoodsAround(Y16X16::X(b->m_iDoorPos), Y16X16::Y(b->m_iDoorPos), GOOD_SAW), 1);
+}
+
+// A worker its building no longer lists has no home: sent a job it is
+// freed (offered again) instead of working.
+TEST_F(HouseWorkerPileTest, AWorkerItsBuildingNoLongerListsIsFreedInsteadOfWorking)
+{
+    CBuilding* b = CBuildingMgr::GetBuilding(g_cBuildingMgr.AddBuilding(20, 20, 1, BUILDING_TOOLSMITH, false));
+    ASSERT_TRUE(b);
+    CHomling* u = Make(kWoodcutter, 20, 23);
+    ASSERT_TRUE(u);
+    CEcoSector* sector = SectorOf(20, 23);
+    ASSERT_TRUE(sector);
+    sector->GetHomlingOutOfOffer(u->m_uId);
+    u->AttachToBuilding(b->m_uId);
+    b->DetachObserverOnly(u->m_uId);
+    u->Role()->SetBuilding(b->m_uId);  // the unit still names it
+    CEntityEvent work(3, 0, 0, kJob, 0);
+    u->Role()->ConvertEventIntoGoal(u, &work);
+    EXPECT_NE(u->m_iJobListId, kJob);
+    EXPECT_EQ(sector->GetHomlingOffer(kWoodcutter), u->m_uId);
+}
+
 // The building without a worker calls an idle smith of its sector (event
 // 1): the smith checks in; with the sector's order the building sends the
 // job (event 3) and the smith puts the ordered good down; the building
@@ -147,6 +186,7 @@ TEST_F(HouseWorkerPileTest, ABuildingCallsItsSmithInSendsItTheOrdersJobAndDestro
     EXPECT_TRUE(role->m_bWorkerInside) << "checked in";
     EXPECT_EQ(role->m_uInhabitantId, u->m_uId);
     EXPECT_FALSE(u->m_uFlags & ENTITY_FLAG_VISIBLE);
+    EXPECT_EQ(u->Activity(), CHomling::kWorking);
 
     role->LogicUpdate(b);  // worker inside, order and room: the job
     EXPECT_EQ(role->m_uCurrentProduct, GOOD_PICKAXE);
