@@ -320,8 +320,9 @@ TEST_F(SoldierTest, ATenAgainstTenDuelsKillsReachTheStatistics)
 }
 
 // A ferry that takes a swordsman aboard asks him to come (event 24): he
-// starts his check-in list bound to the ferry and leaves the selection.
-TEST_F(SoldierTest, ASwordsmanAFerryTakesComesBoundToIt)
+// starts his check-in list bound to the ferry and leaves the selection;
+// the ferry lost, he is selectable and unbound again.
+TEST_F(SoldierTest, ASwordsmanAFerryTakesComesBoundToItAndIsFreedWhenItIsLost)
 {
     CVehicleInfoMgr::SetDefaults();
     auto* ferry =
@@ -335,6 +336,14 @@ TEST_F(SoldierTest, ASwordsmanAFerryTakesComesBoundToIt)
     EXPECT_EQ(u->Role()->m_uBuilding, ferry->m_uId);
     EXPECT_EQ(u->m_iJobListId, kCheckInList);
     EXPECT_FALSE(u->m_uFlags & ENTITY_FLAG_BOX_SELECTABLE);
+
+    // The ferry lost before he is aboard (event 9): he is his own again.
+    g_pMapObjectMgr->Kill(ferry->m_uId, -1);
+    for (int t = 0; t < 6; ++t)  // the killed ferry goes, then its news arrives
+        WorldTick();
+    EXPECT_TRUE(u->m_uFlags & ENTITY_FLAG_BOX_SELECTABLE);
+    EXPECT_EQ(u->Role()->m_uBuilding, 0);
+    EXPECT_NE(u->m_iJobListId, kCheckInList);
 }
 
 } // namespace
