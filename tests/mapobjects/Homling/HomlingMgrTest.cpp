@@ -8,6 +8,8 @@
 #include "Utils/ByteOrder.h"
 #include "baselib/QWException.h"
 #include "baselib/Trace.h"
+#include "baselib/ChunkTypes.h"
+#include "main/SaveGameParticipants.h"
 #include "mapobjects/Cart.h"
 #include "mapobjects/EntityEvent.h"
 #include "mapobjects/VehicleInfoMgr.h"
@@ -303,8 +305,14 @@ TEST_F(HomlingMgrTest, TheUnitsFillTheirSeams)
     SVehicleServices& vehicles = VehicleServices();
     ASSERT_TRUE(scanner.FirstHomlingId && scanner.NextHomlingId && vehicles.OrderSpecialist && vehicles.DeleteHomling &&
                 vehicles.GetHomlingRole && vehicles.UpdateCatapultPosition);
+    EXPECT_EQ(g_pHomlingMgr, static_cast<IHomlingMgr*>(&g_cHomlingMgr));
+    const SSaveGameParticipant& chunk = SaveGameParticipants()[ChunkType::kHomlings];
+    ASSERT_TRUE(chunk.Object && chunk.StateHash);
+    EXPECT_EQ(chunk.Object(), static_cast<IJ6ChunkObject*>(&g_cHomlingMgr));
+    const uint64_t empty = chunk.StateHash();
     const int a = g_cHomlingMgr.AddHomling(10, 10, 1, kSwordsman, 0);
     const int b = g_cHomlingMgr.AddHomling(12, 10, 1, kSwordsman, 0);
+    EXPECT_NE(chunk.StateHash(), empty) << "the units are in the state hash";
     EXPECT_EQ(scanner.FirstHomlingId(kSwordsman, 1), b);
     EXPECT_EQ(scanner.NextHomlingId(b), a);
     EXPECT_EQ(vehicles.GetHomlingRole(a), IHomlingRole::SOLDIER_ROLE);
@@ -318,6 +326,13 @@ TEST_F(HomlingMgrTest, TheUnitsFillTheirSeams)
     EXPECT_TRUE(Unit(b)->IsDying());
     vehicles.DeleteHomling(cart);
     EXPECT_FALSE(CMapObjectMgr::GetEntity(cart)->m_uUniqueId & UNIQUE_ID_KILLED) << "only people units";
+    // A catapult's supplier that moves on is sent to the new meeting point.
+    InstallHomlingRoles();
+    CHomling* supplier = Make(kCarrier, 16, 10);
+    ASSERT_TRUE(supplier);
+    ASSERT_EQ(vehicles.GetHomlingRole(supplier->m_uId), IHomlingRole::CARRIER_ROLE);
+    vehicles.UpdateCatapultPosition(supplier->m_uId, Y16X16::Pack(18, 12));
+    EXPECT_EQ(supplier->Role()->m_iDestination, Y16X16::Pack(18, 12));
 }
 
 TEST_F(HomlingMgrTest, ThePlaceHoldersAreBareUnits)

@@ -13,7 +13,13 @@
 #include "baselib/QWException.h"
 #include "main/GameData.h"
 #include "main/GameType.h"
+#include "mapobjects/Cart.h"
+#include "mapobjects/Catapult.h"
+#include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/PileTypes.h"
+#include "mapobjects/VehicleInfoMgr.h"
+#include "mapobjects/VehicleMgr.h"
+#include "mapobjects/VehicleProperties.h"
 #include "mapobjects/Homling/HomlingRoleFactory.h"
 #include "mapobjects/Homling/roles/BuilderRole.h"
 #include "mapobjects/Homling/roles/CarrierRole.h"
@@ -436,6 +442,7 @@ TEST(HomlingRolesTest, TheFactoryHandsOutTheRolesOfTheirIds)
 class RealRolesTest : public HomlingWorldTest {
 protected:
     static constexpr int kGood = 3;
+    static constexpr int kComeList = 92;  // a carrier's check-in list
     void SetUp() override
     {
         HomlingWorldTest::SetUp();
@@ -451,7 +458,7 @@ protected:
     void TearDown() override
     {
         for (int race = 0; race < CHomlingMgr::kRaces; ++race)
-            for (int id : {CCarrierRole::kFetchToolList, CCarrierRole::kTransportList})
+            for (int id : {CCarrierRole::kFetchToolList, CCarrierRole::kTransportList, CCarrierRole::kVehicleList, kComeList})
                 m_pJobs->m_pJobLists[race][id] = nullptr;
         HomlingWorldTest::TearDown();
         m_vLists.clear();
@@ -466,8 +473,106 @@ protected:
         return t;
     }
 
+    // A ready cart turned into a foundation cart as its conversion leaves
+    // it, needing the crew and goods given and none ordered yet.
+    CCart* FoundationCart(int x, int y, int carriers, std::initializer_list<CCart::CFoundationCardCargo> cargo)
+    {
+        CVehicleInfoMgr::SetDefaults();
+        auto* cart = dynamic_cast<CCart*>(CMapObjectMgr::GetEntity(g_cVehicleMgr.AddVehicle(x, y, 1, VEHICLE_CART, 0, false)));
+        if (!cart)
+            return nullptr;
+        cart->m_bFoundation = 1;
+        cart->m_uCarriersToOrder = static_cast<uint8_t>(carriers);
+        cart->m_vFoundationCargo = cargo;
+        cart->m_uFlags |= ENTITY_FLAG_TARGET_BITS;
+        return cart;
+    }
+
     std::vector<std::unique_ptr<CEntityToDoListMgr::TaskList>> m_vLists;
 };
+
+// The cart calls a carrier (event 24): it heads for the cart's meeting
+// point bound to the cart; the cart turned back withdraws the call (event
+// 9): the carrier is idle and unbound again.
+TEST_F(RealRolesTest, ACarrierCalledByAFoundationCartComesAndIsLetGoWhenTheCartTurnsBack)
+{
+    List(kComeList, Task(CEntityTask::WORK, 50));
+    for (int race = 0; race < CHomlingMgr::kRaces; ++race)
+        CHomlingMgr::m_vHomlingInfos[race][kCarrier].m_vJobLists = {kComeList};
+    CCart* cart = FoundationCart(20, 20, 1, {});
+    ASSERT_TRUE(cart);
+    CHomling* u = Make(kCarrier, 26, 20);
+    ASSERT_TRUE(u);
+    u->m_uFlags |= ENTITY_FLAG_BOX_SELECTABLE;
+    ASSERT_EQ(cart->OnRequestHomlings(), 1);
+    ASSERT_EQ(cart->m_vRidingUnits.size(), 1u);
+    ASSERT_EQ(cart->m_vRidingUnits[0].m_iId, u->m_uId);
+    u->LogicUpdate();
+    CCarrierRole& r = Carrier(*u);
+    const int meeting = cart->GetMeetingPointXY(ENTITY_KIND_HOMLING, u->m_uId);
+    ASSERT_NE(meeting, 0);
+    EXPECT_EQ(u->m_iJobListId, kComeList);
+    EXPECT_EQ(r.m_iDestination, meeting);
+    EXPECT_EQ(r.m_uBuilding, cart->m_uId) << "bound to the cart";
+    EXPECT_FALSE(u->m_uFlags & ENTITY_FLAG_BOX_SELECTABLE);
+
+    ASSERT_EQ(cart->CreateNormalCart(), 1);
+    u->LogicUpdate();
+    EXPECT_EQ(u->m_iJobListId, kCarrier) << "waiting";
+    EXPECT_EQ(r.m_uBuilding, 0) << "unbound";
+    EXPECT_EQ(SectorOf(26, 20)->GetHomlingOffer(kCarrier), u->m_uId);
+}
+
+// The cart's cargo request pairs a carrier with a pile (event 11): the
+// carrier starts its vehicle list and the cart counts the good coming.
+TEST_F(RealRolesTest, ACarrierSentToFetchAGoodForACartAnnouncesItAndSetsOut)
+{
+    List(CCarrierRole::kVehicleList, Task(CEntityTask::WORK, 50));
+    CCart* cart = FoundationCart(20, 20, 0, {{1, kGood, 0, 0}});
+    ASSERT_TRUE(cart);
+    ASSERT_TRUE(Loose(30, 20, kGood, 2));
+    CHomling* u = Make(kCarrier, 27, 20);
+    ASSERT_TRUE(u);
+    cart->OnRequestCargo();
+    u->LogicUpdate();
+    CCarrierRole& r = Carrier(*u);
+    EXPECT_EQ(u->m_iJobListId, CCarrierRole::kVehicleList);
+    EXPECT_EQ(r.m_iDestination, cart->GetMeetingPointXY(ENTITY_KIND_HOMLING, u->m_uId));
+    EXPECT_EQ(r.m_uBuilding, cart->m_uId);
+    ASSERT_EQ(cart->m_vFoundationCargo.size(), 1u);
+    EXPECT_EQ(cart->m_vFoundationCargo[0].m_iComing, 1);
+}
+
+// Without a donkey a catapult's ammunition order takes a carrier (event
+// 11): it sets out for the catapult; the catapult sent elsewhere withdraws
+// the order (event 9): the carrier is idle, offered and unbound again.
+TEST_F(RealRolesTest, ACarrierBringingACatapultsAmmunitionIsLetGoWhenTheCatapultMoves)
+{
+    List(CCarrierRole::kVehicleList, Task(CEntityTask::WORK, 50));
+    CVehicleInfoMgr::SetDefaults();
+    auto* catapult =
+        dynamic_cast<CCatapult*>(CMapObjectMgr::GetEntity(g_cVehicleMgr.AddVehicle(20, 20, 1, VEHICLE_WARMACHINE, 0, false)));
+    ASSERT_TRUE(catapult);
+    ASSERT_TRUE(Loose(28, 20, catapult->AmmoGood(), 2));
+    CHomling* u = Make(kCarrier, 27, 20);
+    ASSERT_TRUE(u);
+    catapult->RequestAmmoDonkey();
+    ASSERT_EQ(catapult->m_iSupplier, u->m_uId);
+    u->LogicUpdate();
+    CCarrierRole& r = Carrier(*u);
+    EXPECT_EQ(u->m_iJobListId, CCarrierRole::kVehicleList);
+    EXPECT_EQ(r.m_uBuilding, catapult->m_uId);
+    EXPECT_NE(r.m_uSourcePile, 0);
+
+    CEntityEvent move(EntityEventType::kMoveOrder, EntityEventType::kOrderMove, 0, Y16X16::Pack(10, 30));
+    catapult->ConvertEventIntoGoal(&move);
+    EXPECT_EQ(catapult->m_iSupplier, 0);
+    u->LogicUpdate();
+    EXPECT_EQ(u->m_iJobListId, kCarrier) << "waiting";
+    EXPECT_EQ(r.m_uBuilding, 0);
+    EXPECT_EQ(r.m_uSourcePile, 0);
+    EXPECT_EQ(SectorOf(27, 20)->GetHomlingOffer(kCarrier), u->m_uId);
+}
 
 TEST_F(RealRolesTest, ATransportEventNamingEitherPileRunsTheTransportListAndNeitherFreesTheCarrier)
 {

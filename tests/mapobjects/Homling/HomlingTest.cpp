@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "HomlingTestSupport.h"
+#include "mapobjects/MapObjectServices.h"
+#include "support/RecordingSounds.h"
+#include "world/IFogging.h"
 #include "world/Y16X16.h"
 
 // The building tests' role of this binary.
@@ -255,6 +258,62 @@ TEST_F(HomlingTest, AnimationFollowsTheTicksWhateverTheDrawing)
     a->Role()->Update(a);
     EXPECT_EQ(a->m_uFrame, b->m_uFrame);
     EXPECT_EQ(a->m_uFrame, 2);
+}
+
+class CFixedFog final : public IFogging {
+public:
+    explicit CFixedFog(bool visible) : m_bVisible(visible) {}
+    bool IsPositionVisible(int, int) const override { return m_bVisible; }
+    bool m_bVisible;
+};
+
+// A work animation reaching its job's sound frame is heard where the
+// player sees the unit on the 480 x 320 screen.
+TEST_F(HomlingTest, AWorkStepReachingItsJobsSoundFrameIsHeardWhereSeen)
+{
+    constexpr int kJob = 200, kSound = 77, kSoundFrame = 2;
+    m_pJobs->m_vJobSoundInfo[kJob] = {kSound, 100, kSoundFrame};
+    static int s_iScreenX = 0;
+    MapObjectServices().GetScreenOffsetsByMapIndices = [](int, int, int& sx, int& sy) {
+        sx = s_iScreenX;
+        sy = 10;
+        return 1;
+    };
+    struct {
+        int sx;
+        bool visible;
+        int ticks;
+        size_t played;
+    } const cases[] = {
+        {10, true, kSoundFrame, 1},
+        {10, true, kSoundFrame - 1, 0},  // not at the frame yet
+        {479, true, kSoundFrame, 1},     // the screen's last column
+        {480, true, kSoundFrame, 0},     // right of the screen
+        {10, false, kSoundFrame, 0},     // in the fog
+    };
+    int x = 10;
+    for (const auto& c : cases) {
+        CRecordingSounds sounds;
+        CFixedFog fog(c.visible);
+        g_pSoundManager = &sounds;
+        g_pFogging = &fog;
+        s_iScreenX = c.sx;
+        CHomling* u = Make(kSmith, x += 2, 10);
+        ASSERT_TRUE(u);
+        u->Role()->m_uTaskKind = CEntityTask::WORK;
+        u->Role()->m_uFrameCount = 4;
+        u->m_uGfxJob = kJob;
+        u->m_uFrame = 0;
+        u->m_iLastAnimationTick = static_cast<int32_t>(m_pGameData->m_uLogicTick);
+        for (int t = 0; t < c.ticks; ++t)
+            Tick();
+        u->Role()->Update(u);
+        g_pSoundManager = nullptr;
+        g_pFogging = nullptr;
+        EXPECT_EQ(sounds.played.size(), c.played) << c.sx << " " << c.visible << " " << c.ticks;
+        if (!sounds.played.empty())
+            EXPECT_EQ(sounds.played[0], kSound);
+    }
 }
 
 TEST_F(HomlingTest, ADyingUnitIgnoresWalkingJobListsAndRoles)

@@ -10,6 +10,10 @@
 #include "logic/MagicSpell.h"
 #include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/EntityFlags.h"
+#include "mapobjects/FerryShip.h"
+#include "mapobjects/VehicleInfoMgr.h"
+#include "mapobjects/VehicleMgr.h"
+#include "mapobjects/VehicleProperties.h"
 #include "mapobjects/Homling/roles/SoldierRole.h"
 #include "world/Y16X16.h"
 #include "HomlingTestSupport.h"
@@ -313,6 +317,33 @@ TEST_F(SoldierTest, ATenAgainstTenDuelsKillsReachTheStatistics)
     EXPECT_GT(dead[1] + dead[2], 0) << "nobody fell";
     EXPECT_EQ(g_cStatistic.GetKills(1), dead[2]);
     EXPECT_EQ(g_cStatistic.GetKills(2), dead[1]);
+}
+
+// A ferry that takes a swordsman aboard asks him to come (event 24): he
+// starts his check-in list bound to the ferry and leaves the selection;
+// the ferry lost, he is selectable and unbound again.
+TEST_F(SoldierTest, ASwordsmanAFerryTakesComesBoundToItAndIsFreedWhenItIsLost)
+{
+    CVehicleInfoMgr::SetDefaults();
+    auto* ferry =
+        dynamic_cast<CFerryShip*>(CMapObjectMgr::GetEntity(g_cVehicleMgr.AddVehicle(30, 20, 1, VEHICLE_FERRY, 0, false)));
+    ASSERT_TRUE(ferry);
+    CHomling* u = Fighter(kSwordsman, 26, 20);
+    ASSERT_TRUE(u);
+    u->m_uFlags |= ENTITY_FLAG_BOX_SELECTABLE;
+    ASSERT_EQ(ferry->Request(ENTITY_KIND_HOMLING, u->m_uId), CFerryShip::REQUEST_ACCEPTED);
+    u->LogicUpdate();
+    EXPECT_EQ(u->Role()->m_uBuilding, ferry->m_uId);
+    EXPECT_EQ(u->m_iJobListId, kCheckInList);
+    EXPECT_FALSE(u->m_uFlags & ENTITY_FLAG_BOX_SELECTABLE);
+
+    // The ferry lost before he is aboard (event 9): he is his own again.
+    g_pMapObjectMgr->Kill(ferry->m_uId, -1);
+    for (int t = 0; t < 6; ++t)  // the killed ferry goes, then its news arrives
+        WorldTick();
+    EXPECT_TRUE(u->m_uFlags & ENTITY_FLAG_BOX_SELECTABLE);
+    EXPECT_EQ(u->Role()->m_uBuilding, 0);
+    EXPECT_NE(u->m_iJobListId, kCheckInList);
 }
 
 } // namespace

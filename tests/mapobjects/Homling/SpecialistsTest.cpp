@@ -10,6 +10,10 @@
 
 #include "logic/Effects.h"
 #include "main/SoundIds.h"
+#include "mapobjects/Cart.h"
+#include "mapobjects/VehicleInfoMgr.h"
+#include "mapobjects/VehicleMgr.h"
+#include "mapobjects/VehicleProperties.h"
 #include "mapobjects/BuildingRoles/WarningScope.h"
 #include "mapobjects/Homling/roles/DarkGardenerRole.h"
 #include "mapobjects/Homling/roles/GardenerRole.h"
@@ -268,6 +272,37 @@ TEST_F(SpecialistsTest, EverySearcherGivesUpAfterItsCountOfFailedSearches)
 // The pioneer on a map of player 1 (rows 0 to 20), unowned land (21 to
 // 30), player 2 (31 to 63) and its ally player 3 (columns 50 to 63 of rows
 // 31 to 63).
+
+// A foundation cart calls a free pioneer (event 24): it heads for the
+// cart's meeting point bound to the cart; the cart turned back withdraws
+// the call (event 9): the pioneer is free and selectable again.
+TEST_F(SpecialistsTest, APioneerCalledByAFoundationCartComesAndIsLetGoWhenTheCartTurnsBack)
+{
+    CVehicleInfoMgr::SetDefaults();
+    auto* cart = dynamic_cast<CCart*>(CMapObjectMgr::GetEntity(g_cVehicleMgr.AddVehicle(20, 20, 1, VEHICLE_CART, 0, false)));
+    ASSERT_TRUE(cart);
+    cart->m_bFoundation = 1;
+    cart->m_uPioneersToOrder = 1;
+    cart->m_uFlags |= ENTITY_FLAG_TARGET_BITS;
+    CHomling* p = Walker(kPioneer, 26, 20);
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(p->m_uFlags & ENTITY_FLAG_BOX_SELECTABLE);
+    ASSERT_EQ(cart->OnRequestHomlings(), 1);
+    ASSERT_EQ(cart->m_vRidingUnits.size(), 1u);
+    ASSERT_EQ(cart->m_vRidingUnits[0].m_iId, p->m_uId);
+    p->LogicUpdate();
+    const int meeting = cart->GetMeetingPointXY(ENTITY_KIND_HOMLING, p->m_uId);
+    ASSERT_NE(meeting, 0);
+    EXPECT_EQ(p->m_iJobListId, 107) << "the check-in list";
+    EXPECT_EQ(p->Role()->m_iDestination, meeting);
+    EXPECT_EQ(p->Role()->m_uBuilding, cart->m_uId) << "bound to the cart";
+
+    ASSERT_EQ(cart->CreateNormalCart(), 1);
+    p->LogicUpdate();
+    EXPECT_TRUE(p->m_uFlags & ENTITY_FLAG_BOX_SELECTABLE);
+    EXPECT_EQ(p->Role()->m_uBuilding, 0) << "unbound";
+    EXPECT_NE(p->m_iJobListId, 107);
+}
 class PioneerTest : public SpecialistsTest {
 protected:
     void SetUp() override
