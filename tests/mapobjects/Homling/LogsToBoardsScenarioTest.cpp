@@ -1,8 +1,8 @@
 // Logs to boards in a headless game of a generated 64 x 64 map: a
 // woodcutter's hut beside a stand of trees, a sawmill, a storage area
 // taking boards, a castle, the two workers and four carriers. The
-// woodcutter fells, the carriers bring the logs to the mill and the mill
-// saws boards. Two runs end in the same hash of every saved chunk
+// woodcutter fells, the carriers bring the logs to the mill, the mill saws
+// them and the carriers store a board. Two runs end in the same hash of every saved chunk
 // (buildings 162, piles 163, sectors 180, statistics 133 among them) and
 // the random state; a game saved mid-way and loaded by a fresh process
 // reaches the saving run's hash; a load that stops the mill does not.
@@ -25,8 +25,7 @@
 
 namespace {
 
-// The mill's worker has sawn his first board and waits at the end of his
-// list for the next job.
+// The mill's worker has sawn his first board; the second log is on its way.
 constexpr uint32_t kSaveTick = 700;
 constexpr uint32_t kEndTick = 1200;
 constexpr int kHutX = 20, kMillX = 30, kStoreX = 25, kRowY = 24, kStoreY = 32;
@@ -109,13 +108,15 @@ protected:
     static inline std::string s_sMap;
 };
 
-TEST_F(LogsToBoardsScenarioTest, TwoRunsEndEqualWithLogsCutCarriedAndSawn)
+TEST_F(LogsToBoardsScenarioTest, TwoRunsEndEqualWithLogsSawnAndABoardStored)
 {
     Determinism::ExpectTwoRunsEqual(*this, kEndTick);
     const CBuilding* mill = At(kMillX, kRowY);
     ASSERT_NE(mill, nullptr);
-    EXPECT_GE(OnPiles(mill, GOOD_BOARD), 1) << "no log sawn";
-    EXPECT_GE(OnPiles(mill, GOOD_LOG) + OnPiles(mill, GOOD_BOARD), 2) << "logs not carried to the mill";
+    const CBuilding* store = At(kStoreX, kStoreY);
+    ASSERT_NE(store, nullptr);
+    EXPECT_GE(OnPiles(mill, GOOD_BOARD) + OnPiles(store, GOOD_BOARD), 2) << "the logs were not sawn";
+    EXPECT_GE(OnPiles(store, GOOD_BOARD), 1) << "no board stored";
 }
 
 TEST_F(LogsToBoardsScenarioTest, ALoadThatStopsTheMillGoesAnotherWay)
