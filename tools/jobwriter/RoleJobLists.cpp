@@ -66,10 +66,11 @@ const SListRow kExtraLists[] = {
 };
 
 // A house worker's product: to the input pile, take, back, work, to the
-// output pile, put, back, and inside again (animations named in full).
+// output pile, put, back, and inside again, which tells the building he is
+// back for his next job (animations named in full).
 #define HOUSE(WALK, GET, IN, CARRYIN, WORK, CARRYOUT, PUT, OUT)                                          \
     "GO_VIRTUAL:" WALK "@-1,1 GET_GOOD_VIRTUAL:" GET ":" IN " GO_VIRTUAL:" CARRYIN "@0,0 WORK_VIRTUAL:" WORK \
-    "#40 GO_VIRTUAL:" CARRYOUT "@1,1 PUT_GOOD_VIRTUAL:" PUT ":" OUT " GO_VIRTUAL:" WALK "@0,0 WAIT_VIRTUAL:" WALK "#1-"
+    "#40 GO_VIRTUAL:" CARRYOUT "@1,1 PUT_GOOD_VIRTUAL:" PUT ":" OUT " GO_VIRTUAL:" WALK "@0,0 WAIT_VIRTUAL:" WALK "#1- CHECKIN:" WALK
 // A vehicle or ship under construction gets the material when the step ends.
 #define MAKER(WALK, GET, IN, CARRY, WORK)                                                                   \
     "GO_VIRTUAL:" WALK "@-1,1 GET_GOOD_VIRTUAL:" GET ":" IN " GO_VIRTUAL:" CARRY "@1,0 PRODUCE_VIRTUAL:" WORK \

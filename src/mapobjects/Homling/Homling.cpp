@@ -132,9 +132,11 @@ CHomling::CHomling(IJ6Chunk& chunk) : IMovingEntity(chunk)
     const int roleId = LOAD_UINT8(chunk);
     m_pRole = CHomlingMgr::LoadHomlingRole(chunk, roleId);
     // A private list is not restored, nor a list the race lacks or an index
-    // past the list's end: those units start on their wait list.
+    // past the list's end: those units start on their wait list. An index at
+    // the end is a unit that ran through its list and waits for its next
+    // job, as a running one does.
     std::list<CEntityTask>* list = m_iJobListId != kPrivateList ? JobList(Race(), m_iJobListId) : nullptr;
-    if (!list || index >= static_cast<int>(list->size())) {
+    if (!list || index > static_cast<int>(list->size())) {
         // No wait list either: the unit stays listless with its stored id,
         // as NewToDoList leaves a running unit.
         if (std::list<CEntityTask>* wait = JobList(Race(), m_uType)) {

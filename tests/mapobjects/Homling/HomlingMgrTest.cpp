@@ -413,13 +413,20 @@ TEST_F(HomlingChunkRefusalTest, DamagedChunksAreRefusedAndLeaveNoUnit)
         for (int id = 7; id < 40; ++id)
             EXPECT_EQ(dynamic_cast<CHomling*>(CMapObjectMgr::GetEntity(id)), nullptr) << c.what << " keeps " << id;
     }
-    // The good bytes still load; an index past the list gives the wait list.
-    std::vector<uint8_t> past = good;
-    past[indexAt] = 2;
-    EXPECT_NO_THROW(Load161(past));
-    const int id = g_cWorld.MapObjectId(Idx(12, 10));
-    ASSERT_TRUE(Unit(id));
-    EXPECT_EQ(Unit(id)->TaskIndex(), 0);
+    // The good bytes still load; an index past the list (of two tasks)
+    // gives the wait list; at its end the unit stays there, waiting for
+    // its next job as it was saved.
+    for (const auto& [index, loaded] : {std::pair{3, 0}, std::pair{2, 2}}) {
+        std::vector<uint8_t> past = good;
+        past[indexAt] = static_cast<uint8_t>(index);
+        EXPECT_NO_THROW(Load161(past)) << index;
+        const int id = g_cWorld.MapObjectId(Idx(12, 10));
+        ASSERT_TRUE(Unit(id)) << index;
+        EXPECT_EQ(Unit(id)->TaskIndex(), loaded) << index;
+        m_pMapObjects.reset();
+        m_pMapObjects = std::make_unique<CMapObjectMgr>();
+        g_cHomlingMgr.Clear();
+    }
 }
 
 } // namespace
