@@ -29,7 +29,7 @@ constexpr int kTicks = 2000;
 // the players' game records, which the headless game now makes as the
 // program does, and the AI's task-force and scheduler order (the random
 // state stayed).
-constexpr uint64_t kPinnedHash = 0x98e54e462f16be38ull;
+constexpr uint64_t kPinnedHash = 0x81947f673675af76ull;
 constexpr uint32_t kPinnedRandom = 0x027041beu;
 
 std::string Map256()

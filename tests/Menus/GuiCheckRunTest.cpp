@@ -128,9 +128,9 @@ TEST_F(GuiCheckRun, TapsThroughTheCampaignPagesOpenTheTutorialBriefing)
 // behind the loading screen; a tap once it is ready leaves it, and the
 // world frame shows the player's land around the start at (16, 16) in the
 // middle of the view: grass, the road of row 16, the start goods' piles
-// (the generated pile sprite, lit in full), and beyond the land the lake
-// under the fog, dark but blue; and the finished storage area beside the
-// start in its sprite's colours.
+// (the generated pile sprite, lit in full), the castle over the lake's
+// corner with the land in its sight lit; and the finished storage area
+// beside the start in its sprite's colours.
 TEST_F(GuiCheckRun, TheTutorialsPlayAndATapOnTheLoadingScreenShowItsWorld)
 {
     SPpmPicture picture;
@@ -146,14 +146,16 @@ TEST_F(GuiCheckRun, TheTutorialsPlayAndATapOnTheLoadingScreenShowItsWorld)
     };
     dominant("grass", 212, 140, 1, 0, 2);
     dominant("the road", 230, 156, 0, 1, 2);
-    dominant("the lake under the fog", 306, 225, 2, 1, 0);
     const uint32_t pile = spritewriter::SpriteModuleColour(SpriteIds::kPiles, 14);
     const uint8_t* c = PixelAt(picture, 230, 168);
     EXPECT_NEAR(c[0], pile & 0xFF, 2) << "a pile";
     EXPECT_NEAR(c[1], (pile >> 8) & 0xFF, 2) << "a pile";
     EXPECT_NEAR(c[2], (pile >> 16) & 0xFF, 2) << "a pile";
-    const uint8_t* fog = PixelAt(picture, 40, 280);
-    EXPECT_LT(fog[0] + fog[1] + fog[2], 30) << "unexplored land is dark";
+    // The castle at the start is drawn over the lake's corner of the view,
+    // and its sight lights the land that lay dark under the fog before.
+    const uint8_t* castle = PixelAt(picture, 306, 225);
+    EXPECT_FALSE(castle[1] > castle[0] + 4 && castle[0] >= castle[2]) << "grass where the castle stands";
+    dominant("land in the castle's sight", 40, 280, 1, 0, 2);
     // The finished storage area at (21, 16), its anchor at (320, 160): its
     // standing frame's module drawn from (-32, -48) of the anchor, in the
     // sprite's colour dimmed by the light at the edge of the land.
