@@ -493,8 +493,26 @@ void CGUIManager::UpdateCheats(int x, int y)
     }
 }
 
+bool CGUIManager::OfferTouch(CEvn_Event& event)
+{
+    const uint32_t type = event.m_uiType;
+    if (type != EventType::kTouchBegan && type != EventType::kTouchMoved && type != EventType::kTouchEnded)
+        return false;
+    m_pOfferedTouch = nullptr;
+    const bool taken = OnEvent(event);
+    if (!taken)
+        m_pOfferedTouch = &event;
+    return taken;
+}
+
 bool CGUIManager::OnEvent(CEvn_Event& event)
 {
+    if (m_pOfferedTouch) {
+        const bool again = &event == m_pOfferedTouch;
+        m_pOfferedTouch = nullptr;
+        if (again)
+            return false;
+    }
     if (!m_pMovie || !m_bInputEnabled)
         return false;
     const uint32_t w = event.m_uiWParam;

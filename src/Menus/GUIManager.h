@@ -69,6 +69,7 @@ public:
     void ClearFonts() override;
     void SetEventHandling(bool on) override { m_bInputEnabled = on; }
     bool OnEvent(CEvn_Event& event) override;
+    bool OfferTouch(CEvn_Event& event) override;
 
     // Chunk 138.
     void Load(IJ6Chunk& chunk) override { m_cMarks.Load(chunk); }
@@ -105,6 +106,9 @@ private:
     CGUIManager* m_pPrevious;
 
     bool m_bInputEnabled = true;
+    // The touch OfferTouch saw first: the same event offered again in the
+    // handle list is not worked twice.
+    const CEvn_Event* m_pOfferedTouch = nullptr;
     int m_iCheatCode = 0;
     int m_iCheatAccessCode = 0;
     std::vector<GUI_Base*> m_vMenus;

@@ -267,6 +267,16 @@ void CGameStateHandler::LoadAllConfigFiles()
     }
 }
 
+namespace {
+
+bool OfferTouchToMenus(SEventStruct& event)
+{
+    // The engine hands on the event it dispatches, always a whole CEvn_Event.
+    return g_pGUIManager && g_pGUIManager->OfferTouch(static_cast<CEvn_Event&>(event));
+}
+
+} // namespace
+
 int CGameStateHandler::InitGuiManager()
 {
     CTrace::Print("\nInitGuiManager");
@@ -288,8 +298,13 @@ int CGameStateHandler::InitGuiManager()
     }
     g_pGUIManager->Reset();
     g_pGUIManager->SetScreenOrientation(CGameSettings::m_iScreenOrientation);
-    if (g_pEvnEngine)
+    if (g_pEvnEngine) {
         g_pEvnEngine->RegisterHandle(g_pGUIManager);
+        // The game state takes every press on the map, and it is registered
+        // first: the menus see a touch before it, so that a touch on a
+        // menu's control stays off the world.
+        g_pEvnEngine->SetGuiEventProc(OfferTouchToMenus);
+    }
     return 1;
 }
 

@@ -73,6 +73,11 @@ public:
     // screen turns it off).
     virtual void SetEventHandling(bool on) = 0;
 
+    // A touch offered before any other receiver (the event engine's GUI
+    // procedure): true when it fell on the menus, which keep it. A GUI
+    // without menus takes none.
+    virtual bool OfferTouch(CEvn_Event& event) { return false; }
+
     // The game logic's requests; a GUI without the game's menus ignores them.
     // In tutorial games enables each control whose path contains the
     // pattern (all when null) unless the tutorial disabled it.

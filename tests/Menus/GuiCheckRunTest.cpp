@@ -212,9 +212,10 @@ bool InOrder(const std::vector<int>& log, const std::vector<int>& wanted)
 // opens the cheat menu, whose "!unlocklevel" opens every mission; back to
 // the main menu, the Roman campaign's fourth mission (type 3, the first
 // beyond the tutorials) gives its briefing (118), Play starts it (120), and
-// a tap on the ready loading screen (29) shows its world. Each stop's
-// picture shows its page's colours; the program ends with the script and
-// exit code 0.
+// a tap on the ready loading screen (29) shows its world, and a tap on
+// the HUD's pause button reaches the menus (not the map) and opens the
+// pause menu. Each stop's picture shows its page's colours; the program
+// ends with the script and exit code 0.
 TEST_F(GuiCheckRun, AScriptOfTapsLeadsFromTheLogosThroughHelpAndCheatCodeIntoACampaignMission)
 {
     CDataFolderScope data;
@@ -237,8 +238,8 @@ TEST_F(GuiCheckRun, AScriptOfTapsLeadsFromTheLogosThroughHelpAndCheatCodeIntoACa
         shot("back") +
         "; tap 240,98; wait MenuCampaign; frames 10; tap 240,98; wait MenuCampaignRoman; frames 10; tap 410,98; "
         "wait MenuBriefing; frames 10; shot " +
-        shot("briefing") + "; tap 400,288; wait Loading; frames 60; tap 240,160; wait FadeScreen; frames 30; shot " +
-        shot("game");
+        shot("briefing") + "; tap 400,288; wait Loading; frames 60; tap 240,160; wait HUD; frames 30; shot " +
+        shot("game") + "; tap 460,303; wait igm";
     SChildResult r;
     std::string why;
     ASSERT_TRUE(RunCheckModeUnderXvfb(data, {{"HOMLINGS_TAP", script}}, r, why)) << why;

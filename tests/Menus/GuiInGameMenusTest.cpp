@@ -274,8 +274,8 @@ TEST_F(GuiInGame, PauseShowsThePauseMenuAndSavesIntoASlot)
     CGameSettings::m_iLanguage = 2;
     ZoreDA* movie = m_pGui->GetMovie();
     movie->SetInputBehavior(ZoreDA::BEHAVIOR_FOCUS_ON_PRESS);
-    // The fade screen over the HUD hands its commands to the HUD.
-    ASSERT_EQ(m_pGui->GetCurrentMenu(), GUI_FadeScreen::GetInstance());
+    // The fade into the game has played once and gone: the HUD is on top.
+    ASSERT_EQ(m_pGui->GetCurrentMenu(), GUI_Hud::GetInstance());
     ASSERT_EQ(movie->GetStack().front(), GUI_Hud::GetInstance());
 
     // The HUD's pause button: the game pauses and shows the pause menu.
@@ -298,7 +298,7 @@ TEST_F(GuiInGame, PauseShowsThePauseMenuAndSavesIntoASlot)
     // Resumed, the pause menu goes and the movie has its input behaviour back.
     Command("resume");
     Frames(2);
-    EXPECT_EQ(m_pGui->GetCurrentMenu(), GUI_FadeScreen::GetInstance());
+    EXPECT_EQ(m_pGui->GetCurrentMenu(), GUI_Hud::GetInstance());
     EXPECT_EQ(movie->GetInputBehavior(), ZoreDA::BEHAVIOR_FOCUS_ON_PRESS);
     EXPECT_GT(s_iRuns, runs) << "running again";
     Command("pause");

@@ -101,8 +101,9 @@ clip Loading.TextFields.TapContinue rect=0,0,480,320 color=000000 visible=0
 text Loading.TextFields.TapContinue define=MM_CONTINUE rect=160,280,160,16
 method Loading.TextFields.TapContinue onRelease
 root Saving color=000000
-# The fade into the game: "out" plays it, over the HUD.
-root FadeScreen labels=show,focus_out,focus_in,hide,out
+# The fade into the game: "out" plays it once, over the HUD, and takes the
+# fade screen off the menu stack when it has played.
+root FadeScreen labels=show,focus_out,focus_in,hide,out endcmd=PopMenu
 
 # The heads-up display and the controls the game addresses by path. Its
 # buttons raise the HUD's commands; picture clips ("img", "Goods", "unit%i",
@@ -236,7 +237,7 @@ clip HUD.ContextMenus.Buttons.btnSpell{0..7}.img frames=32
 field HUD.ContextMenus.Buttons.btnSpell{0..7}.SpellCost.text rect=0,0,20,10
 clip HUD.ContextMenus.Buttons.btnDestroy arrow cmd=GUI_CMD_DESTROY_VEHICLE
 clip HUD.ContextMenus.Buttons.btnNext arrow cmd=GUI_CMD_NEXT_VEHICLE
-clip HUD.btnIGM cmd=pause
+clip HUD.btnIGM rect=444,290,32,26 color=606060 cmd=pause
 clip HUD.Minimap.MinimapImage.marker
 
 # The building info popup over the HUD.

@@ -69,6 +69,9 @@ struct Node {
     std::string rootName;
     std::string command;
     std::string argument;
+    // endcmd=NAME: the command the clip fires when it comes to rest at the
+    // end of its last label's sequence (a clip that plays once and goes).
+    std::string endCommand;
     int font = kFontJustus;
     std::vector<std::string> methods;
     std::vector<std::unique_ptr<Node>> children;
@@ -191,6 +194,8 @@ struct Parser {
                 n->dragState = value;
             } else if (key == "cmd") {
                 n->command = value;
+            } else if (key == "endcmd") {
+                n->endCommand = value;
             } else if (key == "arg") {
                 n->argument = value;
             } else if (key == "visible") {
@@ -619,7 +624,11 @@ private:
                 sprite.push_back(SwfTags::ShowFrame());
                 ++frames;
             }
-            sprite.push_back(SwfTags::DoAction(Avm1("stop")));
+            const bool last = i + 1 == labels.size() && i > 0;
+            const std::string end = last && !n.endCommand.empty()
+                                        ? "get_url " + Quote("FSCommand:" + n.endCommand) + " " + Quote("") + "\n"
+                                        : std::string();
+            sprite.push_back(SwfTags::DoAction(Avm1(end + "stop")));
             sprite.push_back(SwfTags::ShowFrame());
             ++frames;
         }
