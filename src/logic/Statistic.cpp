@@ -275,6 +275,15 @@ void CStatistic::AddProducedHomling(int player, int type)
     r->m_aValue[kAllProducedHomlings] += 1;
 }
 
+int CStatistic::GetProducedSoldiers(int player) const
+{
+    int n = 0;
+    for (int type = 0; type < EconomyTypes::kHomlingTypes; ++type)
+        if (IsSoldierClass(WarriorClass(type)))
+            n += Value(player, kProducedHomlings + type);
+    return n;
+}
+
 void CStatistic::AddBuilding(int player, int type, int n)
 {
     SPlayerStatistic* r = Record(player);

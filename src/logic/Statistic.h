@@ -126,6 +126,8 @@ public:
     int GetMana(int player) const { return Value(player, StatIdx::kMana); }
     int GetProducedMana(int player) const { return Value(player, StatIdx::kCollectedMana); }
     int GetTotalProducedHomling(int player) const { return Value(player, StatIdx::kAllProducedHomlings); }
+    // Homlings of the fighting classes the player made (trained or recruited).
+    int GetProducedSoldiers(int player) const;
     int GetTotalProducedBuildings(int player) const { return Value(player, StatIdx::kAllProducedBuildings); }
     int GetTotalProducedVehicled(int player) const { return Value(player, StatIdx::kAllProducedVehicles); }
     int GetTotalTowers(int player) const;

@@ -10,13 +10,19 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
+#include "Script/ScriptVictory.h"
+#include "ai/AITaskForces.h"
 #include "baselib/GameChunkGeneral.h"
 #include "headlessgame/CommandLog.h"
 #include "headlessgame/EconomyScenario.h"
 #include "headlessgame/HeadlessGame.h"
+#include "logic/Statistic.h"
 #include "main/GameData.h"
 #include "main/GameRun.h"
 #include "main/GameStateHandler.h"
+#include "main/PlayerManager.h"
 #include "main/States/StateMainMenu.h"
 #include "mapobjects/IBuildingInfoTable.h"
 
@@ -26,13 +32,13 @@ void Usage(FILE* to)
 {
     std::fputs("usage: headlessgame --economy-map OUT SIDE\n"
                "       headlessgame (MAP | --load SAVE) [--ticks N] [--save-at T FILE] [--hash-every K]\n"
-               "       [--computers P,P,...] [--open-sectors] [--command-log FILE] [--buildings P]\n"
+               "       [--computers P,P,...] [--open-sectors] [--command-log FILE] [--buildings P] [--stats]\n"
                "The first form writes the economy scenario's map (a Roman computer player as player 2)\n"
                "of SIDE x SIDE elements into OUT; write it into a data folder's Map folder.\n"
                "Runs the game of the map MAP, or continues the saved game SAVE, without drawing, sound\n"
                "or menus until logic tick N (default 1000; an absolute tick, so a continued save stops\n"
                "where the unbroken game does). --save-at saves the game into FILE at tick T\n"
-               "(at the start tick: before any tick runs). Prints\n"
+               "(at the start tick: before any tick runs; it may be given more than once). Prints\n"
                "\"tick T hash H\" every K ticks (K 0: never) and at the end, H the state hash of every\n"
                "saved chunk in hexadecimal, and last the ticks per second. The data folder is the part\n"
                "of the path before its \"Map/\" (or \"Save/\") folder, else the working folder. A map or\n"
@@ -43,7 +49,9 @@ void Usage(FILE* to)
                "its own). --command-log writes each logic command executed into FILE, one line\n"
                "\"T type player p q\" (build orders end in \"ok\" or \"refused\": the placement check at\n"
                "that tick). --buildings prints, at the end, \"building P type T standing N sites M\" for\n"
-               "each type player P has, and \"economy AIs P N\".\n",
+               "each type player P has, and \"economy AIs P N\". --stats prints, at the end, one line\n"
+               "\"player P ...\" of the game's statistics for each player (and \"start P ...\" at the start),\n"
+               "the computer players' task forces and the peak resident memory.\n",
                to);
 }
 
@@ -51,14 +59,17 @@ struct SOptions {
     std::string map;
     std::string save;
     uint32_t ticks = 1000;
-    bool saveAt = false;
-    uint32_t saveTick = 0;
-    std::string saveFile;
+    struct SSave {
+        uint32_t tick;
+        std::string file;
+    };
+    std::vector<SSave> saves;
     uint32_t hashEvery = 0;
     std::vector<int> computers;
     bool openSectors = false;
     std::string commandLog;
     uint32_t buildings = 0;
+    bool stats = false;
 };
 
 // "1,3,4": players 1 to 8, each once.
@@ -108,10 +119,12 @@ bool Parse(int argc, char** argv, SOptions& o)
             if (!Number(argv[++i], o.hashEvery))
                 return false;
         } else if (a == "--save-at" && i + 2 < argc) {
-            if (!Number(argv[++i], o.saveTick))
+            uint32_t t = 0;
+            if (!Number(argv[++i], t))
                 return false;
-            o.saveAt = true;
-            o.saveFile = argv[++i];
+            o.saves.push_back({t, argv[++i]});
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--open-sectors") {
             o.openSectors = true;
         } else if (a == "--command-log" && hasValue) {
@@ -156,6 +169,46 @@ void PrintBuildings(int player)
     std::printf("economy AIs %d %d\n", player, CEconomyScenario::EconomyAIs(player));
     for (int kind = 2; kind <= 12; ++kind)
         std::printf("schedule %d kind %d entries %d\n", player, kind, CEconomyScenario::ScheduleEntries(player, kind));
+}
+
+// What each player holds and did, from the game's own statistics; the
+// counters count what a map gives at the start as made.
+void PrintStats(const char* tag)
+{
+    const CStatistic& s = g_cStatistic;
+    for (int p = 1; p <= CPlayerManager::m_iNumberOfPlayer; ++p) {
+        const CPlayerInfo& info = CPlayerManager::m_cPlayerInfos[p];
+        std::printf("%s %d race %d control %d ingame %d lost %d buildings %d built %d goods-produced %d "
+                    "soldiers %d soldiers-made %d kills %d losses %d buildings-lost %d land %d economy-ais %d\n",
+                    tag, p, info.m_iRace, info.m_iControl, IsPlayerInGame(p) ? 1 : 0, HasPlayerLost(p) ? 1 : 0,
+                    s.Value(p, StatIdx::kAllBuildings), s.GetTotalProducedBuildings(p),
+                    s.Value(p, StatIdx::kAllProducedGoods), s.GetNrOfSoldiers(p), s.GetProducedSoldiers(p),
+                    s.GetKills(p), s.GetLosses(p), s.GetBuildingLosses(p), s.GetLandSize(p),
+                    CEconomyScenario::EconomyAIs(p));
+    }
+    if (std::strcmp(tag, "player") != 0)
+        return;
+    std::printf("task forces %d\n", CAITaskForces::TotalNumberOfTaskForces());
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory %ld KiB\n", usage.ru_maxrss);
+}
+
+// The saves due at the tick; the file of the first that fails, else null.
+const std::string* SaveDue(const SOptions& o, uint32_t tick)
+{
+    for (const SOptions::SSave& s : o.saves)
+        if (s.tick == tick && !CGameRun::SaveGame(s.file.c_str()))
+            return &s.file;
+    return nullptr;
+}
+
+bool AnySaveAt(const SOptions& o, uint32_t tick)
+{
+    for (const SOptions::SSave& s : o.saves)
+        if (s.tick == tick)
+            return true;
+    return false;
 }
 
 int Fail(const std::string& line)
@@ -212,9 +265,11 @@ int main(int argc, char** argv)
         log = std::make_unique<CCommandLog>();
 
     uint32_t tick = g_pGameData->m_uLogicTick;
+    if (o.stats)
+        PrintStats("start");
     // A save at the start tick holds the game as it was set up or loaded.
-    if (o.saveAt && o.saveTick == tick && !CGameRun::SaveGame(o.saveFile.c_str()))
-        return Fail("the game cannot be saved into '" + o.saveFile + "'");
+    if (const std::string* failed = SaveDue(o, tick))
+        return Fail("the game cannot be saved into '" + *failed + "'");
     uint32_t printed = tick;
     bool any = false;
     uint32_t ran = 0;
@@ -227,7 +282,7 @@ int main(int argc, char** argv)
         ++ran;
         tick = g_pGameData->m_uLogicTick;
         const bool hash = o.hashEvery && tick % o.hashEvery == 0;
-        const bool save = o.saveAt && tick == o.saveTick;
+        const bool save = AnySaveAt(o, tick);
         if (!hash && !save)
             continue;
         spent += Clock::now() - begin;
@@ -236,8 +291,9 @@ int main(int argc, char** argv)
             printed = tick;
             any = true;
         }
-        if (save && !CGameRun::SaveGame(o.saveFile.c_str()))
-            return Fail("the game cannot be saved into '" + o.saveFile + "'");
+        if (save)
+            if (const std::string* failed = SaveDue(o, tick))
+                return Fail("the game cannot be saved into '" + *failed + "'");
         begin = Clock::now();
     }
     spent += Clock::now() - begin;
@@ -245,6 +301,8 @@ int main(int argc, char** argv)
         PrintHash(tick);
     if (o.buildings)
         PrintBuildings(static_cast<int>(o.buildings));
+    if (o.stats)
+        PrintStats("player");
     if (log) {
         FILE* f = std::fopen(o.commandLog.c_str(), "w");
         if (!f)

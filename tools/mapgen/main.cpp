@@ -19,7 +19,7 @@ const char kUsage[] =
     "              [--editor] [--campaign] [--cooperation] [--homlings] [--buildings] [--world]\n"
     "              [--end 0|5]\n"
     "       mapgen OUT --mission [--campaign] [--size EDGE]\n"
-    "       mapgen OUT --ai-vs-ai [--size EDGE] [--computers N]\n"
+    "       mapgen OUT --ai-vs-ai [--size EDGE] [--computers N] [--last-standing]\n"
     "Writes a map with N players (1-8, default 2), N set-ups (1-10, default 2),\n"
     "a map of EDGE elements (default 256) and a preview of EDGE pixels (0: none;\n"
     "default 128), the four texts packed, and the editor information chunk.\n"
@@ -31,7 +31,8 @@ const char kUsage[] =
     "script; a tutorial unless --campaign (EDGE default 64).\n"
     "--ai-vs-ai writes the map computer players play each other on: an idle human\n"
     "and N computers (2-7, default 4; the last a Zovi Vurud) with their start\n"
-    "buildings, units and goods (EDGE a multiple of 16 from 128 to 1024, default 256).\n";
+    "buildings, units and goods (EDGE a multiple of 16 from 128 to 1024, default 256);\n"
+    "--last-standing gives its script the goal that a player with nothing left loses.\n";
 
 int Fail(const std::string& text)
 {
@@ -59,7 +60,8 @@ int main(int argc, char** argv)
     long players = 2, setups = 2, size = 256, preview = 128, end = 5;
     mapwriter::SMapInfo info;
     long computers = 4;
-    bool homlings = false, buildings = false, world = false, mission = false, sized = false, aiVersusAI = false;
+    bool homlings = false, buildings = false, world = false, mission = false, sized = false, aiVersusAI = false,
+         lastStanding = false;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : "";
@@ -82,6 +84,7 @@ int main(int argc, char** argv)
         else if (a == "--world") world = true;
         else if (a == "--mission") mission = true;
         else if (a == "--ai-vs-ai") aiVersusAI = true;
+        else if (a == "--last-standing") lastStanding = true;
         else if (a == "--computers" && Number(v, 2, 7, computers)) ++i;
         else
             return Fail("bad argument '" + a + "' (see mapgen --help)");
@@ -90,6 +93,7 @@ int main(int argc, char** argv)
         mapwriter::SAIVersusAI o;
         o.side = static_cast<uint32_t>(sized ? size : 256);
         o.computers = static_cast<int>(computers);
+        o.lastStanding = lastStanding;
         if (o.side % 16 != 0 || o.side < 128 || o.side > 1024)
             return Fail("--ai-vs-ai needs a size that is a multiple of 16 from 128 to 1024");
         std::string error;

@@ -55,15 +55,18 @@ void AddUnits(std::vector<SMapHomling>& units, int x, int y, uint8_t type, int p
         units.push_back({U16(x + 2 * (i % 10)), U16(y + 2 * (i / 10)), type, static_cast<uint8_t>(player)});
 }
 
-// The first tick gives the Zovi Vurud its mana; nobody wins or loses by
-// the default check, so the computers play on.
-std::string Script(int darkPlayer)
+// The first tick gives the Zovi Vurud its mana. Without the last-standing
+// goal nobody wins or loses, so the computers play on.
+std::string Script(int darkPlayer, bool lastStanding)
 {
+    std::string check;
+    if (lastStanding)
+        check = "  for p = 1, " + std::to_string(darkPlayer) + " do Game.DefaultPlayerLostCheck(p) end\n";
     return "-- computer players against each other\n"
            "function give_mana()\n"
            "  Magic.IncreaseMana(" + std::to_string(darkPlayer) + ", " + std::to_string(kAIStartMana) + ")\n"
            "end\n"
-           "function victory()\n"
+           "function victory()\n" + check +
            "end\n"
            "function register_functions()\n"
            "  reg_func(give_mana) reg_func(victory)\n"
@@ -151,7 +154,7 @@ SMissionMap AIVersusAIMap(const SAIVersusAI& o)
             }
     }
     m.world = world;
-    m.script = Script(players);
+    m.script = Script(players, o.lastStanding);
     return m;
 }
 

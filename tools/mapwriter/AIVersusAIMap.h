@@ -17,6 +17,9 @@ namespace mapwriter {
 struct SAIVersusAI {
     uint32_t side = 256;  // a multiple of 16 from 128 to 1024
     int computers = 4;    // 2 to 7: players 2 to computers + 1
+    // The script's victory check makes each player without anything left
+    // lose (the last one standing remains); else nobody wins or loses.
+    bool lastStanding = false;
 };
 
 // The start position of each player, 1 first.
