@@ -1,13 +1,14 @@
 #pragma once
 // What the game benchmarks share: the thread's CPU time (on a loaded
 // machine the wall clock counts the other programs' turns as well), a
-// fresh folder under TMPDIR (or /tmp) for the data and maps they write and
-// the tick timing the scenario benchmarks report.
+// fresh folder under TMPDIR (or /tmp) for the data and maps they write, a
+// file's size and the tick timing the scenario benchmarks report.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -26,6 +27,18 @@ inline std::string TempFolder(const char* prefix)
     const char* t = std::getenv("TMPDIR");
     std::string tmpl = std::string(t && *t ? t : "/tmp") + "/" + prefix + ".XXXXXX";
     return mkdtemp(tmpl.data());
+}
+
+// The size of the file in bytes (0 when it cannot be opened).
+inline long FileSize(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return 0;
+    std::fseek(f, 0, SEEK_END);
+    const long n = std::ftell(f);
+    std::fclose(f);
+    return n;
 }
 
 // Mean and worst tick in CPU time over every repetition's ticks, reported

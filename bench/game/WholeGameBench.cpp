@@ -111,17 +111,6 @@ void BM_EightPlayers1024TenMinutes(benchmark::State& state)
 }
 BENCHMARK(BM_EightPlayers1024TenMinutes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
-long FileSize(const std::string& path)
-{
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return 0;
-    std::fseek(f, 0, SEEK_END);
-    const long n = std::ftell(f);
-    std::fclose(f);
-    return n;
-}
-
 // The eight-player game after 30 minutes, played once and saved; its save
 // is the file every measure below works on.
 struct SHalfHour {
@@ -148,7 +137,7 @@ const SHalfHour& HalfHour()
         h.save = Folder() + "/Save/halfhour.sav";
         if (!CGameRun::SaveGame(h.save.c_str()))
             return SHalfHour{};
-        h.bytes = FileSize(h.save);
+        h.bytes = bench::FileSize(h.save);
         return h;
     }();
     return s_game;

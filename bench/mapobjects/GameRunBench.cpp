@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../BenchSupport.h"
 #include "headlessgame/HeadlessGame.h"
 #include "main/GameRun.h"
 #include "mapwriter/MissionMapWriter.h"
@@ -44,17 +45,6 @@ std::string MissionMap(uint32_t side, bool campaign)
     return path;
 }
 
-long FileSize(const std::string& path)
-{
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return 0;
-    std::fseek(f, 0, SEEK_END);
-    const long n = std::ftell(f);
-    std::fclose(f);
-    return n;
-}
-
 void BM_SaveGame256(benchmark::State& state)
 {
     CHeadlessGame game(MissionMap(256, false));
@@ -71,8 +61,8 @@ void BM_SaveGame256(benchmark::State& state)
             return;
         }
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * FileSize(path));
-    state.counters["file_bytes"] = static_cast<double>(FileSize(path));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bench::FileSize(path));
+    state.counters["file_bytes"] = static_cast<double>(bench::FileSize(path));
 }
 BENCHMARK(BM_SaveGame256)->Unit(benchmark::kMillisecond);
 
@@ -94,7 +84,7 @@ void BM_LoadGame256(benchmark::State& state)
             return;
         }
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * FileSize(path));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bench::FileSize(path));
 }
 BENCHMARK(BM_LoadGame256)->Unit(benchmark::kMillisecond);
 
@@ -105,7 +95,7 @@ std::vector<char> SaveSizedBytes()
     static const long s_size = [] {
         CHeadlessGame game(MissionMap(256, false));
         const std::string path = Folder() + "/Save/size256.sav";
-        return game.Ok() && CGameRun::SaveGame(path.c_str()) ? FileSize(path) : 0L;
+        return game.Ok() && CGameRun::SaveGame(path.c_str()) ? bench::FileSize(path) : 0L;
     }();
     return std::vector<char>(static_cast<size_t>(s_size), 'x');
 }
