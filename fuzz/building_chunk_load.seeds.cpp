@@ -1,29 +1,83 @@
-// Seeds for building_chunk_load: chunks the building manager writes, empty
-// and with buildings of three players (a port variant, a Viking big tower,
-// a building that changed owner, a moved cursor, digging plans), the Zovi
-// Vurud's dark temple and mushroom farm, and damaged variants.
+// Seeds for building_chunk_load: the piles' chunk 163 followed by the
+// buildings' chunk 162, as the managers write them. A finished building of
+// every working role kind with the piles its record gives (each alone and
+// all together, a storage area with marks, a workshop with orders), a town
+// of three players (a port variant, a Viking big tower, a building that
+// changed owner, a moved cursor, digging plans), the Zovi Vurud's dark
+// temple and mushroom farm, an empty game, and damaged variants (buildings
+// without their piles, cut, versions, counts, a race, a list head, dark
+// records out of range).
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "Utils/ByteOrder.h"
 #include "baselib/ChunkBytes.h"
 #include "baselib/J6MemChunk.h"
 #include "mapobjects/BuildingTypes.h"
-#include "support/BuildingFuzzWorld.h"
+#include "mapobjects/PileTypes.h"
 #include "support/DarkRolesFuzz.h"
+#include "support/PileInvariants.h"
+#include "support/RoleFuzzWorld.h"
 #include "world/SpiralOffsets.h"
 #include "support/SeedWriter.h"
 
 namespace {
 
-std::vector<uint8_t> Save()
+struct SSaved {
+    std::vector<uint8_t> piles;
+    std::vector<uint8_t> buildings;
+    std::vector<uint8_t> Joined() const
+    {
+        std::vector<uint8_t> v = piles;
+        v.insert(v.end(), buildings.begin(), buildings.end());
+        return v;
+    }
+};
+
+SSaved Save()
 {
-    return SavedBytes([](IJ6Chunk& c) { g_cBuildingMgr.Save(c); });
+    return {SavedBytes([](IJ6Chunk& c) { g_cPileMgr.Save(c); }),
+            SavedBytes([](IJ6Chunk& c) { g_cBuildingMgr.Save(c); })};
 }
 
-std::vector<uint8_t> Town()
+IBuildingRole* RoleAt(int id)
 {
-    CBuildingFuzzGame game;
+    CBuilding* b = CBuildingMgr::GetBuilding(id);
+    return b ? b->Role() : nullptr;
+}
+
+// Finished buildings of player 1 of the types, in a row of rows; false
+// unless each has the role of its record's kind and the piles it names.
+bool Working(const std::vector<int>& types)
+{
+    int n = 0;
+    for (int type : types) {
+        const int id = g_cBuildingMgr.AddBuilding(8 + n % 4 * 10, 8 + n / 4 * 10, 1, type, false);
+        ++n;
+        IBuildingRole* r = RoleAt(id);
+        const SBuildingInfos* info = g_pBuildingInfoTable->GetBuildingInfo(0, type);
+        int piles = 0;
+        for (int p = CMapObjectMgr::kFirstId; p <= CMapObjectMgr::m_iLastUsedId; ++p)
+            if (const CPile* pile = CPileMgr::PileAt(p); pile && pile->m_uBuildingId == id)
+                ++piles;
+        if (!r || !info || r->GetBuildingRole() != info->m_uRoleKind || piles != info->m_iPileCount)
+            return false;
+        if (auto* s = dynamic_cast<CStorageBuildingRole*>(r)) {
+            s->SwitchGood(GOOD_BOARD, 1);
+            s->SwitchGood(GOOD_FISH, 1);
+        } else if (auto* w = dynamic_cast<CWorkshopBuildingRole*>(r)) {
+            w->m_aOrders[1] = 3;
+            w->m_aOrders[3] = 100;
+        }
+    }
+    return true;
+}
+
+SSaved Town()
+{
+    CRoleFuzzGame game;
     CBuildingMgr& m = g_cBuildingMgr;
     m.AddBuilding(18, 18, 1, 3, false);
     m.AddBuilding(24, 18, 1, 3, false);
@@ -41,14 +95,12 @@ std::vector<uint8_t> Town()
 
 // A dark temple with orders and waiting gardeners and a mushroom farm on
 // its way, of player 3; the change makes a damaged variant.
-std::vector<uint8_t> DarkTown(void (*change)(CDarkTempleRole&, CDarkMushroomFarmRole&))
+SSaved DarkTown(void (*change)(CDarkTempleRole&, CDarkMushroomFarmRole&))
 {
-    CBuildingFuzzGame game;
+    CRoleFuzzGame game;
     CBuildingMgr& m = g_cBuildingMgr;
-    CBuilding* temple = CBuildingMgr::GetBuilding(m.AddBuilding(18, 34, 3, CDarkTribe::kTempleType, false));
-    CBuilding* farm = CBuildingMgr::GetBuilding(m.AddBuilding(28, 34, 3, CDarkTribe::kFarmType, false));
-    auto* t = temple ? dynamic_cast<CDarkTempleRole*>(temple->Role()) : nullptr;
-    auto* f = farm ? dynamic_cast<CDarkMushroomFarmRole*>(farm->Role()) : nullptr;
+    auto* t = dynamic_cast<CDarkTempleRole*>(RoleAt(m.AddBuilding(18, 34, 3, CDarkTribe::kTempleType, false)));
+    auto* f = dynamic_cast<CDarkMushroomFarmRole*>(RoleAt(m.AddBuilding(28, 34, 3, CDarkTribe::kFarmType, false)));
     if (!t || !f)
         return {};
     t->m_aOrders[1] = 2;
@@ -65,16 +117,21 @@ std::vector<uint8_t> DarkTown(void (*change)(CDarkTempleRole&, CDarkMushroomFarm
     return Save();
 }
 
-// The seed loads into a fresh game and saves the same.
-bool LoadsBack(const std::vector<uint8_t>& bytes, int count = 6)
+// The seed loads into a fresh game, keeps every invariant and saves the same.
+bool LoadsBack(const SSaved& saved, int count)
 {
-    CBuildingFuzzGame game;
+    CRoleFuzzGame game;
+    const std::vector<uint8_t> bytes = saved.Joined();
     CJ6MemChunk in;
     in.InitLoadData(bytes.data(), static_cast<unsigned int>(bytes.size()));
-    g_cBuildingMgr.Load(in);
+    CRoleFuzzGame::LoadPilesThenBuildings(in);
+    if (CheckPileInvariants())
+        return false;
     CheckBuildingInvariants();
     CheckDarkRoleInvariants();
-    return g_cBuildingMgr.BuildingCount() == count && Save() == bytes;
+    CheckRoleInvariants();
+    const SSaved again = Save();
+    return g_cBuildingMgr.BuildingCount() == count && again.piles == saved.piles && again.buildings == saved.buildings;
 }
 
 } // namespace
@@ -83,40 +140,73 @@ int main(int argc, char** argv)
 {
     SeedWriter w(argc, argv);
     EnsureDarkRoles();
+    SSaved empty;
     {
-        CBuildingFuzzGame game;
-        w.Add("empty", Save());
+        CRoleFuzzGame game;
+        empty = Save();
     }
-    const std::vector<uint8_t> good = Town();
-    if (!LoadsBack(good))
+    w.Add("empty", empty.Joined());
+    const std::vector<int>& types = WorkingFuzzTypes();
+    for (int type : types) {
+        SSaved one;
+        {
+            CRoleFuzzGame game;
+            if (!Working({type}))
+                return 1;
+            one = Save();
+        }
+        if (!LoadsBack(one, 1)) {
+            std::fprintf(stderr, "building type %d does not load back\n", type);
+            return 1;
+        }
+        w.Add("working_type_" + std::to_string(type), one.Joined());
+        one.piles = empty.piles;
+        w.Add("working_type_" + std::to_string(type) + "_without_piles", one.Joined());
+    }
+    SSaved all;
+    {
+        CRoleFuzzGame game;
+        if (!Working(types))
+            return 1;
+        all = Save();
+    }
+    if (!LoadsBack(all, static_cast<int>(types.size())))
         return 1;
-    w.Add("six_buildings", good);
-    std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
-    w.Add("cut", cut);
-    std::vector<uint8_t> version = good;
-    version[0] = 2;
-    w.Add("version", version);
-    std::vector<uint8_t> count = good;
-    count[4] = 7;
-    w.Add("count", count);
+    w.Add("every_working_role", all.Joined());
+    SSaved bare = all;
+    bare.piles = empty.piles;
+    w.Add("working_without_piles", bare.Joined());
+    SSaved cut = all;
+    cut.buildings.resize(all.buildings.size() / 2);
+    w.Add("working_cut", cut.Joined());
+
+    const SSaved good = Town();
+    if (!LoadsBack(good, 6))
+        return 1;
+    w.Add("six_buildings", good.Joined());
+    auto variant = [&](const char* name, auto change) {
+        SSaved v = good;
+        change(v.buildings);
+        w.Add(name, v.Joined());
+    };
+    variant("cut", [](std::vector<uint8_t>& b) { b.resize(b.size() / 2); });
+    variant("version", [](std::vector<uint8_t>& b) { b[0] = 2; });
+    variant("count", [](std::vector<uint8_t>& b) { b[4] = 7; });
     // The first building's owner byte: player 1 race 0 becomes race 4.
     constexpr size_t kFirstEntity = 8 + 720 * 16 + 4;
-    std::vector<uint8_t> race = good;
-    race[kFirstEntity + 17] = 0x14;
-    w.Add("race", race);
-    std::vector<uint8_t> head = good;
-    ByteOrder::PutLE32(&head[8 + (1 * 80 + 3) * 4], 0);
-    w.Add("head", head);
-    const std::vector<uint8_t> dark = DarkTown(nullptr);
-    if (dark.empty() || !LoadsBack(dark, 2))
+    variant("race", [](std::vector<uint8_t>& b) { b[kFirstEntity + 17] = 0x14; });
+    variant("head", [](std::vector<uint8_t>& b) { ByteOrder::PutLE32(&b[8 + (1 * 80 + 3) * 4], 0); });
+    const SSaved dark = DarkTown(nullptr);
+    if (dark.buildings.empty() || !LoadsBack(dark, 2))
         return 1;
-    w.Add("dark_town", dark);
-    w.Add("dark_cursor_outside_ring", DarkTown([](CDarkTempleRole&, CDarkMushroomFarmRole& f) { f.m_iHarvestCursor = CSpiralOffsets::Last(4) + 1; }));
-    w.Add("dark_cursor_past_spiral", DarkTown([](CDarkTempleRole&, CDarkMushroomFarmRole& f) { f.m_iPlantCursor = 40000; }));
-    w.Add("dark_stage_above_capacity", DarkTown([](CDarkTempleRole&, CDarkMushroomFarmRole& f) { f.m_iStage = 7; }));
-    w.Add("dark_waiting_id_zero", DarkTown([](CDarkTempleRole& t, CDarkMushroomFarmRole&) { t.m_vWaitingGardeners = {0}; }));
-    w.Add("dark_order_above_endless", DarkTown([](CDarkTempleRole& t, CDarkMushroomFarmRole&) { t.m_aOrders[2] = 101; }));
-    std::vector<uint8_t> cutDark(dark.begin(), dark.begin() + static_cast<long>(dark.size() * 3 / 4));
-    w.Add("dark_cut", cutDark);
+    w.Add("dark_town", dark.Joined());
+    w.Add("dark_cursor_outside_ring", DarkTown([](CDarkTempleRole&, CDarkMushroomFarmRole& f) { f.m_iHarvestCursor = CSpiralOffsets::Last(4) + 1; }).Joined());
+    w.Add("dark_cursor_past_spiral", DarkTown([](CDarkTempleRole&, CDarkMushroomFarmRole& f) { f.m_iPlantCursor = 40000; }).Joined());
+    w.Add("dark_stage_above_capacity", DarkTown([](CDarkTempleRole&, CDarkMushroomFarmRole& f) { f.m_iStage = 7; }).Joined());
+    w.Add("dark_waiting_id_zero", DarkTown([](CDarkTempleRole& t, CDarkMushroomFarmRole&) { t.m_vWaitingGardeners = {0}; }).Joined());
+    w.Add("dark_order_above_endless", DarkTown([](CDarkTempleRole& t, CDarkMushroomFarmRole&) { t.m_aOrders[2] = 101; }).Joined());
+    SSaved cutDark = dark;
+    cutDark.buildings.resize(dark.buildings.size() * 3 / 4);
+    w.Add("dark_cut", cutDark.Joined());
     return w.Finish();
 }

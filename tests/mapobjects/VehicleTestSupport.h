@@ -11,6 +11,7 @@
 
 #include "MapObjectsTestSupport.h"
 #include "GroupTestSupport.h"
+#include "ScriptedWalking.h"
 
 #include "Pathing/Tiles.h"
 #include "Pathing/Walking.h"
@@ -26,41 +27,6 @@
 #include "mapobjects/VehicleServices.h"
 #include "world/ITiling.h"
 #include "world/Y16X16.h"
-
-// Walk results from a script; elements in the blocked or occupied sets
-// refuse a step.
-class CScriptedWalking : public CWalking {
-public:
-    void Store(IJ6Chunk&) override {}
-    void Init(int destination, int) override { m_vInits.push_back(destination); }
-    int Walk(int) override
-    {
-        if (m_dResults.empty())
-            return 0x28;
-        const int r = m_dResults.front();
-        m_dResults.pop_front();
-        return r;
-    }
-    int IdleWalk(int, int) override { return 8; }
-    bool IsNotBlocked(int index) override { return !m_sBlocked.count(index); }
-    bool IsNotOccupied(int index) override { return !m_sOccupied.count(index); }
-    int SectorId(int) override { return 5; }
-    int GetNextWaypoint() override { return -1; }
-    int FindNearest(int, int to, int) override { return to; }
-    void Init(CWalking*, int) override {}
-    void InitIfLeader(int, int) override {}
-    int DestinationXY() override { return 0; }
-    CWalking* DetachWalking() override { return nullptr; }
-    int State() override { return 0; }
-    int GetWalkingType() override { return WALKING_TYPE_CATAPULT; }
-    int TileId(int) override { return 100; }
-    int FindPathAStar64(int, int, CDirCache&) override { return 0; }
-
-    std::deque<int> m_dResults;
-    std::set<int> m_sBlocked;
-    std::set<int> m_sOccupied;
-    std::vector<int> m_vInits;
-};
 
 class VehicleTest : public MapObjectsTest {
 protected:
@@ -117,7 +83,11 @@ protected:
     }
     CScriptedWalking* Script(CVehicle& v)
     {
-        auto* w = new CScriptedWalking();
+        // A catapult's walking in sector 5 on tile 100: a blocked step (0x28)
+        // when the script is out; it answers no destination.
+        auto* w = new CScriptedWalking(WALKING_TYPE_CATAPULT, 5, 100, 0x28);
+        w->m_iIdle = 8;
+        w->m_bAnswersDestination = false;
         v.SetWalking(w);
         return w;
     }

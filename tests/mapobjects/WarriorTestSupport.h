@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedWalking.h"
 #include "WarMapTestSupport.h"
 
 #include "Pathing/Tiles.h"
@@ -18,48 +19,11 @@
 #include "mapobjects/WarriorBehavior.h"
 #include "world/ITiling.h"
 
-// A walking object whose results come from a script.
-class CWarriorTestWalking : public CWalking {
+// The scripted walking object as a warrior's: normal walking in sector 5
+// on tile 100; no step (8) when the script is out and on an idle walk.
+class CWarriorTestWalking : public CScriptedWalking {
 public:
-    void Store(IJ6Chunk&) override {}
-    void Init(int destination, int) override
-    {
-        m_iDestination = destination;
-        m_vInits.push_back(destination);
-    }
-    int Walk(int) override
-    {
-        ++m_iSteps;
-        if (m_dResults.empty())
-            return 0x08;
-        const int r = m_dResults.front();
-        m_dResults.pop_front();
-        return r;
-    }
-    int IdleWalk(int, int) override
-    {
-        ++m_iIdles;
-        return 8;
-    }
-    bool IsNotBlocked(int) override { return true; }
-    bool IsNotOccupied(int) override { return true; }
-    int SectorId(int) override { return 5; }
-    int GetNextWaypoint() override { return -1; }
-    int FindNearest(int, int to, int) override { return to; }
-    void Init(CWalking*, int) override {}
-    void InitIfLeader(int, int) override {}
-    int DestinationXY() override { return m_iDestination; }
-    CWalking* DetachWalking() override { return nullptr; }
-    int State() override { return 0; }
-    int GetWalkingType() override { return WALKING_TYPE_NORMAL; }
-    int TileId(int) override { return 100; }
-    int FindPathAStar64(int, int, CDirCache&) override { return 0; }
-
-    std::deque<int> m_dResults;
-    std::vector<int> m_vInits;
-    int m_iDestination = -1;
-    int m_iSteps = 0;
-    int m_iIdles = 0;
+    CWarriorTestWalking() : CScriptedWalking(WALKING_TYPE_NORMAL, 5, 100, 0x08) { m_iIdle = 8; }
 };
 
 // A people unit with the behaviour, as the soldier role drives it.

@@ -130,8 +130,8 @@ void CWorkshopBuildingRole::PostLoadInit(CBuilding* b)
     m_pInfo = b->Info();
     m_uBuilding = static_cast<uint16_t>(b->m_uId);
     const int piles = m_pInfo ? std::min<int>(m_pInfo->m_iPileCount, SBuildingInfosFixed::kMaxPiles) : 0;
-    if (static_cast<int>(m_vPiles.size()) != piles)
-        throw CJ6InvalidMapException("workshop: piles unlike its record");
+    // As many as the record names, each its own (0 where Init made none).
+    RoleWork::CheckLoadedPiles(*b, m_vPiles, piles);
     if (!m_pInfo || !m_pInfo->m_bWaterRows || !CBuildingMgr::IsShipyardEx(b->m_uBuildingType) ||
         !CWaterFlags::m_pWaterFlagsLayer || !g_cWorld.HasLayers())
         return;

@@ -242,8 +242,18 @@ TEST_F(WorkshopRoleTest, ALoadedWorkshopMustHaveTheRecordsPiles)
     in.InitLoadData(bytes.data(), static_cast<unsigned int>(bytes.size()));
     std::unique_ptr<IBuildingRole> loaded(CBuildingMgr::LoadBuildingRole(in, CWorkshopBuildingRole::kKind));
     loaded->PostLoadInit(b);
-    static_cast<CWorkshopBuildingRole&>(*loaded).m_vPiles.pop_back();
-    EXPECT_THROW(loaded->PostLoadInit(b), CJ6InvalidMapException);
+    auto& piles = static_cast<CWorkshopBuildingRole&>(*loaded).m_vPiles;
+    const uint16_t last = piles.back();
+    piles.pop_back();
+    EXPECT_THROW(loaded->PostLoadInit(b), CJ6InvalidMapException) << "a pile short";
+    // A pile that is gone or another building's is refused too.
+    for (const int other : {0xFFF0, g_cPileMgr.AddPile(40, 40, GOOD_BOARD, 1, 1)}) {
+        piles.push_back(static_cast<uint16_t>(other));
+        EXPECT_THROW(loaded->PostLoadInit(b), CJ6InvalidMapException) << "pile " << other;
+        piles.back() = last;
+        loaded->PostLoadInit(b);
+        piles.pop_back();
+    }
 }
 
 TEST_F(WorkshopRoleTest, TheSideBarOffersTheHallsTypesWithTheirOrders)

@@ -128,7 +128,7 @@ protected:
             return nullptr;
         hut->Attach(u->m_uId);
         Role(*u).m_uBuilding = static_cast<uint16_t>(hut->m_uId);
-        Script(*u).m_dCodes.assign(32, WalkResult::kArrived | WalkResult::kNoStep);
+        Script(*u).m_dResults.assign(32, WalkResult::kArrived | WalkResult::kNoStep);
         return u;
     }
     static CFreeWorkerRole& Role(CHomling& u) { return *static_cast<CFreeWorkerRole*>(u.Role()); }
@@ -211,7 +211,7 @@ TEST_F(FreeWorkerTest, AWorkOrderToAFisherKeepsItsTargetAndReplacesAnyOtherTypes
     for (const int type : {kCutter, CFreeWorkerRole::kFisher}) {
         CHomling* u = Worker(type, type == kCutter ? 20 : 30, 20);
         ASSERT_TRUE(u);
-        Script(*u).m_dCodes.assign(8, 0);  // on its way
+        Script(*u).m_dResults.assign(8, 0);  // on its way
         Role(*u).m_iTargetEntity = 77;
         Send(*u, EntityEventType::kWorkOnObject, 99, Y16X16::Pack(40, 40));
         EXPECT_EQ(Role(*u).m_iTargetEntity, type == kCutter ? 99 : 77) << type;
@@ -223,7 +223,7 @@ TEST_F(FreeWorkerTest, TheHutGoneWhileTheWorkerIsOutIsNoticedAtItsNextCheckOfHom
 {
     CHomling* u = Worker(kCutter, 20, 20);
     ASSERT_TRUE(u);
-    Script(*u).m_dCodes.assign(8, 0);  // steps, never arrives
+    Script(*u).m_dResults.assign(8, 0);  // steps, never arrives
     const int hut = Role(*u).m_uBuilding;
     Send(*u, EntityEventType::kWorkOnObject, Object(25, 25)->m_uId, Y16X16::Pack(25, 25));
     ASSERT_EQ(Role(*u).m_uTaskKind, CEntityTask::GO);

@@ -773,7 +773,7 @@ TEST_F(RealRolesTest, AFleeingUnitOnOwnLandIsRestoredAndWithoutLandDeletedAfterF
         CHomling* u = Unit(id);
         if (!u || u->IsDying())
             break;
-        Script(*u).m_dCodes.assign(4, 0x10);  // every walk ends at once
+        Script(*u).m_dResults.assign(4, 0x10);  // every walk ends at once
         u->Role()->LogicUpdate(u);
     }
     EXPECT_EQ(walks, 5) << "four walks after the first update, deleted at counter 5";

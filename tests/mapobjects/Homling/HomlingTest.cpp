@@ -51,7 +51,7 @@ TEST_F(HomlingTest, CarriersStepByTheGroundAndOthersAlwaysEveryNineTicks)
         ASSERT_TRUE(u);
         g_cWorld.m_pWalkWear->m_pData[Idx(11, y)] = c.cost;
         CScriptedWalking& w = Script(*u);
-        w.m_dCodes = {0};  // direction 0: x + 1
+        w.m_dResults = {0};  // direction 0: x + 1
         u->Role()->m_uTaskKind = CEntityTask::GO;
         u->Role()->Go(u);
         EXPECT_EQ(u->X(), 11) << c.type;
@@ -75,7 +75,7 @@ TEST_F(HomlingTest, ABlockedStepMovesNothingAndTriesAgainNextTick)
     EXPECT_EQ(u->m_uDirection, 3);
     EXPECT_EQ(g_cWorld.MapObjectId(Idx(10, 10)), u->m_uId);
     EXPECT_EQ(g_cWorld.MapObjectId(Idx(11, 10)), 0);
-    w.m_dCodes = {0};
+    w.m_dResults = {0};
     u->Role()->m_uTaskKind = CEntityTask::GO;
     u->Role()->Go(u);
     EXPECT_EQ(Booked(*u), 1);

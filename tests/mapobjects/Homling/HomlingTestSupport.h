@@ -2,8 +2,9 @@
 // The people units in the running economy world of the building tests: the
 // real unit manager installed, a unit type table of a few types, one wait
 // list per type, the war map, and test roles standing in for the roles of
-// later work (registered in the role factory under their ids). A walking
-// object that answers scripted codes lets a test step a unit by hand.
+// later work (registered in the role factory under their ids). The shared
+// scripted walking object (mapobjects/ScriptedWalking.h) lets a test step a
+// unit by hand.
 #include <deque>
 #include <set>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "baselib/ChunkBytes.h"
 #include "baselib/J6MemChunk.h"
 #include "mapobjects/BuildingRoles/EconomyWorld.h"
+#include "mapobjects/ScriptedWalking.h"
 #include "mapobjects/EntityToDoListMgr.h"
 #include "mapobjects/ScannerServices.h"
 #include "mapobjects/WarMap.h"
@@ -25,41 +27,6 @@
 #include "main/IGfxManager.h"
 #include "mapobjects/EntityEvent.h"
 #include "world/Alliances.h"
-
-// Answers each Walk with the next queued code (8 when none); the elements
-// in m_sBlocked are blocked.
-class CScriptedWalking : public CWalking {
-public:
-    void Store(IJ6Chunk&) override {}
-    void Init(int destination, int) override { m_iDestination = destination; }
-    int Walk(int) override
-    {
-        if (m_dCodes.empty())
-            return WalkResult::kNoStep;
-        const int c = m_dCodes.front();
-        m_dCodes.pop_front();
-        return c;
-    }
-    int IdleWalk(int, int) override { return m_iIdle; }
-    bool IsNotBlocked(int index) override { return !m_sBlocked.count(index); }
-    bool IsNotOccupied(int) override { return true; }
-    int SectorId(int) override { return 0; }
-    int GetNextWaypoint() override { return -1; }
-    int FindNearest(int, int to, int) override { return to; }
-    void Init(CWalking*, int) override {}
-    void InitIfLeader(int, int) override {}
-    int DestinationXY() override { return m_iDestination; }
-    CWalking* DetachWalking() override { return nullptr; }
-    int State() override { return 0; }
-    int GetWalkingType() override { return WALKING_TYPE_WORKER; }
-    int TileId(int) override { return 0; }
-    int FindPathAStar64(int, int, CDirCache&) override { return 0; }
-
-    std::deque<int> m_dCodes;
-    std::set<int> m_sBlocked;
-    int m_iIdle = WalkResult::kNoStep;
-    int m_iDestination = -1;
-};
 
 // A role of the id: runs its job list task by task (a GO task walks), keeps
 // the events it is sent, and stores one byte of its own.

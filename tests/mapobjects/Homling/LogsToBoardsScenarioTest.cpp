@@ -1,13 +1,15 @@
 // Logs to boards in a headless game of a generated 64 x 64 map: a
 // woodcutter's hut beside a stand of trees, a sawmill, a storage area
 // taking boards, a castle, the two workers and four carriers. The
-// woodcutter fells, the carriers bring the logs to the mill, the mill saws
-// them and the carriers store a board. Two runs end in the same hash of every saved chunk
+// woodcutter fells the whole stand, the carriers bring the logs to the mill,
+// the mill saws them and the carriers store the boards, which stay in the
+// storage area. Two runs end in the same hash of every saved chunk
 // (buildings 162, piles 163, sectors 180, statistics 133 among them) and
 // the random state; a game saved mid-way and loaded by a fresh process
 // reaches the saving run's hash; a load that stops the mill does not.
 #include <gtest/gtest.h>
 
+#include <iterator>
 
 #include "HeadlessScenarioTest.h"
 #include "baselib/StateHash.h"
@@ -19,16 +21,29 @@
 #include "mapobjects/PileTypes.h"
 #include "mapobjects/Pile/CPile.h"
 #include "mapobjects/Pile/CPileMgr.h"
+#include "mapobjects/Pile/CTradePileRole.h"
 #include "mapobjects/building/BuildingMgr.h"
 #include "mapobjects/building/CBuilding.h"
 #include "mapwriter/MissionMapWriter.h"
+#include "world/WorldManager.h"
 
 namespace {
 
-// The mill's worker has sawn his first board; the second log is on its way.
+// Mid-way: the mill at work, logs on their way.
 constexpr uint32_t kSaveTick = 700;
 constexpr uint32_t kEndTick = 1200;
 constexpr int kHutX = 20, kMillX = 30, kStoreX = 25, kRowY = 24, kStoreY = 32;
+// Every tree of the stand felled.
+constexpr uint32_t kStandGoneTick = 2400;
+// The resource layer's kind of an element holding a tree (high four bits).
+constexpr uint8_t kTreeResource = 0x70;
+struct STree {
+    int x, y;
+};
+// A stand of nine trees south-west of the hut, all inside the woodcutter's
+// working area (spiral indices below the last of ring 8 around the hut's
+// flag at 22, 24: a tree beyond it is rightly never searched).
+constexpr STree kTrees[] = {{16, 26}, {18, 26}, {20, 26}, {17, 28}, {19, 28}, {21, 28}, {20, 30}, {22, 30}, {22, 32}};
 
 class LogsToBoardsScenarioTest : public HeadlessScenarioTest {
 protected:
@@ -42,10 +57,8 @@ protected:
             // Grass where the sample world has its lake.
             w.FillHex(32, 32, 9, 16);
             w.OwnHex(28, 28, 18, 1);
-            // A stand of trees south-west of the hut.
-            for (int y = 27; y <= 31; y += 2)
-                for (int x = 14; x <= 19; x += 2)
-                    w.SetDecoration(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 1);
+            for (const STree& t : kTrees)
+                w.SetDecoration(static_cast<uint32_t>(t.x), static_cast<uint32_t>(t.y), 1);
         };
         auto building = [&](int x, int y, int type) {
             mapwriter::SMapBuilding b;
@@ -86,6 +99,16 @@ protected:
         return n;
     }
 
+    // Goods on their way out of the building's piles.
+    static int Leaving(const CBuilding* b)
+    {
+        int n = 0;
+        for (int id = 1; b && id <= CMapObjectMgr::m_iLastUsedId; ++id)
+            if (const CPile* p = CPileMgr::PileAt(id); p && p->m_uBuildingId == b->m_uId)
+                n += p->m_uAmountLeaving;
+        return n;
+    }
+
     void Start() override
     {
         StartGame(s_sMap);
@@ -119,6 +142,44 @@ TEST_F(LogsToBoardsScenarioTest, TwoRunsEndEqualWithLogsSawnAndABoardStored)
     EXPECT_GE(OnPiles(store, GOOD_BOARD), 1) << "no board stored";
 }
 
+// The woodcutter goes on felling until the stand is gone, and the mill saws
+// what reaches it. The storage area is switched off and on once its board
+// pile is a stock pile, so that the pile looks at itself every 31 ticks;
+// holding more than five free goods it still never asks for space, being
+// in a storage area: no stored board leaves.
+TEST_F(LogsToBoardsScenarioTest, TheWoodcutterFellsTheWholeStandAndTheStoredBoardsStay)
+{
+    Start();
+    CBuilding* store = At(kStoreX, kStoreY);
+    ASSERT_TRUE(store && store->Role());
+    int stored = 0;
+    uint32_t switchedOff = 0;
+    for (uint32_t t = 1; t <= kStandGoneTick; ++t) {
+        if (switchedOff == 0 && stored > 0) {
+            store->Role()->Switch();
+            switchedOff = t;
+        } else if (switchedOff != 0 && switchedOff + 1 == t) {
+            store->Role()->Switch();
+        }
+        m_pGame->Tick();
+        const int now = OnPiles(store, GOOD_BOARD);
+        ASSERT_GE(now, stored) << "a stored board left the storage area at tick " << t;
+        ASSERT_EQ(Leaving(store), 0) << "a stored board was taken away at tick " << t;
+        stored = now;
+    }
+    EXPECT_NE(switchedOff, 0u) << "no board reached the store";
+    EXPECT_TRUE(store->m_uFlags & CBuilding::kFlagWorking);
+    EXPECT_GT(stored, CTradePileRole::kSpaceAbove) << "the store never held enough to ask for space";
+    int left = 0;
+    for (const STree& t : kTrees)
+        if ((g_cWorld.m_pResources->m_pData[g_cWorld.WorldIdx(t.x, t.y)] & 0xF0) == kTreeResource)
+            ++left;
+    EXPECT_EQ(left, 0) << "trees left standing";
+    const CBuilding* mill = At(kMillX, kRowY);
+    ASSERT_NE(mill, nullptr);
+    EXPECT_EQ(OnPiles(mill, GOOD_BOARD) + stored, static_cast<int>(std::size(kTrees))) << "a log of the stand was not sawn";
+}
+
 TEST_F(LogsToBoardsScenarioTest, ALoadThatStopsTheMillGoesAnotherWay)
 {
     Start();
@@ -148,3 +209,4 @@ TEST_F(LogsToBoardsScenarioTest, ContinueASave)
 }
 
 } // namespace
+

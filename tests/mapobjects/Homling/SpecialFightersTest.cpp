@@ -141,7 +141,7 @@ TEST_F(SpecialFightersTest, AStandingLeaderOffItsAnchorWalksBackAndOneWithoutTak
         const int anchor = Y16X16::Pack(leader->X() + 4, 20);
         l.m_iAnchor = anchored ? anchor : -1;
         CScriptedWalking& w = Script(*leader);
-        w.m_dCodes = {WalkResult::kIdle | WalkResult::kNoStep};
+        w.m_dResults = {WalkResult::kIdle | WalkResult::kNoStep};
         l.WarriorTaskWalkOneStep(*leader);
         if (anchored) {
             EXPECT_EQ(w.m_iDestination, anchor) << "walks back";
@@ -233,7 +233,7 @@ protected:
     {
         CHomling* p = Make(kPriest, x, y, player);
         if (p)
-            Script(*p).m_dCodes.assign(64, WalkResult::kNoStep);
+            Script(*p).m_dResults.assign(64, WalkResult::kNoStep);
         return p;
     }
 };
@@ -314,7 +314,7 @@ protected:
     {
         CHomling* t = Make(kThief, x, y, 1);
         if (t)
-            Script(*t).m_dCodes.assign(64, WalkResult::kArrived | WalkResult::kNoStep);
+            Script(*t).m_dResults.assign(64, WalkResult::kArrived | WalkResult::kNoStep);
         return t;
     }
     // A pile of a production building's kind (not loose) of player p's.

@@ -240,7 +240,7 @@ TEST_F(SpecialistsTest, EverySearcherGivesUpAfterItsCountOfFailedSearches)
         x += 12;
         units.push_back(Make(c.type, x, 20));
         ASSERT_TRUE(units.back());
-        Script(*units.back()).m_dCodes.assign(300, WalkResult::kArrived | WalkResult::kNoStep);
+        Script(*units.back()).m_dResults.assign(300, WalkResult::kArrived | WalkResult::kNoStep);
     }
     // Nothing to claim, sign, green or darken: every element blocked.
     for (int i = 0; i < 64 * 64; ++i)

@@ -245,7 +245,7 @@ TEST_F(TowerAndDonkeyTest, ABuiltCartCallsTheDonkeyWhichWalksThereAndForgetsACar
     ASSERT_TRUE(TradeDonkeyOf());
     EXPECT_EQ(TradeDonkeyOf()(u->m_uId), &Donkey(*u));
     CScriptedWalking& w = *static_cast<CScriptedWalking*>(u->Walking());
-    w.m_dCodes = {1, 1, WalkResult::kArrived};
+    w.m_dResults = {1, 1, WalkResult::kArrived};
     VehicleServices().ComeToBuildUpCart(u->m_uId, Y16X16::Pack(23, 20), 999);
     EXPECT_EQ(Donkey(*u).GetJobType(), CDonkeyRole::JOB_TO_CART);
     EXPECT_EQ(Donkey(*u).m_iCart, 999);
@@ -257,7 +257,7 @@ TEST_F(TowerAndDonkeyTest, ABuiltCartCallsTheDonkeyWhichWalksThereAndForgetsACar
     CVehicleInfoMgr::SetDefaults();
     const int cart = g_cVehicleMgr.AddVehicle(26, 20, 1, VEHICLE_CART, 0, false);
     ASSERT_GT(cart, 0);
-    w.m_dCodes = {1, WalkResult::kArrived};
+    w.m_dResults = {1, WalkResult::kArrived};
     VehicleServices().ComeToBuildUpCart(u->m_uId, Y16X16::Pack(25, 20), cart);
     Run(*u, 10);
     EXPECT_TRUE(u->IsDying());
@@ -325,7 +325,7 @@ TEST_F(TowerAndDonkeyTest, ASoldierCheckingInAtTheEndOfItsWalkLeavesItsReplacedR
     tower->SetRole(new CTakeInRole());
     CHomling* u = Fighter(kSwordsman, 26, 20);
     ASSERT_NE(u, nullptr);
-    static_cast<CScriptedWalking*>(u->Walking())->m_dCodes = {1, WalkResult::kArrived};
+    static_cast<CScriptedWalking*>(u->Walking())->m_dResults = {1, WalkResult::kArrived};
     u->AttachToBuilding(tower->m_uId);
     As<CSoldierRole>(*u).ComeToWork(u, tower->m_uId);
     for (int t = 0; t < 60 && u->Role()->GetHomlingRole() == IHomlingRole::SOLDIER_ROLE; ++t)
@@ -464,7 +464,7 @@ TEST_F(TowerAndDonkeyTest, ADonkeyFeedsACatapultAndFollowsItWhenItMoves)
     ASSERT_NE(u, nullptr);
     CDonkeyRole& d = Donkey(*u);
     CScriptedWalking& w = *static_cast<CScriptedWalking*>(u->Walking());
-    w.m_dCodes = {WalkResult::kArrived, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    w.m_dResults = {WalkResult::kArrived, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     k->m_iSupplier = u->m_uId;
     Send(*u, EntityEventType::kFetchGoods, 0, 4, pile->m_uId, k->m_uId);
     EXPECT_EQ(d.GetJobType(), CDonkeyRole::JOB_TRAVEL);
@@ -479,7 +479,7 @@ TEST_F(TowerAndDonkeyTest, ADonkeyFeedsACatapultAndFollowsItWhenItMoves)
     k->ConvertEventIntoGoal(&move);
     EXPECT_EQ(d.m_iDestination, goal);
     EXPECT_EQ(d.m_uTaskKind, CEntityTask::GO);
-    w.m_dCodes = {1, WalkResult::kArrived};
+    w.m_dResults = {1, WalkResult::kArrived};
     for (int i = 0; i < 20 && d.m_bVehicleRun; ++i)
         u->LogicUpdate();
     EXPECT_EQ(d.m_bVehicleRun, 0);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "PileMgrTestSupport.h"
+#include "PileTestSupport.h"
 #include "baselib/ChunkBytes.h"
 #include "baselib/ChunkTypes.h"
 #include "baselib/GameChunkGeneral.h"

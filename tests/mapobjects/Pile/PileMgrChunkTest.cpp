@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "PileMgrTestSupport.h"
+#include "PileTestSupport.h"
 #include "baselib/ChunkTypes.h"
 #include "baselib/J6MapFile.h"
 #include "baselib/QWException.h"

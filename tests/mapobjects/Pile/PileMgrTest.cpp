@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 
-#include "PileMgrTestSupport.h"
+#include "PileTestSupport.h"
 #include "baselib/ChunkTypes.h"
 #include "main/GameRunHooks.h"
 #include "main/SaveGameParticipants.h"

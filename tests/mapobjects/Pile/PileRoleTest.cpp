@@ -83,7 +83,7 @@ TEST_F(PileRoleTest, AnInputPileAsksNothingBeforeTheStartEvent)
 TEST_F(PileRoleTest, AnInputPileWithoutASectorEndsItsCycle)
 {
     CBuilding* b = Add(45, 12);
-    CPile* p = Make(kOut, GOOD_LOG, 0, IPileRole::DELIVER);
+    CPile* p = Make(kIn, GOOD_LOG, 0, IPileRole::DELIVER, kOutY);
     ASSERT_TRUE(b && p);
     p->SetBuildingId(b->m_uId);
     p->SetEvent(CEntityEvent(EntityEventType::kStarted));
@@ -235,7 +235,7 @@ TEST_F(PileRoleTest, ChangeRoleLetsTheBuildingGo)
 
 TEST_F(PileRoleTest, ALoosePileOffersInTheSectorThatTakesIt)
 {
-    CEcoSector* other = new CEcoSector(2, kSector + 1);
+    CEcoSector* other = Sector(kSector + 1);  // player 2's
     CPile* p = Make(kIn, GOOD_ROD, 3, IPileRole::ANYWHERE);
     ASSERT_NE(p, nullptr);
     p->SetFree(kSector);

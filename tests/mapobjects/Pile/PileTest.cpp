@@ -19,7 +19,7 @@ TEST_F(PileTest, CreationAccountsInItsSectorOnly)
     EXPECT_EQ(g_cWorld.PileId(kIn, 10), in->m_uId);
     EXPECT_EQ(in->m_uKind, 16);
     EXPECT_EQ(in->m_uFlags & 0x20001100u, 0x1100u);
-    CPile* out = Make(kOut, GOOD_BOARD, 3, IPileRole::STORAGE);
+    CPile* out = Make(kIn, GOOD_BOARD, 3, IPileRole::STORAGE, kOutY);
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(SectorCount(GOOD_BOARD), 3);
     EXPECT_EQ(Statistic(GOOD_BOARD), 3);
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PileTest, ChangesWithoutASectorCountOnThePileOnly)
 {
-    CPile* p = Make(kOut, GOOD_STONE, 4, IPileRole::STORAGE);
+    CPile* p = Make(kIn, GOOD_STONE, 4, IPileRole::STORAGE, kOutY);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->IncreaseUnforeseen(2), 2);
     p->DecreaseUnforeseen(5);
@@ -232,7 +232,7 @@ TEST_F(PileTest, DeleteLetsItsBuildingGo)
 
 TEST_F(PileTest, SectorChangesMoveTheCounts)
 {
-    CEcoSector* other = new CEcoSector(2, kSector + 1);
+    CEcoSector* other = Sector(kSector + 1);  // player 2's
     CPile* p = Make(kIn, GOOD_FISH, 3, IPileRole::STORAGE);
     ASSERT_NE(p, nullptr);
     p->NotifyChangeEcoSector(kSector, kSector + 1);

@@ -23,7 +23,7 @@ constexpr int kRestWalk = 0x2000;
 
 } // namespace
 
-CBuilderRole::CBuilderRole(IJ6Chunk& chunk) : IHomlingRole(chunk)
+CBuilderRole::CBuilderRole(IJ6Chunk& chunk) : TWalkingUnitRole(chunk)
 {
     if (chunk.LoadUnsigned32() != kVersion)
         throw CJ6InvalidMapException();
@@ -44,20 +44,10 @@ void CBuilderRole::Store(IJ6Chunk& chunk)
     CPersistence::SAVE_UINT8(chunk, m_uWorking);
 }
 
-void CBuilderRole::PostLoadInit(CHomling* unit)
-{
-    RoleSupport::JoinWarMap(*unit);
-}
-
 void CBuilderRole::Init(CHomling* unit)
 {
     PostLoadInit(unit);
     m_uWorking = 0;
-}
-
-CWalking* CBuilderRole::InitWalking(CHomling* unit)
-{
-    return RoleSupport::NewWalking(*unit, WALKING_TYPE_WORKER);
 }
 
 void CBuilderRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)

@@ -9,8 +9,10 @@
 #include <cstdint>
 
 #include "logic/IHomlingRole.h"
+#include "mapobjects/Homling/roles/WalkingUnitRole.h"
+#include "Pathing/Walking.h"
 
-class CBuilderRole : public IHomlingRole {
+class CBuilderRole : public TWalkingUnitRole<WALKING_TYPE_WORKER> {
 public:
     static constexpr uint32_t kVersion = 1;
     static constexpr int kSiteList = 137;
@@ -23,8 +25,6 @@ public:
 
     uint32_t ClassID() const override { return m_iClassID; }
     void Store(IJ6Chunk& chunk) override;
-    void PostLoadInit(CHomling* unit) override;
-    CWalking* InitWalking(CHomling* unit) override;
     void LogicUpdateJob(CHomling* unit) override;
     void GetNextJob(CHomling* unit) override;
     void TakeJob(CHomling* unit) override;

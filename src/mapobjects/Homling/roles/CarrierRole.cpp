@@ -67,7 +67,7 @@ int PileGood(int id)
 
 CCarrierRole::CCarrierRole() : m_uIdleThreshold(DrawThreshold()) {}
 
-CCarrierRole::CCarrierRole(IJ6Chunk& chunk) : IHomlingRole(chunk)
+CCarrierRole::CCarrierRole(IJ6Chunk& chunk) : TWalkingUnitRole(chunk)
 {
     if (chunk.LoadUnsigned32() != kVersion)
         throw CJ6InvalidMapException();
@@ -102,11 +102,6 @@ void CCarrierRole::Store(IJ6Chunk& chunk)
         CPersistence::SAVE_UINT16(chunk, v);
 }
 
-void CCarrierRole::PostLoadInit(CHomling* unit)
-{
-    RoleSupport::JoinWarMap(*unit);
-}
-
 void CCarrierRole::Init(CHomling* unit)
 {
     m_uSelfId = unit->m_uId;
@@ -117,11 +112,6 @@ void CCarrierRole::Init(CHomling* unit)
     unit->m_uFlags &= ~(kSelected | kFreeForOrders | kFighterMark);
     if (CEcoSector* s = RoleSupport::OwnSectorUnder(*unit))
         s->SetHomlingOffer(unit->m_uType, unit->m_uId);
-}
-
-CWalking* CCarrierRole::InitWalking(CHomling* unit)
-{
-    return RoleSupport::NewWalking(*unit, WALKING_TYPE_WORKER);
 }
 
 void CCarrierRole::SetObserverTarget(T_OBSERVER_TARGET target, int id)

@@ -12,8 +12,10 @@
 #include <cstdint>
 
 #include "logic/IHomlingRole.h"
+#include "mapobjects/Homling/roles/WalkingUnitRole.h"
+#include "Pathing/Walking.h"
 
-class CCarrierRole : public IHomlingRole {
+class CCarrierRole : public TWalkingUnitRole<WALKING_TYPE_WORKER> {
 public:
     static constexpr uint32_t kVersion = 3;
     static constexpr int kFetchToolList = 139;
@@ -34,8 +36,6 @@ public:
 
     uint32_t ClassID() const override { return m_iClassID; }
     void Store(IJ6Chunk& chunk) override;
-    void PostLoadInit(CHomling* unit) override;
-    CWalking* InitWalking(CHomling* unit) override;
     void LogicUpdate(CHomling* unit) override;
     void LogicUpdateJob(CHomling* unit) override;
     void UpdateJob(CHomling* unit) override;

@@ -34,7 +34,7 @@ int HeightAt(int x, int y)
 
 } // namespace
 
-CDiggerRole::CDiggerRole(IJ6Chunk& chunk) : IHomlingRole(chunk)
+CDiggerRole::CDiggerRole(IJ6Chunk& chunk) : TWalkingUnitRole(chunk)
 {
     if (chunk.LoadUnsigned32() != kVersion)
         throw CJ6InvalidMapException();
@@ -55,21 +55,11 @@ void CDiggerRole::Store(IJ6Chunk& chunk)
     CPersistence::SAVE_UINT8(chunk, m_uWorking);
 }
 
-void CDiggerRole::PostLoadInit(CHomling* unit)
-{
-    RoleSupport::JoinWarMap(*unit);
-}
-
 void CDiggerRole::Init(CHomling* unit)
 {
     PostLoadInit(unit);
     m_uBuilding = 0;
     m_uWorking = 0;
-}
-
-CWalking* CDiggerRole::InitWalking(CHomling* unit)
-{
-    return RoleSupport::NewWalking(*unit, WALKING_TYPE_WORKER);
 }
 
 void CDiggerRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)

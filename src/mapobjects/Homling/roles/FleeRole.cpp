@@ -30,7 +30,7 @@ constexpr int kRandomWalk = 0x2000;
 
 } // namespace
 
-CFleeRole::CFleeRole(IJ6Chunk& chunk) : IHomlingRole(chunk)
+CFleeRole::CFleeRole(IJ6Chunk& chunk) : TWalkingUnitRole(chunk)
 {
     if (chunk.LoadUnsigned32() != kVersion)
         throw CJ6InvalidMapException();
@@ -45,16 +45,6 @@ void CFleeRole::Store(IJ6Chunk& chunk)
 {
     StoreBase(chunk);
     chunk.SaveUnsigned32(kVersion);
-}
-
-void CFleeRole::PostLoadInit(CHomling* unit)
-{
-    RoleSupport::JoinWarMap(*unit);
-}
-
-CWalking* CFleeRole::InitWalking(CHomling* unit)
-{
-    return RoleSupport::NewWalking(*unit, WALKING_TYPE_NORMAL);
 }
 
 void CFleeRole::Init(CHomling* unit)

@@ -8,8 +8,10 @@
 #include <cstdint>
 
 #include "logic/IHomlingRole.h"
+#include "mapobjects/Homling/roles/WalkingUnitRole.h"
+#include "Pathing/Walking.h"
 
-class CFleeRole : public IHomlingRole {
+class CFleeRole : public TWalkingUnitRole<WALKING_TYPE_NORMAL> {
 public:
     static constexpr uint32_t kVersion = 1;
     static constexpr int kMaxWalks = 5;
@@ -23,8 +25,6 @@ public:
 
     uint32_t ClassID() const override { return m_iClassID; }
     void Store(IJ6Chunk& chunk) override;
-    void PostLoadInit(CHomling* unit) override;
-    CWalking* InitWalking(CHomling* unit) override;
     void LogicUpdate(CHomling* unit) override;
     void LogicUpdateJob(CHomling*) override {}
     void UpdateJob(CHomling*) override {}

@@ -47,7 +47,7 @@ bool IsWater(int landscape)
 
 } // namespace
 
-CFreeWorkerRole::CFreeWorkerRole(IJ6Chunk& chunk) : IHomlingRole(chunk)
+CFreeWorkerRole::CFreeWorkerRole(IJ6Chunk& chunk) : TWalkingUnitRole(chunk)
 {
     if (chunk.LoadUnsigned32() != kVersion)
         throw CJ6InvalidMapException();
@@ -74,22 +74,12 @@ void CFreeWorkerRole::Store(IJ6Chunk& chunk)
     SAVE_UINT16(chunk, m_uPlantType);
 }
 
-void CFreeWorkerRole::PostLoadInit(CHomling* unit)
-{
-    RoleSupport::JoinWarMap(*unit);
-}
-
 void CFreeWorkerRole::Init(CHomling* unit)
 {
     PostLoadInit(unit);
     m_fScreenOffsetX = m_fScreenOffsetY = 0.0f;
     m_uCarriedGood = 0;
     m_uWorkingOnTarget = 0;
-}
-
-CWalking* CFreeWorkerRole::InitWalking(CHomling* unit)
-{
-    return RoleSupport::NewWalking(*unit, WALKING_TYPE_WORKER);
 }
 
 void CFreeWorkerRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)

@@ -37,7 +37,7 @@ constexpr uint32_t kVisible = 0x100u;
 
 } // namespace
 
-CHouseWorkerRole::CHouseWorkerRole(IJ6Chunk& chunk) : IHomlingRole(chunk)
+CHouseWorkerRole::CHouseWorkerRole(IJ6Chunk& chunk) : TWalkingUnitRole(chunk)
 {
     if (chunk.LoadUnsigned32() != kVersion)
         throw CJ6InvalidMapException();
@@ -58,20 +58,10 @@ void CHouseWorkerRole::Store(IJ6Chunk& chunk)
     RoleSupport::SaveFloat(chunk, m_fStepY);
 }
 
-void CHouseWorkerRole::PostLoadInit(CHomling* unit)
-{
-    RoleSupport::JoinWarMap(*unit);
-}
-
 void CHouseWorkerRole::Init(CHomling* unit)
 {
     PostLoadInit(unit);
     m_fScreenOffsetX = m_fScreenOffsetY = 0.0f;
-}
-
-CWalking* CHouseWorkerRole::InitWalking(CHomling* unit)
-{
-    return RoleSupport::NewWalking(*unit, WALKING_TYPE_WORKER);
 }
 
 void CHouseWorkerRole::ConvertEventIntoGoal(CHomling* unit, CEntityEvent* e)

@@ -13,10 +13,12 @@
 #include <cstdint>
 
 #include "logic/IHomlingRole.h"
+#include "mapobjects/Homling/roles/WalkingUnitRole.h"
+#include "Pathing/Walking.h"
 
 class CBuilding;
 
-class CHouseWorkerRole : public IHomlingRole {
+class CHouseWorkerRole : public TWalkingUnitRole<WALKING_TYPE_WORKER> {
 public:
     static constexpr uint32_t kVersion = 1;
     static constexpr int kSmith = 15;
@@ -31,8 +33,6 @@ public:
 
     uint32_t ClassID() const override { return m_iClassID; }
     void Store(IJ6Chunk& chunk) override;
-    void PostLoadInit(CHomling* unit) override;
-    CWalking* InitWalking(CHomling* unit) override;
     void LogicUpdateJob(CHomling* unit) override;
     void UpdateJob(CHomling* unit) override;
     void GetNextJob(CHomling* unit) override;

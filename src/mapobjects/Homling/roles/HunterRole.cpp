@@ -55,7 +55,7 @@ IHomlingRole* CHunterRole::Create()
     return new CHunterRole();
 }
 
-CHunterRole::CHunterRole(IJ6Chunk& chunk) : IHomlingRole(chunk)
+CHunterRole::CHunterRole(IJ6Chunk& chunk) : TWalkingUnitRole(chunk)
 {
     if (chunk.LoadUnsigned32() != kVersion)
         throw CJ6InvalidMapException("hunter record version");
@@ -69,20 +69,10 @@ void CHunterRole::Store(IJ6Chunk& chunk)
     CPersistence::SAVE_UINT8(chunk, m_iCarriedGood);
 }
 
-void CHunterRole::PostLoadInit(CHomling* unit)
-{
-    RoleSupport::JoinWarMap(*unit);
-}
-
 void CHunterRole::Init(CHomling* unit)
 {
     PostLoadInit(unit);
     m_iCarriedGood = 0;
-}
-
-CWalking* CHunterRole::InitWalking(CHomling* unit)
-{
-    return RoleSupport::NewWalking(*unit, WALKING_TYPE_WORKER);
 }
 
 IEntity* CHunterRole::Victim() const

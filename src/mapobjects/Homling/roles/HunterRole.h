@@ -9,10 +9,12 @@
 #include <cstdint>
 
 #include "logic/IHomlingRole.h"
+#include "mapobjects/Homling/roles/WalkingUnitRole.h"
+#include "Pathing/Walking.h"
 
 class IEntity;
 
-class CHunterRole : public IHomlingRole {
+class CHunterRole : public TWalkingUnitRole<WALKING_TYPE_WORKER> {
 public:
     static constexpr uint32_t kVersion = 1;
     static constexpr int kCheckInList = 71;
@@ -27,8 +29,6 @@ public:
 
     uint32_t ClassID() const override { return m_iClassID; }
     void Store(IJ6Chunk& chunk) override;
-    void PostLoadInit(CHomling* unit) override;
-    CWalking* InitWalking(CHomling* unit) override;
     void LogicUpdateJob(CHomling* unit) override;
     void UpdateJob(CHomling* unit) override;
     void GetNextJob(CHomling* unit) override;

@@ -35,7 +35,7 @@ IHomlingRole* CMushroomFarmerRole::Create()
     return new CMushroomFarmerRole();
 }
 
-CMushroomFarmerRole::CMushroomFarmerRole(IJ6Chunk& chunk) : IHomlingRole(chunk)
+CMushroomFarmerRole::CMushroomFarmerRole(IJ6Chunk& chunk) : TWalkingUnitRole(chunk)
 {
     if (chunk.LoadUnsigned32() != kVersion)
         throw CJ6InvalidMapException("mushroom farmer record version");
@@ -49,19 +49,9 @@ void CMushroomFarmerRole::Store(IJ6Chunk& chunk)
     SAVE_INT32(chunk, m_iPlantType);
 }
 
-void CMushroomFarmerRole::PostLoadInit(CHomling* unit)
-{
-    RoleSupport::JoinWarMap(*unit);
-}
-
 void CMushroomFarmerRole::Init(CHomling* unit)
 {
     RoleSupport::JoinWarMap(*unit);
-}
-
-CWalking* CMushroomFarmerRole::InitWalking(CHomling* unit)
-{
-    return RoleSupport::NewWalking(*unit, WALKING_TYPE_NORMAL);
 }
 
 int CMushroomFarmerRole::SetFree(CHomling* unit, int)

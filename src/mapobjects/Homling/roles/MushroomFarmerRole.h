@@ -9,8 +9,10 @@
 #include <cstdint>
 
 #include "logic/IHomlingRole.h"
+#include "mapobjects/Homling/roles/WalkingUnitRole.h"
+#include "Pathing/Walking.h"
 
-class CMushroomFarmerRole : public IHomlingRole {
+class CMushroomFarmerRole : public TWalkingUnitRole<WALKING_TYPE_NORMAL> {
 public:
     static constexpr uint32_t kVersion = 2;
     // Elements of the type's job-list vector.
@@ -25,8 +27,6 @@ public:
 
     uint32_t ClassID() const override { return m_iClassID; }
     void Store(IJ6Chunk& chunk) override;
-    void PostLoadInit(CHomling* unit) override;
-    CWalking* InitWalking(CHomling* unit) override;
     void Init(CHomling* unit) override;
     void ConvertEventIntoGoal(CHomling* unit, CEntityEvent* event) override;
     void TakeJob(CHomling* unit) override;

@@ -1,0 +1,167 @@
+#pragma once
+// The building fuzz world with the piles and the real roles: every role kind
+// as the game installs it, the trade pile kind, and for the working types
+// the records the building writer writes, read by the game's own reader
+// (the generated data folder's set plus a forester, a ranch, a vehicle
+// hall, a grain farm and an eye catcher). A saved game's piles come before
+// its buildings, whose roles check the piles they name when loaded:
+// LoadPilesThenBuildings reads chunk 163 and then chunk 162 from one
+// stream. CheckRoleInvariants aborts on a loaded role outside its rules.
+#include <cstdlib>
+#include <vector>
+
+#include "buildinginfo/BuildingInfoWriter.h"
+#include "define_store.h"
+#include "mapobjects/BuildingRoles/BuildingRolesInstall.h"
+#include "mapobjects/BuildingRoles/CMineRole.h"
+#include "mapobjects/BuildingRoles/CProductionBuildingRole.h"
+#include "mapobjects/BuildingRoles/CStorageBuildingRole.h"
+#include "mapobjects/BuildingRoles/CWorkUpBuildingRole.h"
+#include "mapobjects/BuildingRoles/CWorkshopBuildingRole.h"
+#include "mapobjects/BuildingTypes.h"
+#include "mapobjects/Pile/CPile.h"
+#include "mapobjects/Pile/CPileMgr.h"
+#include "mapobjects/Pile/CTradePileRole.h"
+#include "mapobjects/building/BuildingInfoMgr.h"
+#include "support/BuildingFuzzWorld.h"
+
+// The working types, one of each role kind, with the records' worker sort.
+inline const std::vector<int>& WorkingFuzzTypes()
+{
+    static const std::vector<int> s_v = {
+        BUILDING_FORESTERHUT,    BUILDING_SAWMILL,     BUILDING_ANIMALRANCH, BUILDING_TOOLSMITH,
+        BUILDING_VEHICLEHALL,    BUILDING_WOODCUTTERHUT, BUILDING_COALMINE,  BUILDING_GRAINFARM,
+        BUILDING_STORAGEAREA,    BUILDING_RESIDENCESMALL, BUILDING_EYECATCHER01};
+    return s_v;
+}
+
+// The records the generated data folder lacks, written as the writer writes
+// its own: one per working role kind not in that set.
+inline std::vector<buildinginfo::SRecord> ExtraWorkingRecords()
+{
+    using buildinginfo::BuildingRecord;
+    using buildinginfo::SPile;
+    auto pile = [](int dx, int dy, const char* good, int kind) {
+        SPile p;
+        p.dx = dx;
+        p.dy = dy;
+        p.good = good;
+        p.roleKind = kind;
+        return p;
+    };
+    std::vector<buildinginfo::SRecord> v;
+    buildinginfo::SRecord forester = BuildingRecord("BUILDING_FORESTERHUT", "HOUSE_KIND_SIMPLE", 2, 2);
+    forester.worker = "HOMLING_FORESTER";
+    forester.tool = "GOOD_SHOVEL";
+    forester.workingRadius = 6;
+    forester.productionDelay = 2;
+    v.push_back(forester);
+    buildinginfo::SRecord ranch = BuildingRecord("BUILDING_ANIMALRANCH", "HOUSE_KIND_ANIMALRANCH", 3, 2);
+    ranch.worker = "HOMLING_FARMERANIMALS";
+    ranch.piles = {pile(-2, 1, "GOOD_GRAIN", 1), pile(-2, 2, "GOOD_WATER", 1), pile(2, 1, "GOOD_PIG", 0)};
+    ranch.productionDelay = 2;
+    v.push_back(ranch);
+    buildinginfo::SRecord hall = BuildingRecord("BUILDING_VEHICLEHALL", "HOUSE_KIND_WORKSHOP", 3, 3);
+    hall.worker = "HOMLING_VEHICLEMAKER";
+    hall.tool = "GOOD_HAMMER";
+    hall.piles = {pile(-2, 1, "GOOD_BOARD", 1), pile(-2, 2, "GOOD_IRONBAR", 1)};
+    hall.vehicleDX = 0;
+    hall.vehicleDY = 3;
+    v.push_back(hall);
+    buildinginfo::SRecord farm = BuildingRecord("BUILDING_GRAINFARM", "HOUSE_KIND_FARM", 3, 2);
+    farm.worker = "HOMLING_FARMERGRAIN";
+    farm.tool = "GOOD_SCYTHE";
+    farm.piles = {pile(2, 1, "GOOD_GRAIN", 0)};
+    farm.workingRadius = 6;
+    farm.productionDelay = 2;
+    v.push_back(farm);
+    v.push_back(BuildingRecord("BUILDING_EYECATCHER01", "HOUSE_KIND_EYECATCHER", 1, 1));
+    return v;
+}
+
+// Once per process: the roles installed, and the working types' records of
+// every race taken from the writer's file as the reader stores them.
+inline void EnsureRoleFuzzWorld()
+{
+    EnsureBuildingFuzzWorld();
+    InstallBuildingRoles();
+    CPileMgr::SetRoleKind(IPileRole::TRADE, {&CTradePileRole::Create, &CTradePileRole::m_iClassID});
+    static bool s_bRead = false;
+    if (s_bRead)
+        return;
+    s_bRead = true;
+    UseDefineStore();
+    std::vector<buildinginfo::SRaceBlock> blocks = buildinginfo::MinimalBuildingInfo();
+    for (buildinginfo::SRaceBlock& b : blocks)
+        if (b.race != 3)
+            for (const buildinginfo::SRecord& r : ExtraWorkingRecords())
+                b.records.push_back(r);
+    const std::vector<uint8_t> file = buildinginfo::BuildingInfoFile(blocks);
+    g_cBuildingInfoMgr.ClearInfo();
+    CBuildingInfoMgr::ReadBuildingFile(file.data(), file.size());
+    for (int race = 0; race < IBuildingInfoTable::kRaces; ++race)
+        for (int type : WorkingFuzzTypes())
+            FuzzBuildingTable().m_aInfos[race][type] = CBuildingInfoMgr::m_vBuildingInfos[race][type];
+}
+
+class CRoleFuzzGame : public CBuildingFuzzGame {
+public:
+    CRoleFuzzGame()
+    {
+        EnsureRoleFuzzWorld();
+        g_cPileMgr.Clear();
+    }
+    ~CRoleFuzzGame()
+    {
+        g_cBuildingMgr.Clear();
+        g_cPileMgr.Clear();
+    }
+    CRoleFuzzGame(const CRoleFuzzGame&) = delete;
+    CRoleFuzzGame& operator=(const CRoleFuzzGame&) = delete;
+
+    // Chunk 163, then chunk 162 from where it ended.
+    static void LoadPilesThenBuildings(IJ6Chunk& chunk)
+    {
+        g_cPileMgr.Load(chunk);
+        g_cBuildingMgr.Load(chunk);
+    }
+};
+
+// Each loaded working role names only piles bound to its building, stored
+// goods are marked 0 or 1 and vehicle orders stay at most 100; aborts
+// otherwise.
+inline void CheckRoleInvariants()
+{
+    for (int id = 1; id <= CMapObjectMgr::m_iLastUsedId; ++id) {
+        const CBuilding* b = CBuildingMgr::GetBuilding(id);
+        if (!b || !b->Role())
+            continue;
+        auto own = [b](const std::vector<uint16_t>& piles) {
+            for (uint16_t p : piles) {
+                const CPile* pile = p ? CPileMgr::PileAt(p) : nullptr;
+                if (p && (!pile || pile->m_uBuildingId != b->m_uId))
+                    std::abort();
+            }
+        };
+        const IBuildingRole* r = b->Role();
+        if (const auto* s = dynamic_cast<const CStorageBuildingRole*>(r)) {
+            own(s->m_vPiles);
+            for (uint8_t mark : s->m_aStoreGoods)
+                if (mark > 1)
+                    std::abort();
+        } else if (const auto* w = dynamic_cast<const CWorkshopBuildingRole*>(r)) {
+            own(w->m_vPiles);
+            for (uint8_t order : w->m_aOrders)
+                if (order > 100)
+                    std::abort();
+        } else if (const auto* p = dynamic_cast<const CProductionBuildingRole*>(r)) {
+            own(p->m_vInputPiles);
+            own(p->m_vOutputPiles);
+        } else if (const auto* u = dynamic_cast<const CWorkUpBuildingRole*>(r)) {
+            own(u->m_vInputPiles);
+            own({u->m_uOutputPile});
+        } else if (const auto* m = dynamic_cast<const CMineRole*>(r)) {
+            own(m->m_vFoodPiles);
+        }
+    }
+}
