@@ -102,16 +102,16 @@ void BM_EcoSectorAIRun(benchmark::State& state)
             return;
         }
         // The holder makes the economy AI through the table when the
-        // sector AI gets its place.
+        // castle's sector AI gets its place, in the first ticks.
         SEcoAIFactories& f = EcoAIFactories();
         s_pMake = f.CreateEcoSectorAI;
         f.CreateEcoSectorAI = &MakeTimed;
-        const int sectors = CEconomyScenario::OpenSectors();
-        f.CreateEcoSectorAI = s_pMake;
         bench::CTickTimes ticks;
         double runMs = 0.0;
         for (uint32_t t = 0; t < kTicks; ++t)
             ticks.Time([&] { game.Tick(); });
+        f.CreateEcoSectorAI = s_pMake;
+        const int sectors = CEconomyScenario::SectorAIs(CEconomyScenario::kComputer);
         for (double ms : s_sTimes.ms)
             runMs += ms;
         const auto worst = std::max_element(s_sTimes.ms.begin(), s_sTimes.ms.end());

@@ -188,7 +188,7 @@ protected:
     SRun Run(const std::string& args) const { return RunHeadlessProgram(HEADLESSGAME_PROGRAM, args); }
     std::string Game(const std::string& rest) const
     {
-        return m_sMap + " --computers 2 --open-sectors --buildings 2 " + rest;
+        return m_sMap + " --computers 2 --buildings 2 " + rest;
     }
     TempDir m_cDir;
     std::string m_sMap;

@@ -9,7 +9,7 @@
 #include "ai/EcoSectorAI.h"
 #include "ai/IScheduleEntry.h"
 #include "ai/Schedule.h"
-#include "main/PlayerManager.h"
+#include "mapobjects/BuildingTypes.h"
 #include "mapobjects/Homling/HomlingTypes.h"
 #include "mapobjects/PileTypes.h"
 #include "mapobjects/RaceTypes.h"
@@ -22,7 +22,9 @@ namespace {
 
 constexpr int kLandRadius = 40;
 constexpr int kHumanRadius = 8;
-constexpr int kClearRadius = 7;  // no trees or stones where the people stand
+constexpr int kClearRadius = 9;  // no trees or stones where the castle and the people stand
+// The castle north of the start position, clear of the piles and the people.
+constexpr int kCastleDY = -4;
 
 } // namespace
 
@@ -70,6 +72,8 @@ bool CEconomyScenario::WriteMap(const std::string& path, uint32_t side, std::str
     m.title = "Economy";
     m.players = {{RACE_VIKING, hx, hy, "Human"}, {RACE_ROMAN, cx, cy, "Romans"}};
     m.world = std::make_shared<const mapwriter::SEditorWorld>(worldgen::ToEditorWorld(w));
+    m.buildings = {{static_cast<uint16_t>(cx), static_cast<uint16_t>(cy + kCastleDY), BUILDING_CASTLE,
+                    static_cast<uint8_t>(kComputer), false, {}}};
     m.piles = {{static_cast<uint16_t>(cx - 3), static_cast<uint16_t>(cy - 2), GOOD_BOARD, kBoards},
                {static_cast<uint16_t>(cx + 3), static_cast<uint16_t>(cy - 2), GOOD_STONE, kStones}};
     const auto people = [&](int count, int type, int row) {
@@ -83,19 +87,10 @@ bool CEconomyScenario::WriteMap(const std::string& path, uint32_t side, std::str
     return mapwriter::MissionMapWriter(m).Write(path, error);
 }
 
-int CEconomyScenario::OpenSectors()
+int CEconomyScenario::SectorAIs(int player)
 {
-    if (!g_pAI)
-        return 0;
-    int made = 0;
-    for (int p = 1; p <= CPlayerManager::m_iNumberOfPlayer && p <= CPlayerManager::kMaxPlayers; ++p) {
-        auto* ai = dynamic_cast<CAINormalPlayerAI*>(g_pAI->PlayerAI(p));
-        if (!ai || ai->NumberOfSectorAIs() > 0)
-            continue;
-        const CPlayerInfo& info = CPlayerManager::m_cPlayerInfos[p];
-        made += ai->OpenSectorAt(info.m_iStartX, info.m_iStartY) ? 1 : 0;
-    }
-    return made;
+    const CAIPlayerAI* ai = g_pAI ? g_pAI->PlayerAI(player) : nullptr;
+    return ai ? ai->NumberOfSectorAIs() : 0;
 }
 
 int CEconomyScenario::Standing(int player, int type)
