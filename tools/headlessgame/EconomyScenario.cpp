@@ -1,5 +1,6 @@
 #include "headlessgame/EconomyScenario.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ai/AIEcoSectorAIEx.h"
@@ -22,9 +23,11 @@ namespace {
 
 constexpr int kLandRadius = 40;
 constexpr int kHumanRadius = 8;
-constexpr int kClearRadius = 9;  // no trees or stones where the castle and the people stand
+constexpr int kClearRadius = 12;  // no trees or stones where the castle, the piles and the people stand
 // The castle north of the start position, clear of the piles and the people.
 constexpr int kCastleDY = -4;
+constexpr int kPilesDY = -1;
+constexpr int kPileMost = 8;
 
 } // namespace
 
@@ -74,8 +77,14 @@ bool CEconomyScenario::WriteMap(const std::string& path, uint32_t side, std::str
     m.world = std::make_shared<const mapwriter::SEditorWorld>(worldgen::ToEditorWorld(w));
     m.buildings = {{static_cast<uint16_t>(cx), static_cast<uint16_t>(cy + kCastleDY), BUILDING_CASTLE,
                     static_cast<uint8_t>(kComputer), false, {}}};
-    m.piles = {{static_cast<uint16_t>(cx - 3), static_cast<uint16_t>(cy - 2), GOOD_BOARD, kBoards},
-               {static_cast<uint16_t>(cx + 3), static_cast<uint16_t>(cy - 2), GOOD_STONE, kStones}};
+    // A pile holds at most 8 goods: rows of piles west and east of the door.
+    const auto piles = [&](int x, uint8_t good, int amount) {
+        for (int k = 0; amount > 0; ++k, amount -= kPileMost)
+            m.piles.push_back({static_cast<uint16_t>(x + 2 * k), static_cast<uint16_t>(cy + kPilesDY), good,
+                               static_cast<uint8_t>(std::min(amount, kPileMost))});
+    };
+    piles(cx - 10, GOOD_BOARD, kBoards);
+    piles(cx + 2, GOOD_STONE, kStones);
     const auto people = [&](int count, int type, int row) {
         for (int i = 0; i < count; ++i)
             m.homlings.push_back({static_cast<uint16_t>(cx - 5 + i % 10), static_cast<uint16_t>(cy + row + i / 10),
