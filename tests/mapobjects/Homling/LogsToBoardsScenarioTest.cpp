@@ -42,9 +42,10 @@ protected:
             // Grass where the sample world has its lake.
             w.FillHex(32, 32, 9, 16);
             w.OwnHex(28, 28, 18, 1);
-            // A stand of trees south-west of the hut.
+            // A stand of trees south of the hut, in the reach of its
+            // working area (its ensign, beside the hut's east wall).
             for (int y = 27; y <= 31; y += 2)
-                for (int x = 14; x <= 19; x += 2)
+                for (int x = 18; x <= 23; x += 2)
                     w.SetDecoration(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 1);
         };
         auto building = [&](int x, int y, int type) {
