@@ -1,6 +1,7 @@
 #include "headlessgame/EconomyScenario.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "ai/AIEcoSectorAIEx.h"
@@ -85,6 +86,11 @@ bool CEconomyScenario::WriteMap(const std::string& path, uint32_t side, std::str
     };
     piles(cx - 10, GOOD_BOARD, kBoards);
     piles(cx + 2, GOOD_STONE, kStones);
+    // The first tools of a start, beside the people: the workers of the
+    // woodcutter's and stonecutter's huts and the sawmill take them.
+    for (const auto& [dx, tool] : {std::pair{-10, GOOD_AXE}, std::pair{-8, GOOD_PICKAXE}, std::pair{8, GOOD_SAW}})
+        m.piles.push_back({static_cast<uint16_t>(cx + dx), static_cast<uint16_t>(cy + 1), static_cast<uint8_t>(tool),
+                           static_cast<uint8_t>(kTools)});
     const auto people = [&](int count, int type, int row) {
         for (int i = 0; i < count; ++i)
             m.homlings.push_back({static_cast<uint16_t>(cx - 5 + i % 10), static_cast<uint16_t>(cy + row + i / 10),
