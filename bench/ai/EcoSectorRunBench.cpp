@@ -96,22 +96,25 @@ void BM_EcoSectorAIRun(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         s_sTimes = {};
-        CHeadlessGame game(map, {CEconomyScenario::kComputer});
-        if (!game.Ok()) {
-            state.SkipWithError("the game did not start");
-            return;
-        }
-        // The holder makes the economy AI through the table when the
-        // sector AI gets its place.
+        // The castle's sector AI makes its economy AI while the game is
+        // set up, through the factory table the assembly fills once per
+        // process (a first game fills it): wrapped before the game starts.
+        static const bool s_bInstalled = [&map] { return CHeadlessGame(map, {CEconomyScenario::kComputer}).Ok(); }();
         SEcoAIFactories& f = EcoAIFactories();
         s_pMake = f.CreateEcoSectorAI;
         f.CreateEcoSectorAI = &MakeTimed;
-        const int sectors = CEconomyScenario::OpenSectors();
-        f.CreateEcoSectorAI = s_pMake;
+        CHeadlessGame game(map, {CEconomyScenario::kComputer});
+        if (!s_bInstalled || !game.Ok()) {
+            f.CreateEcoSectorAI = s_pMake;
+            state.SkipWithError("the game did not start");
+            return;
+        }
         bench::CTickTimes ticks;
         double runMs = 0.0;
         for (uint32_t t = 0; t < kTicks; ++t)
             ticks.Time([&] { game.Tick(); });
+        f.CreateEcoSectorAI = s_pMake;
+        const int sectors = CEconomyScenario::SectorAIs(CEconomyScenario::kComputer);
         for (double ms : s_sTimes.ms)
             runMs += ms;
         const auto worst = std::max_element(s_sTimes.ms.begin(), s_sTimes.ms.end());

@@ -334,22 +334,6 @@ void CAINormalPlayerAI::ScanForNewSectors()
     }
 }
 
-bool CAINormalPlayerAI::OpenSectorAt(int x, int y)
-{
-    const int w = IAIEnvironment::m_iWorldWidthHeigth;
-    if (x < 0 || y < 0 || x >= w || y >= w || m_cSectorAIs.Full())
-        return false;
-    const int sector = IAIEnvironment::WorldSectorId(x + y * w);
-    for (CAISectorAI* s : m_cSectorAIs)
-        if (s->Sector() == sector)
-            return false;
-    CAISectorAI* s = CAISectorAI::CreateNormalSectorAI(this, x + (y << 16));
-    if (!s)
-        return false;
-    m_cSectorAIs.Append(s);
-    return true;
-}
-
 int CAINormalPlayerAI::Execute()
 {
     const uint32_t now = IAIEnvironment::m_uTickCounter;

@@ -103,10 +103,6 @@ public:
 
     // A sector AI per land sector of the castles, then big and small towers.
     void ScanForNewSectors();
-    // A sector AI for the land sector of (x, y), as a castle standing there
-    // gives one; false when a sector AI covers it already, the list is full
-    // or no kind is installed.
-    bool OpenSectorAt(int x, int y);
 };
 
 // The Zovi Vurud: one sector AI at the dark temple (or fortress), mana

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -140,16 +141,19 @@ namespace {
 // The economy scenario's pinned results, in one place so that a change
 // meant to alter the game's course can take them again: the unbroken
 // run's state hashes and its command log. Checked by hand when taken: the
-// first build order is a woodcutter's hut at (264, 264), eight elements
-// from the start position, accepted by the placement check, and its
-// working area (5001, building 62) then goes to (280, 280), into
-// the forest.
+// first build order is a stonecutter's hut at (289, 281), then a
+// woodcutter's hut at (262, 263) and a sawmill at (272, 288) ten ticks
+// apart (the chain for boards); working areas (5001) follow the huts'
+// sites; forester's huts and a residence follow; every build order names
+// a type the AI planned, at a place the placement check accepts then.
 constexpr uint32_t kEcoSave = 10000;
 constexpr uint32_t kEcoEnd = 20000;
-constexpr uint32_t kEcoLogEnd = 30000;
-const char* const kEcoHashes[] = {"tick 10000 hash 261ccfa8c49ec824\n", "tick 20000 hash ed21b3db2fb14eba\n",
-                                  "tick 30000 hash 5ee84b4b092374e8\n"};
-const char* const kEcoLog[] = {"25508 5025 2 1 17301768 ok", "25933 5001 2 62 18350360"};
+const char* const kEcoHashes[] = {"tick 10000 hash 8b70124c0b6abc04\n", "tick 20000 hash 79c01fcc0e88091d\n"};
+const char* const kEcoLog[] = {
+    "2188 5025 2 4 18415905 ok", "3508 5001 2 63 18350360",  "4988 5001 2 63 17301800",  "5208 5025 2 1 17236230 ok",
+    "5218 5025 2 3 18874640 ok", "6533 5001 2 72 18350328",  "8498 5025 2 2 17170688 ok", "10118 5025 2 41 15728864 ok",
+    "11983 5025 2 1 18219270 ok", "12003 5001 2 86 18350328", "13538 5025 2 4 17301798 ok", "15893 5025 2 1 17498362 ok",
+    "17353 5001 2 93 18350328", "17553 5025 2 2 17563909 ok", "19628 5025 2 4 17105178 ok", "19643 5001 2 99 17301800"};
 
 std::vector<std::string> FileLines(const std::string& path)
 {
@@ -179,7 +183,9 @@ protected:
     void SetUp() override
     {
         datagen::SDataFolderOptions o;
-        o.texts = o.sound = o.graphics = o.fonts = false;
+        // The sprite files stay: the units' tasks take their lengths from
+        // the sprite info's job animations, without which no site is built.
+        o.texts = o.sound = o.fonts = false;
         ASSERT_TRUE(datagen::GenerateDataFolder(m_cDir.Path(), o));
         m_sMap = m_cDir.File("Map/economy1024.map");
         const SRun written = Run("--economy-map " + m_sMap + " 1024");
@@ -188,25 +194,26 @@ protected:
     SRun Run(const std::string& args) const { return RunHeadlessProgram(HEADLESSGAME_PROGRAM, args); }
     std::string Game(const std::string& rest) const
     {
-        return m_sMap + " --computers 2 --open-sectors --buildings 2 " + rest;
+        return m_sMap + " --computers 2 --buildings 2 " + rest;
     }
     TempDir m_cDir;
     std::string m_sMap;
 };
 
 // A Roman computer player run by its economy AI alone on a 1024 x 1024
-// map: two runs agree on their hashes and command logs (pinned); the AI
-// plans and orders, and its build order's place is accepted when carried
-// out. A save at tick 10,000 loads in fresh processes into the saving
-// run's state, with the economy AI made anew from the land (a control per
-// standing or site building, an event per site, no plan of the saved
-// run); both loads then run alike, and a load with the economy switched
-// off goes another way.
+// map from its castle: two runs agree on their hashes and command logs
+// (pinned); by tick 20,000 the AI has built woodcutter's huts, a sawmill,
+// a stonecutter's hut and a residence, every build order's place accepted
+// when carried out. A save at tick 10,000 loads in fresh processes into
+// the saving run's state, with the economy AI made anew from the land (a
+// control per standing or site building, an event per site, no plan of
+// the saved run); both loads then run alike, and a load with the economy
+// switched off goes another way.
 TEST_F(EconomyHeadlessGameTest, TheEconomyAIAloneBuildsTheSameInEveryRunAndAfterALoad)
 {
     const std::string save = m_cDir.File("Save/economy10000.sav");
     const std::string logs[] = {m_cDir.File("first.log"), m_cDir.File("second.log")};
-    const std::string ticks = " --ticks " + std::to_string(kEcoLogEnd) + " --hash-every 10000";
+    const std::string ticks = " --ticks " + std::to_string(kEcoEnd) + " --hash-every 10000";
     const SRun first = Run(Game("--save-at " + std::to_string(kEcoSave) + " " + save + " --command-log " + logs[0] + ticks));
     const SRun second = Run(Game("--command-log " + logs[1] + ticks));
     ASSERT_EQ(first.status, 0);
@@ -217,32 +224,56 @@ TEST_F(EconomyHeadlessGameTest, TheEconomyAIAloneBuildsTheSameInEveryRunAndAfter
     const std::vector<std::string> log = FileLines(logs[0]);
     EXPECT_EQ(log, std::vector<std::string>(std::begin(kEcoLog), std::end(kEcoLog)));
 
-    // The economy AI at work: one for the player's land, its schedule with
-    // problems posed, buildings planned and controlled, a site ordered.
+    // The castle's sector AI with the economy AI for the player's land; its
+    // schedule with problems posed and buildings controlled.
+    EXPECT_EQ(Reported(first, "building 2 type 48 standing "), 1) << "the castle";
+    EXPECT_EQ(Reported(first, "sector AIs 2 "), 1);
     EXPECT_EQ(Reported(first, "economy AIs 2 "), 1);
-    EXPECT_GE(Reported(first, "schedule 2 kind 9 entries "), 1) << "building events";
     EXPECT_GE(Reported(first, "schedule 2 kind 2 entries "), 1) << "productivity controls";
     EXPECT_GE(Reported(first, "schedule 2 kind 10 entries "), 1) << "problems being solved";
-    EXPECT_EQ(Reported(first, "building 2 type 1 standing 0 sites "), 1) << "the woodcutter's hut's site";
+    // What stands at tick 20,000, built by the economy AI alone.
+    EXPECT_GE(Reported(first, "building 2 type 1 standing "), 1) << "woodcutter's huts";
+    EXPECT_GE(Reported(first, "building 2 type 3 standing "), 1) << "a sawmill";
+    EXPECT_GE(Reported(first, "building 2 type 4 standing "), 1) << "a stonecutter's hut";
+    int residences = 0;
+    for (int type = 40; type <= 42; ++type)
+        residences += std::max(Reported(first, "building 2 type " + std::to_string(type) + " standing "), 0);
+    EXPECT_GE(residences, 1) << "a residence";
+    // Build orders of the player's planned types (a type with a record,
+    // other than the castle it started with), each at a place accepted.
     int orders = 0;
     for (const std::string& l : log)
-        if (l.find(" 5025 ") != std::string::npos) {
+        if (l.find(" 5025 2 ") != std::string::npos) {
             ++orders;
-            EXPECT_NE(l.find(" 2 1 "), std::string::npos) << l;  // the player's woodcutter's hut
+            const int type = std::atoi(l.c_str() + l.find(" 5025 2 ") + 8);
+            EXPECT_TRUE(type >= 1 && type < 48) << l;
             EXPECT_EQ(l.substr(l.size() - 3), " ok") << l;
         }
-    EXPECT_GE(orders, 1);
+    EXPECT_GE(orders, 4);
 
     // The save in a fresh process holds the saving run's state; its
-    // economy AI is made from the land alone (nothing stands or is built
-    // yet at tick 10,000: no control, no event).
+    // economy AI is made from the land alone: an event per site of its
+    // eco-sector (the castle is none), a control per standing or site
+    // building it controls, no plan or search of the saved run.
     const SRun atLoad = Run("--load " + save + " --ticks " + std::to_string(kEcoSave) + " --buildings 2");
     ASSERT_EQ(atLoad.status, 0);
     ASSERT_EQ(atLoad.hashes.size(), 1u);
     EXPECT_EQ(atLoad.hashes[0], first.hashes[0]);
     EXPECT_EQ(Reported(atLoad, "economy AIs 2 "), 1);
-    EXPECT_EQ(Reported(atLoad, "schedule 2 kind 9 entries "), 0);
-    EXPECT_EQ(Reported(atLoad, "schedule 2 kind 2 entries "), 0);
+    int standing = 0, sites = 0;
+    for (const std::string& l : atLoad.lines) {
+        int type = 0, n = 0, m = 0;
+        if (std::sscanf(l.c_str(), "building 2 type %d standing %d sites %d", &type, &n, &m) == 3 && type != 48) {
+            standing += n;
+            sites += m;
+        }
+    }
+    EXPECT_GE(standing, 3) << "the economy AI's first buildings stand at tick 10,000";
+    EXPECT_LE(Reported(atLoad, "schedule 2 kind 9 entries "), sites);
+    EXPECT_GE(Reported(atLoad, "schedule 2 kind 2 entries "), standing);
+    EXPECT_LE(Reported(atLoad, "schedule 2 kind 2 entries "), standing + sites);
+    EXPECT_EQ(Reported(atLoad, "schedule 2 kind 10 entries "), 0);
+    EXPECT_EQ(Reported(atLoad, "schedule 2 kind 12 entries "), 0);
 
     // Loaded twice, each in a fresh process, to tick 20,000.
     const std::string end = " --ticks " + std::to_string(kEcoEnd) + " --hash-every 10000";

@@ -105,21 +105,21 @@ TEST_F(EcoManagerTest, BuildingListsKeepToTheSectorAndToSitesAndFinishedBuilding
 {
     CEcoManager& m = Manager();
     int x, y;
-    ASSERT_TRUE(FindPlace(BUILDING_SAWMILL, ecoaitest::kComputer, 40, 45, x, y));
-    const int site = Site(x, y, BUILDING_SAWMILL);
-    ASSERT_TRUE(FindPlace(BUILDING_SAWMILL, ecoaitest::kComputer, x + 8, y, x, y));
-    const int neither = Site(x, y, BUILDING_SAWMILL);
-    ASSERT_TRUE(FindPlace(BUILDING_SAWMILL, ecoaitest::kComputer, ecoaitest::kIslandX - 3, ecoaitest::kIslandY - 1, x, y));
-    const int island = Standing(x, y, BUILDING_SAWMILL);
+    ASSERT_TRUE(FindPlace(BUILDING_HUNTERHUT, ecoaitest::kComputer, 40, 45, x, y));
+    const int site = Site(x, y, BUILDING_HUNTERHUT);
+    ASSERT_TRUE(FindPlace(BUILDING_HUNTERHUT, ecoaitest::kComputer, x + 8, y, x, y));
+    const int neither = Site(x, y, BUILDING_HUNTERHUT);
+    ASSERT_TRUE(FindPlace(BUILDING_HUNTERHUT, ecoaitest::kComputer, ecoaitest::kIslandX - 3, ecoaitest::kIslandY - 1, x, y));
+    const int island = Standing(x, y, BUILDING_HUNTERHUT);
     ASSERT_NE(site, 0);
     ASSERT_NE(neither, 0);
     ASSERT_NE(island, 0);
     ASSERT_NE(Sector(x, y), m.GetEcoSectorID());
     CBuildingMgr::GetBuilding(neither)->m_uFlags &= ~(CBuilding::kFlagSite | CBuilding::kFlagReady);
     std::vector<int> ids = {99};
-    EXPECT_EQ(m.GetBuildingIDs(BUILDING_SAWMILL, ids), 1);
+    EXPECT_EQ(m.GetBuildingIDs(BUILDING_HUNTERHUT, ids), 1);
     EXPECT_EQ(ids, (std::vector<int>{site}));
-    EXPECT_EQ(m.GetBuildingAmount(BUILDING_SAWMILL), 2);
+    EXPECT_EQ(m.GetBuildingAmount(BUILDING_HUNTERHUT), 2);
     EXPECT_EQ(m.GetBuildingIDs(BUILDING_NO_BUILDING, ids), 0);
     EXPECT_TRUE(ids.empty());
     EXPECT_TRUE(m.CheckBuildingId(static_cast<unsigned>(site)));
@@ -191,7 +191,7 @@ TEST_F(EcoManagerTest, TheBuildingInfosOutliveTheFirstOfTwoManagers)
     first.reset();
     EXPECT_EQ(CAIEcoSpecialBuildingInfos::Instance(), infos);
     EXPECT_EQ(infos->GetNrNeededBoards(RACE_ROMAN, BUILDING_WOODCUTTERHUT), 4);
-    EXPECT_EQ(infos->GetBlockingBitAmount(RACE_ROMAN, BUILDING_WOODCUTTERHUT), 4);
+    EXPECT_EQ(infos->GetBlockingBitAmount(RACE_ROMAN, BUILDING_WOODCUTTERHUT), 30) << "its 6 x 5 footprint";
     EXPECT_EQ(infos->GetBoundingBoxInfo(4, 1), nullptr);
     EXPECT_EQ(infos->GetNrNeededGold(0, 0), 0);
     second.reset();

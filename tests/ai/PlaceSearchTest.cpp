@@ -171,7 +171,10 @@ TEST_F(PlaceSearchTest, ASquareOfThreeBuildingsIsTestedInThreePassesOf85)
             if (EcoSquareTiles::IsSearchable(x, y, m.GetEcoSectorID()) && m.WorkOnTile(BUILDING_WOODCUTTERHUT, x, y))
                 sx = x, sy = y;
     ASSERT_GE(sx, 0);
-    CAIResourceMap::Record(sx, sy)[CAIResourceMap::kDarkCount + 1] = 12;
+    const int blocking = CAIEcoSpecialBuildingInfos::Instance()->GetBlockingBitAmount(RACE_ROMAN, BUILDING_WOODCUTTERHUT);
+    ASSERT_GT(blocking, 0);
+    ASSERT_LE(3 * blocking, 255);
+    CAIResourceMap::Record(sx, sy)[CAIResourceMap::kDarkCount + 1] = static_cast<uint8_t>(3 * blocking);
     ASSERT_EQ(Passes(m, BUILDING_WOODCUTTERHUT, sx, sy), 3);
     const SSearchRun run = RunSearch(m, BUILDING_WOODCUTTERHUT);
     ASSERT_EQ(run.result, 0);
@@ -319,9 +322,10 @@ TEST_F(PlaceSearchTest, PlacesOverlapWithinDistanceFourOrWhereTheBoxesMeet)
 {
     CEcoManager& m = Manager();
     const int p = 60 + 60 * 65536;
-    EXPECT_TRUE(m.AreBuildingsOverlapped(BUILDING_WOODCUTTERHUT, p, BUILDING_WOODCUTTERHUT, p + 4));
-    EXPECT_TRUE(m.AreBuildingsOverlapped(BUILDING_WOODCUTTERHUT, p, BUILDING_WOODCUTTERHUT, p + 4 * 65536 + 4));
-    EXPECT_FALSE(m.AreBuildingsOverlapped(BUILDING_WOODCUTTERHUT, p, BUILDING_WOODCUTTERHUT, p + 5));
+    // Hunter's huts: boxes of one element to each side.
+    EXPECT_TRUE(m.AreBuildingsOverlapped(BUILDING_HUNTERHUT, p, BUILDING_HUNTERHUT, p + 4));
+    EXPECT_TRUE(m.AreBuildingsOverlapped(BUILDING_HUNTERHUT, p, BUILDING_HUNTERHUT, p + 4 * 65536 + 4));
+    EXPECT_FALSE(m.AreBuildingsOverlapped(BUILDING_HUNTERHUT, p, BUILDING_HUNTERHUT, p + 5));
     // Castle boxes reach 2 to each side: at (4, -1), five apart, they meet.
     EXPECT_TRUE(m.AreBuildingsOverlapped(BUILDING_CASTLE, p, BUILDING_CASTLE, p + 4 - 65536));
     EXPECT_FALSE(m.AreBuildingsOverlapped(BUILDING_CASTLE, p, BUILDING_CASTLE, p + 9));

@@ -145,10 +145,24 @@ SPile Pile(int dx, int dy, const char* good, int roleKind)
     return p;
 }
 
+// The huts and houses the economy grows from: footprints of some 30
+// elements, as a square of land holds a few of them, at the costs of a
+// small building.
+constexpr int kHutW = 6, kHutH = 5;
+constexpr int kHutBoards = 4, kHutStones = 2;
+
+SRecord Hut(const char* type, const char* role, int w = kHutW)
+{
+    SRecord r = BuildingRecord(type, role, w, kHutH);
+    r.board = kHutBoards + (w - kHutW);
+    r.stone = kHutStones;
+    return r;
+}
+
 std::vector<SRecord> CommonRecords()
 {
     std::vector<SRecord> v;
-    SRecord wood = BuildingRecord("BUILDING_WOODCUTTERHUT", "HOUSE_KIND_GATHER", 2, 2);
+    SRecord wood = Hut("BUILDING_WOODCUTTERHUT", "HOUSE_KIND_GATHER");
     wood.worker = "HOMLING_WOODCUTTER";
     wood.tool = "GOOD_AXE";
     wood.piles = {Pile(2, 1, "GOOD_LOG", 0)};
@@ -157,7 +171,7 @@ std::vector<SRecord> CommonRecords()
     wood.products = {"JOB_WOODCUTTER_WORK"};
     wood.jobAnims = {{"BUILDING_WOODCUTTERHUT_STANDARD", "PERMANENT", 1, 0, "SOUND_WORK_AXE", 3, 0}};
     v.push_back(wood);
-    SRecord stone = BuildingRecord("BUILDING_STONECUTTERHUT", "HOUSE_KIND_GATHER", 2, 2);
+    SRecord stone = Hut("BUILDING_STONECUTTERHUT", "HOUSE_KIND_GATHER");
     stone.worker = "HOMLING_STONECUTTER";
     stone.tool = "GOOD_PICKAXE";
     stone.piles = {Pile(2, 1, "GOOD_STONE", 0)};
@@ -171,7 +185,7 @@ std::vector<SRecord> CommonRecords()
     hunter.workingRadius = 16;
     hunter.products = {"JOB_HUNTER_HUNT"};
     v.push_back(hunter);
-    SRecord saw = BuildingRecord("BUILDING_SAWMILL", "HOUSE_KIND_WORKUP", 3, 2);
+    SRecord saw = Hut("BUILDING_SAWMILL", "HOUSE_KIND_WORKUP", kHutW + 1);
     saw.worker = "HOMLING_SAWMILLWORKER";
     saw.tool = "GOOD_SAW";
     saw.piles = {Pile(-2, 1, "GOOD_LOG", 1), Pile(2, 1, "GOOD_BOARD", 0)};
@@ -193,9 +207,16 @@ std::vector<SRecord> CommonRecords()
     coal.workingRadius = 4;
     coal.products = {"JOB_COAL_MINER_WORK"};
     v.push_back(coal);
-    SRecord house = BuildingRecord("BUILDING_RESIDENCESMALL", "HOUSE_KIND_RESIDENCE", 2, 2);
-    house.residentMax = 4;
-    v.push_back(house);
+    // The residences the computer players plan, small to big.
+    for (const auto& [type, residents] : {std::pair{"BUILDING_RESIDENCESMALL", 4}, std::pair{"BUILDING_RESIDENCEMEDIUM", 8},
+                                          std::pair{"BUILDING_RESIDENCEBIG", 12}}) {
+        SRecord house = Hut(type, "HOUSE_KIND_RESIDENCE", kHutW + residents / 8);
+        house.residentMax = residents;
+        v.push_back(house);
+    }
+    // The forester's hut stands for the computer players, who plan it
+    // beside their woodcutters; its planting is not written.
+    v.push_back(Hut("BUILDING_FORESTERHUT", "HOUSE_KIND_SIMPLE"));
     SRecord store = BuildingRecord("BUILDING_STORAGEAREA", "HOUSE_KIND_STORAGE", 3, 3);
     for (int i = 0; i < 4; ++i)
         store.piles.push_back(Pile(-1 + i % 2 * 2, 1 + i / 2, "GOOD_NO_GOOD", 4));

@@ -1,5 +1,7 @@
 #include "headlessgame/EconomyScenario.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "ai/AIEcoSectorAIEx.h"
@@ -9,7 +11,7 @@
 #include "ai/EcoSectorAI.h"
 #include "ai/IScheduleEntry.h"
 #include "ai/Schedule.h"
-#include "main/PlayerManager.h"
+#include "mapobjects/BuildingTypes.h"
 #include "mapobjects/Homling/HomlingTypes.h"
 #include "mapobjects/PileTypes.h"
 #include "mapobjects/RaceTypes.h"
@@ -22,7 +24,11 @@ namespace {
 
 constexpr int kLandRadius = 40;
 constexpr int kHumanRadius = 8;
-constexpr int kClearRadius = 7;  // no trees or stones where the people stand
+constexpr int kClearRadius = 12;  // no trees or stones where the castle, the piles and the people stand
+// The castle north of the start position, clear of the piles and the people.
+constexpr int kCastleDY = -4;
+constexpr int kPilesDY = -1;
+constexpr int kPileMost = 8;
 
 } // namespace
 
@@ -70,8 +76,21 @@ bool CEconomyScenario::WriteMap(const std::string& path, uint32_t side, std::str
     m.title = "Economy";
     m.players = {{RACE_VIKING, hx, hy, "Human"}, {RACE_ROMAN, cx, cy, "Romans"}};
     m.world = std::make_shared<const mapwriter::SEditorWorld>(worldgen::ToEditorWorld(w));
-    m.piles = {{static_cast<uint16_t>(cx - 3), static_cast<uint16_t>(cy - 2), GOOD_BOARD, kBoards},
-               {static_cast<uint16_t>(cx + 3), static_cast<uint16_t>(cy - 2), GOOD_STONE, kStones}};
+    m.buildings = {{static_cast<uint16_t>(cx), static_cast<uint16_t>(cy + kCastleDY), BUILDING_CASTLE,
+                    static_cast<uint8_t>(kComputer), false, {}}};
+    // A pile holds at most 8 goods: rows of piles west and east of the door.
+    const auto piles = [&](int x, uint8_t good, int amount) {
+        for (int k = 0; amount > 0; ++k, amount -= kPileMost)
+            m.piles.push_back({static_cast<uint16_t>(x + 2 * k), static_cast<uint16_t>(cy + kPilesDY), good,
+                               static_cast<uint8_t>(std::min(amount, kPileMost))});
+    };
+    piles(cx - 10, GOOD_BOARD, kBoards);
+    piles(cx + 2, GOOD_STONE, kStones);
+    // The first tools of a start, beside the people: the workers of the
+    // woodcutter's and stonecutter's huts and the sawmill take them.
+    for (const auto& [dx, tool] : {std::pair{-10, GOOD_AXE}, std::pair{-8, GOOD_PICKAXE}, std::pair{8, GOOD_SAW}})
+        m.piles.push_back({static_cast<uint16_t>(cx + dx), static_cast<uint16_t>(cy + 1), static_cast<uint8_t>(tool),
+                           static_cast<uint8_t>(kTools)});
     const auto people = [&](int count, int type, int row) {
         for (int i = 0; i < count; ++i)
             m.homlings.push_back({static_cast<uint16_t>(cx - 5 + i % 10), static_cast<uint16_t>(cy + row + i / 10),
@@ -83,19 +102,10 @@ bool CEconomyScenario::WriteMap(const std::string& path, uint32_t side, std::str
     return mapwriter::MissionMapWriter(m).Write(path, error);
 }
 
-int CEconomyScenario::OpenSectors()
+int CEconomyScenario::SectorAIs(int player)
 {
-    if (!g_pAI)
-        return 0;
-    int made = 0;
-    for (int p = 1; p <= CPlayerManager::m_iNumberOfPlayer && p <= CPlayerManager::kMaxPlayers; ++p) {
-        auto* ai = dynamic_cast<CAINormalPlayerAI*>(g_pAI->PlayerAI(p));
-        if (!ai || ai->NumberOfSectorAIs() > 0)
-            continue;
-        const CPlayerInfo& info = CPlayerManager::m_cPlayerInfos[p];
-        made += ai->OpenSectorAt(info.m_iStartX, info.m_iStartY) ? 1 : 0;
-    }
-    return made;
+    const CAIPlayerAI* ai = g_pAI ? g_pAI->PlayerAI(player) : nullptr;
+    return ai ? ai->NumberOfSectorAIs() : 0;
 }
 
 int CEconomyScenario::Standing(int player, int type)

@@ -1,15 +1,12 @@
 #pragma once
 // A Roman computer player left to its economy AI: a generated map with its
 // start land (forests, stone fields, a river, mine ground), a storage of 40
-// boards and 40 stones, 30 carriers, 4 diggers and 4 builders; the human
+// boards and 40 stones, the first tools (two axes, pickaxes and saws), 30
+// carriers, 4 diggers and 4 builders; a castle beside its start position,
+// from which its player AI's sector AI arises as in any game; the human
 // player far off on a small land of its own. For the economy AI's
 // end-to-end checks and its run benchmark (a game of a generated data
 // folder: CHeadlessGame::UseGeneratedDataFolder).
-//
-// Castles and towers cannot stand yet (their role kinds are missing), so no
-// player AI finds a sector of its own: OpenSectors gives each computer
-// player without one a sector AI at its start position, as a castle there
-// would. A loaded game keeps its sector AIs in its save.
 #include <cstdint>
 #include <string>
 
@@ -21,6 +18,7 @@ public:
     static constexpr int kCarriers = 30;
     static constexpr int kDiggers = 4;
     static constexpr int kBuilders = 4;
+    static constexpr int kTools = 2;  // axes, pickaxes and saws each
 
     // The map of the given side (a multiple of 16 from 128 to 1024).
     static bool WriteMap(const std::string& path, uint32_t side, std::string* error = nullptr);
@@ -28,9 +26,8 @@ public:
     static int StartX(uint32_t side) { return static_cast<int>(side / 4); }
     static int StartY(uint32_t side) { return static_cast<int>(side / 4); }
 
-    // The sector AIs of the running game's computer players: how many were
-    // made.
-    static int OpenSectors();
+    // The sector AIs of the player's player AI.
+    static int SectorAIs(int player);
 
     // What the player has of a building type: finished and sites.
     static int Standing(int player, int type);

@@ -32,7 +32,7 @@ void Usage(FILE* to)
 {
     std::fputs("usage: headlessgame --economy-map OUT SIDE\n"
                "       headlessgame (MAP | --load SAVE) [--ticks N] [--save-at T FILE] [--hash-every K]\n"
-               "       [--computers P,P,...] [--open-sectors] [--command-log FILE] [--buildings P] [--stats]\n"
+               "       [--computers P,P,...] [--command-log FILE] [--buildings P] [--stats]\n"
                "The first form writes the economy scenario's map (a Roman computer player as player 2)\n"
                "of SIDE x SIDE elements into OUT; write it into a data folder's Map folder.\n"
                "Runs the game of the map MAP, or continues the saved game SAVE, without drawing, sound\n"
@@ -44,14 +44,12 @@ void Usage(FILE* to)
                "of the path before its \"Map/\" (or \"Save/\") folder, else the working folder. A map or\n"
                "save that cannot be read gives one line on standard error and exit status 1.\n"
                "--computers gives the map's slots of the players listed (1 to 8) to computer players\n"
-               "(a save keeps its own). --open-sectors gives each computer player without a sector AI\n"
-               "one at its start position before the first tick, as a castle there would (a save keeps\n"
-               "its own). --command-log writes each logic command executed into FILE, one line\n"
+               "(a save keeps its own). --command-log writes each logic command executed into FILE, one line\n"
                "\"T type player p q\" (build orders end in \"ok\" or \"refused\": the placement check at\n"
                "that tick). --buildings prints, at the end, \"building P type T standing N sites M\" for\n"
-               "each type player P has, and \"economy AIs P N\". --stats prints, at the end, one line\n"
-               "\"player P ...\" of the game's statistics for each player (and \"start P ...\" at the start),\n"
-               "the computer players' task forces and the peak resident memory.\n",
+               "each type player P has, \"sector AIs P N\" and \"economy AIs P N\". --stats prints, at the\n"
+               "end, one line \"player P ...\" of the game's statistics for each player (and \"start P ...\"\n"
+               "at the start), the computer players' task forces and the peak resident memory.\n",
                to);
 }
 
@@ -66,7 +64,6 @@ struct SOptions {
     std::vector<SSave> saves;
     uint32_t hashEvery = 0;
     std::vector<int> computers;
-    bool openSectors = false;
     std::string commandLog;
     uint32_t buildings = 0;
     bool stats = false;
@@ -125,8 +122,6 @@ bool Parse(int argc, char** argv, SOptions& o)
             o.saves.push_back({t, argv[++i]});
         } else if (a == "--stats") {
             o.stats = true;
-        } else if (a == "--open-sectors") {
-            o.openSectors = true;
         } else if (a == "--command-log" && hasValue) {
             o.commandLog = argv[++i];
         } else if (a == "--buildings" && hasValue) {
@@ -166,6 +161,7 @@ void PrintBuildings(int player)
         if (standing || sites)
             std::printf("building %d type %d standing %d sites %d\n", player, type, standing, sites);
     }
+    std::printf("sector AIs %d %d\n", player, CEconomyScenario::SectorAIs(player));
     std::printf("economy AIs %d %d\n", player, CEconomyScenario::EconomyAIs(player));
     for (int kind = 2; kind <= 12; ++kind)
         std::printf("schedule %d kind %d entries %d\n", player, kind, CEconomyScenario::ScheduleEntries(player, kind));
@@ -258,8 +254,6 @@ int main(int argc, char** argv)
             return Fail("no game starts from the map '" + o.map + "'");
     }
 
-    if (o.openSectors && o.save.empty())
-        CEconomyScenario::OpenSectors();
     std::unique_ptr<CCommandLog> log;
     if (!o.commandLog.empty())
         log = std::make_unique<CCommandLog>();

@@ -40,10 +40,10 @@ constexpr uint8_t kTreeResource = 0x70;
 struct STree {
     int x, y;
 };
-// A stand of nine trees south-west of the hut, all inside the woodcutter's
+// A stand of nine trees south of the hut, all inside the woodcutter's
 // working area (spiral indices below the last of ring 8 around the hut's
-// flag at 22, 24: a tree beyond it is rightly never searched).
-constexpr STree kTrees[] = {{16, 26}, {18, 26}, {20, 26}, {17, 28}, {19, 28}, {21, 28}, {20, 30}, {22, 30}, {22, 32}};
+// flag beside its east wall: a tree beyond it is rightly never searched).
+constexpr STree kTrees[] = {{18, 27}, {20, 27}, {22, 27}, {18, 29}, {20, 29}, {22, 29}, {18, 31}, {20, 31}, {22, 31}};
 
 class LogsToBoardsScenarioTest : public HeadlessScenarioTest {
 protected:
