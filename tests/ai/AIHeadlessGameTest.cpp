@@ -354,7 +354,12 @@ TEST_F(EconomyHeadlessGameTest, TheEconomyAIAloneBuildsTheSameInEveryRunAndAfter
     const std::string damaged = Edited(save, "damaged.sav", [block](std::vector<uint8_t>& b) {
         ByteOrder::PutLE32(b.data() + block.begin + 8, 600);
     });
-    EXPECT_NE(Run("--load " + damaged + end).status, 0);
+    const std::string error = m_cDir.File("damaged.err");
+    EXPECT_EQ(RunHeadlessProgram(HEADLESSGAME_PROGRAM, "--load " + damaged + end, error).status, 1);
+    bool told = false;
+    for (const std::string& l : FileLines(error))
+        told = told || l.find("cannot be loaded") != std::string::npos;
+    EXPECT_TRUE(told) << "the load's refusal is told";
 
     // A load that reads the player's economy as switched off (flag bit 0
     // of its script record in chunk 150) goes another way.
