@@ -1,15 +1,28 @@
 // Seeds for ai_chunk_load: chunk 150 as the AI writes it in the fuzz game
 // (at the start, after some runs, with one player deactivated, with no
-// player AI) and damaged variants (a cut, the end word, a signature).
+// player AI, with an economy AI at work) and damaged variants (a cut, the
+// end word, a signature, the order and economy blocks).
 #include <cstdint>
 #include <vector>
 
 #include "Utils/ByteOrder.h"
 #include "ai/AIMain.h"
+#include "ai/AIEcoSectorAIEx.h"
+#include "ai/AINormalSectorAI.h"
+#include "ai/AIPlayerAI.h"
+#include "ai/IAIEnvironment.h"
+#include "mapobjects/Homling/HomlingMgr.h"
 #include "mapobjects/building/BuildingMgr.h"
 #include "ai_fuzz_world.h"
 #include "baselib/ChunkBytes.h"
 #include "support/SeedWriter.h"
+
+namespace {
+
+constexpr int kCarrierType = 1;
+constexpr int kCastle = 48;
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -42,6 +55,57 @@ int main(int argc, char** argv)
         bad = running;
         ByteOrder::PutLE32(bad.data() + order + 4, ByteOrder::GetLE32(bad.data() + order + 4) + 1);
         w.Add("order_count", bad);
+    }
+    // Player 2's economy AI: a castle and carriers give its land one (the
+    // map's castle may not stand on the generated ground), which then plans
+    // and searches; the economy block as written, left out (an older
+    // record), cut, and with damaged counts, kind and search type.
+    for (int x = 30; x < 50 && !g_cBuildingMgr.GetFirstBuildingId(2, kCastle); x += 3)
+        g_cBuildingMgr.AddBuilding(x, 14, 2, kCastle, false);
+    g_cHomlingMgr.AddHomlings(40, 20, 2, kCarrierType, 8, 0);
+    for (int t = 0; t < 20; ++t)
+        world.game->Tick();
+    g_pAI->DeactivatePlayerAI(2);
+    g_pAI->ActivatePlayerAI(2);
+    // Too few carriers for one of its own: the holder is made by hand.
+    if (CAIPlayerAI* ai = g_pAI->PlayerAI(2); ai && ai->NumberOfSectorAIs() > 0)
+        if (auto* sector = dynamic_cast<CAINormalSectorAI*>(ai->SectorAI(0)); sector && !sector->NumberOfEcoSectorAIs()) {
+            const int id = IAIEnvironment::EcoSectorGetNextEcoSectorInSector(sector->Sector(), -1);
+            if (CAIEcoSectorAIEx* e = id > 0 ? CAIEcoSectorAIEx::CreateEcoSectorAIEx(sector, id) : nullptr)
+                if (!sector->m_cEcoSectorAIs.Append(e))
+                    e->Release();
+        }
+    for (int t = 0; t < 400; ++t)
+        world.game->Tick();
+    const std::vector<uint8_t> economy = saved();
+    w.Add("economy_running", economy);
+    const auto find = [&economy](uint32_t word, size_t from) {
+        for (size_t i = from; i + 4 <= economy.size(); ++i)
+            if (ByteOrder::GetLE32(economy.data() + i) == word)
+                return i;
+        return economy.size();
+    };
+    const size_t record = find(CAINormalSectorAI::kSignature, 0);
+    const size_t block = find(CAINormalSectorAI::kEconomySignature, record);
+    const size_t blockEnd = find(CAINormalSectorAI::kEconomyEndSignature, block);
+    if (blockEnd < economy.size()) {
+        std::vector<uint8_t> old = economy;
+        old.erase(old.begin() + static_cast<long>(block), old.begin() + static_cast<long>(blockEnd) + 4);
+        ByteOrder::PutLE32(old.data() + record + 4, 2);
+        w.Add("economy_old", old);
+        w.Add("economy_cut", std::vector<uint8_t>(economy.begin(), economy.begin() + static_cast<long>((block + blockEnd) / 2)));
+        const auto damaged = [&](const char* name, size_t at, uint32_t value) {
+            if (at + 4 > economy.size())
+                return;
+            std::vector<uint8_t> b = economy;
+            ByteOrder::PutLE32(b.data() + at, value);
+            w.Add(name, b);
+        };
+        damaged("economy_holders", block + 8, 600);
+        const size_t entry = find(0xA5922021u, block);
+        damaged("economy_entry_count", entry - 4, 0x7FFFFFFFu);
+        damaged("economy_entry_kind", entry + 4, 99);
+        damaged("economy_search_type", find(0xA5922022u, block) + 12, 200);
     }
     // The Zovi Vurud's shaman attack record: a state and a version no
     // writer makes. Its temple set down when the map's is missing, so that

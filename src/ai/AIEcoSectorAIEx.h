@@ -3,7 +3,7 @@
 // the economy AI's world interface, the economy AI and the event queue the
 // economy AI reads, and runs the economy AI only while its eco sector is
 // still the one it was made for. Holders come from a pool of 512 slots
-// shared by every player; they are not saved (loading rebuilds them).
+// shared by every player; saved with their normal sector AI.
 #include <cstdint>
 
 #include "ai/IAIUnknown.h"
@@ -27,6 +27,12 @@ public:
     bool IsEcoSectorValid() const;
     int Execute() override;
     void Release() override;
+
+    // In a saved game (EcoAIState.cpp): the eco sector, its ids, the event
+    // queue and the economy AI's state.
+    void SaveState(IJ6Chunk& chunk) const;
+    // A holder made anew with the saved state; raises on damaged input.
+    static CAIEcoSectorAIEx* LoadState(IAISectorAI* sectorAI, IJ6Chunk& chunk);
 
     int EcoSector() const { return m_iEcoSector; }
     uint32_t UniqueId() const { return m_uUniqueId; }

@@ -426,7 +426,39 @@ void CAINormalSectorAI::Save(IJ6Chunk& chunk)
         Agent(i)->Save(chunk);
     m_cOwnBuildings.SaveCursor(chunk);
     m_cEnemyBuildings.SaveCursor(chunk);
+    SaveEconomy(chunk);
     chunk.SaveSignature(kEndSignature);
+}
+
+void CAINormalSectorAI::SaveEconomy(IJ6Chunk& chunk) const
+{
+    chunk.SaveSignature(kEconomySignature);
+    chunk.SaveUnsigned32(kEconomyVersion);
+    chunk.SaveUnsigned32(static_cast<uint32_t>(m_cEcoSectorAIs.Count()));
+    for (int i = 0; i < m_cEcoSectorAIs.Count(); ++i)
+        m_cEcoSectorAIs[i]->SaveState(chunk);
+    chunk.SaveSignature(kEconomyEndSignature);
+}
+
+void CAINormalSectorAI::LoadEconomy(IJ6Chunk& chunk)
+{
+    chunk.LoadSignature(kEconomySignature);
+    chunk.LoadUnsigned32(kEconomyVersion, kEconomyVersion);
+    const uint32_t n = chunk.LoadUnsigned32(0, static_cast<uint32_t>(kMaxEcoSectorAIs));
+    for (uint32_t i = 0; i < n; ++i) {
+        // Each one joins the list at once, so a damaged rest leaves none
+        // unreleased.
+        CAIEcoSectorAIEx* e = CAIEcoSectorAIEx::LoadState(this, chunk);
+        if (EcoSectorAIOf(e->EcoSector())) {
+            e->Release();
+            throw CJ6InvalidMapException("AI: an eco sector with two economy AIs");
+        }
+        if (!m_cEcoSectorAIs.Append(e)) {
+            e->Release();
+            throw CJ6InvalidMapException("AI: too many economy AIs");
+        }
+    }
+    chunk.LoadSignature(kEconomyEndSignature);
 }
 
 void CAINormalSectorAI::Load(IJ6Chunk& chunk)
@@ -447,7 +479,11 @@ void CAINormalSectorAI::Load(IJ6Chunk& chunk)
         m_cOwnBuildings.LoadCursor(chunk);
         m_cEnemyBuildings.LoadCursor(chunk);
     }
+    if (version >= 3)
+        LoadEconomy(chunk);
     chunk.LoadSignature(kEndSignature);
     CheckBasePosition();
-    CreateEcoSectorAIsOfSector();
+    // An older record kept no economy AI: they are made anew from the land.
+    if (version < 3)
+        CreateEcoSectorAIsOfSector();
 }

@@ -2,11 +2,15 @@
 // The sector AI of a Roman, Viking or Maya computer player: its five goal
 // caches of own and enemy military buildings, seven further reservoirs,
 // thirteen agents on the player's scheduler and one economy AI per eco
-// sector of over 4 carriers in its land sector (rebuilt after a load).
+// sector of over 4 carriers in its land sector.
 //
-// Record: 0xA5922000, version 1, the base record, 0xA5920002, the five
+// Record: 0xA5922000, version, the base record, 0xA5920002, the five
 // goal caches, reservoirs 1 to 7, the attack and defence-evaluation
-// records, the other eleven agents' records, 0xA5922001.
+// records, the other eleven agents' records, the two building cursors
+// (version 2 on), the economy block (version 3 on), 0xA5922001. The
+// economy block: 0xA5922010, its version, the number of holders, each
+// holder's state in list order, 0xA5922011. A record before version 3
+// rebuilds the economy AIs from the land.
 #include <cstdint>
 
 #include "ai/AIAgentAttack.h"
@@ -28,7 +32,12 @@ public:
     static constexpr uint32_t kInnerSignature = 0xA5920002u;
     static constexpr uint32_t kEndSignature = 0xA5922001u;
     // Version 2 adds the building cursors; version 1 loads with fresh ones.
-    static constexpr uint32_t kVersion = 2;
+    // Version 3 adds the economy block: a game saved while its economy AI
+    // plans goes on with those plans.
+    static constexpr uint32_t kVersion = 3;
+    static constexpr uint32_t kEconomySignature = 0xA5922010u;
+    static constexpr uint32_t kEconomyEndSignature = 0xA5922011u;
+    static constexpr uint32_t kEconomyVersion = 1;
     static constexpr int kExtraReservoirs = 7;
     static constexpr int kMaxEcoSectorAIs = 512;
     static constexpr int kFirstMilitaryType = 46;
@@ -109,6 +118,8 @@ public:
 private:
     void Event28(int command, int packedPosition);
     void CreateEcoSectorAIsOfSector();
+    void SaveEconomy(IJ6Chunk& chunk) const;
+    void LoadEconomy(IJ6Chunk& chunk);
     CAIEcoSectorAIEx* EcoSectorAIOf(int ecoSectorId) const;
     void RemoveEcoSectorAIAt(int index);
 };

@@ -28,6 +28,8 @@ public:
     int action() override;
     int IsAlive() override;
     int WaitFor() override;
+    void SaveState(IJ6Chunk& chunk) const override;
+    void LoadState(IJ6Chunk& chunk) override;
 
     BUILDING_TYPES m_eBuildingType;
     int m_iBuildingId;

@@ -43,6 +43,8 @@ public:
     int action() override;
     int IsAlive() override { return 1; }
     int WaitFor() override;
+    void SaveState(IJ6Chunk& chunk) const override;
+    void LoadState(IJ6Chunk& chunk) override;
 
     // The good's index among the watched ones, kRequired when not watched.
     static int GetToolRequireIndex(PILE_TYPES good);

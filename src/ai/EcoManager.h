@@ -163,6 +163,10 @@ public:
     int CreateTree(BUILDING_TYPES type, CEcoManagerTree* tree);
     const CEcoManagerTree* Tree(BUILDING_TYPES type) const;
     SEcoSearchProgress SearchProgress(BUILDING_TYPES type) const;
+    // In a saved game (EcoAIState.cpp): every type's search that is not at
+    // rest, with its tree.
+    void SaveState(IJ6Chunk& chunk) const;
+    void LoadState(IJ6Chunk& chunk);
 
 private:
     // The place search's state of one building type.
@@ -189,6 +193,7 @@ private:
         bool IsCandidate(int sx, int sy) const { return (m_aCandidateBits[sx / 8 + sy * 8] >> (sx % 8)) & 1; }
         void MarkCandidate(int sx, int sy) { m_aCandidateBits[sx / 8 + sy * 8] |= static_cast<uint8_t>(1u << (sx % 8)); }
         void AddCandidate(int sx, int sy);
+        bool AtRest() const;
     };
 
     static bool ValidType(int type) { return type > 0 && type < kTypes; }

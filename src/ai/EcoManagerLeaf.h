@@ -6,6 +6,8 @@
 #include "ai/EcoManagerTypes.h"
 #include "mapobjects/BuildingTypes.h"
 
+class IJ6Chunk;
+
 class CEcoManagerLeaf {
 public:
     static constexpr int kChildren = 4;
@@ -40,6 +42,10 @@ public:
     int AddPosition(int sx, int sy, const std::vector<SPOSS_BUILD_PLACE>& places);
     // Recomputes the sums and counts, children first; 1.
     int Update();
+    // In a saved game (EcoAIState.cpp): the node and its children.
+    void SaveState(IJ6Chunk& chunk) const;
+    // A node of the resolution and type, or raises.
+    static CEcoManagerLeaf* LoadState(IJ6Chunk& chunk, IECONOMANAGERGRIDRESOLUTION res, BUILDING_TYPES type);
 
 private:
     SBUILDINFODATA m_sInfo;

@@ -6,6 +6,8 @@
 
 #include "ai/EcoManagerLeaf.h"
 
+class IJ6Chunk;
+
 class CEcoManagerTree {
 public:
     CEcoManagerTree() = default;
@@ -30,6 +32,9 @@ public:
     int RemoveLeaf(int i);
     // Destroys the node the record names; 1, or 0 when it names none.
     int RemoveLeaf(const SBUILDINFODATA* place);
+    // In a saved game (EcoAIState.cpp).
+    void SaveState(IJ6Chunk& chunk) const;
+    void LoadState(IJ6Chunk& chunk, BUILDING_TYPES type);
 
 private:
     static int RemoveLeafRecursive(CEcoManagerLeaf* from, const CEcoManagerLeaf* node);

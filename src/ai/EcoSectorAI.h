@@ -2,8 +2,8 @@
 // The economy AI of one eco-sector of a computer player: it owns the
 // schedule of tasks and events, the reserve database and the production
 // tables, and holds the eco manager and the sector AI through which every
-// part reaches the world. Each Execute is one schedule run. It keeps
-// nothing in saved games: after a load a new one adopts what stands.
+// part reaches the world. Each Execute is one schedule run. Its state
+// travels in saved games with its holder.
 #include <memory>
 
 #include "ai/IAIEcoSectorAI.h"
@@ -12,6 +12,7 @@ class CProductionDataTab;
 class CProductionTab;
 class CReserveDatabase;
 class CSchedule;
+class IJ6Chunk;
 
 class CEcoSectorAI final : public IAIEcoSectorAI {
 public:
@@ -32,6 +33,11 @@ public:
     void SetFlags(int) override {}
     static int InterfaceVersion() { return kInterfaceVersion; }
     static void ReadConfigFile() {}
+
+    // In a saved game (EcoAIState.cpp): the reserve database and the
+    // schedule; the tables are the same in every game.
+    void SaveState(IJ6Chunk& chunk) const;
+    void LoadState(IJ6Chunk& chunk);
 
     CSchedule& Schedule() const { return *m_pSchedule; }
     CReserveDatabase& ReserveDatabase() const { return *m_pReserveDatabase; }

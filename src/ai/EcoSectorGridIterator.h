@@ -5,6 +5,8 @@
 // eco-sectors: callers test each square themselves.
 #include <cstdint>
 
+class IJ6Chunk;
+
 class CAI_Ecosector_Grid_Iterator {
 public:
     static constexpr int kQueueSize = 1024;
@@ -17,6 +19,10 @@ public:
     // unvisited neighbours; kEnd when the queue is empty or the eco-sector
     // is gone.
     uint32_t GetNext();
+
+    // In a saved game (EcoAIState.cpp).
+    void SaveState(IJ6Chunk& chunk) const;
+    void LoadState(IJ6Chunk& chunk);
 
     int EcoSector() const { return m_iEcoSector; }
     uint16_t StartSquare() const { return m_uStart; }

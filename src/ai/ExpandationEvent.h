@@ -33,6 +33,8 @@ public:
     int action() override;
     int IsAlive() override { return 1; }
     int WaitFor() override;
+    void SaveState(IJ6Chunk& chunk) const override;
+    void LoadState(IJ6Chunk& chunk) override;
 
     std::unique_ptr<CFilter> m_pFilter;  // null until built
     std::vector<SRESOURCECONCENTRATIONDATA> m_vResources;

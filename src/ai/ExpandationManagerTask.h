@@ -28,6 +28,8 @@ public:
     int action() override { return 0; }
     int IsAlive() override { return 1; }
     int WaitFor() override { return 1; }
+    void SaveState(IJ6Chunk& chunk) const override;
+    void LoadState(IJ6Chunk& chunk) override;
 
     // 1 when the square packed sx + sy * 65536 is on the border list.
     int IsBorderElement(int sx, int sy) const;

@@ -26,6 +26,12 @@ public:
     int Maximum() const { return m_iMaximum; }
     int Threshold() const { return m_iThreshold; }
     int Count() const { return m_cEntries.Count(); }
+    // A loaded filter's counts, its entries appended in order before.
+    void SetLoadedCounts(int kept, int threshold)
+    {
+        m_iKept = kept;
+        m_iThreshold = threshold;
+    }
     CDynList& Entries() { return m_cEntries; }
     const CDynList& Entries() const { return m_cEntries; }
 

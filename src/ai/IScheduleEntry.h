@@ -7,6 +7,7 @@
 #include "ai/DynList.h"
 
 class CSchedule;
+class IJ6Chunk;
 
 class IScheduleEntry : public CDynListEntry {
 public:
@@ -41,6 +42,11 @@ public:
     virtual int action() = 0;
     virtual int IsAlive() = 0;
     virtual int WaitFor() = 0;
+
+    // The entry's own fields in a saved game, after the common ones the
+    // schedule keeps (EcoAIState.cpp); an entry class adds its members here.
+    virtual void SaveState(IJ6Chunk&) const {}
+    virtual void LoadState(IJ6Chunk&) {}
 
     bool IsRemoved() const { return m_iState == STATE_REMOVED; }
 

@@ -24,6 +24,8 @@ public:
     int action() override;
     int IsAlive() override;
     int WaitFor() override;
+    void SaveState(IJ6Chunk& chunk) const override;
+    void LoadState(IJ6Chunk& chunk) override;
 
     // Requests the seed squares: around the kept squares of the type's
     // resource task (within reach of the reference when it is above 0),

@@ -16,6 +16,8 @@ public:
     int action() override;
     int IsAlive() override;
     int WaitFor() override;
+    void SaveState(IJ6Chunk& chunk) const override;
+    void LoadState(IJ6Chunk& chunk) override;
 
     uint8_t m_bPlannerCreated = 0;
     std::unique_ptr<CQuorrelAI> m_pPlanner;

@@ -16,6 +16,8 @@ public:
     int action() override;
     int IsAlive() override { return 1; }
     int WaitFor() override;
+    void SaveState(IJ6Chunk& chunk) const override;
+    void LoadState(IJ6Chunk& chunk) override;
 
     // The goods whose chain is one building type.
     static int IsSingleChainProduction(PILE_TYPES good);

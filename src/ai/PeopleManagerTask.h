@@ -14,6 +14,8 @@ public:
     int action() override;
     int IsAlive() override { return 1; }
     int WaitFor() override;
+    void SaveState(IJ6Chunk& chunk) const override;
+    void LoadState(IJ6Chunk& chunk) override;
 
     // The eco-sector's minimum carriers by the buildings at work.
     void SetMinimumCarrier();

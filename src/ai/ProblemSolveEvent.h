@@ -43,6 +43,10 @@ public:
                m_aParam[3] == p4;
     }
 
+    // The fields both kinds share, in a saved game.
+    void SaveProblem(IJ6Chunk& chunk) const;
+    void LoadProblem(IJ6Chunk& chunk);
+
     std::array<int, 4> m_aParam;
     int m_iProblem;
     int m_iFinished = FINISHED_OPEN;

@@ -22,6 +22,8 @@ public:
     int action() override;
     int IsAlive() override;
     int WaitFor() override;
+    void SaveState(IJ6Chunk& chunk) const override;
+    void LoadState(IJ6Chunk& chunk) override;
 
     // Raises the supply of a shared input or the food that runs short; 0
     // when it ordered an input pile, else 1.

@@ -10,6 +10,7 @@
 #include "ai/ReserveEntry.h"
 
 class IAIEcoManager;
+class IJ6Chunk;
 
 class CReserveDatabase {
 public:
@@ -49,6 +50,10 @@ public:
     // place, or ties a second place into the place's 8 x 8 cell; else 1.
     static int IsBuildingPlaceAvailable(IAIEcoManager* manager, BUILDING_TYPES type, int place,
                                         const std::vector<SReservedPlace>& records);
+
+    // In a saved game (EcoAIState.cpp).
+    void SaveState(IJ6Chunk& chunk) const;
+    void LoadState(IJ6Chunk& chunk);
 
     const CDynList& Singles() const { return m_cSingles; }
     const CDynList& Groups() const { return m_cGroups; }

@@ -23,6 +23,8 @@ public:
     int action() override { return 0; }
     int IsAlive() override { return 1; }
     int WaitFor() override { return 0; }
+    void SaveState(IJ6Chunk& chunk) const override;
+    void LoadState(IJ6Chunk& chunk) override;
 
     // 1 when a candidate's square lies at or beyond (sx, sy) on both axes;
     // 0 before the filter is built.

@@ -23,6 +23,7 @@ class CProductivityControll;
 class CReserveDatabase;
 class CResourceManagerTask;
 class IAIEcoManager;
+class IJ6Chunk;
 class IScheduleEntry;
 struct CAIEvent;
 struct SBUILDINFODATA;
@@ -169,6 +170,11 @@ public:
     // bits of a), bows (high half of a), race weapons (low 16 bits of b),
     // armour (high half of b) wanted; 0.
     int ProduceWeapons(int a, int b);
+
+    // In a saved game (EcoAIState.cpp): the run's cursors and every entry
+    // in list order; loading replaces the entries.
+    void SaveState(IJ6Chunk& chunk) const;
+    void LoadState(IJ6Chunk& chunk);
 
     CDynList& Entries() { return *m_pEntries; }
     const CDynList& Entries() const { return *m_pEntries; }

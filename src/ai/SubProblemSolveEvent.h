@@ -17,6 +17,8 @@ public:
     int action() override;
     int IsAlive() override;
     int WaitFor() override;
+    void SaveState(IJ6Chunk& chunk) const override;
+    void LoadState(IJ6Chunk& chunk) override;
 
     CQuorrelAI* m_pPlanner;  // the main event's
     std::unique_ptr<COptimizeOptions> m_pOptions;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -148,7 +149,7 @@ namespace {
 // a type the AI planned, at a place the placement check accepts then.
 constexpr uint32_t kEcoSave = 10000;
 constexpr uint32_t kEcoEnd = 20000;
-const char* const kEcoHashes[] = {"tick 10000 hash 8b70124c0b6abc04\n", "tick 20000 hash 79c01fcc0e88091d\n"};
+const char* const kEcoHashes[] = {"tick 10000 hash 0000000000000000\n", "tick 20000 hash 0000000000000000\n"};
 const char* const kEcoLog[] = {
     "2188 5025 2 4 18415905 ok", "3508 5001 2 63 18350360",  "4988 5001 2 63 17301800",  "5208 5025 2 1 17236230 ok",
     "5218 5025 2 3 18874640 ok", "6533 5001 2 72 18350328",  "8498 5025 2 2 17170688 ok", "10118 5025 2 41 15728864 ok",
@@ -178,6 +179,41 @@ int Reported(const SRun& run, const std::string& prefix)
     return -1;
 }
 
+// The hash lines of the ticks after from up to to.
+std::vector<std::string> HashLinesAfter(const SRun& run, uint32_t from, uint32_t to)
+{
+    std::vector<std::string> out;
+    for (const std::string& h : run.hashes) {
+        const uint32_t tick = static_cast<uint32_t>(std::strtoul(h.c_str() + 5, nullptr, 10));
+        if (tick > from && tick <= to)
+            out.push_back(h);
+    }
+    return out;
+}
+
+// Player 2's normal sector AI record in chunk 150: where its economy block
+// starts and ends (past its end word); 0 for none.
+struct SEconomyBlock {
+    size_t record = 0;
+    size_t begin = 0;
+    size_t end = 0;
+};
+SEconomyBlock FindEconomyBlock(const std::vector<uint8_t>& body)
+{
+    SEconomyBlock b;
+    for (size_t i = 0; i + 4 <= body.size(); i += 4) {
+        const uint32_t w = ByteOrder::GetLE32(body.data() + i);
+        if (w == 0xA5922000u && !b.record)
+            b.record = i;
+        // The first block with a holder in it.
+        if (w == 0xA5922010u && !b.begin && i + 12 <= body.size() && ByteOrder::GetLE32(body.data() + i + 8) > 0)
+            b.begin = i;
+        if (w == 0xA5922011u && b.begin && !b.end)
+            b.end = i + 4;
+    }
+    return b;
+}
+
 class EconomyHeadlessGameTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -196,6 +232,20 @@ protected:
     {
         return m_sMap + " --computers 2 --buildings 2 " + rest;
     }
+    // The save with chunk 150's body changed by edit, written beside it.
+    std::string Edited(const std::string& save, const std::string& name,
+                       const std::function<void(std::vector<uint8_t>&)>& edit) const
+    {
+        std::vector<SFileChunk> chunks = ReadFileChunks(save);
+        for (SFileChunk& c : chunks)
+            if (c.header.type == ChunkType::kAI) {
+                edit(c.body);
+                c.header.storedSize = static_cast<uint32_t>(c.body.size());
+            }
+        const std::string out = m_cDir.File("Save/" + name);
+        EXPECT_TRUE(WriteFileChunks(out, chunks));
+        return out;
+    }
     TempDir m_cDir;
     std::string m_sMap;
 };
@@ -204,23 +254,29 @@ protected:
 // map from its castle: two runs agree on their hashes and command logs
 // (pinned); by tick 20,000 the AI has built woodcutter's huts, a sawmill,
 // a stonecutter's hut and a residence, every build order's place accepted
-// when carried out. A save at tick 10,000 loads in fresh processes into
-// the saving run's state, with the economy AI made anew from the land (a
-// control per standing or site building, an event per site, no plan of
-// the saved run); both loads then run alike, and a load with the economy
-// switched off goes another way.
+// when carried out. A save at tick 10,000, taken while the economy AI
+// plans, goes on in fresh processes as the unbroken run does at every hash
+// line to tick 20,000, and both loads agree. A load with one field of the
+// economy AI's state changed, or with the economy switched off, goes
+// another way; a chunk of the older kind (no economy block) loads with the
+// economy AI made anew from the land (a control per standing or site
+// building, an event per site, no plan of the saved run); a damaged count
+// is refused.
 TEST_F(EconomyHeadlessGameTest, TheEconomyAIAloneBuildsTheSameInEveryRunAndAfterALoad)
 {
     const std::string save = m_cDir.File("Save/economy10000.sav");
     const std::string logs[] = {m_cDir.File("first.log"), m_cDir.File("second.log")};
-    const std::string ticks = " --ticks " + std::to_string(kEcoEnd) + " --hash-every 10000";
+    const std::string ticks = " --ticks " + std::to_string(kEcoEnd) + " --hash-every 1000";
     const SRun first = Run(Game("--save-at " + std::to_string(kEcoSave) + " " + save + " --command-log " + logs[0] + ticks));
     const SRun second = Run(Game("--command-log " + logs[1] + ticks));
     ASSERT_EQ(first.status, 0);
     ASSERT_EQ(second.status, 0);
+    ASSERT_EQ(first.hashes.size(), kEcoEnd / 1000);
     EXPECT_EQ(first.hashes, second.hashes);
     EXPECT_EQ(FileLines(logs[0]), FileLines(logs[1]));
-    EXPECT_EQ(first.hashes, std::vector<std::string>(std::begin(kEcoHashes), std::end(kEcoHashes)));
+    // Pinned: the lines of ticks 10,000 and 20,000.
+    const std::vector<std::string> pinned = {first.hashes[9], first.hashes[19]};
+    EXPECT_EQ(pinned, std::vector<std::string>(std::begin(kEcoHashes), std::end(kEcoHashes)));
     const std::vector<std::string> log = FileLines(logs[0]);
     EXPECT_EQ(log, std::vector<std::string>(std::begin(kEcoLog), std::end(kEcoLog)));
 
@@ -251,14 +307,12 @@ TEST_F(EconomyHeadlessGameTest, TheEconomyAIAloneBuildsTheSameInEveryRunAndAfter
         }
     EXPECT_GE(orders, 4);
 
-    // The save in a fresh process holds the saving run's state; its
-    // economy AI is made from the land alone: an event per site of its
-    // eco-sector (the castle is none), a control per standing or site
-    // building it controls, no plan or search of the saved run.
+    // The save in a fresh process holds the saving run's state, the
+    // economy AI's plans and searches among it.
     const SRun atLoad = Run("--load " + save + " --ticks " + std::to_string(kEcoSave) + " --buildings 2");
     ASSERT_EQ(atLoad.status, 0);
     ASSERT_EQ(atLoad.hashes.size(), 1u);
-    EXPECT_EQ(atLoad.hashes[0], first.hashes[0]);
+    EXPECT_EQ(atLoad.hashes[0], first.hashes[kEcoSave / 1000 - 1]);
     EXPECT_EQ(Reported(atLoad, "economy AIs 2 "), 1);
     int standing = 0, sites = 0;
     for (const std::string& l : atLoad.lines) {
@@ -269,30 +323,75 @@ TEST_F(EconomyHeadlessGameTest, TheEconomyAIAloneBuildsTheSameInEveryRunAndAfter
         }
     }
     EXPECT_GE(standing, 3) << "the economy AI's first buildings stand at tick 10,000";
-    EXPECT_LE(Reported(atLoad, "schedule 2 kind 9 entries "), sites);
-    EXPECT_GE(Reported(atLoad, "schedule 2 kind 2 entries "), standing);
-    EXPECT_LE(Reported(atLoad, "schedule 2 kind 2 entries "), standing + sites);
-    EXPECT_EQ(Reported(atLoad, "schedule 2 kind 10 entries "), 0);
-    EXPECT_EQ(Reported(atLoad, "schedule 2 kind 12 entries "), 0);
 
-    // Loaded twice, each in a fresh process, to tick 20,000.
-    const std::string end = " --ticks " + std::to_string(kEcoEnd) + " --hash-every 10000";
+    // Loaded twice, each in a fresh process, to tick 20,000: each hash line
+    // is the unbroken run's.
+    const std::string end = " --ticks " + std::to_string(kEcoEnd) + " --hash-every 1000";
+    const std::vector<std::string> unbroken = HashLinesAfter(first, kEcoSave, kEcoEnd);
+    ASSERT_EQ(unbroken.size(), (kEcoEnd - kEcoSave) / 1000);
     const SRun loads[] = {Run("--load " + save + end), Run("--load " + save + end)};
     for (const SRun& l : loads) {
         ASSERT_EQ(l.status, 0);
-        ASSERT_EQ(l.hashes.size(), 1u);
+        EXPECT_EQ(HashLinesAfter(l, kEcoSave, kEcoEnd), unbroken);
     }
     EXPECT_EQ(loads[0].hashes, loads[1].hashes);
 
+    std::vector<uint8_t> body;
+    for (const SFileChunk& c : ReadFileChunks(save))
+        if (c.header.type == ChunkType::kAI)
+            body = c.body;
+    const SEconomyBlock block = FindEconomyBlock(body);
+    ASSERT_GT(block.record, 0u);
+    ASSERT_GT(block.begin, block.record);
+    ASSERT_GT(block.end, block.begin);
+
+    // One field of the economy block read otherwise: the schedule's focus
+    // (the running search holds it) let go.
+    size_t focus = 0;
+    for (size_t i = block.begin; i + 4 <= block.end && !focus; i += 4)
+        if (ByteOrder::GetLE32(body.data() + i) == 0xA5922021u)
+            focus = i - 8;  // round robin, next key, focus, count, first entry
+    ASSERT_GT(focus, block.begin);
+    ASSERT_NE(ByteOrder::GetLE32(body.data() + focus), 0u) << "the search holds the focus";
+    const std::string broken = Edited(save, "unfocused.sav", [focus](std::vector<uint8_t>& b) {
+        ByteOrder::PutLE32(b.data() + focus, 0);
+    });
+    const SRun unfocused = Run("--load " + broken + end);
+    ASSERT_EQ(unfocused.status, 0);
+    EXPECT_NE(HashLinesAfter(unfocused, kEcoSave, kEcoEnd), unbroken);
+
+    // A chunk of the older kind (record version 2, no economy block) still
+    // loads, with the economy AI made anew from the land: no problem or
+    // search of the saved run, and it goes another way.
+    const std::string old = Edited(save, "old.sav", [block](std::vector<uint8_t>& b) {
+        b.erase(b.begin() + static_cast<long>(block.begin), b.begin() + static_cast<long>(block.end));
+        ByteOrder::PutLE32(b.data() + block.record + 4, 2);
+    });
+    const SRun oldAtLoad = Run("--load " + old + " --ticks " + std::to_string(kEcoSave) + " --buildings 2");
+    ASSERT_EQ(oldAtLoad.status, 0);
+    EXPECT_EQ(Reported(oldAtLoad, "economy AIs 2 "), 1);
+    EXPECT_LE(Reported(oldAtLoad, "schedule 2 kind 9 entries "), sites);
+    EXPECT_GE(Reported(oldAtLoad, "schedule 2 kind 2 entries "), standing);
+    EXPECT_LE(Reported(oldAtLoad, "schedule 2 kind 2 entries "), standing + sites);
+    EXPECT_EQ(Reported(oldAtLoad, "schedule 2 kind 10 entries "), 0);
+    EXPECT_EQ(Reported(oldAtLoad, "schedule 2 kind 12 entries "), 0);
+    const SRun rebuilt = Run("--load " + old + end);
+    ASSERT_EQ(rebuilt.status, 0);
+    EXPECT_NE(HashLinesAfter(rebuilt, kEcoSave, kEcoEnd).back(), unbroken.back());
+
+    // A damaged count (the holders') is refused, the game not started.
+    const std::string damaged = Edited(save, "damaged.sav", [block](std::vector<uint8_t>& b) {
+        ByteOrder::PutLE32(b.data() + block.begin + 8, 600);
+    });
+    const std::string error = m_cDir.File("damaged.err");
+    EXPECT_EQ(RunHeadlessProgram(HEADLESSGAME_PROGRAM, "--load " + damaged + end, error).status, 1);
+    bool told = false;
+    for (const std::string& l : FileLines(error))
+        told = told || l.find("cannot be loaded") != std::string::npos;
+    EXPECT_TRUE(told) << "the load's refusal is told";
+
     // A load that reads the player's economy as switched off (flag bit 0
     // of its script record in chunk 150) goes another way.
-    std::vector<SFileChunk> chunks = ReadFileChunks(save);
-    SFileChunk* aiChunk = nullptr;
-    for (SFileChunk& c : chunks)
-        if (c.header.type == ChunkType::kAI)
-            aiChunk = &c;
-    ASSERT_NE(aiChunk, nullptr);
-    std::vector<uint8_t>& body = aiChunk->body;
     size_t vars = 0;
     while (vars + 4 <= body.size() && ByteOrder::GetLE32(body.data() + vars) != 0xA5967720u)
         ++vars;
@@ -300,13 +399,12 @@ TEST_F(EconomyHeadlessGameTest, TheEconomyAIAloneBuildsTheSameInEveryRunAndAfter
     const size_t flags = vars + 8 + 2 * 4 * (3 + 4 * 19) + 4;
     ASSERT_LT(flags + 4, body.size());
     ASSERT_EQ(ByteOrder::GetLE32(body.data() + flags) & 1u, 0u);
-    ByteOrder::PutLE32(body.data() + flags, ByteOrder::GetLE32(body.data() + flags) | 1u);
-    const std::string broken = m_cDir.File("Save/broken.sav");
-    ASSERT_TRUE(WriteFileChunks(broken, chunks));
-    const SRun off = Run("--load " + broken + end);
-    ASSERT_EQ(off.status, 0);
-    ASSERT_EQ(off.hashes.size(), 1u);
-    EXPECT_NE(off.hashes[0], loads[0].hashes[0]);
+    const std::string off = Edited(save, "off.sav", [flags](std::vector<uint8_t>& b) {
+        ByteOrder::PutLE32(b.data() + flags, ByteOrder::GetLE32(b.data() + flags) | 1u);
+    });
+    const SRun switchedOff = Run("--load " + off + end);
+    ASSERT_EQ(switchedOff.status, 0);
+    EXPECT_NE(HashLinesAfter(switchedOff, kEcoSave, kEcoEnd).back(), unbroken.back());
 }
 
 } // namespace

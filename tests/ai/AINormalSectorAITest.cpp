@@ -593,14 +593,20 @@ TEST_F(AINormalSectorAITest, TheRecordLoadsBackAndRefusesDamage)
     // The attack state is 0 to 3; versions and signatures are exact.
     const size_t state = Find(bytes, CAIAgentAttack::kInnerSignature) + 4;
     const size_t defence = Find(bytes, CAIAgentEvalDefence::kSignature);
+    const size_t economy = Find(bytes, CAINormalSectorAI::kEconomySignature);
+    ASSERT_LT(economy, bytes.size());
+    ASSERT_EQ(ByteOrder::GetLE32(bytes.data() + economy + 8), 0u) << "no economy AI in this land";
     ASSERT_LT(state, bytes.size());
     ASSERT_LT(defence, bytes.size());
     const struct {
         size_t at;
         uint32_t value;
-    } damage[] = {{state, 4}, {4, 3}, {defence + 4, 2}, {bytes.size() - 4, 0xA5922002u}, {0, 0xA5921000u},
+    } damage[] = {{state, 4}, {4, 4}, {defence + 4, 2}, {bytes.size() - 4, 0xA5922002u}, {0, 0xA5921000u},
                   // The enemy cursor: a player outside the set, a type outside the range.
-                  {bytes.size() - 16, 2}, {bytes.size() - 12, 200}};
+                  {economy - 12, 2}, {economy - 8, 200},
+                  // The economy block: its signature, a version no writer makes,
+                  // more holders than the pool, a holder count the block lacks.
+                  {economy, 0xA5922011u}, {economy + 4, 2}, {economy + 8, 513}, {economy + 8, 1}};
     for (const auto& d : damage) {
         std::vector<uint8_t> bad = bytes;
         ByteOrder::PutLE32(bad.data() + d.at, d.value);
@@ -610,15 +616,20 @@ TEST_F(AINormalSectorAITest, TheRecordLoadsBackAndRefusesDamage)
     EXPECT_THROW(load(cut), CJ6InvalidMapException);
 
     // The building cursors travel; a version-1 record, which has none,
-    // loads with fresh ones.
-    EXPECT_EQ(ByteOrder::GetLE32(bytes.data() + bytes.size() - 8), static_cast<uint32_t>(tower));
-    std::vector<uint8_t> v1(bytes.begin(), bytes.end() - 28);
+    // loads with fresh ones; records before version 3 have no economy block
+    // and load with the economy AIs made from the land.
+    EXPECT_EQ(ByteOrder::GetLE32(bytes.data() + economy - 4), static_cast<uint32_t>(tower));
+    std::vector<uint8_t> v1(bytes.begin(), bytes.begin() + static_cast<long>(economy) - 24);
     v1.insert(v1.end(), bytes.end() - 4, bytes.end());
     ByteOrder::PutLE32(v1.data() + 4, 1);
     const std::vector<uint8_t> fresh = load(v1);
     ASSERT_EQ(fresh.size(), bytes.size());
-    for (size_t i = fresh.size() - 28; i + 4 < fresh.size(); i += 4)
+    for (size_t i = economy - 24; i < economy; i += 4)
         EXPECT_EQ(ByteOrder::GetLE32(fresh.data() + i), 0u) << i;
+    std::vector<uint8_t> v2(bytes.begin(), bytes.begin() + static_cast<long>(economy));
+    v2.insert(v2.end(), bytes.end() - 4, bytes.end());
+    ByteOrder::PutLE32(v2.data() + 4, 2);
+    EXPECT_EQ(load(v2), bytes);
 }
 
 // A computer player's castle and barracks in a running game: the player AI
