@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +28,7 @@ constexpr int kComputers = 4;
 constexpr int kDarkTribe = kComputers + 1;
 constexpr uint32_t kTicks = 24000;
 constexpr uint32_t kScriptTicks = 20;
+constexpr uint32_t kSampleTicks = 500;
 constexpr int kFarmTempleDistance = 35;
 
 struct SHoldings {
@@ -53,6 +53,7 @@ struct SPlayed {
     bool ok = false;
     int mostMana = 0;
     std::vector<SHoldings> start, end;  // players 1 to kDarkTribe
+    std::vector<SHoldings> most;        // the most of each, every 500 ticks
     int normalCastles = 0;
     std::vector<int> farmDistances;  // of every farm but the map's
 };
@@ -79,10 +80,18 @@ protected:
         for (int q = 1; q <= kDarkTribe; ++q)
             p.start.push_back(Holdings(q));
         const int mapFarm = IAIEnvironment::BuildingGetFirstBuildingId(kDarkTribe, BUILDING_MUSHROOMFARM);
+        p.most = p.start;
         while (g_pGameData->m_uLogicTick < kTicks) {
             game.Tick();
             if (g_pGameData->m_uLogicTick <= kScriptTicks)
                 p.mostMana = std::max(p.mostMana, CMagic::GetCurrentManaAmount(kDarkTribe));
+            if (g_pGameData->m_uLogicTick % kSampleTicks == 0)
+                for (int q = 1; q <= kDarkTribe; ++q) {
+                    const SHoldings now = Holdings(q);
+                    SHoldings& m = p.most[static_cast<size_t>(q - 1)];
+                    m.buildings = std::max(m.buildings, now.buildings);
+                    m.fighters = std::max(m.fighters, now.fighters);
+                }
         }
         for (int q = 1; q <= kDarkTribe; ++q)
             p.end.push_back(Holdings(q));
@@ -108,6 +117,7 @@ protected:
     }
     static const SHoldings& Start(int player) { return s_pPlayed->start[static_cast<size_t>(player - 1)]; }
     static const SHoldings& End(int player) { return s_pPlayed->end[static_cast<size_t>(player - 1)]; }
+    static const SHoldings& Most(int player) { return s_pPlayed->most[static_cast<size_t>(player - 1)]; }
     static inline SPlayed* s_pPlayed = nullptr;
 };
 
@@ -157,8 +167,9 @@ TEST(AIVersusAIMapTest, EachComputerGetsItsStart)
 }
 
 // One test: the game is played once for both parts. The normal races'
-// sector AIs arise at their castles and towers; while those do not stand
-// in the game the strict part is left out, and the test says so.
+// sector AIs arise at their castles and towers. (The Viking and Maya
+// carriers once put nothing down: the generated data gave their jobs no
+// frames, so a job took no time and the good was lost.)
 TEST_F(AIVersusAITest, ComputersBuildRecruitAndTheZoviVurudPlantsFarms)
 {
     ASSERT_TRUE(s_pPlayed->ok);
@@ -172,26 +183,17 @@ TEST_F(AIVersusAITest, ComputersBuildRecruitAndTheZoviVurudPlantsFarms)
 
     for (int p = 2; p < kDarkTribe; ++p)
         EXPECT_GE(End(p).buildings, Start(p).buildings) << "player " << p;
-    if (s_pPlayed->normalCastles == 0) {
-        RecordProperty("normal_races", "no castle stands: their part is left out");
-        std::puts("note: no castle of a normal race stands; their part is left out");
-        return;
-    }
-    int growing = 0;
-    std::string stalled;
+    EXPECT_EQ(s_pPlayed->normalCastles, kComputers - 1) << "every normal computer keeps its castle";
+    // Every normal computer trains fighters or builds. A computer beside the
+    // Zovi Vurud may lose its fighters to them later in the run, so the most
+    // it held counts, sampled every 500 ticks.
     for (int p = 2; p < kDarkTribe; ++p) {
         EXPECT_GT(End(p).sectorAIs, 0) << "player " << p;
-        if (End(p).buildings > Start(p).buildings || End(p).fighters > Start(p).fighters)
-            ++growing;
-        else
-            stalled += " " + std::to_string(p);
-    }
-    EXPECT_GT(growing, 0) << "no normal computer gained a building or a fighter";
-    // Known gap, kept visible: within this run not every normal race's
-    // economy gets a building built or a recruit trained yet.
-    if (!stalled.empty()) {
-        RecordProperty("stalled_normal_computers", stalled);
-        std::printf("note: normal computers without a new building or fighter:%s\n", stalled.c_str());
+        EXPECT_TRUE(Most(p).buildings > Start(p).buildings || Most(p).fighters > Start(p).fighters)
+            << "player " << p << " gained neither a building nor a fighter";
+        RecordProperty("player_" + std::to_string(p) + "_fighters",
+                       std::to_string(Start(p).fighters) + " most " + std::to_string(Most(p).fighters) + " end " +
+                           std::to_string(End(p).fighters));
     }
 }
 
