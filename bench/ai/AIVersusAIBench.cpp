@@ -167,7 +167,7 @@ void BM_AIVersusAI(benchmark::State& state)
             state.SkipWithError("the computers did nothing");
             return;
         }
-        if (normalSectorAIs > 0 && (attackSquads == 0 || gained.fighters <= 0)) {
+        if (normalSectorAIs > 0 && attackSquads == 0 && gained.fighters <= 0) {
             state.SkipWithError("the computers' sector AIs neither recruited nor attacked");
             return;
         }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +12,12 @@
 #include "ai/AIMain.h"
 #include "ai/AIPlayerAI.h"
 #include "ai/IAIEnvironment.h"
+#include "baselib/EventTypes.h"
+#include "baselib/Evn_Logic.h"
+#include "headlessgame/CommandLog.h"
 #include "headlessgame/HeadlessGame.h"
 #include "logic/Magic.h"
+#include "logic/NetInputProcessor.h"
 #include "main/GameData.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/PileTypes.h"
@@ -29,6 +32,8 @@ constexpr int kComputers = 4;
 constexpr int kDarkTribe = kComputers + 1;
 constexpr uint32_t kTicks = 24000;
 constexpr uint32_t kScriptTicks = 20;
+constexpr uint32_t kSampleTicks = 500;
+constexpr uint32_t kDroppedTicks = 3000;
 constexpr int kFarmTempleDistance = 35;
 
 struct SHoldings {
@@ -53,9 +58,42 @@ struct SPlayed {
     bool ok = false;
     int mostMana = 0;
     std::vector<SHoldings> start, end;  // players 1 to kDarkTribe
+    std::vector<SHoldings> most;        // the most of each, every 500 ticks
     int normalCastles = 0;
     std::vector<int> farmDistances;  // of every farm but the map's
+    std::vector<int> farmPositions;  // packed, of the same farms
+    std::vector<SLoggedCommand> commands;
 };
+
+// Between the lockstep queue and the game's executor: drops the build and
+// unit orders, so none of them takes effect unless it crosses the queue.
+class CDropOrders final : public INetInputProcessor {
+public:
+    CDropOrders() : m_pNext(g_pNetInputProcessor) { g_pNetInputProcessor = this; }
+    ~CDropOrders() { g_pNetInputProcessor = m_pNext; }
+    CDropOrders(const CDropOrders&) = delete;
+    CDropOrders& operator=(const CDropOrders&) = delete;
+    void Process(CEvn_Logic& command) override
+    {
+        if (command.m_uiType == EventType::kCmdBuild || command.m_uiType == EventType::kCmdUnitProduction)
+            ++dropped;
+        else
+            m_pNext->Process(command);
+    }
+    int dropped = 0;
+
+private:
+    INetInputProcessor* m_pNext;
+};
+
+// The sites and finished buildings of the player.
+int BuildingsAndSites(int player)
+{
+    int n = 0;
+    for (int t = 1; t < BUILDING_EYECATCHER01; ++t)
+        n += g_cBuildingMgr.GetNumberOfBuildings(player, t, CBuildingMgr::BOTH);
+    return n;
+}
 
 class AIVersusAITest : public ::testing::Test {
 protected:
@@ -75,14 +113,23 @@ protected:
         CHeadlessGame game(map, {2, 3, 4, 5});
         if (!game.Ok())
             return;
+        CCommandLog log;
         SPlayed& p = *s_pPlayed;
         for (int q = 1; q <= kDarkTribe; ++q)
             p.start.push_back(Holdings(q));
         const int mapFarm = IAIEnvironment::BuildingGetFirstBuildingId(kDarkTribe, BUILDING_MUSHROOMFARM);
+        p.most = p.start;
         while (g_pGameData->m_uLogicTick < kTicks) {
             game.Tick();
             if (g_pGameData->m_uLogicTick <= kScriptTicks)
                 p.mostMana = std::max(p.mostMana, CMagic::GetCurrentManaAmount(kDarkTribe));
+            if (g_pGameData->m_uLogicTick % kSampleTicks == 0)
+                for (int q = 1; q <= kDarkTribe; ++q) {
+                    const SHoldings now = Holdings(q);
+                    SHoldings& m = p.most[static_cast<size_t>(q - 1)];
+                    m.buildings = std::max(m.buildings, now.buildings);
+                    m.fighters = std::max(m.fighters, now.fighters);
+                }
         }
         for (int q = 1; q <= kDarkTribe; ++q)
             p.end.push_back(Holdings(q));
@@ -95,10 +142,12 @@ protected:
             if (id == mapFarm)
                 continue;
             const int f = IAIEnvironment::EntityPackedPosition(id);
+            p.farmPositions.push_back(f);
             p.farmDistances.push_back(IAIEnvironment::GridDistance(Y16X16::X(f) - Y16X16::X(t), Y16X16::Y(f) - Y16X16::Y(t)));
             if (p.farmDistances.size() > 64)
                 break;
         }
+        p.commands = log.Commands();
         p.ok = temple != 0;
     }
     static void TearDownTestSuite()
@@ -108,6 +157,7 @@ protected:
     }
     static const SHoldings& Start(int player) { return s_pPlayed->start[static_cast<size_t>(player - 1)]; }
     static const SHoldings& End(int player) { return s_pPlayed->end[static_cast<size_t>(player - 1)]; }
+    static const SHoldings& Most(int player) { return s_pPlayed->most[static_cast<size_t>(player - 1)]; }
     static inline SPlayed* s_pPlayed = nullptr;
 };
 
@@ -157,8 +207,9 @@ TEST(AIVersusAIMapTest, EachComputerGetsItsStart)
 }
 
 // One test: the game is played once for both parts. The normal races'
-// sector AIs arise at their castles and towers; while those do not stand
-// in the game the strict part is left out, and the test says so.
+// sector AIs arise at their castles and towers. (The Viking and Maya
+// carriers once put nothing down: the generated data gave their jobs no
+// frames, so a job took no time and the good was lost.)
 TEST_F(AIVersusAITest, ComputersBuildRecruitAndTheZoviVurudPlantsFarms)
 {
     ASSERT_TRUE(s_pPlayed->ok);
@@ -172,26 +223,71 @@ TEST_F(AIVersusAITest, ComputersBuildRecruitAndTheZoviVurudPlantsFarms)
 
     for (int p = 2; p < kDarkTribe; ++p)
         EXPECT_GE(End(p).buildings, Start(p).buildings) << "player " << p;
-    if (s_pPlayed->normalCastles == 0) {
-        RecordProperty("normal_races", "no castle stands: their part is left out");
-        std::puts("note: no castle of a normal race stands; their part is left out");
-        return;
-    }
-    int growing = 0;
-    std::string stalled;
+    EXPECT_EQ(s_pPlayed->normalCastles, kComputers - 1) << "every normal computer keeps its castle";
+    // Every normal computer trains fighters or builds. A computer beside the
+    // Zovi Vurud may lose its fighters to them later in the run, so the most
+    // it held counts, sampled every 500 ticks.
     for (int p = 2; p < kDarkTribe; ++p) {
         EXPECT_GT(End(p).sectorAIs, 0) << "player " << p;
-        if (End(p).buildings > Start(p).buildings || End(p).fighters > Start(p).fighters)
-            ++growing;
-        else
-            stalled += " " + std::to_string(p);
+        EXPECT_TRUE(Most(p).buildings > Start(p).buildings || Most(p).fighters > Start(p).fighters)
+            << "player " << p << " gained neither a building nor a fighter";
+        RecordProperty("player_" + std::to_string(p) + "_fighters",
+                       std::to_string(Start(p).fighters) + " most " + std::to_string(Most(p).fighters) + " end " +
+                           std::to_string(End(p).fighters));
     }
-    EXPECT_GT(growing, 0) << "no normal computer gained a building or a fighter";
-    // Known gap, kept visible: within this run not every normal race's
-    // economy gets a building built or a recruit trained yet.
-    if (!stalled.empty()) {
-        RecordProperty("stalled_normal_computers", stalled);
-        std::printf("note: normal computers without a new building or fighter:%s\n", stalled.c_str());
+}
+
+// Every farm the Zovi Vurud plants came by a build order (5025, P = 49)
+// at its place, accepted, executed by the queue's executor; and the normal
+// computers' unit orders (5047) were executed there too.
+TEST_F(AIVersusAITest, TheComputersOrdersAreExecutedFromTheQueue)
+{
+    ASSERT_TRUE(s_pPlayed->ok);
+    ASSERT_FALSE(s_pPlayed->farmPositions.empty());
+    for (int f : s_pPlayed->farmPositions) {
+        bool ordered = false;
+        for (const SLoggedCommand& c : s_pPlayed->commands)
+            ordered = ordered || (c.type == EventType::kCmdBuild && c.player == kDarkTribe &&
+                                  c.p == BUILDING_MUSHROOMFARM && c.placeAccepted &&
+                                  static_cast<int>(c.q & 0xFFFF) == Y16X16::X(f) &&
+                                  static_cast<int>(c.q >> 16) == Y16X16::Y(f));
+        EXPECT_TRUE(ordered) << "the farm at " << Y16X16::X(f) << "," << Y16X16::Y(f);
+    }
+    for (int p = 2; p < kDarkTribe; ++p) {
+        int units = 0;
+        for (const SLoggedCommand& c : s_pPlayed->commands)
+            units += c.type == EventType::kCmdUnitProduction && c.player == p;
+        EXPECT_GT(units, 0) << "player " << p;
+    }
+}
+
+// The same game with the build and unit orders dropped between the queue
+// and the executor: no computer gets a site, a building or a recruit, so
+// none of their orders is carried out past the queue.
+TEST(AIVersusAIQueueTest, WithTheOrdersDroppedAfterTheQueueNoComputerBuildsOrRecruits)
+{
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(CHeadlessGame::UseGeneratedDataFolder(dir.Path(), &error)) << error;
+    mapwriter::SAIVersusAI o;
+    o.side = 256;
+    o.computers = kComputers;
+    const std::string map = dir.File("Map/aivsai.map");
+    ASSERT_TRUE(mapwriter::MissionMapWriter(mapwriter::AIVersusAIMap(o)).Write(map, &error)) << error;
+    CHeadlessGame game(map, {2, 3, 4, 5});
+    ASSERT_TRUE(game.Ok());
+    std::vector<int> buildings, fighters;
+    for (int p = 2; p <= kDarkTribe; ++p) {
+        buildings.push_back(BuildingsAndSites(p));
+        fighters.push_back(Holdings(p).fighters);
+    }
+    CDropOrders drop;
+    while (g_pGameData->m_uLogicTick < kDroppedTicks)
+        game.Tick();
+    EXPECT_GT(drop.dropped, 0) << "the computers sent orders";
+    for (int p = 2; p <= kDarkTribe; ++p) {
+        EXPECT_LE(BuildingsAndSites(p), buildings[static_cast<size_t>(p - 2)]) << "player " << p;
+        EXPECT_LE(Holdings(p).fighters, fighters[static_cast<size_t>(p - 2)]) << "player " << p;
     }
 }
 

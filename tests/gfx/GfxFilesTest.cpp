@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "Utils/ByteOrder.h"
 #include "gfx/GfxManager.h"
@@ -151,6 +152,31 @@ TEST_F(GfxFiles, AMissingFileStopsTheSetAfterWhatLoaded)
     EXPECT_EQ(m_pManager->EnableGfxFile(12, 1, true, 40), 0);
     EXPECT_TRUE(m_pManager->IsGfxFileLoaded(12));
     EXPECT_NE(m_pManager->GetIndexSlot(CGfxManager::kDil, 12).block, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Every race's units get the frames the Roman ones get: a job without
+// frames takes no time, so a carrier of that race would put nothing down.
+TEST(GeneratedSprites, EveryRaceHasTheRomanUnitJobs)
+{
+    std::set<int> ids;
+    for (const spritewriter::SGameSprite& s : spritewriter::GameSprites())
+        ids.insert(s.id);
+    constexpr int kRaceStride = SpriteIds::Homling(0, 1, 0, 0) - SpriteIds::Homling(0, 0, 0, 0);
+    constexpr int kColourStride = SpriteIds::Homling(1, 0, 0, 0) - SpriteIds::Homling(0, 0, 0, 0);
+    int roman = 0;
+    for (int id : ids) {
+        const int offset = id - SpriteIds::kHomlingBase;
+        if (offset < 0 || offset >= 4 * kColourStride || offset % kColourStride >= kRaceStride)
+            continue;  // not a Roman unit's
+        ++roman;
+        for (int race = 1; race < 4; ++race)
+            EXPECT_EQ(ids.count(id + race * kRaceStride), 1u) << "sprite " << id << " race " << race;
+    }
+    EXPECT_GT(roman, 0);
 }
 
 } // namespace

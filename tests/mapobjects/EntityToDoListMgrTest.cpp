@@ -240,14 +240,17 @@ TEST(RoleJobListsTest, TheGeneratedListsAreMadeOfTheKindsTheirRolesStart)
         {144, &carrier}, {147, &carrier}, {226, &carrier}, {227, &carrier}, {228, &carrier}, {61, &carrier},
         {2, &digger},    {62, &digger},   {149, &digger},  {3, &builder},   {137, &builder},
     };
+    // Every race's units run them: a race without its block stays idle.
     auto kindsAreIn = [&](int id, const std::vector<int>& kinds) {
-        const auto* list = mgr.HomlingJobList(0, id);
-        ASSERT_NE(list, nullptr) << id;
-        ASSERT_FALSE(list->empty()) << id;
-        for (const CEntityTask& t : *list) {
-            EXPECT_NE(std::find(kinds.begin(), kinds.end(), t.m_uKind), kinds.end()) << id << " kind " << int(t.m_uKind);
-            EXPECT_NE(t.m_uGfxJob, 0xFFFF) << id;
-            EXPECT_EQ(t.m_uFrameCount, 8) << id;
+        for (int race = 0; race < CEntityToDoListMgr::kRaces; ++race) {
+            const auto* list = mgr.HomlingJobList(race, id);
+            ASSERT_NE(list, nullptr) << id << " race " << race;
+            ASSERT_FALSE(list->empty()) << id;
+            for (const CEntityTask& t : *list) {
+                EXPECT_NE(std::find(kinds.begin(), kinds.end(), t.m_uKind), kinds.end()) << id << " kind " << int(t.m_uKind);
+                EXPECT_NE(t.m_uGfxJob, 0xFFFF) << id;
+                EXPECT_EQ(t.m_uFrameCount, 8) << id;
+            }
         }
     };
     for (const auto& s : started)

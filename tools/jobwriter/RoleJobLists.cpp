@@ -283,7 +283,12 @@ std::vector<SJobRace> GeneratedJobInfo()
                 t.jobLists.begin() + static_cast<long>(i))
                 roman.lists.push_back({t.jobLists[i], RoleListSteps(t.jobLists[i].substr(4))});
     }
-    return {roman};
+    // The other races' units take the same lists: the game reads every
+    // race's lists from its own block and leaves a race without one idle.
+    std::vector<SJobRace> races{roman};
+    for (const char* race : {"RACE_VIKING", "RACE_MAYA", "RACE_DARK"})
+        races.push_back({race, roman.lists});
+    return races;
 }
 
 } // namespace jobwriter

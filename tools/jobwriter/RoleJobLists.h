@@ -1,6 +1,6 @@
 #pragma once
 // The job lists the people units run, as the generated data folder carries
-// them: for every Roman unit type with a role its check-in list and the
+// them: for every unit type with a role its check-in list and the
 // work lists its unit values name, the wait lists of carriers, diggers,
 // builders, specialists and servants, and the carrier's lists that no type record names (vehicle
 // loading, idle animations, strike, fetching a tool on the way to work).
@@ -16,7 +16,8 @@ namespace jobwriter {
 // empty for a name without a row.
 std::vector<SJobStep> RoleListSteps(const std::string& name);
 
-// The one Roman race block of the generated jobInfo.bin.
+// The race blocks of the generated jobInfo.bin: the Roman lists, and the
+// same lists for the Viking, the Maya and the Zovi Vurud.
 std::vector<SJobRace> GeneratedJobInfo();
 
 } // namespace jobwriter

@@ -61,9 +61,9 @@ SSpriteLayout Layout(std::vector<int> steps, int16_t left, int16_t top, int16_t 
 }
 
 // The buildings the generated maps place (a castle and a storage area), for
-// every race; the people-unit, vehicle and animal types whose first jobs the
-// system's index sets name (0 to 3) and the jobs of the generated job lists
-// (walking 1, walking with an axe 5); the first effects.
+// every race; the people-unit (for every race), vehicle and animal types
+// whose first jobs the system's index sets name (0 to 3) and the jobs of the
+// generated job lists (walking 1, walking with an axe 5); the first effects.
 constexpr int kMapBuildings[] = {34, 48};
 constexpr int kUnitJobs[] = {0, 1, 2, 3, 5};
 constexpr int kVehicleJobs[] = {0, 1, 2, 3};
@@ -189,16 +189,20 @@ std::vector<SGameSprite> GameSprites()
         for (int type : kMapBuildings)
             out.push_back({SpriteIds::Building(race, type),
                            Layout(std::vector<int>(static_cast<size_t>(BuildingJobs::JobsOfType(type)), 4), -32, -48, 32, 8)});
-    for (int job : kUnitJobs)
-        for (int colour = 0; colour < 4; ++colour)
-            for (int d = 0; d < 6; ++d)
-                out.push_back({SpriteIds::Homling(colour, 0, job, d), Layout({8}, -8, -20, 8, 0)});
+    // Every race's units: a job's length is its race's frame count, and a
+    // job without frames takes no time, so a carrier would put nothing down.
+    for (int race = 0; race < 4; ++race)
+        for (int job : kUnitJobs)
+            for (int colour = 0; colour < 4; ++colour)
+                for (int d = 0; d < 6; ++d)
+                    out.push_back({SpriteIds::Homling(colour, race, job, d), Layout({8}, -8, -20, 8, 0)});
     // Small pages: these only give the lists their frame counts.
     SSpriteLayout small = Layout({8}, -8, -20, 8, 0);
     small.pageWidth = small.pageHeight = 16;
-    for (int job : RoleListJobs())
-        for (int d = 0; d < 6; ++d)
-            out.push_back({SpriteIds::Homling(0, 0, job, d), small});
+    for (int race = 0; race < 4; ++race)
+        for (int job : RoleListJobs())
+            for (int d = 0; d < 6; ++d)
+                out.push_back({SpriteIds::Homling(0, race, job, d), small});
     for (int job : kVehicleJobs)
         for (int colour = 0; colour < 4; ++colour)
             for (int d = 0; d < 6; ++d)
