@@ -21,12 +21,14 @@
 #include "main/GameSettings.h"
 #include "main/GameStateHandler.h"
 #include "main/GameType.h"
+#include "main/IGUIManager.h"
 #include "main/ISoundManager.h"
 #include "main/PlayerManager.h"
 #include "main/SaveGameContext.h"
 #include "main/States/GameState.h"
 #include "main/States/IStateGame.h"
 #include "main/States/MissionEnd.h"
+#include "main/States/StateMainMenu.h"
 #include "guiswf/GuiSwfWriter.h"
 #include "platform/HeadlessGL.h"
 #include "platform/Ticks.h"
@@ -411,22 +413,37 @@ TEST(GuiFrontEnd, LanguagePageAsksOnlyForAnotherLanguageWithItsNameFilledIn)
     EXPECT_EQ(s_side.engines, 1);
 }
 
+// The first start: the front-end state asks for the language (no menu
+// music yet); a tap on a language button (x, at y 140) takes it at once;
+// a code the movie has no button for is sent as the command.
 TEST(GuiFrontEnd, FirstRunTakesTheLanguageAtOnceThenTheSplash)
 {
     struct {
         const char* code;
+        int x;
         int language;
         int engines;
         int glyphClears;
-    } const cases[] = {{"jp", 5, 1, 1}, {"fr", 1, 1, 0}, {"xx", 0, 0, 0}, {"en", 0, 0, 0}};
+    } const cases[] = {{"jp", 422, 5, 1, 1}, {"fr", 134, 1, 1, 0}, {"xx", -1, 0, 0, 0}, {"en", 62, 0, 0, 0}};
     for (const auto& c : cases) {
         CFrontEndFixture f;
         CRecordingVolumes sounds;
         g_pSoundManager = &sounds;
+        g_pGUIManager = f.gui.get();
         CGameSettings::m_iFirstRun = 1;
         CGameSettings::m_bNeedDisplayLangScreen = true;
-        f.gui->SwitchMenu(GUI_MenuSelectLanguageFirstRun::GetInstance());
-        GUI_MenuSelectLanguageFirstRun::GetInstance()->OnFSCommand("language", c.code);
+        {
+            CStateMainMenu start(nullptr);
+            EXPECT_EQ(f.gui->GetCurrentMenu(), GUI_MenuSelectLanguageFirstRun::GetInstance()) << c.code;
+            EXPECT_EQ(sounds.Count("play"), 0) << c.code;
+            EXPECT_EQ(s_side.saves, 0) << c.code;
+            f.gui->update(16);
+            if (c.x >= 0)
+                f.Tap(c.x, 140);
+            else
+                GUI_MenuSelectLanguageFirstRun::GetInstance()->OnFSCommand("language", c.code);
+        }
+        g_pGUIManager = nullptr;
         EXPECT_EQ(CGameSettings::m_iLanguage, c.language) << c.code;
         EXPECT_EQ(CGameSettings::m_iFirstRun, 0);
         EXPECT_FALSE(CGameSettings::m_bNeedDisplayLangScreen);
