@@ -29,6 +29,7 @@
 #include "main/States/IStateGame.h"
 #include "main/States/MissionEnd.h"
 #include "main/States/StateMainMenu.h"
+#include "guiswf/GuiManifest.h"
 #include "guiswf/GuiSwfWriter.h"
 #include "platform/HeadlessGL.h"
 #include "platform/Ticks.h"
@@ -115,7 +116,7 @@ public:
 };
 
 struct CFrontEndFixture : CGuiManagerFixture {
-    CFrontEndFixture()
+    explicit CFrontEndFixture(const std::string& manifest = std::string()) : CGuiManagerFixture(manifest)
     {
         s_side = SFakeSide();
         SGuiServices& s = GuiServices();
@@ -614,7 +615,7 @@ TEST(GuiFrontEnd, NextAfterTheDarkCampaignShowsTheOutroOnce)
 // ---- Media browser ----
 
 struct CMediaFixture : CFrontEndFixture {
-    CMediaFixture()
+    explicit CMediaFixture(const std::string& manifest = std::string()) : CFrontEndFixture(manifest)
     {
         CGuiManagerFixture::s_bGameRunning = true;
         g_pSoundManager = &library;
@@ -719,10 +720,33 @@ TEST(GuiFrontEnd, MediaBrowserTellsDragsFromTapsAndStopsAtItsEnds)
 TEST(GuiFrontEnd, MediaBrowserSongTapPlaysAndResumesTheGame)
 {
     CMediaFixture f;
+    EXPECT_EQ(GUI_Hud::GetInstance()->GetCurrentTrack(), "");
     f.Drag(0, 0, 0);
     f.gui->update(16);
     EXPECT_EQ(f.gui->GetCurrentMenu(), GUI_Hud::GetInstance());
     EXPECT_EQ(s_side.pauses, 0);
+    // The HUD's music player took the playing song's title.
+    EXPECT_EQ(GUI_Hud::GetInstance()->GetCurrentTrack(), CSoundManager::IPod_GetCurrentTrackName());
+}
+
+// With rows that take touches in the moving column, the row under a
+// finger held on a slot gets the focus look; a finger moved down a row
+// moves it along.
+TEST(GuiFrontEnd, MediaBrowserFocusesTheRowUnderTheFinger)
+{
+    CMediaFixture f(std::string(GuiSwf::GameManifest()) +
+                    "clip MenuMediaLibrary.List.btnRow{0..6} rect=0,{n*56},294,54 color=303030 cmd=Row\n");
+    ZoreDA* movie = f.gui->GetMovie();
+    f.Touch(kTouchBegan, 300, 2 * 56 + 45 + 27);
+    f.gui->update(16);
+    f.gui->update(16);
+    EXPECT_EQ(movie->GetFocus(0), f.Clip("MenuMediaLibrary.List.btnRow2"));
+    f.Touch(kTouchMoved, 300, 3 * 56 + 45 + 27);
+    f.gui->update(16);
+    f.gui->update(16);
+    EXPECT_EQ(movie->GetFocus(0), f.Clip("MenuMediaLibrary.List.btnRow3"));
+    f.Touch(kTouchEnded, 300, 3 * 56 + 45 + 27);
+    f.gui->update(16);
 }
 
 // ---- Drawn ----
