@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ProgramSupport.h"
+#include "datagen/PlayerPathScript.h"
 #include "ShellTestSupport.h"
 #include "guiswf/GuiManifest.h"
 #include "guiswf/GuiSwfWriter.h"
@@ -231,32 +232,8 @@ TEST_F(GuiCheckRun, AScriptOfTapsLeadsFromTheLogosThroughHelpAndCheatCodeIntoACa
         std::ofstream config(data.Path("Config/MainConfig.cfg"), std::ios::binary | std::ios::app);
         config << "[GUI]\r\n{\r\nCheatAccessCode = 121212121\r\n}\r\n";
     }
-    std::string code;
-    for (int i = 0; i < 9; ++i)
-        code += i % 2 ? "tap 470,10; frames 4; " : "tap 10,10; frames 4; ";
     const auto shot = [&](const char* name) { return data.Path(std::string(name) + ".ppm"); };
-    // The cheat menu closes itself on its command.
-    const std::string script =
-        "wait Splash; frames 10; tap 240,160; wait MenuMain; frames 10; shot " + shot("main") +
-        "; tap 240,230; wait MenuInfo; frames 10; shot " + shot("info") + "; tap 240,98; wait MenuHelp; frames 10; shot " +
-        shot("help") + "; " + code + "wait cheats 50; frames 10; shot " + shot("cheats") +
-        "; tap 180,135; wait MenuHelp; frames 10; tap 240,288; wait MenuInfo; frames 10; tap 80,288; wait MenuMain; "
-        "frames 10; shot " +
-        shot("back") +
-        "; tap 240,98; wait MenuCampaign; frames 10; tap 240,98; wait MenuCampaignRoman; frames 10; tap 410,98; "
-        "wait MenuBriefing; frames 10; shot " +
-        shot("briefing") + "; tap 400,288; wait Loading; frames 60; tap 240,160; wait HUD; frames 30; shot " +
-        shot("game") + "; tap 460,303; wait igm; frames 10; shot " + shot("igm") +
-        "; tap 240,142; wait IGMLoadAndSave; frames 10; tap 240,118; wait IGMSave; frames 10; shot " + shot("save") +
-        "; tap 240,70; wait HUD 300; frames 10; tap 460,303; wait igm; frames 10; tap 240,230; wait MenuConfirm; "
-        "frames 10; shot " +
-        shot("confirm") + "; tap 160,218; wait MenuStatistics 600; frames 10; shot " + shot("quit") +
-        "; tap 390,299; wait MenuMain 600; frames 10; tap 240,142; wait MenuLoad; frames 10; shot " + shot("load") +
-        "; tap 240,60; wait Loading 600; frames 60; tap 240,160; wait HUD; frames 30; tap 460,303; wait igm; "
-        "frames 10; tap 240,274; wait MenuHelp; frames 10; " +
-        code + "wait cheats 50; frames 10; tap 70,35; wait MissionEnd 1000; frames 10; shot " + shot("end") +
-        "; tap 240,278; wait MenuStatistics 600; frames 10; shot " + shot("won") +
-        "; tap 390,299; wait MenuBriefing 600; frames 10; shot " + shot("next");
+    const std::string script = datagen::PlayerPathScript(data.Path(""), false);
     SChildResult r;
     std::string why;
     ASSERT_TRUE(RunCheckModeUnderXvfb(data, {{"HOMLINGS_TAP", script}}, r, why)) << why;
