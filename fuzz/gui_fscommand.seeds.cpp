@@ -48,6 +48,20 @@ int main(int argc, char** argv)
                           "messages up", "messages hit", "GUI_CMD_SPELL 9", "GUI_CMD_LOAD 3", "tooltip x"})
         hud += std::string(c) + "\n";
     w.Add("hud_placing", Seed(16, hud, 4, 3));
+    // The media browser (menu 27): flung up hard and let run, pulled down
+    // past its start, a tab and a tap on a collection.
+    std::string up = "AllMusic\n";
+    for (int k = 0; k < 4; ++k) {
+        up += "touch 0 300 184 0\n";
+        for (int i = 1; i <= 4; ++i)
+            up += "touch 1 300 " + std::to_string(184 - 40 * i) + " -40\n";
+        up += "touch 2 300 24 0\n";
+        for (int i = 0; i < 8; ++i)
+            up += "wait\n";
+    }
+    w.Add("media_fling", Seed(27, up));
+    w.Add("media_pull", Seed(27, "touch 0 300 72 0\ntouch 1 300 200 128\ntouch 1 300 320 120\ntouch 2 600 600 0\n"
+                                 "wait\nwait\nAlbums\ntouch 0 300 128 0\ntouch 2 300 128 0\nwait\nwait"));
     w.Add("hud_workarea", Seed(16, hud, 3, 255));
     w.Add("build_info", Seed(17, "trybuild\nbuild 11\ntrybuild", 0, 1));
     w.Add("confirm", Seed(26, "yes\nno\nyes", 0, 0));

@@ -3,7 +3,9 @@
 // screen) to glFinish, its texts localised in DejaVu Sans through FreeType;
 // beside it the HUD's frame over a running game (the soldier menu refreshed
 // every frame, the resource bar, three messages), and the soldier menu's
-// refresh against the same calls on characters found in advance.
+// refresh against the same calls on characters found in advance; and the
+// front-end pages in motion (the Zovi Vurud list gliding, the credits
+// drifting, the media list flung) against the main menu's frame.
 #include <benchmark/benchmark.h>
 
 #include <GLES/gl.h>
@@ -11,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 #include "GameMenusBench.h"
 #include "MenuBenchSupport.h"
@@ -20,8 +24,11 @@
 #include "Menus/GuiTypeTables.h"
 #include "guiswf/GuiManifest.h"
 #include "guiswf/GuiSwfWriter.h"
+#include "main/ISoundManager.h"
 #include "main/TextMsgHandler.h"
 #include "platform/HeadlessGL.h"
+#include "sound/SoundManager.h"
+#include "swf/character.h"
 #include "swf/get_fontfile.h"
 #include "swf/vx_timer.h"
 
@@ -35,7 +42,7 @@ void MainMenuFrame(benchmark::State& state)
         return;
     }
     swfrt::vx_timer::set_systime_source(menubench::NoTime);
-    const std::string path = "/tmp/homlings-bench-GUI.swf";
+    const std::string path = "/tmp/homlings-bench-GUI-" + std::to_string(getpid()) + ".swf";
     if (!GuiSwf::WriteFile(GuiSwf::GameManifest(), path)) {
         state.SkipWithError("cannot write the movie");
         return;
@@ -72,6 +79,123 @@ BENCHMARK(MainMenuFrame)
     ->UseRealTime()
     ->Repetitions(5)
     ->DisplayAggregatesOnly(true);
+
+// A front-end page in motion, update(16) and draw to glFinish as the main
+// menu's frame above: before each frame `keep` keeps the page moving.
+template <typename Keep>
+void FrontEndFrames(benchmark::State& state, GUI_Base* page, Keep keep)
+{
+    platform::CHeadlessGL gl;
+    if (!gl.IsValid()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    swfrt::vx_timer::set_systime_source(menubench::NoTime);
+    const std::string path = "/tmp/homlings-bench-GUI-frontend-" + std::to_string(getpid()) + ".swf";
+    if (!GuiSwf::WriteFile(GuiSwf::GameManifest(), path)) {
+        state.SkipWithError("cannot write the movie");
+        return;
+    }
+    GuiServices().LoadTexture = nullptr;
+    GuiServices().GetString = [](int) { return "Play the game"; };
+    swfrt::register_fontfile_callback(menubench::FontFile);
+    {
+        CGUIManager gui;
+        if (!gui.LoadSWF(path.c_str())) {
+            state.SkipWithError("no movie");
+            return;
+        }
+        gui.Reset();
+        gui.SetScreenOrientation(1);
+        gui.ProcessLocalization();
+        gui.SwitchMenu(page);
+        keep(gui);
+        gui.update(16);
+        gui.draw();
+        glFinish();
+        for (auto _ : state) {
+            keep(gui);
+            gui.update(16);
+            gui.draw();
+            glFinish();
+        }
+    }
+    std::remove(path.c_str());
+    ResetGuiServices();
+    swfrt::register_fontfile_callback(nullptr);
+    swfrt::vx_timer::set_systime_source(nullptr);
+}
+
+float ClipY(CGUIManager& gui, const char* path)
+{
+    swfrt::character* ch = gui.GetMovie()->Find(path, gui.GetMovie()->GetFlashRoot());
+    return ch ? ch->get_matrix().m_[1][2] : 0;
+}
+
+void SetClipY(CGUIManager& gui, const char* path, float y)
+{
+    swfrt::character* ch = gui.GetMovie()->Find(path, gui.GetMovie()->GetFlashRoot());
+    if (!ch)
+        return;
+    swfrt::matrix m = ch->get_matrix();
+    m.m_[1][2] = y;
+    ch->set_matrix(m);
+}
+
+// The Zovi Vurud list let go between rows: it glides onto the nearer one;
+// once there it is put between rows again.
+void DarkListGliding(benchmark::State& state)
+{
+    FrontEndFrames(state, GUI_MenuCampaignDark::GetInstance(), [](CGUIManager& gui) {
+        const char* list = "MenuCampaignDark.MissionList";
+        if (static_cast<int>(ClipY(gui, list)) % 1020 == 0)
+            SetClipY(gui, list, -1100);
+    });
+}
+BENCHMARK(DarkListGliding)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->DisplayAggregatesOnly(true);
+
+// The credits drift on their own.
+void CreditsDrifting(benchmark::State& state)
+{
+    FrontEndFrames(state, GUI_MenuCredits::GetInstance(), [](CGUIManager&) {});
+}
+BENCHMARK(CreditsDrifting)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->DisplayAggregatesOnly(true);
+
+// The media list flung by a finger: a press on a slot, four moves of 20 px
+// and the release, then the list runs on; when it has stopped the next
+// fling goes the other way.
+int s_iFlingDy = -20;
+int s_iFlingTravel = 0;
+
+void MediaListFlung(benchmark::State& state)
+{
+    CSoundManager library;
+    g_pSoundManager = &library;
+    GuiServices().GetTouchDisplacementY = [](int) { return s_iFlingDy; };
+    GuiServices().TouchTravelY = [](int) { return s_iFlingTravel; };
+    GUI_MenuMediaLibrary* media = GUI_MenuMediaLibrary::GetInstance();
+    FrontEndFrames(state, media, [media](CGUIManager& gui) {
+        if (media->GetVelocity() > 1 || media->GetVelocity() < -1)
+            return;
+        s_iFlingDy = media->GetTop() > 30 ? 20 : -20;
+        int y = 2 * 56 + 45 + 27;
+        CEvn_Event press(EventType::kTouchBegan, 0, static_cast<uint32_t>(y) << 16 | 300u);
+        gui.OnEvent(press);
+        gui.update(16);
+        for (int i = 0; i < 4; ++i) {
+            y += s_iFlingDy;
+            s_iFlingTravel += s_iFlingDy;
+            CEvn_Event move(EventType::kTouchMoved, 0, static_cast<uint32_t>(y) << 16 | 300u);
+            gui.OnEvent(move);
+            gui.update(16);
+        }
+        CEvn_Event release(EventType::kTouchEnded, 0, static_cast<uint32_t>(y) << 16 | 300u);
+        gui.OnEvent(release);
+        s_iFlingTravel = 0;
+    });
+    g_pSoundManager = nullptr;
+}
+BENCHMARK(MediaListFlung)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->DisplayAggregatesOnly(true);
 
 using menubench::SGameMenus;
 using namespace EventType;

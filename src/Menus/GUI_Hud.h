@@ -66,6 +66,11 @@ public:
     void SetZoomSliderPosition(int zoom);
     void SetDragControls(int x, int y, unsigned colour, bool visible, bool yesDisabled);
     void SetMessagesPointer(const SSentMessage* list, int count, bool shown);
+    // The music player's play button and title (the media browser calls
+    // them after a song tap); nothing without a sound manager.
+    void IPod_SetCurrentPlayStatus();
+    void IPod_SetCurrentTrack(bool force);
+    const std::string& GetCurrentTrack() const { return m_sTrack; }
     void UpdateMessageWindow();
     // Null hides the tutorial message.
     void SetTutorialMessage(const char* text);
@@ -168,5 +173,6 @@ private:
     uint32_t m_uLastReleaseTime = 0;
     uint32_t m_uMediaActivityTime = 0;
     int m_iSelectedSpell = -1;
+    std::string m_sTrack;  // the title shown, at most 255 characters
     SDragControls m_sDrag;
 };

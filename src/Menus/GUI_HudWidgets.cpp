@@ -16,7 +16,10 @@
 #include "gfx/MiniMap.h"
 #include "logic/InfoRecords.h"
 #include "main/IGfxEngine.h"
+#include "main/ISoundManager.h"
 #include "main/TextMsgHandler.h"
+#include "platform/DeviceFunctions.h"
+#include "sound/SoundManager.h"
 #include "platform/Ticks.h"
 #include "swf/as_value.h"
 #include "swf/character.h"
@@ -302,4 +305,30 @@ void GUI_Hud::OnEvent(VazeziRU::Event& event)
     default:
         break;
     }
+}
+
+void GUI_Hud::IPod_SetCurrentPlayStatus()
+{
+    if (!g_pSoundManager || !m_bRegistered || !m_pOwner)
+        return;
+    swfrt::character* player = MediaPlayerClip();
+    swfrt::character* image = player ? m_pOwner->Find("btnPlayStop.img", player) : nullptr;
+    if (image)
+        m_pOwner->GotoFrame(image, CSoundManager::IPod_IsPaused() ? 0 : 1, false);
+}
+
+void GUI_Hud::IPod_SetCurrentTrack(bool force)
+{
+    if (!g_pSoundManager)
+        return;
+    const char* name = CSoundManager::IPod_GetCurrentTrackName();
+    if (!name)
+        name = "";
+    if (!force && m_sTrack == name)
+        return;
+    m_sTrack.assign(name, strnlen(name, 255));
+    MPSetTitleLabelText(m_sTrack.c_str());
+    // This device's label is an empty hook with no width: it never needs
+    // to scroll, so it starts at x 0.
+    MPSetTitleLabelPosition(0, 9);
 }

@@ -195,6 +195,16 @@ void GUI_MenuMediaLibrary::OnEvent(VazeziRU::Event& event)
         return;
     const int slot = SlotOf(event.name);
     const bool dummy = event.name && std::strstr(event.name, "btnDummy");
+    if (event.character && (event.kind == VazeziRU::PRESS || event.kind == VazeziRU::DRAG) && m_pList &&
+        m_pList->get_parent()) {
+        swfrt::point local{event.x, event.y};
+        swfrt::point world;
+        swfrt::point parent;
+        event.character->get_world_matrix().transform(&world, local);
+        m_pList->get_parent()->get_world_matrix().transform_by_inverse(&parent, world);
+        m_fFingerX = parent.m_x;
+        m_fFingerY = parent.m_y;
+    }
     switch (event.kind) {
     case VazeziRU::PRESS:
         if (slot < 0)
@@ -240,6 +250,9 @@ bool GUI_MenuMediaLibrary::UpdateTouch()
     } else {
         library->IPod_SetPlaylist(entry);
         library->IPod_Play();
+        GUI_Hud* hud = GUI_Hud::GetInstance();
+        hud->IPod_SetCurrentPlayStatus();
+        hud->IPod_SetCurrentTrack(false);
         if (m_pOwner)
             m_pOwner->PopMenu();
     }
@@ -296,6 +309,12 @@ void GUI_MenuMediaLibrary::Update(int)
         m_iDrag = 0;
     } else {
         m_fVelocity = 0;
+    }
+    // The entry under the finger looks focused.
+    if (m_iTouch >= 0 && m_pList && m_pOwner) {
+        swfrt::character* under = m_pList->get_topmost_mouse_entity(m_fFingerX, m_fFingerY);
+        if (under && under->can_handle_mouse_event())
+            m_pOwner->SetFocus(under, 0);
     }
     IPod_SetListText();
 }

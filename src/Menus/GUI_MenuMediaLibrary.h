@@ -48,6 +48,8 @@ private:
     float m_fVelocity = 0;
     int m_iTouch = -1;
     int m_iDrag = 0;
+    float m_fFingerX = 0;  // the finger, in the list's parent's twips
+    float m_fFingerY = 0;
     bool m_bMoved = false;
     bool m_bTapCandidate = false;
     int m_iTappedSlot = -1;

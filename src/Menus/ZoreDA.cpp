@@ -70,6 +70,8 @@ void ZoreDA::SetMenu(const char* name, bool push)
         State* old = m_vStack.back();
         old->LostFocus();
         if (!push) {
+            // Off the stack before its Hide, which may pop menus itself.
+            m_vStack.pop_back();
             old->Hide();
             if (GotoFrame(old->m_pClip.get_ptr(), "hide", true))
                 old->m_iStatus = HIDDEN;
@@ -79,8 +81,6 @@ void ZoreDA::SetMenu(const char* name, bool push)
             old->m_iStatus = HIDDEN;
         }
         old->m_pSavedFocus = GetFocus(0);
-        if (!push)
-            m_vStack.pop_back();
     }
     m_vStack.push_back(next);
     if (next->m_pClip)
@@ -98,12 +98,14 @@ void ZoreDA::PopMenu()
 {
     if (m_vStack.empty())
         return;
+    // Off the stack before its Hide: a Hide that resumes the game pops the
+    // pause menu, which must not take this menu's place a second time.
     State* top = m_vStack.back();
+    m_vStack.pop_back();
     top->LostFocus();
     top->Hide();
     GotoFrame(top->m_pClip.get_ptr(), "hide", true);
     top->m_iStatus = HIDDEN;
-    m_vStack.pop_back();
     SetContextCharacter(GetFlashRoot());
     if (m_vStack.empty())
         return;
@@ -126,9 +128,9 @@ void ZoreDA::PopAll()
 {
     while (!m_vStack.empty()) {
         State* top = m_vStack.back();
+        m_vStack.pop_back();
         top->Hide();
         top->m_iStatus = HIDDEN;
-        m_vStack.pop_back();
     }
     SetContextCharacter(GetFlashRoot());
 }

@@ -24,6 +24,12 @@ IJ6ChunkObject* FogObject()
     return g_pFogging;
 }
 
+// A won game (or any end of a network game) shows the whole map.
+void RevealMap()
+{
+    s_cFogging.SetRWM(true);
+}
+
 void FogDone()
 {
     if (g_pFogging)
@@ -57,6 +63,7 @@ void InstallPathing()
     g_pTiling = &s_cTiling;
     g_pFogging = &s_cFogging;
     GameStateHooks().StartFogOfWar = &StartFogOfWar;
+    GameStateHooks().RevealMap = &RevealMap;
     SGameRunHooks& hooks = GameRunHooks();
     hooks.TilingUpdate = &TilingUpdate;
     hooks.FogDone = &FogDone;

@@ -32,6 +32,19 @@ InstalledEntryList ListAssemblyEntries()
 
 std::vector<std::string> CheckAssembly(const SSubsystemSet& set)
 {
+    size_t count = 0;
+    const SLaterFilledEntry* later = LaterFilledEntries(count);
+    return CheckAssembly(set, std::vector<SLaterFilledEntry>(later, later + count));
+}
+
+std::vector<std::string> CheckAssembly(const SSubsystemSet& set, const std::vector<SLaterFilledEntry>& later)
+{
+    const auto issueOf = [&](const std::string& name) {
+        for (const SLaterFilledEntry& e : later)
+            if (name == e.entry)
+                return e.issue;
+        return 0;
+    };
     const InstalledEntryList entries = ListAssemblyEntries();
     std::set<std::string> omitted;
     std::set<std::string> ofParts;
@@ -45,7 +58,7 @@ std::vector<std::string> CheckAssembly(const SSubsystemSet& set)
     std::set<std::string> known;
     for (const SInstalledEntry& e : entries) {
         known.insert(e.name);
-        const int issue = LaterFilledIssue(e.name.c_str());
+        const int issue = issueOf(e.name);
         if (e.filled) {
             if (issue)
                 faults.push_back(e.name + " is filled but still listed as filled by issue " + std::to_string(issue));
@@ -58,11 +71,9 @@ std::vector<std::string> CheckAssembly(const SSubsystemSet& set)
         else if (!issue)
             faults.push_back(e.name + " is empty and no later issue fills it");
     }
-    size_t count = 0;
-    const SLaterFilledEntry* later = LaterFilledEntries(count);
-    for (size_t i = 0; i < count; ++i)
-        if (!known.count(later[i].entry))
-            faults.push_back(std::string(later[i].entry) + " is listed as filled later but is no entry");
+    for (const SLaterFilledEntry& e : later)
+        if (!known.count(e.entry))
+            faults.push_back(std::string(e.entry) + " is listed as filled later but is no entry");
     for (const std::string& e : ofParts)
         if (!known.count(e))
             faults.push_back(e + " is named as a part's entry but is no entry");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/LaterFilledEntries.h"
 #include "main/InstalledEntries.h"
 
 struct SSubsystemSet;
@@ -19,6 +20,8 @@ InstalledEntryList ListAssemblyEntries();
 // entry at all; an entry of a part of the set that the part did not fill.
 // Meant for a running game: the managers fill some entries when made.
 std::vector<std::string> CheckAssembly(const SSubsystemSet& set);
+// The same against the later-filled lines given instead of the game's own.
+std::vector<std::string> CheckAssembly(const SSubsystemSet& set, const std::vector<SLaterFilledEntry>& later);
 
 // With the trace on (HOMLINGS_TRACE=1): one trace line per entry still
 // empty at game start, with the issue that fills it, and every fault

@@ -7,7 +7,6 @@ namespace {
 
 // One line per entry: delete the lines of an issue when it installs them.
 const std::vector<SLaterFilledEntry> kLaterFilled = {
-    {"GameStateHooks.RevealMap", 51},
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ProgramSupport.h"
+#include "datagen/PlayerPathScript.h"
 #include "ShellTestSupport.h"
 #include "guiswf/GuiManifest.h"
 #include "guiswf/GuiSwfWriter.h"
@@ -214,8 +215,15 @@ bool InOrder(const std::vector<int>& log, const std::vector<int>& wanted)
 // beyond the tutorials) gives its briefing (118), Play starts it (120), and
 // a tap on the ready loading screen (29) shows its world, and a tap on
 // the HUD's pause button reaches the menus (not the map) and opens the
-// pause menu. Each stop's picture shows its page's colours; the program
-// ends with the script and exit code 0.
+// pause menu. Its save pages write slot 0 and return to the game; the pause
+// menu's exit asks (605, action 3) and yes ends the game (30), whose
+// statistics (interrupted, nobody won) lead to the main menu; its load page
+// loads slot 0 at once, a tap starts it (29); the pause menu's help page
+// takes the code again and "!win" ends the game won (62 with the local
+// alliance, 613 with 1); the mission end shows the won frame, then the
+// statistics (the local player won), and "next" the next mission's
+// briefing. Each stop's picture shows its page's colours; the program ends
+// with the script and exit code 0.
 TEST_F(GuiCheckRun, AScriptOfTapsLeadsFromTheLogosThroughHelpAndCheatCodeIntoACampaignMission)
 {
     CDataFolderScope data;
@@ -224,27 +232,18 @@ TEST_F(GuiCheckRun, AScriptOfTapsLeadsFromTheLogosThroughHelpAndCheatCodeIntoACa
         std::ofstream config(data.Path("Config/MainConfig.cfg"), std::ios::binary | std::ios::app);
         config << "[GUI]\r\n{\r\nCheatAccessCode = 121212121\r\n}\r\n";
     }
-    std::string code;
-    for (int i = 0; i < 9; ++i)
-        code += i % 2 ? "tap 470,10; frames 4; " : "tap 10,10; frames 4; ";
     const auto shot = [&](const char* name) { return data.Path(std::string(name) + ".ppm"); };
-    // The cheat menu closes itself on its command.
-    const std::string script =
-        "wait Splash; frames 10; tap 240,160; wait MenuMain; frames 10; shot " + shot("main") +
-        "; tap 240,230; wait MenuInfo; frames 10; shot " + shot("info") + "; tap 240,98; wait MenuHelp; frames 10; shot " +
-        shot("help") + "; " + code + "wait cheats 50; frames 10; shot " + shot("cheats") +
-        "; tap 180,135; wait MenuHelp; frames 10; tap 240,288; wait MenuInfo; frames 10; tap 80,288; wait MenuMain; "
-        "frames 10; shot " +
-        shot("back") +
-        "; tap 240,98; wait MenuCampaign; frames 10; tap 240,98; wait MenuCampaignRoman; frames 10; tap 410,98; "
-        "wait MenuBriefing; frames 10; shot " +
-        shot("briefing") + "; tap 400,288; wait Loading; frames 60; tap 240,160; wait HUD; frames 30; shot " +
-        shot("game") + "; tap 460,303; wait igm";
+    const std::string script = datagen::PlayerPathScript(data.Path(""), false);
     SChildResult r;
     std::string why;
     ASSERT_TRUE(RunCheckModeUnderXvfb(data, {{"HOMLINGS_TAP", script}}, r, why)) << why;
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(InOrder(LoggedEvents(r.out), {118, 120, 29})) << r.out;
+    EXPECT_TRUE(InOrder(LoggedEvents(r.out), {118, 120, 29, 605, 30, 29, 62, 613})) << r.out;
+    // The question is the quit question with its action; the single player's
+    // alliance is 1; the end is won.
+    EXPECT_NE(r.out.find("\nevent 605 1781 3\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nevent 62 1 0\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nevent 613 1 0\n"), std::string::npos) << r.out;
 
     const std::string manifest = GuiSwf::GameManifest();
     const GuiSwf::Movie movie = GuiSwf::BuildOrThrow(manifest);
@@ -255,6 +254,9 @@ TEST_F(GuiCheckRun, AScriptOfTapsLeadsFromTheLogosThroughHelpAndCheatCodeIntoACa
     } stops[] = {
         {"main", "MenuMain", true},  {"info", "MenuInfo", false},         {"help", "MenuHelp", false},
         {"cheats", "cheats", false}, {"back", "MenuMain", true}, {"briefing", "MenuBriefing", false},
+        {"igm", "igm", false},       {"save", "IGMSave", false},  {"confirm", "MenuConfirm", false},
+        {"quit", "MenuStatistics", false}, {"load", "MenuLoad", false}, {"won", "MenuStatistics", false},
+        {"next", "MenuBriefing", false},
     };
     for (const SStop& s : stops) {
         SCOPED_TRACE(s.shot);
@@ -273,6 +275,21 @@ TEST_F(GuiCheckRun, AScriptOfTapsLeadsFromTheLogosThroughHelpAndCheatCodeIntoACa
             EXPECT_NEAR(q[2], p.rgb & 0xFF, 2) << p.name;
         }
     }
+    // The mission end on its won frame (result 1: the mission was already
+    // open); the first player's icon on "WIN" (frame 0) only after the won
+    // game, "LOSE" (frame 1) after the interrupted one.
+    const auto expectColour = [&](const char* name, int x, int y, uint32_t rgb) {
+        SPpmPicture picture;
+        ASSERT_TRUE(ReadPpm(shot(name), picture)) << name;
+        const uint8_t* c = PixelAt(picture, x, y);
+        EXPECT_NEAR(c[0], (rgb >> 16) & 0xFF, 2) << name;
+        EXPECT_NEAR(c[1], (rgb >> 8) & 0xFF, 2) << name;
+        EXPECT_NEAR(c[2], rgb & 0xFF, 2) << name;
+    };
+    expectColour("end", 5, 5, GuiSwf::FrameColour(1));
+    expectColour("won", 52, 76, GuiSwf::FrameColour(0));
+    expectColour("won", 52, 102, GuiSwf::FrameColour(1));
+    expectColour("quit", 52, 76, GuiSwf::FrameColour(1));
     // In the mission: the grass about the start.
     SPpmPicture game;
     ASSERT_TRUE(ReadPpm(shot("game"), game));

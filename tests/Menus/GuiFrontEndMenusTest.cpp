@@ -21,12 +21,15 @@
 #include "main/GameSettings.h"
 #include "main/GameStateHandler.h"
 #include "main/GameType.h"
+#include "main/IGUIManager.h"
 #include "main/ISoundManager.h"
 #include "main/PlayerManager.h"
 #include "main/SaveGameContext.h"
 #include "main/States/GameState.h"
 #include "main/States/IStateGame.h"
 #include "main/States/MissionEnd.h"
+#include "main/States/StateMainMenu.h"
+#include "guiswf/GuiManifest.h"
 #include "guiswf/GuiSwfWriter.h"
 #include "platform/HeadlessGL.h"
 #include "platform/Ticks.h"
@@ -113,7 +116,7 @@ public:
 };
 
 struct CFrontEndFixture : CGuiManagerFixture {
-    CFrontEndFixture()
+    explicit CFrontEndFixture(const std::string& manifest = std::string()) : CGuiManagerFixture(manifest)
     {
         s_side = SFakeSide();
         SGuiServices& s = GuiServices();
@@ -411,22 +414,37 @@ TEST(GuiFrontEnd, LanguagePageAsksOnlyForAnotherLanguageWithItsNameFilledIn)
     EXPECT_EQ(s_side.engines, 1);
 }
 
+// The first start: the front-end state asks for the language (no menu
+// music yet); a tap on a language button (x, at y 140) takes it at once;
+// a code the movie has no button for is sent as the command.
 TEST(GuiFrontEnd, FirstRunTakesTheLanguageAtOnceThenTheSplash)
 {
     struct {
         const char* code;
+        int x;
         int language;
         int engines;
         int glyphClears;
-    } const cases[] = {{"jp", 5, 1, 1}, {"fr", 1, 1, 0}, {"xx", 0, 0, 0}, {"en", 0, 0, 0}};
+    } const cases[] = {{"jp", 422, 5, 1, 1}, {"fr", 134, 1, 1, 0}, {"xx", -1, 0, 0, 0}, {"en", 62, 0, 0, 0}};
     for (const auto& c : cases) {
         CFrontEndFixture f;
         CRecordingVolumes sounds;
         g_pSoundManager = &sounds;
+        g_pGUIManager = f.gui.get();
         CGameSettings::m_iFirstRun = 1;
         CGameSettings::m_bNeedDisplayLangScreen = true;
-        f.gui->SwitchMenu(GUI_MenuSelectLanguageFirstRun::GetInstance());
-        GUI_MenuSelectLanguageFirstRun::GetInstance()->OnFSCommand("language", c.code);
+        {
+            CStateMainMenu start(nullptr);
+            EXPECT_EQ(f.gui->GetCurrentMenu(), GUI_MenuSelectLanguageFirstRun::GetInstance()) << c.code;
+            EXPECT_EQ(sounds.Count("play"), 0) << c.code;
+            EXPECT_EQ(s_side.saves, 0) << c.code;
+            f.gui->update(16);
+            if (c.x >= 0)
+                f.Tap(c.x, 140);
+            else
+                GUI_MenuSelectLanguageFirstRun::GetInstance()->OnFSCommand("language", c.code);
+        }
+        g_pGUIManager = nullptr;
         EXPECT_EQ(CGameSettings::m_iLanguage, c.language) << c.code;
         EXPECT_EQ(CGameSettings::m_iFirstRun, 0);
         EXPECT_FALSE(CGameSettings::m_bNeedDisplayLangScreen);
@@ -597,7 +615,7 @@ TEST(GuiFrontEnd, NextAfterTheDarkCampaignShowsTheOutroOnce)
 // ---- Media browser ----
 
 struct CMediaFixture : CFrontEndFixture {
-    CMediaFixture()
+    explicit CMediaFixture(const std::string& manifest = std::string()) : CFrontEndFixture(manifest)
     {
         CGuiManagerFixture::s_bGameRunning = true;
         g_pSoundManager = &library;
@@ -702,10 +720,33 @@ TEST(GuiFrontEnd, MediaBrowserTellsDragsFromTapsAndStopsAtItsEnds)
 TEST(GuiFrontEnd, MediaBrowserSongTapPlaysAndResumesTheGame)
 {
     CMediaFixture f;
+    EXPECT_EQ(GUI_Hud::GetInstance()->GetCurrentTrack(), "");
     f.Drag(0, 0, 0);
     f.gui->update(16);
     EXPECT_EQ(f.gui->GetCurrentMenu(), GUI_Hud::GetInstance());
     EXPECT_EQ(s_side.pauses, 0);
+    // The HUD's music player took the playing song's title.
+    EXPECT_EQ(GUI_Hud::GetInstance()->GetCurrentTrack(), CSoundManager::IPod_GetCurrentTrackName());
+}
+
+// With rows that take touches in the moving column, the row under a
+// finger held on a slot gets the focus look; a finger moved down a row
+// moves it along.
+TEST(GuiFrontEnd, MediaBrowserFocusesTheRowUnderTheFinger)
+{
+    CMediaFixture f(std::string(GuiSwf::GameManifest()) +
+                    "clip MenuMediaLibrary.List.btnRow{0..6} rect=0,{n*56},294,54 color=303030 cmd=Row\n");
+    ZoreDA* movie = f.gui->GetMovie();
+    f.Touch(kTouchBegan, 300, 2 * 56 + 45 + 27);
+    f.gui->update(16);
+    f.gui->update(16);
+    EXPECT_EQ(movie->GetFocus(0), f.Clip("MenuMediaLibrary.List.btnRow2"));
+    f.Touch(kTouchMoved, 300, 3 * 56 + 45 + 27);
+    f.gui->update(16);
+    f.gui->update(16);
+    EXPECT_EQ(movie->GetFocus(0), f.Clip("MenuMediaLibrary.List.btnRow3"));
+    f.Touch(kTouchEnded, 300, 3 * 56 + 45 + 27);
+    f.gui->update(16);
 }
 
 // ---- Drawn ----

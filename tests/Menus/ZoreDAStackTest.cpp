@@ -24,11 +24,19 @@ struct CRecordingState : ZoreDA::State {
     }
     void Note(const char* what) { m_rLog.push_back(std::string(m_szName) + "." + what); }
     void Show() override { Note("Show"); }
-    void Hide() override { Note("Hide"); }
+    void Hide() override
+    {
+        Note("Hide");
+        if (ZoreDA* movie = m_pPopOnHide) {
+            m_pPopOnHide = nullptr;
+            movie->PopMenu();
+        }
+    }
     void GotFocus() override { Note("GotFocus"); }
     void LostFocus() override { Note("LostFocus"); }
     void OnEvent(VazeziRU::Event&) override { Note("OnEvent"); }
     std::vector<std::string>& m_rLog;
+    ZoreDA* m_pPopOnHide = nullptr;  // a Hide that pops the next menu itself
 };
 
 struct StackFixture : CMenuMovieFixture {
@@ -90,6 +98,24 @@ TEST(ZoreDAStack, SwitchReplacesTheTopAndPopAllHidesTopDown)
     EXPECT_EQ(f.log, (Log{"B.Hide", "D.Hide", "A.Hide"}));
     EXPECT_TRUE(f.menus->GetStack().empty());
     EXPECT_EQ(f.menus->GetContext(), f.menus->GetFlashRoot());
+}
+
+// A menu whose Hide pops the menu now on top (as the saving screen's does
+// when it resumes the game and the pause menu goes): each menu is hidden
+// once, in order, and the stack keeps the rest.
+TEST(ZoreDAStack, AHideThatPopsTakesTheNextMenuOnceAndHidesIt)
+{
+    StackFixture f;
+    f.d.m_pPopOnHide = f.menus.get();
+    f.menus->PushMenu("A");
+    f.menus->PushMenu("B");
+    f.menus->PushMenu("D");
+    f.log.clear();
+    f.menus->PopMenu();
+    EXPECT_EQ(f.log, (Log{"D.LostFocus", "D.Hide", "B.LostFocus", "B.Hide", "A.GotFocus", "A.GotFocus"}));
+    ASSERT_EQ(f.menus->GetStack().size(), 1u);
+    EXPECT_EQ(f.menus->GetStack()[0], &f.a);
+    EXPECT_EQ(f.b.m_iStatus, ZoreDA::HIDDEN);
 }
 
 TEST(ZoreDAStack, EventsReachTheMenuWhoseClipHoldsTheirCharacter)

@@ -46,6 +46,7 @@
 #include "mapobjects/nature/IDecoObject.h"
 #include "mapwriter/MissionMapWriter.h"
 #include "support/TempDir.h"
+#include "world/IFogging.h"
 #include "world/WorldManager.h"
 
 namespace {
@@ -114,12 +115,25 @@ TEST_F(GameAssemblyTest, AnEconomyAIFactoryTakenAwayIsNamed)
         << Lines(faults);
 }
 
+// Against lines of its own: one whose entry the program fills, one that
+// names no entry.
 TEST_F(GameAssemblyTest, ALaterFilledLineWhoseEntryIsFilledIsStale)
 {
+    InstallGameSubsystems(SSubsystemSet::Program());
+    CHeadlessGame game(m_sMap);
+    ASSERT_TRUE(game.Ok());
+    // A won game's reveal reaches the program's fog.
+    ASSERT_NE(GameStateHooks().RevealMap, nullptr);
+    ASSERT_NE(g_pFogging, nullptr);
+    EXPECT_FALSE(g_pFogging->GetRWM());
+    GameStateHooks().RevealMap();
+    EXPECT_TRUE(g_pFogging->GetRWM());
     const std::vector<std::string> faults =
-        CheckInGame(SSubsystemSet::Program(), [] { GameStateHooks().RevealMap = [] {}; });
+        CheckAssembly(SSubsystemSet::Program(), {{"GameStateHooks.RevealMap", 7}, {"GameStateHooks.NoSuchHook", 7}});
+    EXPECT_NE(std::string::npos, Lines(faults).find("GameStateHooks.RevealMap is filled but still listed"))
+        << Lines(faults);
     EXPECT_NE(std::string::npos,
-              Lines(faults).find("GameStateHooks.RevealMap is filled but still listed"))
+              Lines(faults).find("GameStateHooks.NoSuchHook is listed as filled later but is no entry"))
         << Lines(faults);
 }
 

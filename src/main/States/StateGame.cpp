@@ -350,6 +350,9 @@ void CStateGame::Resume()
             g_pSoundManager->ResumeMusic(false);
             g_pSoundManager->ResumeSounds();
         }
+        // The pause menu goes with the pages opened from it (the save
+        // slots, the load page): the game runs again under the HUD.
+        g_pGUIManager->PopAllAbove(pause);
         g_pGUIManager->PopMenu();
     }
     m_bFastForward = 0;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -168,9 +169,32 @@ void CScreenshotMode::Carry(const CTapScript::SAction& action)
     }
 }
 
+void CScreenshotMode::TimePass()
+{
+    const int64_t now = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    if (m_iLastPassUs >= 0) {
+        const int64_t pass = now - m_iLastPassUs;
+        m_iPassUsSum += pass;
+        if (pass > m_iPassUsWorst)
+            m_iPassUsWorst = pass;
+        ++m_iTimedPasses;
+    }
+    m_iLastPassUs = now;
+}
+
+void CScreenshotMode::ReportFrames() const
+{
+    const double mean = m_iTimedPasses ? static_cast<double>(m_iPassUsSum) / m_iTimedPasses / 1000.0 : 0.0;
+    std::printf("frames %d mean_ms %.3f worst_ms %.3f\n", m_iTimedPasses, mean,
+                static_cast<double>(m_iPassUsWorst) / 1000.0);
+}
+
 void CScreenshotMode::AfterPass(int pass, void* user)
 {
     CScreenshotMode& self = *static_cast<CScreenshotMode*>(user);
+    self.TimePass();
     if (self.m_pClock)
         self.m_pClock->Advance(self.m_uStepMs);
     if (g_pEvnEngine && g_pEvnEngine != self.m_pObserved) {
@@ -195,8 +219,10 @@ void CScreenshotMode::AfterPass(int pass, void* user)
         return;
     }
     if (self.m_sPath.empty()) {
-        if (self.m_cScript.Finished())
+        if (self.m_cScript.Finished() && !self.m_bQuitSent) {
+            self.ReportFrames();
             self.Quit();
+        }
         return;
     }
     if (self.m_bTaken || pass < self.m_iPass)

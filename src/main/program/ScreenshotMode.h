@@ -16,7 +16,10 @@
 // While the mode is on, standard output logs the menu that comes on top
 // ("menu <name>"), each event sent but the raw input, the timer and the
 // records' refreshes ("event <type> <wparam> <lparam>"), and each
-// screenshot ("shot <file>").
+// screenshot ("shot <file>"); when a tap script ends, the passes' wall-clock
+// times ("frames <count> mean_ms <mean> worst_ms <worst>"), a measurement
+// of the machine that nothing in the game reads.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +62,13 @@ private:
     IEventEngine* m_pObserved = nullptr;
     uint32_t m_uStepMs = 0;
     std::unique_ptr<platform::CManualClock> m_pClock;
+    // Wall-clock time between passes (steady clock, microseconds).
+    int64_t m_iLastPassUs = -1;
+    int64_t m_iPassUsSum = 0;
+    int64_t m_iPassUsWorst = 0;
+    int m_iTimedPasses = 0;
+    void TimePass();
+    void ReportFrames() const;
 };
 
 // Whether HOMLINGS_HEADLESS asks for the off-screen surface.
