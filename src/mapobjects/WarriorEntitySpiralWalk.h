@@ -23,7 +23,4 @@ public:
     int32_t m_iFoundY = 0;
     uint32_t m_uPlayerMask = 0;  // bit p - 1 for player p
     uint32_t m_uKindMask = 0;    // bit k for selection kind k
-
-private:
-    void FetchRows(int ring) const;
 };
