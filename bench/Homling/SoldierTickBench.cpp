@@ -6,12 +6,13 @@
 // fight; without (orders:0, the baseline beside it) they stand and guard.
 // Mean and worst tick (CPU time) against the 1.25 ms tick of game speed
 // 40: the target is a mean below half of it. Every repetition must end in
-// the same state. Each army also has 50 tower soldiers: window bowmen off
-// the war map in a line south of the armies, as a tower holds them, who
-// shoot at enemy soldiers within 20 elements (the walking armies pass
-// them).
+// the same state. Each army also has 50 tower soldiers: the start bowmen
+// of 17 big guard towers of the map in two rows south of its army (two at
+// the windows of each, one above its door), who shoot at enemy soldiers
+// within their reach (the walking armies pass them).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "headlessgame/HeadlessGame.h"
 #include "logic/Statistic.h"
 #include "main/GameRun.h"
+#include "mapobjects/BuildingTypes.h"
 #include "mapobjects/EntityEvent.h"
 #include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/IEntity.h"
@@ -28,7 +30,6 @@
 #include "mapobjects/Homling/HomlingWorld.h"
 #include "mapobjects/Homling/Homling.h"
 #include "mapobjects/Homling/roles/TowerSoldierRole.h"
-#include "mapobjects/WarMap.h"
 #include "mapwriter/MissionMapWriter.h"
 #include "world/WorldManager.h"
 #include "world/Y16X16.h"
@@ -49,6 +50,20 @@ std::string Map256()
         CHeadlessGame::UseGeneratedDataFolder(dir);
         mapwriter::SMissionMap m;
         m.side = kSide;
+        for (int player = 1; player <= 2; ++player)
+            for (int i = 0, left = kTowerSoldiers; left > 0; ++i) {
+                mapwriter::SMapBuilding tower;
+                tower.type = BUILDING_GUARDTOWERBIG;
+                // Two rows per player, the players' groups beyond each
+                // other's reach; the armies' goals lie around both.
+                tower.x = static_cast<uint16_t>((player == 1 ? 80 : 152) + 6 * (i % 9));
+                tower.y = static_cast<uint16_t>(60 + 7 * (i / 9));
+                tower.player = static_cast<uint8_t>(player);
+                tower.useSoldiers = true;
+                tower.soldiers[HOMLING_BOWMAN_01 - HOMLING_SWORDSMAN_01] = static_cast<uint8_t>(std::min(left, 3));
+                left -= 3;
+                m.buildings.push_back(tower);
+            }
         const std::string p = dir + "/soldiers256.map";
         mapwriter::MissionMapWriter(m).Write(p, nullptr);
         return p;
@@ -68,17 +83,14 @@ public:
                 if (id > 0)
                     m_vArmy[player - 1].push_back(id);
             }
+        // The towers' start soldiers.
         for (int player = 1; player <= 2; ++player)
-            for (int i = 0; i < kTowerSoldiers; ++i) {
-                const int id = g_cHomlingMgr.AddHomling(90 + 2 * i, player == 1 ? 60 : 63, player, HOMLING_BOWMAN_01, 0);
+            for (int id = g_cHomlingMgr.GetFirstHomlingId(player, HOMLING_BOWMAN_01); id != 0;) {
                 auto* u = dynamic_cast<CHomling*>(HomlingWorld::EntityOfKind(id, 1));
                 if (!u)
-                    continue;
-                CWarMap::RemoveEntity(*u);
-                u->NewRole(g_cHomlingMgr.CreateTowerSoldier());
-                static_cast<CTowerSoldier*>(u->Role())->SetTowerInfo(0, CTowerSoldier::POSITION_WINDOW, 2);
-                u->TakeWaitList();
-                ++m_iTowerSoldiers;
+                    break;
+                m_iTowerSoldiers += u->Role() && u->Role()->GetHomlingRole() == IHomlingRole::TOWER_SOLDIER_ROLE;
+                id = u->NextLink();
             }
     }
     int Soldiers() const { return static_cast<int>(m_vArmy[0].size() + m_vArmy[1].size()); }

@@ -130,8 +130,21 @@ void BM_EntityTableScan(benchmark::State& state)
     state.counters["changed"] = changed;
 }
 
+// The floor both pay: pausing and resuming the timer around the untimed
+// clearing, with nothing timed between.
+void BM_TimerFloor(benchmark::State& state)
+{
+    SWorld& w = World();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.ClearBits();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_HomlingFlagBitChange);
 BENCHMARK(BM_EntityTableScan);
+BENCHMARK(BM_TimerFloor);
 
 } // namespace
 

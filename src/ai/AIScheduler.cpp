@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ai/AIChunkPlaceTable.h"
 #include "baselib/IJ6Chunk.h"
 #include "baselib/QWException.h"
 
@@ -131,18 +132,6 @@ uint32_t CAIScheduler::Execute(uint32_t now, uint32_t budget)
     return total | delay << kCostBits;
 }
 
-void CAIScheduler::Append(CAIAgent* agent)
-{
-    CAIAgent* last = m_pHead;
-    while (last && last->m_pNext)
-        last = last->m_pNext;
-    agent->m_pPrevious = last;
-    agent->m_pNext = nullptr;
-    (last ? last->m_pNext : m_pHead) = agent;
-    agent->m_pScheduler = this;
-    ++m_iCount;
-}
-
 void CAIScheduler::ClearChunkPlaces()
 {
     for (CAIAgent* a = m_pHead; a; a = a->m_pNext)
@@ -163,19 +152,17 @@ void CAIScheduler::SaveOrder(IJ6Chunk& chunk) const
 void CAIScheduler::LoadOrder(IJ6Chunk& chunk)
 {
     const uint32_t n = chunk.LoadUnsigned32(0, static_cast<uint32_t>(m_iCount));
+    TAIChunkPlaceTable<CAIAgent> places;
+    for (CAIAgent* a = m_pHead; a; a = a->m_pNext)
+        places.Enter(a->m_uChunkPlace, a);  // a repeated place keeps the first
     std::vector<CAIAgent*> listed;
     listed.reserve(n);
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t place = chunk.LoadUnsigned32(1, 0xFFFFFFFFu);
-        CAIAgent* found = nullptr;
-        for (CAIAgent* a = m_pHead; a && !found; a = a->m_pNext)
-            if (a->m_uChunkPlace == place)
-                found = a;
+        CAIAgent* found = places.Take(place);
         if (!found)
-            throw CJ6InvalidMapException("AI scheduler: a place not in the list");
-        for (const CAIAgent* a : listed)
-            if (a == found)
-                throw CJ6InvalidMapException("AI scheduler: a place listed twice");
+            throw CJ6InvalidMapException(places.At(place) ? "AI scheduler: a place listed twice"
+                                                          : "AI scheduler: a place not in the list");
         listed.push_back(found);
     }
     for (size_t i = 1; i < listed.size(); ++i) {
@@ -185,16 +172,20 @@ void CAIScheduler::LoadOrder(IJ6Chunk& chunk)
             throw CJ6InvalidMapException("AI scheduler: an order not by tick and priority");
     }
     std::vector<CAIAgent*> others;
-    for (CAIAgent* a = m_pHead; a; a = a->m_pNext) {
-        bool isListed = false;
-        for (const CAIAgent* l : listed)
-            isListed = isListed || l == a;
-        if (!isListed)
+    for (CAIAgent* a = m_pHead; a; a = a->m_pNext)
+        if (places.At(a->m_uChunkPlace) != a || !places.Taken(a->m_uChunkPlace))
             others.push_back(a);
-    }
     RemoveAllAgents();
-    for (CAIAgent* a : listed)
-        Append(a);
+    // The listed ones in their order, each after the one before.
+    CAIAgent* last = nullptr;
+    for (CAIAgent* a : listed) {
+        a->m_pPrevious = last;
+        a->m_pNext = nullptr;
+        (last ? last->m_pNext : m_pHead) = a;
+        a->m_pScheduler = this;
+        ++m_iCount;
+        last = a;
+    }
     for (CAIAgent* a : others)
         Insert(a);
 }

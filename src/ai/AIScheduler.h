@@ -48,7 +48,6 @@ public:
 private:
     void Insert(CAIAgent* agent);
     void Unlink(CAIAgent* agent);
-    void Append(CAIAgent* agent);
 
     int32_t m_iCount = 0;
     CAIAgent* m_pHead = nullptr;

@@ -1,5 +1,6 @@
 #include "ai/AITaskForces.h"
 
+#include "ai/AIChunkPlaceTable.h"
 #include "ai/AITaskForce.h"
 #include "ai/AITaskForceSquad.h"
 #include "ai/IAIEnvironment.h"
@@ -221,32 +222,27 @@ void CAITaskForces::SaveOrder(IJ6Chunk& chunk)
 void CAITaskForces::LoadOrder(IJ6Chunk& chunk)
 {
     const uint32_t n = s_sRegistry.places;
-    std::vector<CAITaskForce*> byPlace(n + 1, nullptr);
+    TAIChunkPlaceTable<CAITaskForce> places;
     std::vector<CAITaskForce*> unplaced;
     for (CAITaskForce* tf = s_sRegistry.first; tf; tf = tf->m_pNext) {
-        if (tf->m_uChunkPlace == 0) {
+        if (tf->m_uChunkPlace == 0)
             unplaced.push_back(tf);
-            continue;
-        }
-        if (tf->m_uChunkPlace > n || byPlace[tf->m_uChunkPlace])
+        else if (tf->m_uChunkPlace > n || !places.Enter(tf->m_uChunkPlace, tf))
             throw CJ6InvalidMapException("AI task forces: a record loaded twice");
-        byPlace[tf->m_uChunkPlace] = tf;
     }
     for (uint32_t i = 1; i <= n; ++i)
-        if (!byPlace[i])
+        if (!places.At(i))
             throw CJ6InvalidMapException("AI task forces: a loaded task force is gone");
     chunk.LoadUnsigned32(n, n);
     const int32_t remainder = static_cast<int32_t>(chunk.LoadUnsigned32(0, 7));
     const uint32_t cursor = chunk.LoadUnsigned32(0, n);
     std::vector<CAITaskForce*> order;
     order.reserve(n + unplaced.size());
-    std::vector<bool> seen(n + 1, false);
     for (uint32_t i = 0; i < n; ++i) {
-        const uint32_t place = chunk.LoadUnsigned32(1, n);
-        if (seen[place])
+        CAITaskForce* tf = places.Take(chunk.LoadUnsigned32(1, n));
+        if (!tf)
             throw CJ6InvalidMapException("AI task forces: a place listed twice");
-        seen[place] = true;
-        order.push_back(byPlace[place]);
+        order.push_back(tf);
     }
     order.insert(order.end(), unplaced.begin(), unplaced.end());
     CAITaskForce* previous = nullptr;
@@ -258,7 +254,7 @@ void CAITaskForces::LoadOrder(IJ6Chunk& chunk)
     }
     s_sRegistry.remainder = remainder;
     if (cursor != 0)
-        s_sRegistry.cursor = byPlace[cursor];
+        s_sRegistry.cursor = places.At(cursor);
     else if (n != 0)
         s_sRegistry.cursor = nullptr;
 }

@@ -233,6 +233,15 @@ std::vector<SRecord> CommonRecords()
     tower.places = {{0, -20, 0, 1}, {-8, 0, 1, 0}, {8, 0, 2, 0}};
     tower.towerRange = 12;
     v.push_back(tower);
+    // Between the small tower and the castle: five places, the first above
+    // the door (ranged), two more ranged above, two melee below.
+    SRecord big = BuildingRecord("BUILDING_GUARDTOWERBIG", "HOUSE_KIND_MILITARY", 3, 3);
+    big.places = {{0, -26, 0, 1}, {-10, -14, 1, 1}, {10, -14, 2, 1}, {-10, 0, 3, 0}, {10, 0, 4, 0}};
+    big.towerRange = 14;
+    big.stone = 5;
+    big.board = 5;
+    big.gold = 1;
+    v.push_back(big);
     SRecord castle = BuildingRecord("BUILDING_CASTLE", "HOUSE_KIND_CASTLE", 4, 4);
     castle.places = {{0, -30, 0, 1}, {-12, -8, 1, 1}, {12, -8, 2, 0}, {-12, 8, 3, 0}, {12, 8, 4, 0}};
     castle.towerRange = 16;

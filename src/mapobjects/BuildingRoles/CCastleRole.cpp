@@ -28,7 +28,6 @@ IBuildingRole* CCastleRole::Create(int, int, bool)
 
 void CCastleRole::FillGfxInfo(CBuilding* b, SGfxObjectInfo& info)
 {
-    Update(b);
     SGfxObjectInfo castle;
     if (g_pGfxManager) {
         static SBuildingFX s_sCastleFx;

@@ -228,6 +228,7 @@ bool CMilitaryBuildingRole::SearchAttacker(const CBuilding* b) const
 
 void CMilitaryBuildingRole::LogicUpdate(CBuilding* b)
 {
+    Update(b);
     if (m_pInfo && b->m_uAmount < m_pInfo->m_uHitPoints && (LogicTick::NextRandomState() >> 16) <= kRegainLimit) {
         b->Increase(1);
         SetEffectDisplay(b->m_uAmount);
@@ -279,15 +280,16 @@ int CMilitaryBuildingRole::Decrease(int damage)
     return loss;
 }
 
+// The animations and the smoke step with the logic round, not with the
+// drawing, which changes no state: one step a round. The round's length
+// stands for the time since the last (the building's last update tick is
+// not saved, so a loaded game steps as the unbroken one).
 void CMilitaryBuildingRole::Update(CBuilding* b)
 {
+    b->m_iLastUpdateTick = static_cast<int32_t>(LogicTick::Now()) - kUpdateDelay;
     IBuildingRole::Update(b);
-    const uint32_t now = LogicTick::Now();
-    if (now != m_uLastDrawTick) {
-        m_uLastDrawTick = now;
-        if (m_bSmokeShown && m_iSmokeFrameCount > 0)
-            m_uEffectFrame = static_cast<uint8_t>((m_uEffectFrame + 1) % m_iSmokeFrameCount);
-    }
+    if (m_bSmokeShown && m_iSmokeFrameCount > 0)
+        m_uEffectFrame = static_cast<uint8_t>((m_uEffectFrame + 1) % m_iSmokeFrameCount);
 }
 
 void CMilitaryBuildingRole::OrderWarrior(CBuilding* b)

@@ -150,5 +150,4 @@ private:
     // The common steps of ThrowOutHomling after the place is emptied.
     void LetOut(CBuilding* building, int unit);
     void FillList(CMilitaryBuildingInfo& record, bool ranged) const;
-    uint32_t m_uLastDrawTick = 0;
 };

@@ -43,7 +43,6 @@ int CMilitaryBuildingRole::SmokeKind(int type)
 
 void CMilitaryBuildingRole::FillGfxInfo(CBuilding* b, SGfxObjectInfo& info)
 {
-    Update(b);
     if (g_pGfxManager) {
         SBuildingFX fx;
         for (int i = 0; i < SBuildingFX::kSlots; ++i)

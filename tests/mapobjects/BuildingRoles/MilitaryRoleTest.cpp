@@ -401,6 +401,29 @@ TEST_F(MilitaryRoleTest, ACastleShowsBothImagesItsSmokeRowSoldiersAndBanner)
     EXPECT_EQ(plain.m_sSecondFrame.m_iSprite, -1);
 }
 
+TEST_F(MilitaryRoleTest, DrawingChangesNoStateTheSmokeStepsWithTheLogicRound)
+{
+    CWarningScope texts({});
+    m_cGfx.m_iEffectFrames = 4;
+    for (int type : {static_cast<int>(BUILDING_GUARDTOWERSMALL), kCastle}) {
+        CBuilding* b = Tower(type == kCastle ? kX + 12 : kX, kY, 1, type);
+        Run(kFirst);
+        CMilitaryBuildingRole& r = Mil(b);
+        r.SetEffectDisplay(60);
+        ASSERT_TRUE(r.m_bSmokeShown);
+        const std::vector<uint8_t> before = Stored(r);
+        for (int frame = 0; frame < 3; ++frame) {
+            SGfxObjectInfo info;
+            r.FillGfxInfo(b, info);
+            Run(1);  // drawn again in a later tick
+        }
+        EXPECT_EQ(Stored(r), before) << type;
+        const int frame = r.m_uEffectFrame;
+        Run(CMilitaryBuildingRole::kUpdateDelay);
+        EXPECT_EQ(r.m_uEffectFrame, (frame + 1) % 4) << "one step a round, " << type;
+    }
+}
+
 TEST_F(MilitaryRoleTest, StoredFormsRoundTripOldVersionsLoadAndDamagedOnesThrow)
 {
     CWarningScope texts({});

@@ -318,6 +318,33 @@ TEST_F(TowerAndDonkeyTest, AWindowBowmanShootsAnEnemyOnItsLandAndIgnoresOneOnOth
     EXPECT_EQ(away->m_uAmount, 20);
 }
 
+TEST_F(TowerAndDonkeyTest, AWindowBowmanIgnoresEnemiesOnAThirdUnalliedPlayersLand)
+{
+    // Player 4, a team of its own, owns player 1's rows from column 23 on.
+    CAlliances::Init();
+    CAlliances::AddPlayer(1, 1);
+    CAlliances::AddPlayer(2, 2);
+    CAlliances::AddPlayer(3, 1);
+    CAlliances::AddPlayer(4, 3);
+    CAlliances::Lock();
+    Own(23, 0, 63, 40, 4);
+    Build();
+    CHomling* bowman = InTower(kBowman, 20, 36, CTowerSoldier::POSITION_WINDOW);
+    // Both other teams' units on player 4's land, nearer than the one of
+    // player 4 on player 1's land.
+    CHomling* second = Fighter(kSwordsman, 23, 36, 2);
+    CHomling* fourth = Fighter(kSwordsman, 24, 33, 4);
+    CHomling* home = Fighter(kSwordsman, 20, 31, 4);
+    ASSERT_TRUE(bowman && second && fourth && home);
+    CTowerSoldier& t = As<CTowerSoldier>(*bowman);
+    RunUpdate(*bowman);
+    EXPECT_EQ(t.m_iTargetEntity, home->m_uId) << "the nearer ones stand on a third player's land";
+    RunUpdate(*bowman);
+    EXPECT_LT(home->m_uAmount, 20);
+    EXPECT_EQ(second->m_uAmount, 20);
+    EXPECT_EQ(fourth->m_uAmount, 20);
+}
+
 TEST_F(TowerAndDonkeyTest, ASoldierCheckingInAtTheEndOfItsWalkLeavesItsReplacedRoleAlone)
 {
     CBuilding* tower = Add(30, 20);

@@ -1,7 +1,8 @@
 // Tower soldiers, a tower door and a donkey in a headless game of a
-// generated 80 x 80 map of two players, each at work at tick 1000: two
-// window bowmen of player 1 shoot at Viking swordsmen within their reach, the
-// door they stand by regains its health after a hit, and a donkey carries
+// generated 80 x 80 map of two players, each at work at tick 1000: the
+// bowmen of player 1's big guard tower (two at its windows, one above its
+// door) shoot at Viking swordsmen within their reach, the tower's door
+// regains its health after a hit, and a donkey carries
 // ammunition from a pile to a catapult that is ordered elsewhere while the
 // donkey is on its way. Two runs agree; a game saved at tick 1000 and loaded
 // by a fresh process reaches the saving run's hash at tick 2000; loads that
@@ -17,6 +18,7 @@
 #include "mapobjects/EntityEvent.h"
 #include "mapobjects/EntityEventTypes.h"
 #include "mapobjects/MapObjectMgr.h"
+#include "mapobjects/BuildingTypes.h"
 #include "mapobjects/Pile/CPileMgr.h"
 #include "mapobjects/VehicleMgr.h"
 #include "mapobjects/WarMap.h"
@@ -49,8 +51,16 @@ protected:
             m.homlings.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint8_t>(type),
                                   static_cast<uint8_t>(player)});
         };
-        unit(20, 44, kBowman, kRoman);
-        unit(22, 44, kBowman, kRoman);
+        // A big guard tower of player 1 with three start bowmen: the first
+        // above its door, the others at its windows.
+        mapwriter::SMapBuilding tower;
+        tower.type = BUILDING_GUARDTOWERBIG;
+        tower.x = 20;
+        tower.y = 44;
+        tower.player = kRoman;
+        tower.useSoldiers = true;
+        tower.soldiers[kBowman - kSwordsman] = 3;
+        m.buildings.push_back(tower);
         unit(10, 20, kDonkey, kRoman);
         s_sMap = s_pDir->Path() + "/towersdonkeys80.map";
         std::string error;
@@ -70,16 +80,6 @@ protected:
                     g_pTiling->ChangeOwner(x, y, owner);
             }
         g_pTiling->Update();
-        // The bowmen hold window places (no tower of the game takes them in
-        // yet), off the war map as a tower takes them; the door stands
-        // beside them.
-        for (CHomling* u : Units(kRoman, kBowman)) {
-            CWarMap::RemoveEntity(*u);
-            u->NewRole(g_cHomlingMgr.CreateTowerSoldier());
-            static_cast<CTowerSoldier*>(u->Role())->SetTowerInfo(0, CTowerSoldier::POSITION_WINDOW, 2);
-            u->TakeWaitList();
-        }
-        ASSERT_GT(g_cHomlingMgr.AddGuardHomling(16, 44, kRoman), 0);
         const int catapult = g_cVehicleMgr.AddVehicle(8, 10, kRoman, VEHICLE_WARMACHINE, 0, false);
         auto* k = dynamic_cast<CCatapult*>(CMapObjectMgr::GetEntity(catapult));
         ASSERT_NE(k, nullptr);
@@ -166,11 +166,14 @@ TEST_F(TowerDonkeyScenarioTest, AtTick1000EveryRoleIsAtWork)
     EXPECT_EQ(door->Role()->GetHomlingRole(), IHomlingRole::DOOR_ROLE);
     EXPECT_LT(door->m_uAmount, 50) << "regaining its health";
     EXPECT_GT(door->m_uAmount, 20);
-    int shooting = 0;
+    int shooting = 0, windows = 0;
     for (CHomling* u : Units(kRoman, kBowman)) {
         ASSERT_EQ(u->Role()->GetHomlingRole(), IHomlingRole::TOWER_SOLDIER_ROLE);
-        shooting += static_cast<CTowerSoldier*>(u->Role())->m_iLastFight > 0;
+        const auto* t = static_cast<CTowerSoldier*>(u->Role());
+        shooting += t->m_iLastFight > 0;
+        windows += t->m_uPositionKind == CTowerSoldier::POSITION_WINDOW;
     }
+    EXPECT_EQ(windows, 2) << "the tower's window places";
     EXPECT_GT(shooting, 0);
     ASSERT_NE(First(kRoman, kDonkey), nullptr);
     EXPECT_EQ(Donkey().m_bVehicleRun, 1) << "on its ammunition run";

@@ -421,6 +421,19 @@ TEST_F(BuildingInfoFilesTest, TheGeneratedSetLoadsOnceUntilCleared)
         EXPECT_EQ(Info(race, 17).m_iPileCount, 4);
         EXPECT_EQ(Info(race, 52).m_bWaterRows, 1);
         EXPECT_EQ(Info(race, 46).m_uPlaceCountB, 1);
+        // The big guard tower: the military role, three ranged places (the
+        // first above the door) and two melee, a reach between the small
+        // tower's and the castle's, costs between theirs.
+        const SBuildingInfos& big = Info(race, 47);
+        EXPECT_EQ(big.m_uRoleKind, 10);
+        EXPECT_EQ(big.m_uPlaceCount, 5);
+        EXPECT_EQ(big.m_uPlaceCountA, 2);
+        EXPECT_EQ(big.m_uPlaceCountB, 3);
+        EXPECT_EQ(big.m_iFirstPlaceB, 0);
+        EXPECT_GT(big.m_iTowerRange, Info(race, 46).m_iTowerRange);
+        EXPECT_LT(big.m_iTowerRange, Info(race, 48).m_iTowerRange);
+        EXPECT_GT(big.m_uHitPoints, Info(race, 46).m_uHitPoints);
+        EXPECT_LT(big.m_uHitPoints, Info(race, 48).m_uHitPoints);
         EXPECT_EQ(CBuildingInfoMgr::m_vTriggerInfos[race][16].m_uFrameCount, 8);
     }
     EXPECT_EQ(Info(3, 49).m_uRoleKind, 20);
