@@ -148,7 +148,7 @@ constexpr uint32_t kEcoSave = 10000;
 constexpr uint32_t kEcoEnd = 20000;
 constexpr uint32_t kEcoLogEnd = 30000;
 const char* const kEcoHashes[] = {"tick 10000 hash 261ccfa8c49ec824\n", "tick 20000 hash ed21b3db2fb14eba\n",
-                                  "tick 30000 hash 5ee84b4b092374e8\n"};
+                                  "tick 30000 hash 8ec80a3ce8d1694d\n"};
 const char* const kEcoLog[] = {"25508 5025 2 1 17301768 ok", "25933 5001 2 62 18350360"};
 
 std::vector<std::string> FileLines(const std::string& path)

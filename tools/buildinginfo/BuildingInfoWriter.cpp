@@ -164,6 +164,13 @@ std::vector<SRecord> CommonRecords()
     stone.workingRadius = 8;
     stone.products = {"JOB_STONECUTTER_WORK"};
     v.push_back(stone);
+    // No piles: its worker plants saplings in the working area.
+    SRecord forester = BuildingRecord("BUILDING_FORESTERHUT", "HOUSE_KIND_SIMPLE", 2, 2);
+    forester.worker = "HOMLING_FORESTER";
+    forester.tool = "GOOD_SHOVEL";
+    forester.workingRadius = 6;
+    forester.productionDelay = 2;
+    v.push_back(forester);
     SRecord hunter = BuildingRecord("BUILDING_HUNTERHUT", "HOUSE_KIND_GATHER", 2, 2);
     hunter.worker = "HOMLING_HUNTER";
     hunter.tool = "GOOD_BOW";
