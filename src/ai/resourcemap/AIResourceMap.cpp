@@ -180,6 +180,22 @@ inline bool Any(__m128i mask)
 }
 #endif
 
+// The resource bytes of sixteen elements in a row.
+void AddResources(SLandCount& c, const uint8_t* resources)
+{
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi8(0x0F);
+    const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(resources));
+    const __m128i kind = _mm_and_si128(_mm_srli_epi16(r, 4), low);
+    const __m128i amount = _mm_and_si128(r, low);
+    for (int k = 0; k < CAIResourceMap::kKinds; ++k)
+        c.sums[k] += SumBytes(_mm_and_si128(amount, _mm_cmpeq_epi8(kind, _mm_set1_epi8(static_cast<char>(k)))));
+#else
+    for (int k = 0; k < kSquareSide; ++k)
+        AddResource(c, resources[k]);
+#endif
+}
+
 // Sixteen elements of a row inside the map (flat: 1 where the element's
 // slope is below steep). The land bytes differ from element to element, so
 // no test is a branch; with SSE2 the sixteen go through in vector
@@ -189,7 +205,6 @@ void CountSegment(SLandCount& c, const T_GFX_MAP_ELEMENT* land, const uint8_t* f
 {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i low = _mm_set1_epi8(0x0F);
     __m128i words[4];
     for (int k = 0; k < 4; ++k)
         words[k] = _mm_and_si128(_mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(land) + k), 12),
@@ -215,13 +230,8 @@ void CountSegment(SLandCount& c, const T_GFX_MAP_ELEMENT* land, const uint8_t* f
     c.class4 += CountMask(_mm_and_si128(ground, is(2)));
     c.bits |= static_cast<uint8_t>((Any(water) ? 0x02 : 0) | (Any(is(2)) ? 0x20 : 0) | (Any(is(4)) ? 0x08 : 0) |
                                    (Any(is(5)) ? 0x10 : 0) | (Any(is(6)) ? 0x04 : 0) | (Any(is(8)) ? 0x40 : 0));
-    if (!resources)
-        return;
-    const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(resources));
-    const __m128i kind = _mm_and_si128(_mm_srli_epi16(r, 4), low);
-    const __m128i amount = _mm_and_si128(r, low);
-    for (int k = 0; k < CAIResourceMap::kKinds; ++k)
-        c.sums[k] += SumBytes(_mm_and_si128(amount, _mm_cmpeq_epi8(kind, _mm_set1_epi8(static_cast<char>(k)))));
+    if (resources)
+        AddResources(c, resources);
 #else
     uint8_t water = 0, dark = 0, flatGrass = 0, class1 = 0, class2 = 0, class3 = 0, class4 = 0;
     for (int k = 0; k < kSquareSide; ++k) {
@@ -241,8 +251,7 @@ void CountSegment(SLandCount& c, const T_GFX_MAP_ELEMENT* land, const uint8_t* f
     c.water += water, c.dark += dark, c.flat += flatGrass, c.steep += class1 - flatGrass;
     c.class1 += class1, c.class2 += class2, c.class3 += class3, c.class4 += class4;
     if (resources)
-        for (int k = 0; k < kSquareSide; ++k)
-            AddResource(c, resources[k]);
+        AddResources(c, resources);
 #endif
 }
 
@@ -394,9 +403,7 @@ void CAIResourceMap::ComputeResourceSums(int sx, int sy)
     SLandCount c;
     const uint8_t* resources = g_cWorld.m_pResources->m_pData;
     for (int y = sy * kSquareSide; y < (sy + 1) * kSquareSide; ++y) {
-        const int row = g_cWorld.WorldIdx(sx * kSquareSide, y);
-        for (int i = row; i < row + kSquareSide; ++i)
-            AddResource(c, resources[i]);
+        AddResources(c, resources + g_cWorld.WorldIdx(sx * kSquareSide, y));
     }
     StoreSums(Record(sx, sy), c);
 }
