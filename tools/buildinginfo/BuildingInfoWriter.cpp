@@ -178,6 +178,14 @@ std::vector<SRecord> CommonRecords()
     stone.workingRadius = 8;
     stone.products = {"JOB_STONECUTTER_WORK"};
     v.push_back(stone);
+    // No piles: its worker plants saplings in the working area. The size of
+    // the other huts, as the computer players plan it beside them.
+    SRecord forester = Hut("BUILDING_FORESTERHUT", "HOUSE_KIND_SIMPLE");
+    forester.worker = "HOMLING_FORESTER";
+    forester.tool = "GOOD_SHOVEL";
+    forester.workingRadius = 6;
+    forester.productionDelay = 2;
+    v.push_back(forester);
     SRecord hunter = BuildingRecord("BUILDING_HUNTERHUT", "HOUSE_KIND_GATHER", 2, 2);
     hunter.worker = "HOMLING_HUNTER";
     hunter.tool = "GOOD_BOW";
@@ -214,9 +222,6 @@ std::vector<SRecord> CommonRecords()
         house.residentMax = residents;
         v.push_back(house);
     }
-    // The forester's hut stands for the computer players, who plan it
-    // beside their woodcutters; its planting is not written.
-    v.push_back(Hut("BUILDING_FORESTERHUT", "HOUSE_KIND_SIMPLE"));
     SRecord store = BuildingRecord("BUILDING_STORAGEAREA", "HOUSE_KIND_STORAGE", 3, 3);
     for (int i = 0; i < 4; ++i)
         store.piles.push_back(Pile(-1 + i % 2 * 2, 1 + i / 2, "GOOD_NO_GOOD", 4));

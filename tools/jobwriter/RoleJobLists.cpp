@@ -88,7 +88,13 @@ const SListRow kRoleLists[] = {
     {"COME_TO_BARRACKS_AND_CHANGE_TYPE", "GO_TO_TARGET:C_WALK CHANGE_TYPE_AT_BARRACKS:C_WALK"},
     {"DIGGER", "WORK:D_WORK GO_TO_POS:D_WALK"},
     {"BUILDER", "GO_TO_POS:B_WALK WORK:B_WORK"},
-    {"WOODCUTTER_WORK", GATHER("WC_WALK", "WC_CUT_TREE", "WC_PICKUP_LOG", "WC_WALK_LOG", "LOG")},
+    // One cut fells the tree and four cut it up; the pick-up takes the last
+    // and leaves the remains: the search never finds a felled tree again, so
+    // one trip must finish it.
+    {"WOODCUTTER_WORK", "GO_TO_TARGET:WC_WALK WORK_ON_ENTITY:WC_CUT_TREE WORK_ON_ENTITY:WC_CUT_TREE "
+                        "WORK_ON_ENTITY:WC_CUT_TREE WORK_ON_ENTITY:WC_CUT_TREE WORK_ON_ENTITY:WC_CUT_TREE "
+                        "RESOURCE_GATHERING:WC_PICKUP_LOG GO_HOME:WC_WALK_LOG GO_TO_DESTINATION_PILE:WC_WALK_LOG "
+                        "PUT_GOOD:WC_PICKUP_LOG:LOG CHECKIN:WC_WALK"},
     {"STONECUTTER_WORK", GATHER("ST_WALK", "ST_HACK", "ST_PICKUP", "ST_WALK_STONE", "STONE")},
     {"FORESTER_PLANT", PLANT("F_WALK_TREE", "F_PLANT_SMALLTREE", "F_WALK")},
     {"FARMERGRAIN_HARVEST", GATHER("FG_WALK", "FG_CUT_GRAIN", "FG_PICKUP_GRAIN", "FG_WALK_GRAIN", "GRAIN")},

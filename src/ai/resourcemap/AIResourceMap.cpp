@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "baselib/ConfigStaticVarInt.h"
 #include "baselib/DbgReport.h"
 #include "world/WorldManager.h"
@@ -79,14 +83,14 @@ int Slope(const T_GFX_MAP_ELEMENT* land, int w, int h, int x, int y)
 struct SLandCount {
     int water = 0, dark = 0, flat = 0, steep = 0;
     int class1 = 0, class2 = 0, class3 = 0, class4 = 0;
-    unsigned int seen = 0;  // landscape nibbles that occur
+    uint8_t bits = 0;  // land bits of the landscape nibbles that occur
     int sums[CAIResourceMap::kKinds] = {};
 
     void Add(const SLandCount& o)
     {
         water += o.water, dark += o.dark, flat += o.flat, steep += o.steep;
         class1 += o.class1, class2 += o.class2, class3 += o.class3, class4 += o.class4;
-        seen |= o.seen;
+        bits |= o.bits;
         for (int k = 0; k < CAIResourceMap::kKinds; ++k)
             sums[k] += o.sums[k];
     }
@@ -97,7 +101,7 @@ inline void AddGround(SLandCount& c, const T_GFX_MAP_ELEMENT* land, const uint8_
     const int i = x + y * w;
     const int nibble = land[i].m_uLandscapeType >> 4;
     c.water += nibble == 0;
-    c.seen |= 1u << nibble;
+    c.bits |= kNibbleBit[nibble];
     const uint8_t flags = flagLayer[i];
     if (flags & kNotFree)
         return;
@@ -128,50 +132,181 @@ inline void AddResource(SLandCount& c, uint8_t byte)
         c.sums[byte >> 4] += byte & 0x0F;
 }
 
-// One row of a square: AddGround and AddResource for its 16 elements. Off
-// the map's one-element margin it is done without branches, every count in
-// a local (the land bytes differ from element to element, so branches would
-// guess wrong); the resource sums go to four sets by column, so that no
-// addition waits on the one before.
-void CountRow(SLandCount& c, const T_GFX_MAP_ELEMENT* land, const uint8_t* flagLayer, const uint8_t* resources, int w,
-              int h, int x0, int y)
+constexpr int kMaxSide = CAIResourceMap::kColumns * kSquareSide;
+
+uint8_t AbsDiff(uint8_t a, uint8_t b)
 {
-    if (y == 0 || y == h - 1 || x0 == 0 || x0 + kSquareSide >= w) {
-        for (int x = x0; x < x0 + kSquareSide; ++x) {
-            AddGround(c, land, flagLayer, w, h, x, y);
-            AddResource(c, resources[x + y * w]);
+    return static_cast<uint8_t>(std::max(a, b) - std::min(a, b));
+}
+
+// The heights of columns from..to - 1 of row y, in a byte row of their own.
+void Heights(uint8_t* out, const T_GFX_MAP_ELEMENT* land, int w, int y, int from, int to)
+{
+    const T_GFX_MAP_ELEMENT* row = land + y * w;
+    for (int x = from; x < to; ++x)
+        out[x] = row[x].m_uGfx0;
+}
+
+// Elements of squares sx0..sx1 - 1 (counts[0] the first) in map row y:
+// one of the map's first or last row, element by element.
+void CountEdgeRow(SLandCount* counts, const T_GFX_MAP_ELEMENT* land, const uint8_t* flagLayer, const uint8_t* resources,
+                  int w, int h, int y, int sx0, int sx1)
+{
+    for (int sx = sx0; sx < sx1; ++sx)
+        for (int x = sx * kSquareSide; x < (sx + 1) * kSquareSide; ++x) {
+            AddGround(counts[sx - sx0], land, flagLayer, w, h, x, y);
+            if (resources)
+                AddResource(counts[sx - sx0], resources[x + y * w]);
         }
-        return;
-    }
-    int water = 0, dark = 0, flat = 0, class1 = 0, class2 = 0, class3 = 0, class4 = 0;
-    unsigned int seen = 0;
-    int sums[4][CAIResourceMap::kKinds] = {};
-    const int row = y * w;
-    for (int x = x0; x < x0 + kSquareSide; ++x) {
-        const int i = row + x;
-        const int nibble = land[i].m_uLandscapeType >> 4;
+}
+
+#if defined(__SSE2__)
+// The 0xFF bytes of a mask, counted.
+inline int CountMask(__m128i mask)
+{
+    const __m128i s = _mm_sad_epu8(_mm_and_si128(mask, _mm_set1_epi8(1)), _mm_setzero_si128());
+    return _mm_cvtsi128_si32(s) + _mm_extract_epi16(s, 4);
+}
+
+inline int SumBytes(__m128i v)
+{
+    const __m128i s = _mm_sad_epu8(v, _mm_setzero_si128());
+    return _mm_cvtsi128_si32(s) + _mm_extract_epi16(s, 4);
+}
+
+inline bool Any(__m128i mask)
+{
+    return _mm_movemask_epi8(mask) != 0;
+}
+#endif
+
+// The resource bytes of sixteen elements in a row.
+void AddResources(SLandCount& c, const uint8_t* resources)
+{
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi8(0x0F);
+    const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(resources));
+    const __m128i kind = _mm_and_si128(_mm_srli_epi16(r, 4), low);
+    const __m128i amount = _mm_and_si128(r, low);
+    for (int k = 0; k < CAIResourceMap::kKinds; ++k)
+        c.sums[k] += SumBytes(_mm_and_si128(amount, _mm_cmpeq_epi8(kind, _mm_set1_epi8(static_cast<char>(k)))));
+#else
+    for (int k = 0; k < kSquareSide; ++k)
+        AddResource(c, resources[k]);
+#endif
+}
+
+// Sixteen elements of a row inside the map (flat: 1 where the element's
+// slope is below steep). The land bytes differ from element to element, so
+// no test is a branch; with SSE2 the sixteen go through in vector
+// registers. Without resources the sums are left alone.
+void CountSegment(SLandCount& c, const T_GFX_MAP_ELEMENT* land, const uint8_t* flags, const uint8_t* resources,
+                  const uint8_t* flat)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i words[4];
+    for (int k = 0; k < 4; ++k)
+        words[k] = _mm_and_si128(_mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(land) + k), 12),
+                                 _mm_set1_epi32(0x0F));
+    const __m128i nibble =
+        _mm_packus_epi16(_mm_packs_epi32(words[0], words[1]), _mm_packs_epi32(words[2], words[3]));
+    const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags));
+    const __m128i free = _mm_cmpeq_epi8(_mm_and_si128(f, _mm_set1_epi8(kNotFree)), zero);
+    const __m128i ground = _mm_and_si128(free, _mm_cmpeq_epi8(_mm_and_si128(f, _mm_set1_epi8(kDark)), zero));
+    auto is = [&nibble](int n) { return _mm_cmpeq_epi8(nibble, _mm_set1_epi8(static_cast<char>(n))); };
+    const __m128i grass = _mm_and_si128(ground, is(1));
+    const __m128i flatGrass =
+        _mm_and_si128(grass, _mm_cmpgt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(flat)), zero));
+    const __m128i water = is(0);
+    c.water += CountMask(water);
+    c.dark += CountMask(_mm_andnot_si128(ground, free));
+    const int class1 = CountMask(grass), flatCount = CountMask(flatGrass);
+    c.class1 += class1;
+    c.flat += flatCount;
+    c.steep += class1 - flatCount;
+    c.class2 += CountMask(_mm_and_si128(ground, is(4)));
+    c.class3 += CountMask(_mm_and_si128(ground, is(9)));
+    c.class4 += CountMask(_mm_and_si128(ground, is(2)));
+    c.bits |= static_cast<uint8_t>((Any(water) ? 0x02 : 0) | (Any(is(2)) ? 0x20 : 0) | (Any(is(4)) ? 0x08 : 0) |
+                                   (Any(is(5)) ? 0x10 : 0) | (Any(is(6)) ? 0x04 : 0) | (Any(is(8)) ? 0x40 : 0));
+    if (resources)
+        AddResources(c, resources);
+#else
+    uint8_t water = 0, dark = 0, flatGrass = 0, class1 = 0, class2 = 0, class3 = 0, class4 = 0;
+    for (int k = 0; k < kSquareSide; ++k) {
+        const uint8_t nibble = land[k].m_uLandscapeType >> 4;
+        const uint8_t free = (flags[k] & kNotFree) == 0;
+        const uint8_t ground = free & ((flags[k] & kDark) == 0);
         water += nibble == 0;
-        seen |= 1u << nibble;
-        const uint8_t flags = flagLayer[i];
-        const int free = (flags & kNotFree) == 0;
-        const int ground = free & ((flags & kDark) == 0);
         dark += free - ground;
-        const int grass = ground & (nibble == 1);
+        const uint8_t grass = ground & (nibble == 1);
         class1 += grass;
-        flat += grass & (InnerSlope(land, w, i) < kSteepFrom);
+        flatGrass += grass & flat[k];
         class2 += ground & (nibble == 4);
         class3 += ground & (nibble == 9);
         class4 += ground & (nibble == 2);
-        const uint8_t r = resources[i];
-        const int kind = r >> 4;
-        const int known = kind < CAIResourceMap::kKinds;
-        sums[x & 3][kind & (CAIResourceMap::kKinds - 1)] += (r & 0x0F) & -known;
+        c.bits |= kNibbleBit[nibble];
     }
-    c.water += water, c.dark += dark, c.flat += flat, c.steep += class1 - flat;
+    c.water += water, c.dark += dark, c.flat += flatGrass, c.steep += class1 - flatGrass;
     c.class1 += class1, c.class2 += class2, c.class3 += class3, c.class4 += class4;
-    c.seen |= seen;
-    for (int k = 0; k < CAIResourceMap::kKinds; ++k)
-        c.sums[k] += sums[0][k] + sums[1][k] + sums[2][k] + sums[3][k];
+    if (resources)
+        AddResources(c, resources);
+#endif
+}
+
+// The same for a row inside the map, with the heights of rows y - 1, y and
+// y + 1 in byte rows (up, mid, down; columns sx0 * 16 - 1 to sx1 * 16 as
+// far as the map goes): the slopes first, for the whole row at once.
+void CountInnerRow(SLandCount* counts, const T_GFX_MAP_ELEMENT* land, const uint8_t* flagLayer,
+                   const uint8_t* resources, const uint8_t* up, const uint8_t* mid, const uint8_t* down, int w, int y,
+                   int sx0, int sx1)
+{
+    const int x0 = sx0 * kSquareSide, x1 = sx1 * kSquareSide;
+    uint8_t flat[kMaxSide];
+    const int inner0 = std::max(x0, 1), inner1 = std::min(x1, w - 1);
+    for (int x = inner0; x < inner1; ++x) {
+        const uint8_t a = AbsDiff(mid[x - 1], mid[x + 1]);
+        const uint8_t b = AbsDiff(up[x], down[x]);
+        const uint8_t c = AbsDiff(up[x - 1], down[x + 1]);
+        flat[x] = std::max(a, std::max(b, c)) < kSteepFrom;
+    }
+    if (x0 == 0)
+        flat[0] = EdgeSlope(land, w, 0, y) < kSteepFrom;
+    if (x1 == w)
+        flat[w - 1] = EdgeSlope(land, w, w - 1, y) < kSteepFrom;
+    for (int sx = sx0; sx < sx1; ++sx) {
+        const int i = y * w + sx * kSquareSide;
+        CountSegment(counts[sx - sx0], land + i, flagLayer + i, resources ? resources + i : nullptr,
+                     flat + sx * kSquareSide);
+    }
+}
+
+// Squares sx0..sx1 - 1 of square row sy (counts[0] the first), row by row.
+void CountSquares(SLandCount* counts, const T_GFX_MAP_ELEMENT* land, const uint8_t* flagLayer, const uint8_t* resources,
+                  int w, int h, int sy, int sx0, int sx1)
+{
+    uint8_t rows[3][kMaxSide];
+    const int from = std::max(sx0 * kSquareSide - 1, 0), to = std::min(sx1 * kSquareSide + 1, w);
+    const int y0 = sy * kSquareSide;
+    uint8_t* up = rows[0];
+    uint8_t* mid = rows[1];
+    uint8_t* down = rows[2];
+    if (y0 > 0)
+        Heights(up, land, w, y0 - 1, from, to);
+    Heights(mid, land, w, y0, from, to);
+    for (int y = y0; y < y0 + kSquareSide; ++y) {
+        if (y + 1 < h)
+            Heights(down, land, w, y + 1, from, to);
+        if (y == 0 || y == h - 1)
+            CountEdgeRow(counts, land, flagLayer, resources, w, h, y, sx0, sx1);
+        else
+            CountInnerRow(counts, land, flagLayer, resources, up, mid, down, w, y, sx0, sx1);
+        uint8_t* spare = up;
+        up = mid;
+        mid = down;
+        down = spare;
+    }
 }
 
 // Bytes 32..39 of a record; with the shortcut a square of only water
@@ -182,11 +317,7 @@ void StoreLand(uint8_t* record, const SLandCount& c, bool waterShortcut)
     const int counts[7] = {c.dark, c.class1, c.class2, c.class3, c.class4, c.flat, c.steep};
     for (int k = 0; k < 7; ++k)
         record[CAIResourceMap::kDarkCount + k] = none ? 0 : static_cast<uint8_t>(std::min(counts[k], kCountMax));
-    uint8_t bits = c.water < kElements ? 0x01 : 0;
-    for (int n = 0; n < 16; ++n)
-        if (c.seen & 1u << n)
-            bits |= kNibbleBit[n];
-    record[CAIResourceMap::kLandBits] = bits;
+    record[CAIResourceMap::kLandBits] = static_cast<uint8_t>((c.water < kElements ? 0x01 : 0) | c.bits);
 }
 
 void StoreSums(uint8_t* record, const SLandCount& c)
@@ -227,9 +358,7 @@ void CAIResourceMap::Init()
     const uint8_t* resources = g_cWorld.m_pResources->m_pData;
     for (int sy = 0; sy < s_iSquares; ++sy) {
         SLandCount counts[kColumns];
-        for (int y = sy * kSquareSide; y < (sy + 1) * kSquareSide; ++y)
-            for (int sx = 0; sx < s_iSquares; ++sx)
-                CountRow(counts[sx], land, flagLayer, resources, s_iSide, s_iSide, sx * kSquareSide, y);
+        CountSquares(counts, land, flagLayer, resources, s_iSide, s_iSide, sy, 0, s_iSquares);
         for (int sx = 0; sx < s_iSquares; ++sx) {
             StoreSums(Record(sx, sy), counts[sx]);
             StoreLand(Record(sx, sy), counts[sx], true);
@@ -274,9 +403,7 @@ void CAIResourceMap::ComputeResourceSums(int sx, int sy)
     SLandCount c;
     const uint8_t* resources = g_cWorld.m_pResources->m_pData;
     for (int y = sy * kSquareSide; y < (sy + 1) * kSquareSide; ++y) {
-        const int row = g_cWorld.WorldIdx(sx * kSquareSide, y);
-        for (int i = row; i < row + kSquareSide; ++i)
-            AddResource(c, resources[i]);
+        AddResources(c, resources + g_cWorld.WorldIdx(sx * kSquareSide, y));
     }
     StoreSums(Record(sx, sy), c);
 }
@@ -307,8 +434,6 @@ void CAIResourceMap::CountLand(int sx, int sy, bool waterShortcut)
     const int w = static_cast<int>(g_cWorld.Width());
     const int h = static_cast<int>(g_cWorld.Height());
     SLandCount c;
-    for (int y = sy * kSquareSide; y < (sy + 1) * kSquareSide; ++y)
-        for (int x = sx * kSquareSide; x < (sx + 1) * kSquareSide; ++x)
-            AddGround(c, land, flagLayer, w, h, x, y);
+    CountSquares(&c, land, flagLayer, nullptr, w, h, sy, sx, sx + 1);
     StoreLand(Record(sx, sy), c, waterShortcut);
 }

@@ -165,7 +165,9 @@ bool CSimpleBuildingRole::Forester(CBuilding& b)
         b.RegisterForLogicUpdate(RoleWork::kPauseStep);
         return true;
     }
-    g_pDecoObjMgr->SetFlagsForObject(x, y, type);
+    // Reserved where it will stand, not where the worker stands to plant it
+    // (the worker clears the same element when it is released).
+    g_pDecoObjMgr->SetFlagsForObject(x - ax, y - ay, type);
     IEntity* u = CMapObjectMgr::GetEntity(m_uInhabitantId);
     if (!u || u->m_uKind != ENTITY_KIND_HOMLING)
         return false;

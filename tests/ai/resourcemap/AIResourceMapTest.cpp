@@ -212,6 +212,24 @@ TEST_F(ResourceMapTest, AGeneratedMapEqualsARecountAfterInitAndAfterFellingsAnd4
     EXPECT_EQ("", Differences());
 }
 
+// The notice recounts its square as Init counts it, at the map's edges too
+// (squares of only water aside: the notice counts their ground, Init not).
+TEST_F(ResourceMapTest, DarkLandNoticesOnAGeneratedMapEqualARecount)
+{
+    Generate(11);
+    CAIResourceMap::Init();
+    SRandom r{5};
+    for (int i = 0; i < 600; ++i) {
+        const int x = i % 3 == 0 ? (r.Next(2) ? 0 : 255) : r.Next(256), y = i % 5 == 0 ? (r.Next(2) ? 0 : 255) : r.Next(256);
+        const bool toDark = r.Next(2) != 0;
+        if ((CAIResourceMap::Record(x / 16, y / 16)[CAIResourceMap::kLandBits] & 0x01) == 0)
+            continue;
+        Flag(x, y, toDark ? 0x04 : 0);
+        CAIResourceMap::NotifyDarkLandChange(x, y, toDark);
+    }
+    EXPECT_EQ("", Differences());
+}
+
 TEST_F(ResourceMapTest, SlicesCoverTheMapIn48Runs)
 {
     const struct {
