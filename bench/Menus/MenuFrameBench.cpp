@@ -1,11 +1,11 @@
 // One frame of the main menu of the game's menu movie through the GUI
 // manager, update(16) and draw on Mesa's GLES 1.1 (llvmpipe, 320 x 480, off
 // screen) to glFinish, its texts localised in DejaVu Sans through FreeType;
-// beside it the HUD's frame over a running game (the soldier menu refreshed
-// every frame, the resource bar, three messages), and the soldier menu's
-// refresh against the same calls on characters found in advance; and the
-// front-end pages in motion (the Zovi Vurud list gliding, the credits
-// drifting, the media list flung) against the main menu's frame.
+// beside it the HUD's frame over a running game at speed 40 (the soldier
+// menu refreshed every frame, the resource bar, three messages), and the
+// soldier menu's refresh against the same calls on characters found in
+// advance; and the front-end pages in motion (the Zovi Vurud list gliding,
+// the credits drifting, the media list flung) against the main menu's frame.
 #include <benchmark/benchmark.h>
 
 #include <GLES/gl.h>
@@ -230,13 +230,24 @@ struct SHudGame {
         CEvn_Event e(type, w, l);
         m.gui.OnEvent(e);
     }
-    // What the logic sends each frame, then the frame.
+    // What the logic sends in one 16-ms frame at speed 40 (a tick lasts
+    // 50 / 40 ms, so 12.8 ticks a frame): the soldier menu refreshed every
+    // frame, and at every tick whose low four bits are 14 the open dialog's
+    // and the resource bar's fills; then the frame.
     void Frame()
     {
         Send(kRefreshContextMenu, 0, soldiers);
-        Send(kRefreshContextMenu, 0, resources);
+        for (fifths += 5 * 16 * kSpeed / 50; fifths >= 5; fifths -= 5) {
+            if ((++tick & 15) == 14) {
+                Send(kRefreshContextMenu, 0, soldiers);
+                Send(kRefreshContextMenu, 0, resources);
+            }
+        }
         m.Frame();
     }
+    static constexpr int kSpeed = 40;
+    uint32_t tick = 0;
+    int fifths = 0;  // fifths of a tick not yet run
 
     SGameMenus m;
     uint32_t soldiers = 0;

@@ -150,7 +150,7 @@ private:
     swfrt::character* InBox(const std::string& path) const;
     swfrt::character* InButtons(const std::string& path) const;
     static void SetShown(swfrt::character* clip, bool shown);
-    void ShowPanelSlot(int slot, int frame, int count);
+    void ShowPanelSlot(swfrt::character* panel, int slot, int frame, int count);
     void UpdateSoldierContext();
     void UpdateMagicContext();
     void LoadOrUnload(int command);

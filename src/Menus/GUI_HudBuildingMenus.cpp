@@ -98,6 +98,8 @@ bool GUI_Hud::GuiDlgBuildingSiteContextProc(int mode, int command, int)
         present += cost.m_uGood != 0;
     // A site needing none of the three shows the first frame.
     m_pOwner->GotoFrame(InfoBox(), present > 0 ? present - 1 : 0, false);
+    // The info box, looked up for this update: its slots are found below it.
+    character* box = InfoBox();
     int next = 0;
     for (int i = 0; i < CBuildingSiteInfo::kMaterials; ++i) {
         if (!r.m_aCosts[i].m_uGood)
@@ -105,7 +107,7 @@ bool GUI_Hud::GuiDlgBuildingSiteContextProc(int mode, int command, int)
         const int needed = r.m_aCosts[i].m_uCount;
         const int delivered = r.m_aDelivered[i].m_uCount;
         const std::string amount = std::to_string(delivered) + "/" + std::to_string(needed);
-        FillGoodsSlot(m_pOwner, InfoBox(), Slot("good", next++).c_str(), r.m_aCosts[i].m_uGood, amount.c_str(),
+        FillGoodsSlot(m_pOwner, box, Slot("good", next++).c_str(), r.m_aCosts[i].m_uGood, amount.c_str(),
                  delivered < needed ? kRed : kBlack);
     }
     m_pOwner->GotoFrame(m_pOwner->Find("Buttons.btnSwitchProduction.OnOff", ContextMenusClip()), r.m_uSwitchedOn ? 1 : 0,
@@ -125,10 +127,11 @@ bool GUI_Hud::GuiDlgResourceCollectorProc(int mode, int, int)
     if (mode == 0)
         ShowBuildingTooltip(r.m_uRace, r.m_uBuildingType);
     SwitchProduction(r);
-    if (InfoBox())
-        InfoBox()->set_visible(r.m_uGood >= 1);
+    character* box = InfoBox();
+    if (box)
+        box->set_visible(r.m_uGood >= 1);
     if (r.m_uGood >= 1)
-        FillGoodsSlot(m_pOwner, InfoBox(), "out_0", r.m_uGood, std::to_string(r.m_uAmount).c_str(), 0);
+        FillGoodsSlot(m_pOwner, box, "out_0", r.m_uGood, std::to_string(r.m_uAmount).c_str(), 0);
     return true;
 }
 
@@ -157,10 +160,11 @@ bool GUI_Hud::GuiDlgResourceUpgradeProc(int mode, int command, int)
     }
     SwitchProduction(r);
     // A negative amount is a shortage: its size in red.
+    character* box = InfoBox();
     const auto fill = [&](const char* prefix, const CResourceUpgradeInfo::SSlot* slots, int count) {
         for (int i = 0; i < count; ++i) {
             const int amount = static_cast<int8_t>(slots[i].m_uAmount);
-            if (!FillGoodsSlot(m_pOwner, InfoBox(), Slot(prefix, i).c_str(), static_cast<int8_t>(slots[i].m_uGood),
+            if (!FillGoodsSlot(m_pOwner, box, Slot(prefix, i).c_str(), static_cast<int8_t>(slots[i].m_uGood),
                           std::to_string(std::abs(amount)).c_str(), amount < 0 ? kRed : kBlack))
                 break;
         }
@@ -187,9 +191,10 @@ bool GUI_Hud::GuiDlgMilitaryBuildingContextProc(int mode, int, int)
     GuiServices().MilitaryPlaces(places[0], places[1]);
     const int race = PictureRace();
     // Upper and lower places alternate.
+    character* box = InfoBox();
     for (int i = 0; i < 5; ++i)
         for (int row = 0; row < 2; ++row) {
-            character* place = InBox(Slot(row ? "bottom_" : "top_", i));
+            character* place = box ? m_pOwner->Find(Slot(row ? "bottom_" : "top_", i).c_str(), box) : nullptr;
             const int value = places[row][i];
             if (!place)
                 continue;
@@ -268,9 +273,10 @@ bool GUI_Hud::GuiDlgBarrackContextProc(int mode, int command, int)
     if (!GuiServices().BarracksSlots)
         return true;
     GuiServices().BarracksSlots(goods, amounts);
+    character* box = InfoBox();
     for (int i = 0; i < 5; ++i) {
         const unsigned amount = amounts[i] < 0 ? 0u - static_cast<unsigned>(amounts[i]) : static_cast<unsigned>(amounts[i]);
-        if (!FillGoodsSlot(m_pOwner, InfoBox(), Slot("in_", i).c_str(), goods[i], std::to_string(amount).c_str()))
+        if (!FillGoodsSlot(m_pOwner, box, Slot("in_", i).c_str(), goods[i], std::to_string(amount).c_str()))
             break;
     }
     return true;
@@ -305,8 +311,9 @@ bool GUI_Hud::GuiDlgVehicleProductionContextProc(int mode, int command, int)
         ShowBuildingTooltip(r.m_uRace, r.m_uBuildingType);
     }
     SwitchProduction(r);
+    character* box = InfoBox();
     for (int i = 0; i < 3; ++i)
-        if (!FillGoodsSlot(m_pOwner, InfoBox(), Slot("in_", i).c_str(), r.m_aPiles[i].m_uGood,
+        if (!FillGoodsSlot(m_pOwner, box, Slot("in_", i).c_str(), r.m_aPiles[i].m_uGood,
                       std::to_string(static_cast<int8_t>(r.m_aPiles[i].m_uAmount)).c_str(), 0))
             break;
     SetEnabledConditional(m_pOwner->Find("Buttons.btnDestroyVehicleInProduction", ContextMenusClip()), 113,

@@ -94,10 +94,11 @@ void GUI_Hud::SetShown(swfrt::character* clip, bool shown)
         clip->set_visible(shown);
 }
 
-void GUI_Hud::ShowPanelSlot(int slot, int frame, int count)
+void GUI_Hud::ShowPanelSlot(swfrt::character* panel, int slot, int frame, int count)
 {
-    swfrt::character* unit = InBox(Path("Panel.unit%d", slot));
-    swfrt::character* amount = InBox(Path("Panel.amount%d", slot));
+    const std::string n = std::to_string(slot);
+    swfrt::character* unit = panel ? m_pOwner->Find(("unit" + n).c_str(), panel) : nullptr;
+    swfrt::character* amount = panel ? m_pOwner->Find(("amount" + n).c_str(), panel) : nullptr;
     const bool shown = count >= 1;
     SetShown(unit, shown);
     SetShown(amount, shown);
@@ -116,14 +117,16 @@ void GUI_Hud::UpdateSoldierContext()
         int slot, type;
     } order[kSoldierSlots] = {{0, 29}, {3, 32}, {6, s},      {1, 30}, {4, 33},  {7, s + 1},
                               {2, 31}, {5, 34}, {8, s + 2}, {9, 44}, {10, 45}};
+    // The panel, looked up for this update: its slots are found below it.
+    swfrt::character* panel = InBox("Panel");
     int next = 0;
     for (const auto& o : order) {
         const int count = g_cSoldierInfo.m_aSlots[o.slot].m_iCount;
         if (count >= 1)
-            ShowPanelSlot(next++, race * 61 + o.type, count);
+            ShowPanelSlot(panel, next++, race * 61 + o.type, count);
     }
     for (; next < kSoldierSlots; ++next)
-        ShowPanelSlot(next, 0, 0);
+        ShowPanelSlot(panel, next, 0, 0);
     const bool patrol = GuiServices().InputState && GuiServices().InputState() == 9;
     const SHealthSlot& priest = g_cSoldierInfo.m_aSlots[10];
     SetEnabledConditional(InButtons("btnHoldPosition"), 124, !patrol);
@@ -280,16 +283,17 @@ bool GUI_Hud::GuiDlgVehiclesContextProc(int mode, int command, int)
             }
         SetToolTipText(Text(kinds == 1 ? GuiVehicleTextId(LocalRace(), type, 0) : kTextVehicles));
     }
+    swfrt::character* panel = InBox("Panel");
     int next = 0;
     for (const auto& [type, count] : pairs) {
         m_pOwner->SetText(InBox("Panel.amount_mana"), Number(CurrentMana()).c_str(), false);
         if (count >= 1)
-            ShowPanelSlot(next++, type, count);
+            ShowPanelSlot(panel, next++, type, count);
         else
-            ShowPanelSlot(next, 0, 0);
+            ShowPanelSlot(panel, next, 0, 0);
     }
     for (; next < kVehicleSlots; ++next)
-        ShowPanelSlot(next, 0, 0);
+        ShowPanelSlot(panel, next, 0, 0);
     static const char* const kLabels[] = {"NONE", "UNLOAD", "LOAD", "LOAD_UNLOAD"};
     m_pOwner->GotoFrame(m_pOwner->Find("Buttons", ContextMenusClip()),
                         kLabels[(r.m_bOtherRaceWarMachine ? 2 : 0) + (r.m_bFerrySelected ? 1 : 0)], false);

@@ -270,26 +270,24 @@ const std::vector<character*>& VazeziRU::FindCharacters(character* from, const c
     return m_vCollector;
 }
 
-character* VazeziRU::FindShallowest(character* from, const char* segment)
+character* VazeziRU::FindShallowest(character* from, const char* segment, int length)
 {
-    // Names of another length are passed over without comparing their bytes.
-    const int length = static_cast<int>(std::strlen(segment));
-    const auto named = [&](character* ch) {
-        const swfrt::vx_string& name = ch->get_name();
-        return name.length() == length && length != 0 && std::memcmp(name.c_str(), segment, length) == 0;
-    };
-    // Most paths name a child: the first two levels are tried in place.
-    if (named(from))
+    if (length == 0)
+        return nullptr;
+    const swfrt::vx_string& own = from->get_name();
+    if (own.length() == length && std::memcmp(own.c_str(), segment, static_cast<size_t>(length)) == 0)
         return from;
     if (!IsSprite(from))
         return nullptr;
+    // Each clip's children are looked up by name through its display list's
+    // table; most paths name a child.
     swfrt::display_list& top = static_cast<swfrt::sprite_instance*>(from)->get_display_list();
-    for (int c = 0; c < top.size(); ++c)
-        if (character* child = top.get_character(c); child && named(child))
-            return child;
+    if (character* child = top.find_named(segment, length))
+        return child;
     // Level by level: the first level that holds the name has the shallowest
-    // matches, and within a level this order is the depth-first order, so
-    // the first match is the one a full depth-first collection takes.
+    // matches, and within a level the clips' order is the depth-first order,
+    // so the first clip with such a child holds the match a full depth-first
+    // collection takes.
     m_vCollector.clear();
     for (int c = 0; c < top.size(); ++c)
         if (character* child = top.get_character(c))
@@ -297,6 +295,12 @@ character* VazeziRU::FindShallowest(character* from, const char* segment)
     size_t levelStart = 0;
     while (levelStart < m_vCollector.size()) {
         const size_t levelEnd = m_vCollector.size();
+        for (size_t i = levelStart; i < levelEnd; ++i)
+            if (IsSprite(m_vCollector[i]))
+                if (character* child = static_cast<swfrt::sprite_instance*>(m_vCollector[i])
+                                           ->get_display_list()
+                                           .find_named(segment, length))
+                    return child;
         for (size_t i = levelStart; i < levelEnd; ++i) {
             if (!IsSprite(m_vCollector[i]))
                 continue;
@@ -305,9 +309,6 @@ character* VazeziRU::FindShallowest(character* from, const char* segment)
                 if (character* child = list.get_character(c))
                     m_vCollector.push_back(child);
         }
-        for (size_t i = levelEnd; i < m_vCollector.size(); ++i)
-            if (named(m_vCollector[i]))
-                return m_vCollector[i];
         levelStart = levelEnd;
     }
     return nullptr;
@@ -324,10 +325,7 @@ character* VazeziRU::Find(const char* path, character* from)
         // A segment longer than any instance name can match nothing.
         if (length > static_cast<size_t>(kMaxSegment))
             return nullptr;
-        char segment[kMaxSegment + 1];
-        std::memcpy(segment, p, length);
-        segment[length] = 0;
-        from = FindShallowest(from, segment);
+        from = FindShallowest(from, p, static_cast<int>(length));
         if (!from || !dot)
             return from;
         p = dot + 1;

@@ -180,9 +180,9 @@ protected:
         bool enabled = true;
     };
 
-    // The shallowest character at or below from named exactly segment; on a
-    // tie the first in depth-first order.
-    swfrt::character* FindShallowest(swfrt::character* from, const char* segment);
+    // The shallowest character at or below from named exactly the length
+    // bytes at segment; on a tie the first in depth-first order.
+    swfrt::character* FindShallowest(swfrt::character* from, const char* segment, int length);
     void SendSimpleEvent(swfrt::character* ch, int kind, float x, float y, int pressed, int controller);
     void ClearControllers();
     static void ClearTextFields(swfrt::character* ch);

@@ -7,6 +7,7 @@
 #include "swf/movie_definition.h"
 #include "swf/player.h"
 #include "swf/render_handler.h"
+#include "swf/sprite_instance.h"
 #include "swf/swfrt_standard_tables.h"
 
 namespace swfrt {
@@ -49,6 +50,9 @@ void character::set_name(const vx_string& name)
 {
     m_name = name;
     m_name.get_hashi();
+    // The parent's lookup table by exact name is made again.
+    if (character* parent = get_parent(); parent && parent->is(AS_SPRITE))
+        static_cast<sprite_instance*>(parent)->get_display_list().names_changed();
 }
 
 character::custom* character::get_or_make_custom()

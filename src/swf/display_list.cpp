@@ -1,6 +1,8 @@
 #include "swf/display_list.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "swf/render.h"
 #include "swf/root.h"
@@ -30,6 +32,44 @@ int display_list::find_index(const character* ch) const
             return i;
     }
     return -1;
+}
+
+namespace {
+
+uint32_t name_hash(const char* name, int length)
+{
+    uint32_t h = 2166136261u;
+    for (int i = 0; i < length; ++i)
+        h = (h ^ static_cast<uint8_t>(name[i])) * 16777619u;
+    return h;
+}
+
+} // namespace
+
+character* display_list::find_named(const char* name, int length) const
+{
+    if (m_named_stale) {
+        m_named.clear();
+        for (const smart_ptr<character>& ch : m_display_object_array) {
+            if (ch) {
+                const vx_string& n = ch->get_name();
+                m_named.push_back({name_hash(n.c_str(), n.length()), ch.get_ptr()});
+            }
+        }
+        // Stable: equal names keep their depth order.
+        std::stable_sort(m_named.begin(), m_named.end(),
+                         [](const named_entry& a, const named_entry& b) { return a.hash < b.hash; });
+        m_named_stale = false;
+    }
+    const uint32_t h = name_hash(name, length);
+    const named_entry* e = std::lower_bound(m_named.begin(), m_named.end(), h,
+                                            [](const named_entry& a, uint32_t key) { return a.hash < key; });
+    for (; e != m_named.end() && e->hash == h; ++e) {
+        const vx_string& n = e->ch->get_name();
+        if (n.length() == length && std::memcmp(n.c_str(), name, static_cast<size_t>(length)) == 0)
+            return e->ch;
+    }
+    return nullptr;
 }
 
 void display_list::index_name(character* ch)
@@ -84,6 +124,7 @@ void display_list::add_display_object(character* ch, int depth, bool replace_if_
     // Unload scripts of a replaced character may have changed the list.
     index = lower_bound(depth);
     m_display_object_array.insert(index, keep);
+    m_named_stale = true;
     index_name(ch);
     ch->execute_frame_tags(0, false);
     if (ch->has_keypress_event()) {
@@ -192,6 +233,7 @@ void display_list::remove(int index)
     const int now = find_index(ch.get_ptr());
     if (now >= 0)
         m_display_object_array.remove(now);
+    m_named_stale = true;
 }
 
 void display_list::clear()
@@ -199,6 +241,7 @@ void display_list::clear()
     while (!m_display_object_array.is_empty())
         remove(0);
     m_name_index.clear();
+    m_named_stale = true;
 }
 
 void display_list::clear_unaffected(const array<int>& depths)
@@ -232,6 +275,7 @@ void display_list::change_character_depth(character* ch, int depth)
     m_display_object_array.remove(index);
     ch->set_depth(depth);
     m_display_object_array.insert(lower_bound(depth), keep);
+    m_named_stale = true;
 }
 
 void display_list::swap_characters(character* a, character* b)
@@ -245,6 +289,7 @@ void display_list::swap_characters(character* a, character* b)
     smart_ptr<character> keep(m_display_object_array[ia]);
     m_display_object_array[ia] = m_display_object_array[ib];
     m_display_object_array[ib] = keep;
+    m_named_stale = true;
 }
 
 character* display_list::get_character_at_depth(int depth) const

@@ -1,6 +1,7 @@
 #pragma once
 // display_list: the children of a movie clip, ordered by depth, with a
-// case-insensitive index of their names. Place, move and remove tags and
+// case-insensitive index of their names and an exact one for lookups by
+// instance path. Place, move and remove tags and
 // the clip methods change it; every frame the clip advances it and draws
 // it, applying masks.
 #include "swf/character.h"
@@ -41,6 +42,11 @@ public:
     character* get_character_by_name(const vx_string& name) const;
     // Any letter case, through the index.
     character* get_character_by_name_i(const vx_stringi& name) const;
+    // Exact name of the given length, first in depth order, through a table
+    // made again at the first lookup after the list or a child's name changed.
+    character* find_named(const char* name, int length) const;
+    // A child was renamed: the exact table is made again.
+    void names_changed() { m_named_stale = true; }
     // One more than the largest of 16383 and every depth.
     int get_highest_depth() const;
 
@@ -63,6 +69,14 @@ private:
     array<smart_ptr<character>> m_display_object_array;
     array<smart_ptr<character>> m_advance_list;  // snapshot of the last advance
     stringi_hash<character*> m_name_index;
+    // The children by the hash of their exact name, in depth order within a
+    // hash; valid while not stale.
+    struct named_entry {
+        uint32_t hash;
+        character* ch;
+    };
+    mutable array<named_entry> m_named;
+    mutable bool m_named_stale = true;
 };
 
 } // namespace swfrt

@@ -5,6 +5,8 @@
 #include <GLES/gl.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "GuiManagerFixture.h"
@@ -17,8 +19,10 @@
 #include "main/GameSettings.h"
 #include "main/PlayerManager.h"
 #include "mapobjects/BuildingTypes.h"
+#include "mapobjects/PileTypes.h"
 #include "platform/HeadlessGL.h"
 #include "swf/character.h"
+#include "swf/get_fontfile.h"
 
 namespace {
 
@@ -195,6 +199,115 @@ TEST(GuiPixels, ContextMenuFramesAndBuildButtonsShowTheirNumbers)
                           img.c_str());
     }
     EXPECT_EQ(g_sBuildingMenu.m_aEntries[8].m_iBuildingType, BUILDING_VINYARD);
+}
+
+// DejaVu Sans for every font of the movie, so the texts are drawn.
+bool DejaVu(const char*, bool, bool, char* path, int size)
+{
+    const char* file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (static_cast<int>(std::strlen(file)) >= size)
+        return false;
+    std::strcpy(path, file);
+    return true;
+}
+
+// How many pixels of a clip's rectangle (movie pixels from its origin) are
+// red, and how many black, on the screen.
+struct SInk {
+    int red = 0;
+    int black = 0;
+};
+SInk InkIn(platform::CHeadlessGL& gl, CGuiManagerFixture& f, const char* path, int width, int height)
+{
+    SInk ink;
+    swfrt::character* ch = f.Clip(path);
+    if (!ch)
+        return ink;
+    const swfrt::matrix& m = ch->get_world_matrix();
+    const int mx = static_cast<int>(m.m_[0][2] / 20), my = static_cast<int>(m.m_[1][2] / 20);
+    for (int dy = 0; dy < height; ++dy) {
+        for (int dx = 0; dx < width; ++dx) {
+            int x, y;
+            ScreenOf(mx + dx, my + dy, x, y);
+            const platform::SRgba c = gl.ScreenPixel(x, y);
+            ink.red += c.r > 150 && c.g < 90 && c.b < 90;
+            ink.black += c.r < 60 && c.g < 60 && c.b < 60;
+        }
+    }
+    return ink;
+}
+
+// A building site's delivered amounts: short of boards in red, the stones
+// all there in black, on the info box's light ground.
+TEST(GuiPixels, SiteBoardAmountsAreRedWhenShortAndBlackWhenComplete)
+{
+    platform::CHeadlessGL gl;
+    if (!gl.IsValid())
+        GTEST_SKIP() << gl.Error();
+    swfrt::register_fontfile_callback(DejaVu);
+    {
+        CGuiManagerFixture f;
+        ASSERT_TRUE(f.loaded);
+        CPlayerManager::m_iLocalPlayer = 0;
+        CPlayerManager::m_cPlayerInfos[0].m_iRace = 0;
+        f.gui->ResetHud();
+        f.gui->PushMenu(GUI_Hud::GetInstance());
+        CBuildingSiteInfo& site = g_cBuildingSiteInfo;
+        site.Clear();
+        site.m_iInfoKind = 1;
+        site.m_aCosts[0] = {GOOD_BOARD, 5};
+        site.m_aDelivered[0] = {GOOD_BOARD, 3};
+        site.m_aCosts[1] = {GOOD_STONE, 5};
+        site.m_aDelivered[1] = {GOOD_STONE, 5};
+        CEvn_Event open(EventType::kOpenContextMenu, 0, static_cast<uint32_t>(InfoRecords::HandleOf(&site)));
+        f.gui->OnEvent(open);
+        Draw(f);
+        const SInk boards = InkIn(gl, f, "HUD.ContextMenus.InfoBox.good0.text", 10, 14);
+        const SInk stones = InkIn(gl, f, "HUD.ContextMenus.InfoBox.good1.text", 10, 14);
+        EXPECT_GT(boards.red, 3);
+        EXPECT_EQ(boards.black, 0);
+        EXPECT_GT(stones.black, 3);
+        EXPECT_EQ(stones.red, 0);
+        // Delivered in full, the boards turn black at the next refresh.
+        site.m_aDelivered[0].m_uCount = 5;
+        CEvn_Event refresh(EventType::kRefreshContextMenu, 0, static_cast<uint32_t>(InfoRecords::HandleOf(&site)));
+        f.gui->OnEvent(refresh);
+        Draw(f);
+        const SInk done = InkIn(gl, f, "HUD.ContextMenus.InfoBox.good0.text", 10, 14);
+        EXPECT_GT(done.black, 3);
+        EXPECT_EQ(done.red, 0);
+    }
+    swfrt::register_fontfile_callback(nullptr);
+}
+
+// The zoom knob drawn where the zoom puts it: 11.0, 19.0 and 27.0 put it
+// 60 px down, at its rest and 60 px up on its track.
+TEST(GuiPixels, ZoomKnobIsDrawnWhereTheZoomPutsIt)
+{
+    platform::CHeadlessGL gl;
+    if (!gl.IsValid())
+        GTEST_SKIP() << gl.Error();
+    CGuiManagerFixture f;
+    ASSERT_TRUE(f.loaded);
+    f.gui->ResetHud();
+    f.gui->PushMenu(GUI_Hud::GetInstance());
+    // The knob's middle at rest: its track's middle, 120 px down the screen.
+    const int rest = 120 + 8;
+    const struct {
+        int zoom, shift;
+    } cases[] = {{11 << 16, 60}, {19 << 16, 0}, {27 << 16, -60}};
+    for (const auto& c : cases) {
+        CEvn_Event zoom(EventType::kTriangleSizeSet, 0, static_cast<uint32_t>(c.zoom));
+        f.gui->OnEvent(zoom);
+        Draw(f);
+        for (int shift : {60, 0, -60}) {
+            int x, y;
+            ScreenOf(4 + 12, rest + shift, x, y);
+            const platform::SRgba p = gl.ScreenPixel(x, y);
+            const bool knob = std::abs(p.r - 0xC0) <= 2 && std::abs(p.g - 0xC0) <= 2 && std::abs(p.b - 0xC0) <= 2;
+            EXPECT_EQ(knob, shift == c.shift) << "zoom " << (c.zoom >> 16) << " looked " << shift << " px off";
+        }
+    }
 }
 
 } // namespace

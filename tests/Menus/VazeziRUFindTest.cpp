@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "MenuMovieFixture.h"
+#include "swf/as_value.h"
 #include "swf/character.h"
+#include "swf/display_list.h"
+#include "swf/sprite_instance.h"
 
 namespace {
 
@@ -35,6 +38,37 @@ TEST(VazeziRUFind, PartOfANameMatchesNothing)
     EXPECT_NE(f.menus->Find("R.btnOk", movie), nullptr);
     EXPECT_EQ(f.menus->Find(nullptr, movie), nullptr);
     EXPECT_EQ(f.menus->Find(std::string(300, 'a').c_str(), movie), nullptr);
+}
+
+// The lookup goes through each clip's table of its children's names: a
+// child renamed, removed or put in front of an equal name is found as the
+// list has it now, even when an earlier lookup found the old state.
+TEST(VazeziRUFind, RenamedRemovedAndReorderedChildrenAreFoundAsTheyAreNow)
+{
+    CMenuMovieFixture f("root R\nclip R.A\nclip R.B\nclip R.C.A\n");
+    ASSERT_TRUE(f.loaded);
+    swfrt::character* root = f.menus->Find("R", f.menus->GetFlashRoot());
+    ASSERT_NE(root, nullptr);
+    swfrt::character* a = f.menus->Find("A", root);
+    swfrt::character* b = f.menus->Find("B", root);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->get_parent(), root);
+    b->set_member("_name", swfrt::as_value("Z"));
+    EXPECT_EQ(f.menus->Find("B", root), nullptr);
+    EXPECT_EQ(f.menus->Find("Z", root), b);
+    // Two children of one name: the one first in depth order.
+    b->set_member("_name", swfrt::as_value("A"));
+    EXPECT_EQ(f.menus->Find("A", root), a);
+    swfrt::display_list& list = static_cast<swfrt::sprite_instance*>(root)->get_display_list();
+    list.swap_characters(a, b);
+    EXPECT_EQ(f.menus->Find("A", root), b);
+    // Both gone from the clip: the deeper A is the shallowest left.
+    list.remove_display_object(a);
+    list.remove_display_object(b);
+    swfrt::character* deeper = f.menus->Find("A", root);
+    ASSERT_NE(deeper, nullptr);
+    EXPECT_EQ(deeper->get_parent(), f.menus->Find("C", root));
 }
 
 TEST(VazeziRUFacade, ColourTransformKeepsRedAtHalfAlpha)

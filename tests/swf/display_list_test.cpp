@@ -131,6 +131,29 @@ TEST(DisplayList, NameIndexNeverNamesARemovedChild)
     EXPECT_EQ(l.list.get_character_by_name_i("after"), nullptr);
 }
 
+// The exact lookup by name: the first in depth order among equal names,
+// following additions at lower depths, depth changes, swaps and removals.
+TEST(DisplayList, ExactNameLookupFollowsTheDepthOrder)
+{
+    list_fixture l;
+    character* deep = l.make_char("slot");
+    l.list.add_display_object(deep, 5, true, nullptr, nullptr, nullptr, 0, 0);
+    EXPECT_EQ(l.list.find_named("slot", 4), deep);
+    EXPECT_EQ(l.list.find_named("slo", 3), nullptr);
+    EXPECT_EQ(l.list.find_named("Slot", 4), nullptr);  // letter case counts
+    character* shallow = l.make_char("slot");
+    l.list.add_display_object(shallow, 2, true, nullptr, nullptr, nullptr, 0, 0);
+    EXPECT_EQ(l.list.find_named("slot", 4), shallow);
+    l.list.change_character_depth(shallow, 9);
+    EXPECT_EQ(l.list.find_named("slot", 4), deep);
+    l.list.swap_characters(shallow, deep);
+    EXPECT_EQ(l.list.find_named("slot", 4), shallow);
+    l.list.remove_display_object(shallow);
+    EXPECT_EQ(l.list.find_named("slot", 4), deep);
+    l.list.clear();
+    EXPECT_EQ(l.list.find_named("slot", 4), nullptr);
+}
+
 TEST(DisplayList, MovesRemovesAndDepthChanges)
 {
     list_fixture l;

@@ -119,8 +119,10 @@ method HUD closeAllMenus
 method HUD closeMediaPlayer
 method HUD closeContextMenu
 clip HUD.btnMinimap arrow cmd=minimap arg=show_area
-clip HUD.Zoom rect=4,60,24,140
-clip HUD.Zoom.btnZoomSlider arrow rect=0,60,24,16 color=C0C0C0
+# The zoom knob's place is its offset from the middle of its track (the
+# HUD sets it from the zoom), so the track's origin is that middle.
+clip HUD.Zoom rect=4,120,24,16
+clip HUD.Zoom.btnZoomSlider arrow rect=0,0,24,16 color=C0C0C0
 clip HUD.btnBuildings arrow rect=4,290,40,26 color=A06030
 clip HUD.btnHomlings arrow rect=50,290,40,26 color=3060A0
 clip HUD.btnDeselect rect=4,290,40,26 color=A03030 cmd=deselect
