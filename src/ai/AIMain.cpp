@@ -226,6 +226,8 @@ void CAIMain::Save(IJ6Chunk& chunk)
         if (ai)
             ai->Scheduler().ClearChunkPlaces();
     chunk.SaveSignature(kSignature);
+    // First, so that the player AIs read it as it was when they are built.
+    CAIResourceMap::Save(chunk);
     g_cAIRegions.Save(chunk);
     g_cAIPlayersScriptVars.Save(chunk);
     // The evaluation's timing and results travel, so a loaded game goes on
@@ -262,6 +264,12 @@ void CAIMain::Load(IJ6Chunk& chunk)
     try {
         g_cAIPlayerEvaluations.EvaluateAllPlayers();
         chunk.LoadSignature(kSignature);
+        // A chunk without the resource map keeps the one Init counted.
+        const int at = chunk.Tell();
+        if (chunk.LoadUnsigned32() == CAIResourceMap::kSignature)
+            CAIResourceMap::Load(chunk);
+        else
+            chunk.Seek(at);
         g_cAIRegions.Load(chunk);
         g_cAIPlayersScriptVars.Load(chunk);
         m_cEvaluationAgent.Load(chunk);

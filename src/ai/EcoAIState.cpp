@@ -117,8 +117,9 @@ std::unique_ptr<CFilter> LoadFilter(IJ6Chunk& chunk, int maximum, uint32_t entry
     if (!LoadFlag(chunk, "economy AI: filter mark"))
         return nullptr;
     auto filter = std::make_unique<CFilter>(maximum);
-    // The filter keeps one entry past its maximum at most.
-    const uint32_t n = LoadCount(chunk, static_cast<uint32_t>(maximum) + 1, entryWords * 4, "economy AI: filter count");
+    // Past its maximum the filter only stops keeping entries: an entry that
+    // beats one further down still joins, so the list may be longer.
+    const uint32_t n = LoadCount(chunk, kMaxRecords, entryWords * 4, "economy AI: filter count");
     for (uint32_t i = 0; i < n; ++i)
         filter->Entries().addElement(loadEntry());
     const int kept = LoadInt(chunk, 0, static_cast<int>(n), "economy AI: filter kept");

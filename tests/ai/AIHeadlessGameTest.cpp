@@ -149,7 +149,7 @@ namespace {
 // a type the AI planned, at a place the placement check accepts then.
 constexpr uint32_t kEcoSave = 10000;
 constexpr uint32_t kEcoEnd = 20000;
-const char* const kEcoHashes[] = {"tick 10000 hash 0000000000000000\n", "tick 20000 hash 0000000000000000\n"};
+const char* const kEcoHashes[] = {"tick 10000 hash dc756b170da2baff\n", "tick 20000 hash 09b1fddf0f21019d\n"};
 const char* const kEcoLog[] = {
     "2188 5025 2 4 18415905 ok", "3508 5001 2 63 18350360",  "4988 5001 2 63 17301800",  "5208 5025 2 1 17236230 ok",
     "5218 5025 2 3 18874640 ok", "6533 5001 2 72 18350328",  "8498 5025 2 2 17170688 ok", "10118 5025 2 41 15728864 ok",
@@ -345,16 +345,18 @@ TEST_F(EconomyHeadlessGameTest, TheEconomyAIAloneBuildsTheSameInEveryRunAndAfter
     ASSERT_GT(block.begin, block.record);
     ASSERT_GT(block.end, block.begin);
 
-    // One field of the economy block read otherwise: the schedule's focus
-    // (the running search holds it) let go.
+    // One field of the economy block read otherwise: the schedule's focus,
+    // let go when a search holds it, else given to the first entry.
     size_t focus = 0;
     for (size_t i = block.begin; i + 4 <= block.end && !focus; i += 4)
         if (ByteOrder::GetLE32(body.data() + i) == 0xA5922021u)
             focus = i - 8;  // round robin, next key, focus, count, first entry
     ASSERT_GT(focus, block.begin);
-    ASSERT_NE(ByteOrder::GetLE32(body.data() + focus), 0u) << "the search holds the focus";
-    const std::string broken = Edited(save, "unfocused.sav", [focus](std::vector<uint8_t>& b) {
-        ByteOrder::PutLE32(b.data() + focus, 0);
+    const uint32_t held = ByteOrder::GetLE32(body.data() + focus);
+    const uint32_t firstKey = ByteOrder::GetLE32(body.data() + focus + 16);  // its signature and kind before it
+    ASSERT_NE(firstKey, 0u);
+    const std::string broken = Edited(save, "unfocused.sav", [focus, held, firstKey](std::vector<uint8_t>& b) {
+        ByteOrder::PutLE32(b.data() + focus, held ? 0u : firstKey);
     });
     const SRun unfocused = Run("--load " + broken + end);
     ASSERT_EQ(unfocused.status, 0);

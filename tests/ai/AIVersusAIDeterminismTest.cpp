@@ -122,12 +122,11 @@ TEST_F(AIVersusAIDeterminismTest, TwoRunsHashAlikeASaveLoadsIntoTheUnbrokenState
         ASSERT_EQ(l.hashes.size(), kLinesAfterSave);
     }
     EXPECT_EQ(loads[0].hashes, loads[1].hashes);
-    // Known gap, kept visible: from the first tick after the load the game
-    // goes another way than the unbroken run. The economy AI is made anew
-    // from the land when a game loads (its plans are not saved), so a
-    // place search the unbroken run had under way (the Viking's next
-    // woodcutter's hut at tick 12,001) is not continued, and the placement
-    // check's grids, saved with the buildings, differ at once.
+    // Known gap, kept visible: the computers' plans, searches and resource
+    // map travel in chunk 150 and every chunk still equals the unbroken
+    // run's 25 ticks after the load, but at tick 12,026 a task force takes
+    // another goal (and its members) than in the unbroken run, from state
+    // that no chunk holds yet; from there the game goes another way.
     size_t alike = 0;
     for (size_t i = 0; i < kLinesAfterSave; ++i)
         alike += loads[0].hashes[i] == first.hashes[kLines - kLinesAfterSave + i];

@@ -8,10 +8,14 @@
 //
 // Built once by Init; afterwards kept current by a slice of squares per
 // Update, at least the whole map every 48 calls, and by the two notices.
-// Nothing of it is saved.
+// Between two refreshes a record may lag the land, so the computer players'
+// chunk carries the records and the slice's cursor: a loaded game reads
+// what the unbroken one would.
 #include <cstdint>
 
 #include "ai/resourcemap/ResourceLandType.h"
+
+class IJ6Chunk;
 
 class CStaticConfigVarInt;
 
@@ -36,8 +40,17 @@ public:
     static constexpr int kTreeKind = 7;
     static constexpr int kRefreshRuns = 48;
 
+    static constexpr uint32_t kSignature = 0xA5903000u;
+    static constexpr uint32_t kEndSignature = 0xA5903001u;
+
     static void Init();
     static void Done();
+    // The records of the map's squares and the cursor, behind kSignature.
+    static void Save(IJ6Chunk& chunk);
+    // Reads what Save wrote after its signature, over a map Init built for
+    // the same world; raises CJ6InvalidMapException (nothing taken) for
+    // another number of squares or a cursor off the map.
+    static void Load(IJ6Chunk& chunk);
     static void Update();
     static void NotifyChange(int x, int y);
     static void NotifyResourceChange(int x, int y, int oldByte, int newByte);

@@ -7,7 +7,11 @@
 #include <cstring>
 #include <vector>
 
+#include "Utils/ByteOrder.h"
+#include "baselib/ChunkBytes.h"
 #include "baselib/ConfigStaticVarInt.h"
+#include "baselib/J6MemChunk.h"
+#include "baselib/QWException.h"
 #include "mapobjects/MapObjectsTestSupport.h"
 #include "mapobjects/WarMap.h"
 #include "world/WorldFlags.h"
@@ -392,3 +396,61 @@ TEST_F(ResourceMapTest, TheBuiltInValueOfARecord)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<uint8_t> Records()
+{
+    std::vector<uint8_t> v;
+    for (int sy = 0; sy < CAIResourceMap::SquaresPerSide(); ++sy)
+        for (int sx = 0; sx < CAIResourceMap::SquaresPerSide(); ++sx)
+            v.insert(v.end(), CAIResourceMap::Record(sx, sy), CAIResourceMap::Record(sx, sy) + CAIResourceMap::kRecordSize);
+    return v;
+}
+
+} // namespace
+
+// Records that lag the land between two refreshes come back from the block
+// as they were, with the slice's cursor, not as a fresh count; a block for
+// another map or with its cursor off the map is refused and changes nothing.
+TEST_F(ResourceMapTest, TheBlockCarriesRecordsThatLagTheLandAndTheCursor)
+{
+    Generate(3);
+    CAIResourceMap::Init();
+    for (int x = 0; x < 256; x += 3)
+        Res(x, 100) = Res(x, 100) == 0x71 ? 0 : 0x71;  // not noticed: the records lag
+    CAIResourceMap::Update();
+    const std::vector<uint8_t> lagging = Records();
+    const std::vector<uint8_t> bytes = SavedBytes([](IJ6Chunk& c) { CAIResourceMap::Save(c); });
+
+    auto load = [](const std::vector<uint8_t>& b) {
+        CJ6MemChunk in;
+        in.InitLoadData(b.data(), static_cast<unsigned int>(b.size()));
+        in.LoadSignature(CAIResourceMap::kSignature);
+        CAIResourceMap::Load(in);
+    };
+    CAIResourceMap::Init();
+    ASSERT_NE(Records(), lagging) << "a fresh count sees the changed land";
+    load(bytes);
+    EXPECT_EQ(Records(), lagging);
+    // The next slice is the one the saving map would have refreshed.
+    for (int run = 1; run < CAIResourceMap::kRefreshRuns; ++run)
+        CAIResourceMap::Update();
+    EXPECT_EQ("", Differences());
+
+    CAIResourceMap::Init();
+    const std::vector<uint8_t> fresh = Records();
+    const struct {
+        size_t at;
+        uint32_t value;
+    } damaged[] = {{4, 32}, {8, 16}, {12, 99}, {bytes.size() - 4, 0}};
+    for (const auto& d : damaged) {
+        std::vector<uint8_t> b = bytes;
+        ByteOrder::PutLE32(b.data() + d.at, d.value);
+        EXPECT_THROW(load(b), CJ6InvalidMapException) << d.at;
+        EXPECT_EQ(Records(), fresh) << d.at;
+    }
+    std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + 100);
+    EXPECT_THROW(load(cut), CJ6InvalidMapException);
+    EXPECT_EQ(Records(), fresh);
+}
