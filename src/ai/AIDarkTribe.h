@@ -5,12 +5,15 @@
 // border squares where dark meets changeable land and those of them the
 // gardeners work in, a short list of elements to convert next, and the
 // fully dark squares free for a farm. Land changes arrive one by one, so
-// nothing is rescanned per run. Not saved: rebuilt from the world whenever
-// the sector AI is made.
+// nothing is rescanned per run. Rebuilt from the world whenever the sector
+// AI is made; the lists' order depends on the changes' order, so the sector
+// AI's record carries them and a loaded game reads them as they were.
 //
 // A square is packed as sx | sy << 16, an element as x | y << 16.
 #include <cstddef>
 #include <cstdint>
+
+class IJ6Chunk;
 #include <list>
 #include <vector>
 
@@ -30,6 +33,11 @@ public:
     virtual int IsBuildingPositionAvailable(int type) = 0;
     virtual int InvokeBuilding(int type) = 0;
     virtual void UpdateLandChangement(int x, int y, bool toDark) = 0;
+    virtual void SaveState(IJ6Chunk& chunk) const = 0;
+    // Takes the saved lists in place of those built from the world; raises
+    // CJ6InvalidMapException (nothing taken) for a square or element off the
+    // map, a count beyond what the map holds or lists that do not pair.
+    virtual void LoadState(IJ6Chunk& chunk) = 0;
 
 protected:
     ~IAIDarkTribeEcoAI() = default;
@@ -68,6 +76,8 @@ public:
     int IsBuildingPositionAvailable(int type) override;
     int InvokeBuilding(int type) override;
     void UpdateLandChangement(int x, int y, bool toDark) override;
+    void SaveState(IJ6Chunk& chunk) const override;
+    void LoadState(IJ6Chunk& chunk) override;
 
     void InitDarkTribeElements();
     void AddToElementList(int square);

@@ -163,6 +163,9 @@ void CAIDarkTribeSectorAI::Save(IJ6Chunk& chunk)
     m_cShamans.Save(chunk);
     m_cSquadManager.Save(chunk);
     chunk.SaveUnsigned32(static_cast<unsigned int>(m_cSquadManager.Phase()));
+    chunk.SaveUnsigned32(m_pEcoAI ? 1u : 0u);
+    if (m_pEcoAI)
+        m_pEcoAI->SaveState(chunk);
     chunk.SaveSignature(kEndSignature);
 }
 
@@ -180,6 +183,8 @@ void CAIDarkTribeSectorAI::Load(IJ6Chunk& chunk)
     m_cSquadManager.Load(chunk);
     m_cSquadManager.SetPhase(
         version >= 2 ? static_cast<int>(chunk.LoadUnsigned32(0, CAIAgentDarkTribeSquadManager::kPhases - 1)) : 0);
+    if (version >= 3 && chunk.LoadUnsigned32(0, m_pEcoAI ? 1 : 0))
+        m_pEcoAI->LoadState(chunk);
     chunk.LoadSignature(kEndSignature);
 }
 

@@ -7,8 +7,9 @@
 // Record (32-bit words): 0xA5921000, version 1, the base record,
 // 0xA5920002, the attack agent's record, the base agent records of dark
 // gardeners, mushroom farms, recruitment, shamans and squad manager, then
-// (version 2) the squad manager's phase, 0xA5921001. Version 1 records
-// load with phase 0. The economy AI is rebuilt from the world.
+// (version 2) the squad manager's phase, (version 3) a mark and, with it,
+// the economy AI's lists, 0xA5921001. Version 1 records load with phase 0;
+// before version 3 the economy AI keeps what it rebuilt from the world.
 #include <cstdint>
 
 #include "ai/AIDarkTribeAgents.h"
@@ -21,7 +22,7 @@ public:
     static constexpr uint32_t kSignature = 0xA5921000u;
     static constexpr uint32_t kInnerSignature = 0xA5920002u;
     static constexpr uint32_t kEndSignature = 0xA5921001u;
-    static constexpr uint32_t kVersion = 2;
+    static constexpr uint32_t kVersion = 3;
     static constexpr uint32_t kAgentPeriod = 100;
     static constexpr int kMushroomFarm = 49;
     // AI events it handles.

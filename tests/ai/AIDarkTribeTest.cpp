@@ -321,15 +321,21 @@ TEST_F(AIDarkTribeTest, TheSectorRecordRoundTripsAndRefusesDamage)
     }
     const size_t fields = Find(bytes, CAIAgentDarkTribeAttack::kFieldsSignature);
     const size_t attack = Find(bytes, CAIAgentDarkTribeAttack::kSignature);
+    // The economy's lists: phase, mark, then their block.
+    const size_t lists = Find(bytes, 0xA5921010u);
     ASSERT_LT(fields + 8, bytes.size());
+    ASSERT_LT(lists + 16, bytes.size());
     const struct {
         const char* what;
         size_t at;
         uint32_t value;
     } damaged[] = {{"attack state 4", fields + 4, 4},
                    {"attack version 2", attack + 4, 2},
-                   {"sector version 3", 4, 3},
-                   {"squad phase 8", bytes.size() - 8, 8},
+                   {"sector version 4", 4, 4},
+                   {"squad phase 8", lists - 8, 8},
+                   {"lists mark 2", lists - 4, 2},
+                   {"squares per side", lists + 4, 65},
+                   {"temple square off the map", lists + 12, 0xFFFF},
                    {"inner signature", Find(bytes, CAIDarkTribeSectorAI::kInnerSignature), 0},
                    {"end signature", bytes.size() - 4, 0}};
     for (const auto& d : damaged) {
@@ -338,6 +344,15 @@ TEST_F(AIDarkTribeTest, TheSectorRecordRoundTripsAndRefusesDamage)
         ByteOrder::PutLE32(b.data() + d.at, d.value);
         CAIDarkTribeSectorAI copy(g_pAI->PlayerAI(kZovi), m_iTemple);
         EXPECT_THROW(Load(copy, b), CJ6InvalidMapException) << d.what;
+    }
+    // A version 2 record, without the lists, keeps those built from the world.
+    {
+        std::vector<uint8_t> b(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(lists - 4));
+        b.insert(b.end(), bytes.end() - 4, bytes.end());
+        ByteOrder::PutLE32(b.data() + 4, 2);
+        CAIDarkTribeSectorAI copy(g_pAI->PlayerAI(kZovi), m_iTemple);
+        EXPECT_NO_THROW(Load(copy, b));
+        EXPECT_EQ(Saved(copy), bytes);
     }
     for (size_t cut : {size_t{3}, bytes.size() / 2, bytes.size() - 1}) {
         std::vector<uint8_t> b(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));

@@ -2,8 +2,8 @@
 // Viking and a Maya computer and a Zovi Vurud) in the headless program:
 // two processes print the same hashes every 1000 ticks to 24,000 and log
 // the same commands; the save of tick 12,000 loads into the unbroken run's
-// state, two fresh processes continue it alike, and the same save with the
-// Zovi Vurud's attack record changed goes another way. Each run's command
+// state, two fresh processes continue it as the unbroken run does, and the
+// same save with the Zovi Vurud's attack record changed goes another way. Each run's command
 // log shows every computer's build and unit orders as executed by the
 // lockstep queue.
 #include <gtest/gtest.h>
@@ -60,7 +60,9 @@ protected:
     void SetUp() override
     {
         datagen::SDataFolderOptions o;
-        o.texts = o.sound = o.graphics = o.fonts = false;
+        // The sprite files stay: the units' tasks take their lengths from
+        // the sprite info's job animations, as in every real game.
+        o.texts = o.sound = o.fonts = false;
         ASSERT_TRUE(datagen::GenerateDataFolder(m_cDir.Path(), o));
         std::error_code ec;
         std::filesystem::create_directories(m_cDir.File("Save"), ec);
@@ -122,15 +124,11 @@ TEST_F(AIVersusAIDeterminismTest, TwoRunsHashAlikeASaveLoadsIntoTheUnbrokenState
         ASSERT_EQ(l.hashes.size(), kLinesAfterSave);
     }
     EXPECT_EQ(loads[0].hashes, loads[1].hashes);
-    // Known gap, kept visible: the computers' plans, searches and resource
-    // map travel in chunk 150 and every chunk still equals the unbroken
-    // run's 25 ticks after the load, but at tick 12,026 a task force takes
-    // another goal (and its members) than in the unbroken run, from state
-    // that no chunk holds yet; from there the game goes another way.
-    size_t alike = 0;
-    for (size_t i = 0; i < kLinesAfterSave; ++i)
-        alike += loads[0].hashes[i] == first.hashes[kLines - kLinesAfterSave + i];
-    RecordProperty("lines_after_the_load_alike_the_unbroken_run", std::to_string(alike));
+    // Each goes on as the unbroken run: the computers' plans and searches,
+    // the resource map and the Zovi Vurud economy's lists travel in chunk
+    // 150.
+    const std::vector<std::string> unbroken(first.hashes.end() - static_cast<long>(kLinesAfterSave), first.hashes.end());
+    EXPECT_EQ(loads[0].hashes, unbroken);
 
     // The Zovi Vurud's attack record read with another wanted number of
     // groups goes another way.
