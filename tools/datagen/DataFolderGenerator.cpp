@@ -97,6 +97,9 @@ struct SMapFile {
     bool playable;  // a complete mission map, not only its set-up
 };
 
+// The radius of the tutorial player's land.
+constexpr int kTutorialLand = 9;
+
 const SMapFile kMaps[] = {
     {"Map/Tutorial/tutorial01.edm", false, 1, true},
     {"Map/Tutorial/tutorial02.edm", false, 2, false},
@@ -469,6 +472,10 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
             }
             // The human's start goods, at the default start position.
             const int start = static_cast<int>(mission.side / 4);
+            // The tutorial's goal is a woodcutter's hut: the player's land
+            // holds room for one beside the castle and the storage area.
+            if (!m.campaign)
+                mission.shape = [start](mapwriter::SEditorWorld& w) { w.OwnHex(start, start, kTutorialLand, 1); };
             mission.piles = mapwriter::StartPiles(start, start);
             // The same script in the map and beside it: campaign and
             // tutorial games prefer the file.

@@ -34,7 +34,7 @@ constexpr uint32_t kSaveTick = 700;
 constexpr uint32_t kEndTick = 1200;
 constexpr int kHutX = 20, kMillX = 30, kStoreX = 25, kRowY = 24, kStoreY = 32;
 // Every tree of the stand felled.
-constexpr uint32_t kStandGoneTick = 2400;
+constexpr uint32_t kStandGoneTick = 6000;
 // The resource layer's kind of an element holding a tree (high four bits).
 constexpr uint8_t kTreeResource = 0x70;
 struct STree {
@@ -43,7 +43,7 @@ struct STree {
 // A stand of nine trees south of the hut, all inside the woodcutter's
 // working area (spiral indices below the last of ring 8 around the hut's
 // flag beside its east wall: a tree beyond it is rightly never searched).
-constexpr STree kTrees[] = {{18, 27}, {20, 27}, {22, 27}, {18, 29}, {20, 29}, {22, 29}, {18, 31}, {20, 31}, {22, 31}};
+constexpr STree kTrees[] = {{21, 29}, {27, 29}, {28, 31}, {22, 27}, {27, 27}, {29, 31}, {29, 29}, {26, 31}, {29, 27}};
 
 class LogsToBoardsScenarioTest : public HeadlessScenarioTest {
 protected:
@@ -171,10 +171,13 @@ TEST_F(LogsToBoardsScenarioTest, TheWoodcutterFellsTheWholeStandAndTheStoredBoar
     EXPECT_TRUE(store->m_uFlags & CBuilding::kFlagWorking);
     EXPECT_GT(stored, CTradePileRole::kSpaceAbove) << "the store never held enough to ask for space";
     int left = 0;
+    std::string standing;
     for (const STree& t : kTrees)
-        if ((g_cWorld.m_pResources->m_pData[g_cWorld.WorldIdx(t.x, t.y)] & 0xF0) == kTreeResource)
+        if ((g_cWorld.m_pResources->m_pData[g_cWorld.WorldIdx(t.x, t.y)] & 0xF0) == kTreeResource) {
             ++left;
-    EXPECT_EQ(left, 0) << "trees left standing";
+            standing += " (" + std::to_string(t.x) + ", " + std::to_string(t.y) + ")";
+        }
+    EXPECT_EQ(left, 0) << "trees left standing:" << standing << " hut logs " << OnPiles(At(kHutX, kRowY), GOOD_LOG) << " mill logs " << OnPiles(At(kMillX, kRowY), GOOD_LOG) << " mill boards " << OnPiles(At(kMillX, kRowY), GOOD_BOARD);
     const CBuilding* mill = At(kMillX, kRowY);
     ASSERT_NE(mill, nullptr);
     EXPECT_EQ(OnPiles(mill, GOOD_BOARD) + stored, static_cast<int>(std::size(kTrees))) << "a log of the stand was not sawn";

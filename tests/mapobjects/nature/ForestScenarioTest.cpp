@@ -81,13 +81,13 @@ protected:
             w.SetDecoration(kStoneX, kStoneY, 136);
         };
         m.buildings = {{32, 32, BUILDING_CASTLE, 1},         {44, 30, BUILDING_WOODCUTTERHUT, 1},
-                       {52, 34, BUILDING_FORESTERHUT, 1},    {22, 30, BUILDING_STONECUTTERHUT, 1},
+                       {52, 34, BUILDING_FORESTERHUT, 1},    {16, 30, BUILDING_STONECUTTERHUT, 1},
                        {kStoreX, kStoreY, BUILDING_STORAGEAREA, 1}};
         for (int i = 0; i < 6; ++i)
             m.homlings.push_back({static_cast<uint16_t>(28 + i), 37, HOMLING_CARRIER, 1});
         m.homlings.push_back({44, 34, HOMLING_WOODCUTTER, 1});
         m.homlings.push_back({52, 38, HOMLING_FORESTER, 1});
-        m.homlings.push_back({22, 34, HOMLING_STONECUTTER, 1});
+        m.homlings.push_back({16, 37, HOMLING_STONECUTTER, 1});
         s_sMap = s_pDir->Path() + "/forest128.map";
         std::string error;
         ASSERT_TRUE(mapwriter::MissionMapWriter(m).Write(s_sMap, &error)) << error;
