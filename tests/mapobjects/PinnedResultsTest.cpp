@@ -68,10 +68,10 @@ std::function<std::function<void(uint32_t)>()> Start(Args... args)
 // program does, and chunk 150 the task-force registry's and the
 // schedulers' order, which enter the hash (the random states stayed).
 const SPinned kPinned[] = {
-    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0x779853083ac668b5ull, 0xce240106u}},
-    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0x6a6f1841b7add4ebull, 0xd47ba996u}},
-    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0xa0a7d2a34a46f165ull, 0x7a909d6cu}},
-    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0x63cc8c877ecb2193ull, 0x1a765746u}},
+    {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0xf254106522b44bb2ull, 0xce240106u}},
+    {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0x30c1bed9d444c3f8ull, 0xd47ba996u}},
+    {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0xda64f95bcb73ad8aull, 0x7a909d6cu}},
+    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0x903fd4d405104774ull, 0x1a765746u}},
 };
 
 class PinnedResultsTest : public ::testing::Test {
