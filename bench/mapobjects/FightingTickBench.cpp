@@ -29,7 +29,7 @@ constexpr int kTicks = 2000;
 // the players' game records, which the headless game now makes as the
 // program does, and the AI's task-force and scheduler order (the random
 // state stayed).
-constexpr uint64_t kPinnedHash = 0x81947f673675af76ull;
+constexpr uint64_t kPinnedHash = 0xe75d59e2f8d5e8d9ull;
 constexpr uint32_t kPinnedRandom = 0x027041beu;
 
 std::string Map256()
