@@ -130,7 +130,7 @@ void EcoAITest::Start(const worldgen::SWorld& world, int race)
     ASSERT_TRUE(mapwriter::MissionMapWriter(m).Write(path, &error)) << error;
     m_pGame = std::make_unique<CHeadlessGame>(path);
     ASSERT_TRUE(m_pGame->Ok());
-    m_pDriver = std::make_unique<CCommandLog>(3);
+    m_pDriver = std::make_unique<CEcoCommandLog>(3);
 }
 
 CEcoManager& EcoAITest::Manager(int sector)

@@ -51,7 +51,7 @@ public:
 };
 
 // The real lockstep queue, recording what it delivers.
-class CCommandLog final : public CLockstepDriver {
+class CEcoCommandLog final : public CLockstepDriver {
 public:
     using CLockstepDriver::CLockstepDriver;
 };
@@ -103,7 +103,7 @@ protected:
 
     CAIEventQueue m_cQueue;
     CTestSectorAI m_cSectorAI;
-    std::unique_ptr<CCommandLog> m_pDriver;
+    std::unique_ptr<CEcoCommandLog> m_pDriver;
     std::unique_ptr<CHeadlessGame> m_pGame;
     std::vector<std::unique_ptr<CEcoManager>> m_vManagers;
     std::vector<CEcoSectorAI*> m_vFrames;

@@ -76,7 +76,7 @@ TEST(EcoManagerCommandTest, ACommandCarriesTheEngineTickOr0WithoutOne)
 {
     ASSERT_EQ(g_pEvnEngine, nullptr);
     EXPECT_EQ(CEcoManager::MakeCommand(5002, 7, 0, 2).m_uiTick, 0u);
-    CCommandLog driver(3);
+    CEcoCommandLog driver(3);
     driver.counter = 17;
     const CEvn_Logic c = CEcoManager::MakeCommand(5025, 3, 9, 2);
     EXPECT_EQ(c.m_uiTick, 17u);
