@@ -156,20 +156,6 @@ const char* const kEcoLog[] = {
     "11983 5025 2 1 18219270 ok", "12003 5001 2 86 18350328", "13538 5025 2 4 17301798 ok", "15893 5025 2 1 17498362 ok",
     "17353 5001 2 93 18350328", "17553 5025 2 2 17563909 ok", "19628 5025 2 4 17105178 ok", "19643 5001 2 99 17301800"};
 
-std::vector<std::string> FileLines(const std::string& path)
-{
-    std::vector<std::string> lines;
-    if (FILE* f = std::fopen(path.c_str(), "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f)) {
-            std::string l(line);
-            lines.push_back(l.substr(0, l.find('\n')));
-        }
-        std::fclose(f);
-    }
-    return lines;
-}
-
 // The number after the line's prefix, or -1 without such a line.
 int Reported(const SRun& run, const std::string& prefix)
 {

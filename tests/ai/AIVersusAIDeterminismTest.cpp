@@ -33,20 +33,6 @@ constexpr uint32_t kEnd = 24000;
 constexpr size_t kLines = kEnd / 1000;
 constexpr size_t kLinesAfterSave = (kEnd - kSave) / 1000;
 
-std::vector<std::string> FileLines(const std::string& path)
-{
-    std::vector<std::string> lines;
-    if (FILE* f = std::fopen(path.c_str(), "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f)) {
-            std::string l(line);
-            lines.push_back(l.substr(0, l.find('\n')));
-        }
-        std::fclose(f);
-    }
-    return lines;
-}
-
 size_t Find(const std::vector<uint8_t>& bytes, uint32_t word)
 {
     for (size_t i = 0; i + 4 <= bytes.size(); ++i)

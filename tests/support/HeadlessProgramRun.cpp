@@ -23,3 +23,17 @@ SHeadlessProgramRun RunHeadlessProgram(const std::string& program, const std::st
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
+
+std::vector<std::string> FileLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    if (FILE* f = std::fopen(path.c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            std::string l(line);
+            lines.push_back(l.substr(0, l.find('\n')));
+        }
+        std::fclose(f);
+    }
+    return lines;
+}
