@@ -34,54 +34,8 @@
 
 namespace {
 
-void MainMenuFrame(benchmark::State& state)
-{
-    platform::CHeadlessGL gl;
-    if (!gl.IsValid()) {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    swfrt::vx_timer::set_systime_source(menubench::NoTime);
-    const std::string path = "/tmp/homlings-bench-GUI-" + std::to_string(getpid()) + ".swf";
-    if (!GuiSwf::WriteFile(GuiSwf::GameManifest(), path)) {
-        state.SkipWithError("cannot write the movie");
-        return;
-    }
-    GuiServices().LoadTexture = nullptr;
-    GuiServices().GetString = [](int) { return "Play the game"; };
-    swfrt::register_fontfile_callback(menubench::FontFile);
-    {
-        CGUIManager gui;
-        if (!gui.LoadSWF(path.c_str())) {
-            state.SkipWithError("no movie");
-            return;
-        }
-        gui.Reset();
-        gui.SetScreenOrientation(1);
-        gui.ProcessLocalization();
-        gui.SwitchMenu(GUI_MenuMain::GetInstance());
-        gui.update(16);
-        gui.draw();
-        glFinish();
-        for (auto _ : state) {
-            gui.update(16);
-            gui.draw();
-            glFinish();
-        }
-    }
-    std::remove(path.c_str());
-    ResetGuiServices();
-    swfrt::register_fontfile_callback(nullptr);
-    swfrt::vx_timer::set_systime_source(nullptr);
-}
-BENCHMARK(MainMenuFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->DisplayAggregatesOnly(true);
-
-// A front-end page in motion, update(16) and draw to glFinish as the main
-// menu's frame above: before each frame `keep` keeps the page moving.
+// A front-end page, update(16) and draw to glFinish: before each frame
+// `keep` keeps the page moving (the main menu stands still).
 template <typename Keep>
 void FrontEndFrames(benchmark::State& state, GUI_Base* page, Keep keep)
 {
@@ -91,7 +45,7 @@ void FrontEndFrames(benchmark::State& state, GUI_Base* page, Keep keep)
         return;
     }
     swfrt::vx_timer::set_systime_source(menubench::NoTime);
-    const std::string path = "/tmp/homlings-bench-GUI-frontend-" + std::to_string(getpid()) + ".swf";
+    const std::string path = "/tmp/homlings-bench-GUI-" + std::to_string(getpid()) + ".swf";
     if (!GuiSwf::WriteFile(GuiSwf::GameManifest(), path)) {
         state.SkipWithError("cannot write the movie");
         return;
@@ -125,6 +79,16 @@ void FrontEndFrames(benchmark::State& state, GUI_Base* page, Keep keep)
     swfrt::register_fontfile_callback(nullptr);
     swfrt::vx_timer::set_systime_source(nullptr);
 }
+
+void MainMenuFrame(benchmark::State& state)
+{
+    FrontEndFrames(state, GUI_MenuMain::GetInstance(), [](CGUIManager&) {});
+}
+BENCHMARK(MainMenuFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
 
 float ClipY(CGUIManager& gui, const char* path)
 {
