@@ -294,9 +294,9 @@ void CSubProblemSolveEvent::SaveState(IJ6Chunk& chunk) const
 void CSubProblemSolveEvent::LoadState(IJ6Chunk& chunk)
 {
     LoadProblem(chunk);
-    // Only marked here: the schedule's load sets the pointer, and nothing
-    // reads it before.
-    m_pPlanner = LoadFlag(chunk, "economy AI: planner mark") ? reinterpret_cast<CQuorrelAI*>(this) : nullptr;
+    // Only marked here: the schedule's load sets the pointer.
+    m_pPlanner = nullptr;
+    m_bPlannerMarked = LoadFlag(chunk, "economy AI: planner mark");
     m_pOptions = LoadOptions(chunk);
 }
 
@@ -625,7 +625,8 @@ void CSchedule::LoadState(IJ6Chunk& chunk)
         if (e->m_iKind != IScheduleEntry::KIND_SUB_PROBLEM)
             continue;
         auto* sub = static_cast<CSubProblemSolveEvent*>(e);
-        const bool had = sub->m_pPlanner != nullptr;
+        const bool had = sub->m_bPlannerMarked;
+        sub->m_bPlannerMarked = false;
         sub->m_pPlanner = nullptr;
         IScheduleEntry* main = GetSchedEntry(GetMainProblemSolve(sub->m_iKey));
         if (had && main && main->m_iKind == IScheduleEntry::KIND_MAIN_PROBLEM)

@@ -21,5 +21,8 @@ public:
     void LoadState(IJ6Chunk& chunk) override;
 
     CQuorrelAI* m_pPlanner;  // the main event's
+    // Set by a load: the saved event had a planner, which the schedule's
+    // load takes from the main event once every entry is read.
+    bool m_bPlannerMarked = false;
     std::unique_ptr<COptimizeOptions> m_pOptions;
 };
