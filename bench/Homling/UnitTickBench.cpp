@@ -10,10 +10,11 @@
 // CGameRun::Run through the headless game). The mix (inside, carrying,
 // idle) is counted at the end.
 //
-// Beside it, the same game with every unit called each tick as a design
-// without the update wheel would: each unit is looked up and its role
-// called, which returns unless the unit is due (the due ones are then
-// updated by the wheel, so their work is the same). Targets: a mean tick
+// Beside it, in the same run, every unit called before each tick as a
+// design without the update wheel would: each unit is looked up and its
+// role called, which returns unless the unit is due (the due ones are then
+// updated by the wheel, so their work is the same); the baseline's tick is
+// the tick plus those calls. Targets: a mean tick
 // under 2.5 ms and a worst under 25 ms of the 50 ms budget at 10,000
 // units, and the wheel 1.5 times cheaper than calling every unit. Also
 // 1,000 and 32,767.
@@ -241,18 +242,33 @@ SMix Count()
     return m;
 }
 
+// Mean and worst of the ticks with the wheel alone and with every unit
+// called before each of them, in the same run (the calls only read).
+struct STimes {
+    double wheel = 0.0, wheelWorst = 0.0, everyUnit = 0.0, everyUnitWorst = 0.0;
+    long ticks = 0, due = 0;
+
+    void Add(double tickMs, double callMs, int dueNow)
+    {
+        wheel += tickMs;
+        wheelWorst = std::max(wheelWorst, tickMs);
+        everyUnit += tickMs + callMs;
+        everyUnitWorst = std::max(everyUnitWorst, tickMs + callMs);
+        ++ticks;
+        due += dueNow;
+    }
+};
+
 void BM_UnitTick(benchmark::State& state)
 {
     const int units = static_cast<int>(state.range(0));
-    const bool callAll = state.range(1) != 0;
     const std::string map = Map(units);
     if (map.empty()) {
         state.SkipWithError("the units do not fit the map");
         return;
     }
-    bench::CTickTimes times;
+    STimes times;
     SMix mix;
-    long due = 0;
     for (auto _ : state) {
         state.PauseTiming();
         CHeadlessGame game(map);
@@ -264,33 +280,36 @@ void BM_UnitTick(benchmark::State& state)
         for (int t = 0; t < kSettle; ++t)
             game.Tick();
         state.ResumeTiming();
-        for (int t = 0; t < kTimed; ++t)
-            times.Time([&] {
-                if (callAll)
-                    due += CallEveryUnit();
-                game.Tick();
-            });
+        for (int t = 0; t < kTimed; ++t) {
+            const double a = bench::CpuMs();
+            const int due = CallEveryUnit();
+            const double b = bench::CpuMs();
+            game.Tick();
+            times.Add(bench::CpuMs() - b, b - a, due);
+        }
         state.PauseTiming();
         mix = Count();
         state.ResumeTiming();
     }
+    const double ticks = static_cast<double>(std::max(times.ticks, 1L));
     state.counters["units"] = mix.units;
     state.counters["inside"] = mix.inside;
     state.counters["carrying"] = mix.carrying;
     state.counters["idle"] = mix.idle;
     state.counters["other"] = mix.other;
-    if (callAll)
-        state.counters["due_per_tick"] = static_cast<double>(due) / (static_cast<double>(kTimed) * state.iterations());
-    times.Report(state, 50.0);
+    state.counters["due_per_tick"] = static_cast<double>(times.due) / ticks;
+    state.counters["budget_ms"] = 50.0;
+    state.counters["mean_tick_ms"] = times.wheel / ticks;
+    state.counters["worst_tick_ms"] = times.wheelWorst;
+    state.counters["every_unit_mean_ms"] = times.everyUnit / ticks;
+    state.counters["every_unit_worst_ms"] = times.everyUnitWorst;
+    state.counters["wheel_cheaper_x"] = times.wheel > 0.0 ? times.everyUnit / times.wheel : 0.0;
 }
 BENCHMARK(BM_UnitTick)
-    ->ArgNames({"units", "call_all"})
-    ->Args({1000, 0})
-    ->Args({1000, 1})
-    ->Args({10000, 0})
-    ->Args({10000, 1})
-    ->Args({32767, 0})
-    ->Args({32767, 1})
+    ->ArgName("units")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)
