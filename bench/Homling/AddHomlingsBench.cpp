@@ -100,13 +100,8 @@ void BM_AddHomlings(benchmark::State& state)
     state.counters["made"] = made;
     state.counters["call_ms"] = total / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_AddHomlings)
-    ->ArgName("spiral")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->DisplayAggregatesOnly(true);
+// The scan first: the spiral's runs compare their game with its.
+BENCHMARK(BM_AddHomlings)->ArgName("spiral")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->Repetitions(5)->DisplayAggregatesOnly(true);
 
 } // namespace
