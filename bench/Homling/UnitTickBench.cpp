@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "../BenchSupport.h"
 #include "datagen/DataFolderGenerator.h"
@@ -192,15 +193,24 @@ void StoreBoardsAndStones()
                     store->SwitchGood(good, 1);
 }
 
-// Every unit looked up and its role called, as a design without the wheel
-// would each tick; the role returns unless the unit is due. It runs before
-// the tick, whose wheel then updates the due ones: their work is counted
-// once.
-int CallEveryUnit()
+// The units of the game, as a design without the wheel would keep them.
+std::vector<uint16_t> UnitIds()
+{
+    std::vector<uint16_t> ids;
+    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId; ++id)
+        if (const IEntity* e = CMapObjectMgr::GetEntity(id); e && e->m_uKind == CHomling::kKind)
+            ids.push_back(static_cast<uint16_t>(id));
+    return ids;
+}
+
+// Every unit looked up and its role called, as that design would each
+// tick; the role returns unless the unit is due. It runs before the tick,
+// whose wheel then updates the due ones: their work is counted once.
+int CallEveryUnit(const std::vector<uint16_t>& ids)
 {
     int due = 0;
     const int slot = g_pMapObjectMgr->CurrentSlot();
-    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId; ++id) {
+    for (uint16_t id : ids) {
         IEntity* e = CMapObjectMgr::GetEntity(id);
         if (!e || e->m_uKind != CHomling::kKind)
             continue;
@@ -279,10 +289,11 @@ void BM_UnitTick(benchmark::State& state)
         StoreBoardsAndStones();
         for (int t = 0; t < kSettle; ++t)
             game.Tick();
+        const std::vector<uint16_t> ids = UnitIds();
         state.ResumeTiming();
         for (int t = 0; t < kTimed; ++t) {
             const double a = bench::CpuMs();
-            const int due = CallEveryUnit();
+            const int due = CallEveryUnit(ids);
             const double b = bench::CpuMs();
             game.Tick();
             times.Add(bench::CpuMs() - b, b - a, due);
