@@ -225,6 +225,9 @@ int CallEveryUnit(const std::vector<uint16_t>& ids)
     return due;
 }
 
+// Inside: tower soldiers and door units; carrying: carriers bound to a
+// destination pile (on the way to the good or with it); idle: the other
+// carriers; other: anything else.
 struct SMix {
     int units = 0, inside = 0, carrying = 0, idle = 0, other = 0;
 };
