@@ -2,7 +2,7 @@
 // standing around the place on a 256 x 256 mission map, against the full
 // scan it replaces (the spiral searched from its start for every unit),
 // which must give the same game: the state hash is compared. Target: 20
-// times faster. CPU time of the call alone.
+// times faster. CPU time of the call alone, medians of five repetitions.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -100,6 +100,8 @@ void BM_AddHomlings(benchmark::State& state)
     state.counters["made"] = made;
     state.counters["call_ms"] = total / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_AddHomlings)->ArgName("spiral")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The scan first: the spiral's runs compare their game with its.
+BENCHMARK(BM_AddHomlings)->ArgName("spiral")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+    ->Iterations(1)->Repetitions(5)->DisplayAggregatesOnly(true);
 
 } // namespace

@@ -1,53 +1,112 @@
-// People units of two players on a 512 x 512 mission map: each player owns a
-// wide field with sawmills (whose workers go inside and wait for logs),
-// loose piles of boards and stones and storage-area sites that the carriers
-// supply, and idle carriers. 600 ticks settle the game, then 500 ticks are
-// timed (CPU time of CGameRun::Run through the headless game). The mix of
-// units (inside buildings, walking, idle) is counted at the end.
+// People units of two players on a 512 x 512 mission map, half of them
+// inside buildings, a quarter carrying and a quarter idle. Each player's
+// half of the map holds three eco sectors, parted by water:
+//  - big guard towers, each with its start soldiers and its door unit;
+//  - idle carriers with nothing to carry;
+//  - carriers between loose piles of boards and stones and finished
+//    storage areas with room for more than the carriers can move in the
+//    run, so that each of them is always on its way.
+// 600 ticks settle the game, then 500 ticks are timed (CPU time of
+// CGameRun::Run through the headless game). The mix (inside, carrying,
+// idle) is counted at the end.
 //
-// Beside it, the same game with every unit called each tick as a design
-// without the update wheel would: each unit is looked up and asked whether
-// it is due, and returns unless its booked slot is the current one; the
-// work of the due units is the same. Targets: a mean tick under 2.5 ms and
-// a worst under 25 ms of the 50 ms budget at 10,000 units, and the wheel
-// 1.5 times cheaper than calling every unit. Also 1,000 and 32,767 units.
+// Beside it, in the same run, every unit called before each tick as a
+// design without the update wheel would: each unit is looked up and its
+// role called, which returns unless the unit is due (the due ones are then
+// updated by the wheel, so their work is the same); the baseline's tick is
+// the tick plus those calls. Targets: a mean tick
+// under 2.5 ms and a worst under 25 ms of the 50 ms budget at 10,000
+// units, and the wheel 1.5 times cheaper than calling every unit. Also
+// 1,000 and 32,767.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "../BenchSupport.h"
 #include "datagen/DataFolderGenerator.h"
 #include "headlessgame/HeadlessGame.h"
-#include "main/GameRun.h"
 #include "main/GameStateHandler.h"
 #include "mapobjects/BuildingTypes.h"
-#include "mapobjects/EntityFlags.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/PileTypes.h"
 #include "mapobjects/Homling/Homling.h"
-#include "mapobjects/Homling/HomlingMgr.h"
 #include "mapobjects/Homling/HomlingTypes.h"
 #include "mapobjects/building/BuildingMgr.h"
 #include "mapobjects/building/CBuilding.h"
+#include "mapobjects/building/IBuildingRole.h"
+#include "mapobjects/building/IStorageBuildingRole.h"
 #include "mapwriter/MissionMapWriter.h"
-#include "world/WorldManager.h"
 
 namespace {
 
 constexpr int kSide = 512;
 constexpr int kSettle = 600;
 constexpr int kTimed = 500;
-constexpr int kCentres[2][2] = {{128, 256}, {384, 256}};
-constexpr int kRadius = 110;
-constexpr int kGrid = 5;
-constexpr int kDigger = 2, kBuilder = 3;
+// Map buildings stand 16 elements or more from the edge. A player's half
+// uses columns x0 + kLeft to x0 + kRight (x0 = 0 or 256) and rows from
+// kTop down; water lies between the halves and between the sectors.
+constexpr int kMargin = 16;
+constexpr int kLeft = kMargin + 1, kRight = kLeft + 222;
+constexpr int kTop = kMargin + 1;
+constexpr int kWaterRows = 3;
+constexpr uint8_t kWater = 1, kGrass = 16;
+// Goods per carrier on its way: more than it moves in the run.
+constexpr int kGoodsPerCarrier = 2;
+constexpr int kPileGoods = 8, kStorageRoom = 4 * 8;
+// Rows between the storage areas and the carriers: most of a trip.
+constexpr int kTripRows = 20;
 
-// A site for every 32 units of a player: its carriers bring 8 goods.
-int SitesPerPlayer(int units)
-{
-    return std::min(units / 64, 160);
-}
+// The inside half: big guard towers, each with the two swordsmen and three
+// bowmen a map can give it at the start and its door unit (at most 4,000
+// buildings exist: towers of one worker cannot hold half of 10,000 units).
+// Grid pitch: the 3 x 3 footprint, the ensign beside it and the door below.
+constexpr int kTowerUnits = 6;
+constexpr int kSwordsmen = 2, kBowmen = 3;
+constexpr int kTowerPitchX = 5, kTowerPitchY = 4;
+
+// One player's part of the map, top to bottom.
+struct SHalf {
+    int inside, towers, idle, carrying, piles, stores;
+    int towerRows, idleRows, storeRows, carrierRows, pileRows;
+    static constexpr int kStoresPerRow = (kRight - kLeft) / 6;
+    // Carriers stand on every other element of their rows.
+    static constexpr int kUnitsPerRow = (kRight - kLeft) / 2;
+    static constexpr int kPilesPerRow = (kRight - kLeft) / 2;
+
+    explicit SHalf(int units)
+    {
+        inside = units / 2;
+        towers = Rows(inside, kTowerUnits);
+        idle = units / 4;
+        carrying = units - inside - idle;
+        piles = Rows(carrying * kGoodsPerCarrier, kPileGoods);
+        stores = Rows(piles * kPileGoods, kStorageRoom);
+        towerRows = Rows(towers, kTowersPerRow);
+        idleRows = Rows(idle, kUnitsPerRow);
+        storeRows = Rows(stores, kStoresPerRow);
+        carrierRows = Rows(carrying, kUnitsPerRow);
+        pileRows = Rows(piles, kPilesPerRow);
+    }
+    static int Rows(int n, int perRow) { return (n + perRow - 1) / perRow; }
+    static constexpr int kTowersPerRow = (kRight - kLeft) / kTowerPitchX;
+    // The anchor of tower i: the footprint above it, the door below.
+    static int TowerX(int i) { return kLeft + 1 + kTowerPitchX * (i % kTowersPerRow); }
+    static int TowerY(int i) { return kTop + kTowerPitchY - 1 + kTowerPitchY * (i / kTowersPerRow); }
+    // First rows of the three sectors and the end of the last.
+    int IdleTop() const { return kTop + kTowerPitchY * towerRows + 1 + kWaterRows; }
+    int StoreTop() const { return IdleTop() + idleRows + kWaterRows; }
+    int CarrierTop() const { return StoreTop() + 6 * storeRows + kTripRows; }
+    int PileTop() const { return CarrierTop() + carrierRows + 2; }
+    int Bottom() const { return PileTop() + 2 * pileRows; }
+    bool Fits() const { return Bottom() < kSide - kMargin; }
+    bool IsWaterRow(int y) const
+    {
+        const int a = IdleTop() - kWaterRows, b = StoreTop() - kWaterRows;
+        return (y >= a && y < a + kWaterRows) || (y >= b && y < b + kWaterRows);
+    }
+};
 
 std::string DataFolder()
 {
@@ -63,95 +122,166 @@ std::string DataFolder()
     return dir;
 }
 
-// A map for n units: per player a castle, a grid of sawmills for half its
-// units to work in, piles and a digger and builder for each site, and the
-// rest carriers.
+// The map for n units; empty when they do not fit.
 std::string Map(int units)
 {
+    const SHalf halves[2] = {SHalf(units / 2), SHalf(units - units / 2)};
+    if (!halves[0].Fits() || !halves[1].Fits())
+        return {};
     const std::string path = DataFolder() + "/units" + std::to_string(units) + ".map";
     mapwriter::SMissionMap m;
     m.side = kSide;
-    m.players = {{0, kCentres[0][0], kCentres[0][1], "One"}, {1, kCentres[1][0], kCentres[1][1], "Two"}};
-    m.shape = [](mapwriter::SEditorWorld& w) {
-        for (int p = 0; p < 2; ++p)
-            w.OwnHex(kCentres[p][0], kCentres[p][1], kRadius, static_cast<uint8_t>(p + 1));
-    };
-    const int perPlayer = units / 2;
-    for (int p = 0; p < 2; ++p) {
-        const int cx = kCentres[p][0], cy = kCentres[p][1];
-        const uint8_t player = static_cast<uint8_t>(p + 1);
-        mapwriter::SMapBuilding castle;
-        castle.x = static_cast<uint16_t>(cx);
-        castle.y = static_cast<uint16_t>(cy);
-        castle.type = BUILDING_CASTLE;
-        castle.player = player;
-        m.buildings.push_back(castle);
-        // Half the units are sawmill workers, each with a mill of its own on
-        // a grid north of the castle (as many as fit).
-        int mills = 0;
-        for (int y = cy - 100; y <= cy - 12 && mills < perPlayer / 2; y += kGrid)
-            for (int x = cx - 95; x <= cx + 95 && mills < perPlayer / 2; x += kGrid) {
-                mapwriter::SMapBuilding b;
-                b.x = static_cast<uint16_t>(x);
-                b.y = static_cast<uint16_t>(y);
-                b.type = BUILDING_SAWMILL;
-                b.player = player;
-                m.buildings.push_back(b);
-                // Its worker a step south of it.
-                m.homlings.push_back({b.x, static_cast<uint16_t>(y + 2), HOMLING_SAWMILLWORKER, player});
-                ++mills;
+    const int midY = halves[0].StoreTop() + 2;
+    m.players = {{0, kLeft + 10, midY, "One"}, {1, kSide / 2 + kLeft + 10, midY, "Two"}};
+    m.shape = [halves](mapwriter::SEditorWorld& w) {
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const int p = x < kSide / 2 ? 0 : 1, dx = x - p * (kSide / 2);
+                const bool land = dx >= kLeft - 2 && dx <= kRight + 2 && !halves[p].IsWaterRow(y);
+                w.SetType(static_cast<uint32_t>(x), static_cast<uint32_t>(y), land ? kGrass : kWater);
+                w.SetHeight(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 0);
+                w.SetDecoration(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 0);
+                w.SetFlags(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 0);
+                w.SetOwner(static_cast<uint32_t>(x), static_cast<uint32_t>(y), land ? static_cast<uint8_t>(p + 1) : 0);
             }
-        // Piles for the sites south of the castle, one per site.
-        for (int i = 0; i < SitesPerPlayer(units); ++i)
-            m.piles.push_back({static_cast<uint16_t>(cx - 70 + 9 * (i % 16) + 4), static_cast<uint16_t>(cy + 12 + 9 * (i / 16)),
-                               static_cast<uint8_t>(i % 2 ? GOOD_STONE : GOOD_BOARD), 8, mapwriter::SMapPile::kLoose, 0});
-        for (int i = mills; i < perPlayer; ++i) {
-            int type = HOMLING_CARRIER;
-            if (i < mills + 2 * SitesPerPlayer(units))
-                type = (i - mills) % 2 ? kBuilder : kDigger;
-            m.homlings.push_back({static_cast<uint16_t>(cx - 80 + i % 160), static_cast<uint16_t>(cy + 30 + (i / 160) % 70),
-                                  static_cast<uint8_t>(type), player});
+    };
+    for (int p = 0; p < 2; ++p) {
+        const SHalf& h = halves[p];
+        const int x0 = p * (kSide / 2);
+        const uint8_t player = static_cast<uint8_t>(p + 1);
+        auto u16 = [](int v) { return static_cast<uint16_t>(v); };
+        for (int i = 0, left = h.inside; i < h.towers; ++i, left -= kTowerUnits) {
+            mapwriter::SMapBuilding tower{u16(x0 + SHalf::TowerX(i)), u16(SHalf::TowerY(i)), BUILDING_GUARDTOWERBIG,
+                                          player, true, {}};
+            // The door unit comes with the tower.
+            const int soldiers = left - 1;
+            tower.soldiers[HOMLING_SWORDSMAN_01 - HOMLING_SWORDSMAN_01] =
+                static_cast<uint8_t>(std::clamp(soldiers - kBowmen, 0, kSwordsmen));
+            tower.soldiers[HOMLING_BOWMAN_01 - HOMLING_SWORDSMAN_01] = static_cast<uint8_t>(std::clamp(soldiers, 0, kBowmen));
+            m.buildings.push_back(tower);
         }
+        for (int i = 0; i < h.idle; ++i)
+            m.homlings.push_back({u16(x0 + kLeft + 2 * (i % SHalf::kUnitsPerRow)),
+                                  u16(h.IdleTop() + i / SHalf::kUnitsPerRow), HOMLING_CARRIER, player});
+        // Storage areas (3 x 3, piles below) on a grid of six.
+        for (int i = 0; i < h.stores; ++i)
+            m.buildings.push_back({u16(x0 + kLeft + 2 + 6 * (i % SHalf::kStoresPerRow)),
+                                   u16(h.StoreTop() + 2 + 6 * (i / SHalf::kStoresPerRow)), BUILDING_STORAGEAREA,
+                                   player, false, {}});
+        for (int i = 0; i < h.carrying; ++i)
+            m.homlings.push_back({u16(x0 + kLeft + 2 * (i % SHalf::kUnitsPerRow)),
+                                  u16(h.CarrierTop() + i / SHalf::kUnitsPerRow), HOMLING_CARRIER, player});
+        for (int i = 0; i < h.piles; ++i)
+            m.piles.push_back({u16(x0 + kLeft + 2 * (i % SHalf::kPilesPerRow)),
+                               u16(h.PileTop() + 2 * (i / SHalf::kPilesPerRow)),
+                               static_cast<uint8_t>(i % 2 ? GOOD_STONE : GOOD_BOARD), kPileGoods,
+                               mapwriter::SMapPile::kLoose, 0});
     }
-    mapwriter::MissionMapWriter(m).Write(path, nullptr);
+    if (!mapwriter::MissionMapWriter(m).Write(path, nullptr))
+        return {};
     return path;
 }
 
-// Storage-area sites beside the piles, for a quarter of the units to carry to.
-void PlaceSites(int units)
+// The players mark boards and stones to be stored in every storage area
+// (command 5044 does the same).
+void StoreBoardsAndStones()
 {
-    for (int p = 0; p < 2; ++p)
-        for (int i = 0, placed = 0; placed < SitesPerPlayer(units) && i < 200; ++i) {
-            const int x = kCentres[p][0] - 70 + 9 * (i % 16), y = kCentres[p][1] + 8 + 9 * (i / 16);
-            if (g_cBuildingMgr.CheckForBuild(x, y, p + 1, BUILDING_STORAGEAREA, 1) > 0)
-                ++placed;
-        }
+    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId; ++id)
+        if (const CBuilding* b = CBuildingMgr::GetBuilding(id); b && b->m_uType == BUILDING_STORAGEAREA)
+            if (auto* store = dynamic_cast<IStorageBuildingRole*>(b->Role()))
+                for (int good : {GOOD_BOARD, GOOD_STONE})
+                    store->SwitchGood(good, 1);
 }
 
-// What a design without the wheel adds: every unit looked up and asked
-// each tick; all but the due ones return.
-int CallEveryUnit()
+// The units of the game, as a design without the wheel would keep them.
+std::vector<uint16_t> UnitIds()
+{
+    std::vector<uint16_t> ids;
+    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId; ++id)
+        if (const IEntity* e = CMapObjectMgr::GetEntity(id); e && e->m_uKind == CHomling::kKind)
+            ids.push_back(static_cast<uint16_t>(id));
+    return ids;
+}
+
+// Every unit looked up and its role called, as that design would each
+// tick; the role returns unless the unit is due. It runs before the tick,
+// whose wheel then updates the due ones: their work is counted once.
+int CallEveryUnit(const std::vector<uint16_t>& ids)
 {
     int due = 0;
     const int slot = g_pMapObjectMgr->CurrentSlot();
-    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId; ++id) {
+    for (uint16_t id : ids) {
         IEntity* e = CMapObjectMgr::GetEntity(id);
-        if (!e || e->ClassID() != CHomling::m_iClassID)
+        if (!e || e->m_uKind != CHomling::kKind)
             continue;
-        const auto* u = static_cast<const CHomling*>(e);
-        due += u->m_iBookedSlot == slot;
+        auto* u = static_cast<CHomling*>(e);
+        IHomlingRole* role = u->Role();
+        // The role's own answer stands for its check; a role that fails the
+        // check returns.
+        if (!role || role->GetHomlingRole() == 0 || u->m_iBookedSlot != slot)
+            continue;
+        ++due;
     }
     return due;
 }
 
+// Inside: tower soldiers and door units; carrying: carriers bound to a
+// destination pile (on the way to the good or with it); idle: the other
+// carriers; other: anything else.
+struct SMix {
+    int units = 0, inside = 0, carrying = 0, idle = 0, other = 0;
+};
+
+SMix Count()
+{
+    SMix m;
+    for (int id = CMapObjectMgr::kPlaceholders + 1; id <= CMapObjectMgr::m_iLastUsedId; ++id) {
+        IEntity* e = CMapObjectMgr::GetEntity(id);
+        if (!e || e->m_uKind != CHomling::kKind || e->ClassID() != CHomling::m_iClassID)
+            continue;
+        auto* u = static_cast<CHomling*>(e);
+        ++m.units;
+        const IHomlingRole* role = u->Role();
+        const int kind = role ? role->GetHomlingRole() : 0;
+        if (kind == IHomlingRole::TOWER_SOLDIER_ROLE || kind == IHomlingRole::DOOR_ROLE)
+            ++m.inside;
+        else if (u->m_uType != HOMLING_CARRIER)
+            ++m.other;
+        else if (u->GetObserverTarget(T_OBSERVER_TARGET{IHomlingRole::kDestinationPileSlot}) != 0)
+            ++m.carrying;
+        else
+            ++m.idle;
+    }
+    return m;
+}
+
+// Mean and worst of the ticks with the wheel alone and with every unit
+// called before each of them, in the same run (the calls only read).
+struct STimes {
+    double wheel = 0.0, wheelWorst = 0.0, everyUnit = 0.0, everyUnitWorst = 0.0;
+    long ticks = 0, due = 0;
+
+    void Add(double tickMs, double callMs, int dueNow)
+    {
+        wheel += tickMs;
+        wheelWorst = std::max(wheelWorst, tickMs);
+        everyUnit += tickMs + callMs;
+        everyUnitWorst = std::max(everyUnitWorst, tickMs + callMs);
+        ++ticks;
+        due += dueNow;
+    }
+};
+
 void BM_UnitTick(benchmark::State& state)
 {
     const int units = static_cast<int>(state.range(0));
-    const bool callAll = state.range(1) != 0;
     const std::string map = Map(units);
-    bench::CTickTimes times;
-    int made = 0, inside = 0, walking = 0, idle = 0, mills = 0;
-    long due = 0;
+    if (map.empty()) {
+        state.SkipWithError("the units do not fit the map");
+        return;
+    }
+    STimes times;
+    SMix mix;
     for (auto _ : state) {
         state.PauseTiming();
         CHeadlessGame game(map);
@@ -159,53 +289,41 @@ void BM_UnitTick(benchmark::State& state)
             state.SkipWithError("the game did not start");
             return;
         }
-        PlaceSites(units);
+        StoreBoardsAndStones();
         for (int t = 0; t < kSettle; ++t)
             game.Tick();
+        const std::vector<uint16_t> ids = UnitIds();
         state.ResumeTiming();
-        for (int t = 0; t < kTimed; ++t)
-            times.Time([&] {
-                if (callAll)
-                    due += CallEveryUnit();
-                game.Tick();
-            });
-        state.PauseTiming();
-        made = inside = walking = idle = mills = 0;
-        for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId; ++id)
-            if (const CBuilding* b = CBuildingMgr::GetBuilding(id); b && b->m_uType == BUILDING_SAWMILL)
-                ++mills;
-        for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId; ++id) {
-            IEntity* e = CMapObjectMgr::GetEntity(id);
-            if (!e || e->ClassID() != CHomling::m_iClassID || e->m_uId <= CMapObjectMgr::kPlaceholders)
-                continue;
-            const auto* u = static_cast<const CHomling*>(e);
-            ++made;
-            if (u->m_uFlags & ENTITY_FLAG_INSIDE_BUILDING)
-                ++inside;
-            else if (u->Activity() == CHomling::kWalking)
-                ++walking;
-            else
-                ++idle;
+        for (int t = 0; t < kTimed; ++t) {
+            const double a = bench::CpuMs();
+            const int due = CallEveryUnit(ids);
+            const double b = bench::CpuMs();
+            game.Tick();
+            times.Add(bench::CpuMs() - b, b - a, due);
         }
+        state.PauseTiming();
+        mix = Count();
         state.ResumeTiming();
     }
-    state.counters["units"] = made;
-    state.counters["mills"] = mills;
-    state.counters["inside"] = inside;
-    state.counters["walking"] = walking;
-    state.counters["idle"] = idle;
-    if (callAll)
-        state.counters["due_per_tick"] = static_cast<double>(due) / (static_cast<double>(kTimed) * state.iterations());
-    times.Report(state, 50.0);
+    const double ticks = static_cast<double>(std::max(times.ticks, 1L));
+    state.counters["units"] = mix.units;
+    state.counters["inside"] = mix.inside;
+    state.counters["carrying"] = mix.carrying;
+    state.counters["idle"] = mix.idle;
+    state.counters["other"] = mix.other;
+    state.counters["due_per_tick"] = static_cast<double>(times.due) / ticks;
+    state.counters["budget_ms"] = 50.0;
+    state.counters["mean_tick_ms"] = times.wheel / ticks;
+    state.counters["worst_tick_ms"] = times.wheelWorst;
+    state.counters["every_unit_mean_ms"] = times.everyUnit / ticks;
+    state.counters["every_unit_worst_ms"] = times.everyUnitWorst;
+    state.counters["wheel_cheaper_x"] = times.wheel > 0.0 ? times.everyUnit / times.wheel : 0.0;
 }
 BENCHMARK(BM_UnitTick)
-    ->ArgNames({"units", "call_all"})
-    ->Args({1000, 0})
-    ->Args({1000, 1})
-    ->Args({10000, 0})
-    ->Args({10000, 1})
-    ->Args({32767, 0})
-    ->Args({32767, 1})
+    ->ArgName("units")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(32767)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)

@@ -6,6 +6,7 @@
 
 #include "HomlingTestSupport.h"
 #include "Utils/ByteOrder.h"
+#include "Utils/OperatorNewCount.h"
 #include "baselib/QWException.h"
 #include "baselib/Trace.h"
 #include "baselib/ChunkTypes.h"
@@ -73,6 +74,24 @@ TEST_F(HomlingMgrTest, The32767thUnitIsMadeAndTheNextRefusedWithoutCounting)
     EXPECT_TRUE(Traced("No more homling allowed!"));
     EXPECT_EQ(Counts(), full);
     g_cHomlingMgr.m_iHomlingCounter = 1;
+}
+
+TEST_F(HomlingMgrTest, UnitsTakeTheManagersBlocksAndALargerRequestIsRefused)
+{
+    void* first = CHomling::operator new(sizeof(CHomling));
+    CHomling::operator delete(first);
+    // The block just given back is the next one handed out, without the heap.
+    const uint64_t heap = OperatorNewCount();
+    void* again = CHomling::operator new(sizeof(CHomling));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(OperatorNewCount(), heap);
+    CHomling::operator delete(again);
+    try {
+        CHomling::operator delete(CHomling::operator new(sizeof(CHomling) + 1));
+        ADD_FAILURE() << "a request larger than the block was served";
+    } catch (const char* what) {
+        EXPECT_STREQ(what, "Sizes mismatch.");
+    }
 }
 
 TEST_F(HomlingMgrTest, NoUnitIsMadeWithoutAFreeIdOrARoleClass)
