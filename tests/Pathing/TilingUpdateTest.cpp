@@ -48,11 +48,7 @@ TEST_F(TilingTest, TenThousandSeededBlockAndFreeOperationsKeepTheModel)
 
 TEST_F(TilingTest, TheCheckAroundAnOperationPassesWhereTheWholeCheckPasses)
 {
-    worldgen::SOptions o;
-    o.side = 48;
-    o.seed = 3;
-    o.trees = 80;
-    Build(worldgen::Generate(o));
+    Build(worldgen::Generate({.side = 48, .seed = 3, .trees = 80}));
     CRandom r(9);
     for (int op = 0; op < 600; ++op) {
         const int x = r.Range(0, 47), y = r.Range(0, 47);
@@ -69,13 +65,7 @@ TEST_F(TilingTest, TheCheckAroundAnOperationPassesWhereTheWholeCheckPasses)
 // check, and not around an element four squares away.
 TEST_F(TilingTest, TheCheckAroundAnElementNamesDamageInItsSquares)
 {
-    worldgen::SOptions o;
-    o.side = 96;
-    o.seed = 4;
-    o.lakes = 0;
-    o.rocks = 0;
-    o.trees = 0;
-    Build(worldgen::Generate(o));
+    Build(worldgen::Generate({.side = 96, .seed = 4, .lakes = 0, .rocks = 0, .trees = 0}));
     ASSERT_EQ("", Check());
     const int here = Tile(20, 20);
     const int list = static_cast<int>(CTiles::m_cTiles[here].m_uLinks);
