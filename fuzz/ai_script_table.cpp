@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include <lua.hpp>
+
 #include "Script/CLua.h"
 #include "ai/AIScripting.h"
 #include "ai_fuzz_world.h"
@@ -64,5 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     text += "))";
     if (!s_lua.ExecuteString(text.c_str()) || s_lua.GetTableNumber("_G", "n") != 0)
         __builtin_trap();
+    lua_gc(s_lua.State(), LUA_GCCOLLECT, 0);
     return 0;
 }

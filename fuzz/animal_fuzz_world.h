@@ -28,37 +28,11 @@ class CAnimalFuzzWorld {
 public:
     static constexpr int kSide = 64;
 
-    explicit CAnimalFuzzWorld(const std::string& config = animalconfig::AnimalConfigText(animalconfig::DefaultAnimalConfig()))
-    {
-        RegisterClasses();
-        if (!g_cWorld.HasLayers()) {
-            g_cWorld.m_uWidth = g_cWorld.m_uHeight = kSide;
-            g_cWorld.Construct();
-        }
-        const size_t n = static_cast<size_t>(kSide) * kSide;
-        std::memset(g_cWorld.m_pMapObjectIds->m_pData, 0, sizeof(unsigned short) * n);
-        std::memset(g_cWorld.m_pFlags->m_pData, 0, n);
-        std::memset(g_cWorld.m_pResources->m_pData, 0, n);
-        for (size_t i = 0; i < n; ++i)
-            g_cWorld.m_pLandscape->m_pData[i].m_uLandscapeType = 0x10;
-        for (int sy = 0; sy < kSide / 16; ++sy)
-            for (int sx = 0; sx < kSide / 16; ++sx) {
-                (*g_cWorld.m_pResources)[static_cast<size_t>(g_cWorld.WorldIdx(sx * 16 + 5, sy * 16 + 5))] = 0x71;
-                (*g_cWorld.m_pResources)[static_cast<size_t>(g_cWorld.WorldIdx(sx * 16 + 9, sy * 16 + 11))] = 0x71;
-            }
-        static CKeptTiling s_cTiling;
-        s_cTiling.Ready(false);
-        m_pStore = std::make_unique<CConfigManager>();
-        RegisterDefineArrays(*m_pStore);
-        m_pStore->ParseData(config.data(), static_cast<int>(config.size()));
-        g_pCfgMgr = m_pStore.get();
-        m_pGameData = std::make_unique<CGameData>(m_cGameType);
-        g_pGameData = m_pGameData.get();
-        m_pObjects = std::make_unique<CMapObjectMgr>();
-        CWarMap::Init();
-        CAIResourceMap::Init();
-        g_cAnimalMgr.Init();
-    }
+    // The generated configuration: one store for the process, which the
+    // animals only read (registering the defines is most of a world's cost).
+    CAnimalFuzzWorld() : CAnimalFuzzWorld(DefaultStore()) {}
+    // A configuration of its own.
+    explicit CAnimalFuzzWorld(const std::string& config) : CAnimalFuzzWorld(ParsedStore(config)) {}
     ~CAnimalFuzzWorld()
     {
         for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId; ++id)
@@ -86,8 +60,54 @@ public:
     }
 
 private:
+    static std::unique_ptr<CConfigManager> ParsedStore(const std::string& config)
+    {
+        auto store = std::make_unique<CConfigManager>();
+        RegisterDefineArrays(*store);
+        store->ParseData(config.data(), static_cast<int>(config.size()));
+        return store;
+    }
+    static CConfigManager& DefaultStore()
+    {
+        static const std::unique_ptr<CConfigManager> s_pStore =
+            ParsedStore(animalconfig::AnimalConfigText(animalconfig::DefaultAnimalConfig()));
+        return *s_pStore;
+    }
+    explicit CAnimalFuzzWorld(std::unique_ptr<CConfigManager> own) : CAnimalFuzzWorld(*own)
+    {
+        m_pOwnStore = std::move(own);
+    }
+    explicit CAnimalFuzzWorld(CConfigManager& store)
+    {
+        RegisterClasses();
+        if (!g_cWorld.HasLayers()) {
+            g_cWorld.m_uWidth = g_cWorld.m_uHeight = kSide;
+            g_cWorld.Construct();
+        }
+        const size_t n = static_cast<size_t>(kSide) * kSide;
+        std::memset(g_cWorld.m_pMapObjectIds->m_pData, 0, sizeof(unsigned short) * n);
+        std::memset(g_cWorld.m_pFlags->m_pData, 0, n);
+        std::memset(g_cWorld.m_pResources->m_pData, 0, n);
+        for (size_t i = 0; i < n; ++i)
+            g_cWorld.m_pLandscape->m_pData[i].m_uLandscapeType = 0x10;
+        for (int sy = 0; sy < kSide / 16; ++sy)
+            for (int sx = 0; sx < kSide / 16; ++sx) {
+                (*g_cWorld.m_pResources)[static_cast<size_t>(g_cWorld.WorldIdx(sx * 16 + 5, sy * 16 + 5))] = 0x71;
+                (*g_cWorld.m_pResources)[static_cast<size_t>(g_cWorld.WorldIdx(sx * 16 + 9, sy * 16 + 11))] = 0x71;
+            }
+        static CKeptTiling s_cTiling;
+        s_cTiling.Ready(false);
+        g_pCfgMgr = &store;
+        m_pGameData = std::make_unique<CGameData>(m_cGameType);
+        g_pGameData = m_pGameData.get();
+        m_pObjects = std::make_unique<CMapObjectMgr>();
+        CWarMap::Init();
+        CAIResourceMap::Init();
+        g_cAnimalMgr.Init();
+    }
+
     CGameType m_cGameType;
-    std::unique_ptr<CConfigManager> m_pStore;
+    std::unique_ptr<CConfigManager> m_pOwnStore;
     std::unique_ptr<CGameData> m_pGameData;
     std::unique_ptr<CMapObjectMgr> m_pObjects;
 };

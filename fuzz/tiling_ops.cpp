@@ -2,7 +2,10 @@
 // landscape, owners 0 to 8 and blocked elements as the map loader accepts
 // them), driven by block and free operations and route searches taken from
 // the same bytes. After every operation the tiling must equal the
-// brute-force model; searches must return; nothing may overrun.
+// brute-force model where the operation touched it (the squares around a
+// blocked or freed element; everything after a link clean-up), and
+// everywhere after every eighth operation and at the end; searches must
+// return; nothing may overrun.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +24,10 @@
 namespace {
 
 constexpr size_t kMaxOperations = 48;
+// The whole tiling is compared after this many operations: the checks of
+// the touched squares find what breaks tiles and links where an element
+// changed, the full one sectors, eco-sectors, counters and tiles elsewhere.
+constexpr size_t kFullCheckEvery = 8;
 
 class CBytes {
 public:
@@ -74,15 +81,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CWaypoints route;
     CDirCache steps;
     const int s = static_cast<int>(side);
-    for (size_t op = 1; op <= kMaxOperations && !in.Empty(); ++op) {
+    size_t op = 1;
+    for (; op <= kMaxOperations && !in.Empty(); ++op) {
         const uint8_t kind = in.Next();
         const int x = in.Next() % s, y = in.Next() % s;
+        bool full = op % kFullCheckEvery == 0;
         switch (kind % 8) {
         case 0: s_cTiling.SetBlockedLand(x, y); break;
         case 1: s_cTiling.ClearBlockedLand(x, y); break;
         case 2: s_cTiling.SetBlockedWater(x, y); break;
         case 3: s_cTiling.ClearBlockedWater(x, y); break;
-        case 4: s_cTiling.Update(); break;
+        case 4:
+            // The clean-up moves link lists anywhere in the pool.
+            s_cTiling.Update();
+            full = true;
+            break;
         case 5: {
             const int flags = in.Next() | (in.Next() & 7) << 8;
             CAStarTiling::FindPath(Y16X16::Pack(x, y), Y16X16::Pack(in.Next() % s, in.Next() % s), route, flags);
@@ -94,11 +107,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
         }
+        if (full) {
+            problem = model.Check();
+            if (problem.empty())
+                problem = eco.Check();
+        } else if (kind % 8 < 4) {
+            problem = model.CheckAround(x, y);
+        }
+        if (!problem.empty())
+            Fail(problem, op);
+    }
+    if ((op - 1) % kFullCheckEvery != 0) {
         problem = model.Check();
         if (problem.empty())
             problem = eco.Check();
         if (!problem.empty())
-            Fail(problem, op);
+            Fail(problem, op - 1);
     }
     s_cTiling.Done();
     SetEcoSectorNotices(nullptr);

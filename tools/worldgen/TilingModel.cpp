@@ -89,6 +89,66 @@ void SortKeys(std::vector<uint32_t>& keys, std::vector<uint32_t>& spare)
     }
 }
 
+// An element in component `label` of its layer (or in none, label < 0):
+// whether it holds what it must (else the problem); id and size collect
+// each component's tile and size. No string unless something is wrong: it
+// runs for every element of every check.
+bool ElementHolds(int layer, int i, unsigned int v, int label, int64_t type, unsigned int owner, int* id, int* size,
+                  std::string& problem)
+{
+    if (label < 0) {
+        if (layer == 0 && v != owner)
+            problem = Say("layer 0 element %ld holds %ld, not its owner %ld", i, v, owner);
+        else if (layer == 1 && v < 0xC000 && v != 0)
+            problem = Say("layer 1 element %ld holds %ld outside every catapult tile", i, v);
+        return problem.empty();
+    }
+    if (!TileId::IsValid(v) || !CTiles::InUse(v)) {
+        problem = Say("layer %ld element %ld holds %ld, not a tile", layer, i, v);
+        return false;
+    }
+    int& known = id[label];
+    if (known < 0)
+        known = static_cast<int>(v);
+    else if (known != static_cast<int>(v)) {
+        problem = Say("layer %ld component of element %ld holds tiles %ld and %ld", layer, i, known, v);
+        return false;
+    }
+    ++size[label];
+    if (TileType::WithoutSize(CTiles::m_cTiles[v].m_uType) != static_cast<uint32_t>(type)) {
+        problem = Say("tile %ld has type %lx, element %ld wants %lx", v, CTiles::m_cTiles[v].m_uType, i, type);
+        return false;
+    }
+    return true;
+}
+
+// The tile of a component of `size` elements in a layer.
+std::string CheckComponentTile(const unsigned short* layer, int t, int size)
+{
+    const STile& r = CTiles::m_cTiles[t];
+    if (TileType::Size(r.m_uType) != std::min(size, 256))
+        return Say("tile %ld has size %ld, model %ld", t, TileType::Size(r.m_uType), size);
+    const int ref = CTilingWorld::IndexOfPacked(static_cast<int32_t>(r.m_uPosition));
+    if (ref < 0 || layer[ref] != t)
+        return Say("tile %ld reference element does not hold it", t);
+    return {};
+}
+
+// The tile's stored links, sorted into `stored`, or what is wrong with them.
+std::string StoredLinks(int t, std::vector<int>& stored)
+{
+    const int list = static_cast<int>(CTiles::m_cTiles[t].m_uLinks);
+    const int count = CLinks::Count(list);
+    if (count > 0 && (CLinks::m_cLinks[list] >> 8 != 0xFD || CLinks::Owner(list) != t))
+        return Say("tile %ld link list at %ld has a bad header", t, list);
+    stored.assign(CLinks::Links(list), CLinks::Links(list) + count);
+    std::sort(stored.begin(), stored.end());
+    for (size_t j = 1; j < stored.size(); ++j)
+        if (stored[j] == stored[j - 1])
+            return Say("tile %ld links %ld twice", t, stored[j]);
+    return {};
+}
+
 } // namespace
 
 std::vector<uint8_t> CTilingModel::OwnersFromWorld()
@@ -97,6 +157,34 @@ std::vector<uint8_t> CTilingModel::OwnersFromWorld()
     for (size_t i = 0; i < owners.size(); ++i)
         owners[i] = static_cast<uint8_t>((*g_cWorld.m_pTileIds)[i]);
     return owners;
+}
+
+void CTilingModel::ExpectedTypes(int i, int64_t& normal, int64_t& catapult) const
+{
+    const int w = static_cast<int>(g_cWorld.Width());
+    const uint8_t* flags = g_cWorld.m_pFlags->Data();
+    const T_GFX_MAP_ELEMENT* ground = g_cWorld.m_pLandscape->Data();
+    const int x = i % w, y = i / w;
+    const uint8_t prop = g_cLandscapeProperties[ground[i].m_uLandscapeType];
+    const uint32_t t = TileType::Normal(m_vOwners[i], x, y, prop);
+    const bool blocked = flags[i] & 1;
+    normal = kNone;
+    catapult = kNone;
+    if (prop & LANDSCAPE_PROP_LAND) {
+        if (!blocked)
+            normal = t;
+    } else {
+        const uint16_t water = g_cWorld.m_pCatapultTileIds->Data()[i];
+        if (water & WATER_FLAG_SHORE)
+            normal = (t & ~TileType::kWater) | TileType::kShore;
+        else if (!(water & (WATER_FLAG_COASTAL | WATER_FLAG_OBSTACLE)))
+            normal = t;
+    }
+    bool free = x >= 2 && y >= 2 && x < w - 2 && y < w - 2;
+    for (int k = 0; free && k < 19; ++k)
+        free = !(flags[i + CTilingWorld::m_iWorldSurroundingRelIndices[k]] & 1);
+    if (free)
+        catapult = TileType::Catapult(x, y);
 }
 
 std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
@@ -113,29 +201,8 @@ std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
     std::vector<int64_t>(&types)[2] = s.types;
     types[0].assign(n, kNone);
     types[1].assign(n, kNone);
-    const uint8_t* flags = g_cWorld.m_pFlags->Data();
-    const T_GFX_MAP_ELEMENT* ground = g_cWorld.m_pLandscape->Data();
-    for (int i = 0; i < n; ++i) {
-        const int x = i % w, y = i / w;
-        const uint8_t prop = g_cLandscapeProperties[ground[i].m_uLandscapeType];
-        const uint32_t t = TileType::Normal(m_vOwners[i], x, y, prop);
-        const bool blocked = flags[i] & 1;
-        if (prop & LANDSCAPE_PROP_LAND) {
-            if (!blocked)
-                types[0][i] = t;
-        } else {
-            const uint16_t water = layers[1][i];
-            if (water & WATER_FLAG_SHORE)
-                types[0][i] = (t & ~TileType::kWater) | TileType::kShore;
-            else if (!(water & (WATER_FLAG_COASTAL | WATER_FLAG_OBSTACLE)))
-                types[0][i] = t;
-        }
-        bool free = x >= 2 && y >= 2 && x < w - 2 && y < w - 2;
-        for (int k = 0; free && k < 19; ++k)
-            free = !(flags[i + CTilingWorld::m_iWorldSurroundingRelIndices[k]] & 1);
-        if (free)
-            types[1][i] = TileType::Catapult(x, y);
-    }
+    for (int i = 0; i < n; ++i)
+        ExpectedTypes(i, types[0][i], types[1][i]);
 
     // Tiles: one per component, with its type, size and reference element.
     // Tile ids index flat tables (no tree look-ups: the check runs after
@@ -152,37 +219,20 @@ std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
         std::vector<int>& id = s.id;
         size.assign(count, 0);
         id.assign(count, -1);
-        for (int i = 0; i < n; ++i) {
-            const unsigned int v = layers[layer][i];
-            if (label[i] < 0) {
-                if (layer == 0 && v != m_vOwners[i])
-                    return Say("layer 0 element %ld holds %ld, not its owner %ld", i, v, m_vOwners[i]);
-                if (layer == 1 && v < 0xC000 && v != 0)
-                    return Say("layer 1 element %ld holds %ld outside every catapult tile", i, v);
-                continue;
-            }
-            if (!TileId::IsValid(v) || !CTiles::InUse(v))
-                return Say("layer %ld element %ld holds %ld, not a tile", layer, i, v);
-            int& known = id[label[i]];
-            if (known < 0)
-                known = static_cast<int>(v);
-            else if (known != static_cast<int>(v))
-                return Say("layer %ld component of element %ld holds tiles %ld and %ld", layer, i, known, v);
-            ++size[label[i]];
-            if (TileType::WithoutSize(tiles[v].m_uType) != static_cast<uint32_t>(types[layer][i]))
-                return Say("tile %ld has type %lx, element %ld wants %lx", v, tiles[v].m_uType, i, types[layer][i]);
-        }
+        std::string problem;
+        for (int i = 0; i < n; ++i)
+            if (!ElementHolds(layer, i, layers[layer][i], label[i], types[layer][i], m_vOwners[i], id.data(),
+                              size.data(), problem))
+                return problem;
         for (int c = 0; c < count; ++c) {
             const int t = id[c];
             if (isTile[t])
                 return Say("tile %ld stands for two components", t);
             isTile[t] = 1;
             ids.push_back(t);
-            if (TileType::Size(tiles[t].m_uType) != std::min(size[c], 256))
-                return Say("tile %ld has size %ld, model %ld", t, TileType::Size(tiles[t].m_uType), size[c]);
-            const int ref = CTilingWorld::IndexOfPacked(static_cast<int32_t>(tiles[t].m_uPosition));
-            if (ref < 0 || layers[layer][ref] != t)
-                return Say("tile %ld reference element does not hold it", t);
+            problem = CheckComponentTile(layers[layer], t, size[c]);
+            if (!problem.empty())
+                return problem;
         }
     }
     std::sort(ids.begin(), ids.end());
@@ -257,21 +307,15 @@ std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
     std::vector<int>& stored = s.stored;
     for (size_t k = 0; k < ids.size(); ++k) {
         const int t = ids[k];
-        const int list = static_cast<int>(tiles[t].m_uLinks);
-        const int count = CLinks::Count(list);
-        if (count > 0 && (CLinks::m_cLinks[list] >> 8 != 0xFD || CLinks::Owner(list) != t))
-            return Say("tile %ld link list at %ld has a bad header", t, list);
-        stored.assign(CLinks::Links(list), CLinks::Links(list) + count);
-        std::sort(stored.begin(), stored.end());
-        for (size_t j = 1; j < stored.size(); ++j)
-            if (stored[j] == stored[j - 1])
-                return Say("tile %ld links %ld twice", t, stored[j]);
+        std::string problem = StoredLinks(t, stored);
+        if (!problem.empty())
+            return problem;
         const size_t from = adjacentFrom[k], to = adjacentFrom[k + 1];
         bool same = stored.size() == to - from;
         for (size_t j = 0; same && j < stored.size(); ++j)
             same = stored[j] == touching[from + j].second;
         if (!same)
-            return Say("tile %ld has %ld links, model %ld", t, count, static_cast<long>(to - from));
+            return Say("tile %ld has %ld links, model %ld", t, static_cast<long>(stored.size()), static_cast<long>(to - from));
     }
 
     // Sectors and eco-sectors: the connected groups.
@@ -361,6 +405,174 @@ std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
         ++e;
     }
     return "";
+}
+
+std::string CTilingModel::CheckSquare(int sx, int sy) const
+{
+    const int w = static_cast<int>(g_cWorld.Width());
+    const unsigned short* layers[2] = {g_cWorld.m_pTileIds->Data(), g_cWorld.m_pCatapultTileIds->Data()};
+    const STile* tiles = CTiles::m_cTiles;
+    SScratch& s = m_sScratch;
+    // The square's elements, in square order (local index ly * 16 + lx).
+    int64_t types[2][256];
+    for (int k = 0; k < 256; ++k)
+        ExpectedTypes((sy * 16 + k / 16) * w + sx * 16 + k % 16, types[0][k], types[1][k]);
+    const size_t firstLocal = s.local.size();
+    size_t components = 0;
+    for (int layer = 0; layer < 2; ++layer) {
+        int label[256];
+        std::fill(std::begin(label), std::end(label), -1);
+        int count = 0;
+        int stack[256];
+        for (int k = 0; k < 256; ++k) {
+            if (types[layer][k] == kNone || label[k] >= 0)
+                continue;
+            label[k] = count;
+            int top = 0;
+            stack[top++] = k;
+            while (top > 0) {
+                const int e = stack[--top];
+                const int lx = e % 16, ly = e / 16;
+                for (const SNeighborPoint& d : g_sNeighborPoints) {
+                    const int nx = lx + d.dx, ny = ly + d.dy;
+                    if (nx < 0 || ny < 0 || nx >= 16 || ny >= 16)
+                        continue;
+                    const int m = ny * 16 + nx;
+                    if (label[m] < 0 && types[layer][m] == types[layer][e]) {
+                        label[m] = count;
+                        stack[top++] = m;
+                    }
+                }
+            }
+            ++count;
+        }
+        int size[256] = {};
+        int id[256];
+        std::fill(std::begin(id), std::end(id), -1);
+        std::string problem;
+        for (int k = 0; k < 256; ++k) {
+            const int i = (sy * 16 + k / 16) * w + sx * 16 + k % 16;
+            if (!ElementHolds(layer, i, layers[layer][i], label[k], types[layer][k], m_vOwners[i], id, size, problem))
+                return problem;
+        }
+        for (int c = 0; c < count; ++c) {
+            const int t = id[c];
+            if (s.isLocal[t])
+                return Say("tile %ld stands for two components", t);
+            s.isLocal[t] = 1;
+            s.local.push_back(t);
+            problem = CheckComponentTile(layers[layer], t, size[c]);
+            if (!problem.empty())
+                return problem;
+        }
+        components += static_cast<size_t>(count);
+    }
+    // The square's list: exactly its tiles, normal tiles first.
+    bool catapults = false;
+    size_t listedCount = 0;
+    for (unsigned t = CTiles::SquareList(sx, sy).first; t != 0; t = tiles[t].m_uSquareNext) {
+        if (t >= TileId::kCount || s.isLocal[t] != 1 || ++listedCount > components)
+            return Say("tile %ld is listed wrongly in square %ld,%ld", t, sx, sy);
+        s.isLocal[t] = 2;  // listed
+        const int32_t p = static_cast<int32_t>(tiles[t].m_uPosition);
+        if ((Y16X16::X(p) >> 4) != sx || (Y16X16::Y(p) >> 4) != sy)
+            return Say("tile %ld is listed wrongly in square %ld,%ld", t, sx, sy);
+        const bool c = tiles[t].m_uType & TileType::kCatapult;
+        if (catapults && !c)
+            return Say("normal tile %ld after a catapult tile in square %ld,%ld", t, sx, sy);
+        catapults = catapults || c;
+    }
+    if (listedCount != components)
+        return Say("%ld tiles in the list of square %ld,%ld, %ld tiles", static_cast<long>(listedCount), sx, sy,
+                   static_cast<long>(components));
+    // Each tile's links: exactly the tiles its elements touch.
+    for (size_t j = firstLocal; j < s.local.size(); ++j)
+        s.isLocal[s.local[j]] = 1;
+    for (size_t j = firstLocal; j < s.local.size(); ++j) {
+        const int t = s.local[j];
+        const int layer = (tiles[t].m_uType & TileType::kCatapult) ? 1 : 0;
+        s.touchingLocal.clear();
+        for (int k = 0; k < 256; ++k) {
+            const int x = sx * 16 + k % 16, y = sy * 16 + k / 16;
+            if (layers[layer][y * w + x] != t)
+                continue;
+            for (const SNeighborPoint& d : g_sNeighborPoints) {
+                const int nx = x + d.dx, ny = y + d.dy;
+                if (nx < 0 || ny < 0 || nx >= w || ny >= w)
+                    continue;
+                const unsigned int u = layers[layer][nx + ny * w];
+                if (u != static_cast<unsigned int>(t) && TileId::IsValid(u) && CTiles::InUse(u) &&
+                    ((tiles[u].m_uType & TileType::kCatapult) != 0) == (layer == 1))
+                    s.touchingLocal.push_back(static_cast<int>(u));
+            }
+        }
+        std::sort(s.touchingLocal.begin(), s.touchingLocal.end());
+        s.touchingLocal.erase(std::unique(s.touchingLocal.begin(), s.touchingLocal.end()), s.touchingLocal.end());
+        std::string problem = StoredLinks(t, s.stored);
+        if (!problem.empty())
+            return problem;
+        if (s.stored != s.touchingLocal)
+            return Say("tile %ld has %ld links, model %ld", t, static_cast<long>(s.stored.size()),
+                       static_cast<long>(s.touchingLocal.size()));
+    }
+    return "";
+}
+
+std::string CTilingModel::CheckAround(int x, int y) const
+{
+    if (!CTiling::m_iInitialized)
+        return "tiling not initialised";
+    const int w = static_cast<int>(g_cWorld.Width());
+    const int last = w / 16 - 1;
+    const int sx0 = std::max(x - 2, 0) >> 4, sx1 = std::min(std::max(x + 2, 0), w - 1) >> 4;
+    const int sy0 = std::max(y - 2, 0) >> 4, sy1 = std::min(std::max(y + 2, 0), w - 1) >> 4;
+    SScratch& s = m_sScratch;
+    s.isLocal.resize(TileId::kCount, 0);
+    s.local.clear();
+    std::string problem;
+    for (int sy = sy0; sy <= sy1 && problem.empty(); ++sy)
+        for (int sx = sx0; sx <= sx1 && problem.empty(); ++sx)
+            problem = CheckSquare(sx, sy);
+    auto inBox = [&](unsigned int t) {
+        const int32_t p = static_cast<int32_t>(CTiles::m_cTiles[t].m_uPosition);
+        const int tx = Y16X16::X(p) >> 4, ty = Y16X16::Y(p) >> 4;
+        return tx >= sx0 && tx <= sx1 && ty >= sy0 && ty <= sy1;
+    };
+    auto links = [](unsigned int t, unsigned int u) {
+        const int list = static_cast<int>(CTiles::m_cTiles[t].m_uLinks);
+        const uint16_t* l = CLinks::Links(list);
+        return std::find(l, l + CLinks::Count(list), static_cast<uint16_t>(u)) != l + CLinks::Count(list);
+    };
+    // Links between the squares' tiles and the tiles around go both ways
+    // (each side's list was compared with what its elements touch above).
+    for (size_t j = 0; j < s.local.size() && problem.empty(); ++j) {
+        const unsigned int t = static_cast<unsigned int>(s.local[j]);
+        const int list = static_cast<int>(CTiles::m_cTiles[t].m_uLinks);
+        for (int k = 0; k < CLinks::Count(list) && problem.empty(); ++k) {
+            const unsigned int u = CLinks::Links(list)[k];
+            if (!TileId::IsValid(u) || !CTiles::InUse(u))
+                problem = Say("tile %ld links %ld, not a tile", t, u);
+            else if (!inBox(u) && !links(u, t))
+                problem = Say("tile %ld links %ld, which does not link it back", t, u);
+        }
+    }
+    for (int sy = std::max(sy0 - 1, 0); sy <= std::min(sy1 + 1, last) && problem.empty(); ++sy)
+        for (int sx = std::max(sx0 - 1, 0); sx <= std::min(sx1 + 1, last) && problem.empty(); ++sx) {
+            if (sx >= sx0 && sx <= sx1 && sy >= sy0 && sy <= sy1)
+                continue;
+            for (unsigned u = CTiles::SquareList(sx, sy).first; u != 0 && u < TileId::kCount && problem.empty();
+                 u = CTiles::m_cTiles[u].m_uSquareNext) {
+                const int list = static_cast<int>(CTiles::m_cTiles[u].m_uLinks);
+                for (int k = 0; k < CLinks::Count(list) && problem.empty(); ++k) {
+                    const unsigned int t = CLinks::Links(list)[k];
+                    if (t < TileId::kCount && inBox(t) && (!s.isLocal[t] || !links(t, u)))
+                        problem = Say("tile %ld links %ld in square %ld,%ld, which is no tile linking it", u, t, sx, sy);
+                }
+            }
+        }
+    for (int t : s.local)
+        s.isLocal[t] = 0;
+    return problem;
 }
 
 } // namespace worldgen

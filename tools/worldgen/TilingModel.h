@@ -19,6 +19,14 @@ public:
     // owned tiles may lack an eco-sector (when the economy had no id).
     std::string Check(bool allowEmptyEcoSectors = false) const;
 
+    // The part of Check an element change at (x, y) can break where it
+    // happened: in the squares holding an element within two steps of it,
+    // the tiles of both tilings (elements, types, sizes, reference elements,
+    // square lists, links), and the links of the tiles around those squares
+    // that lead into them. Sectors, eco-sectors, counters and the tiles
+    // elsewhere are left to Check.
+    std::string CheckAround(int x, int y) const;
+
     // Taken from g_cWorld's tile layer 0 before the tiling is built.
     static std::vector<uint8_t> OwnersFromWorld();
 
@@ -39,7 +47,15 @@ private:
         std::vector<uint32_t> keys, keysSorted;
         std::vector<int> sectorParent, ecoParent, sectorOfGroup, ecoOfGroup;
         std::vector<SCarrier> sectorCarriers, ecoCarriers;
+        // CheckAround's: the tiles of the squares it checks (marked in
+        // isLocal, cleared again after each check).
+        std::vector<int> local, touchingLocal;
+        std::vector<uint8_t> isLocal;
     };
+
+    // The expected type words of element i in both tilings (-1: none).
+    void ExpectedTypes(int i, int64_t& normal, int64_t& catapult) const;
+    std::string CheckSquare(int sx, int sy) const;
 
     std::vector<uint8_t> m_vOwners;
     mutable SScratch m_sScratch;

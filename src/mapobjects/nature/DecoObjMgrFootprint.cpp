@@ -86,11 +86,12 @@ void CDecoObjMgr::ReadObjectInfos(const uint8_t* data, size_t size)
             continue;
         int32_t a = 0, b = 0, unused = 0, d = 0;
         (void)(in.Int(a) && in.Int(b) && in.Int(unused) && in.Int(d));
-        // Rings beyond the spiral table would index past it.
-        a = std::clamp(a, 0, static_cast<int32_t>(CSpiralOffsets::kMaxRing));
-        b = std::clamp(b, 0, static_cast<int32_t>(CSpiralOffsets::kMaxRing) - a);
+        // The shadow herb always keeps one free ring, as far as the spiral
+        // table reaches: rings beyond it would index past it.
         if (type == CShadowHerb::kType)
             b = 1;
+        a = std::clamp(a, 0, static_cast<int32_t>(CSpiralOffsets::kMaxRing));
+        b = std::clamp(b, 0, static_cast<int32_t>(CSpiralOffsets::kMaxRing) - a);
         SObjectInfo& r = m_aInfos[type];
         r = SObjectInfo();
         r.m_uInfoFlag = d != 0 ? 1 : 0;

@@ -81,6 +81,7 @@ TEST_F(DecoObjMgrTest, InfoRecordsFromTheFile)
         {"OBJECT_WHEAT1", 0, 2, 0, 209, {1, 0, 1, 1, 3, 0, 0, 0}},
         {"OBJECT_WHEAT2", 1, 2, 0, 210, {0, 1, 0, 1, 3, 0, 0, 0}},  // blocks: not single
         {"OBJECT_SHADOWHERB", 2, 9, 0, 216, {0, 2, 0, 2, 3, 0, 0, 0}},
+        {"OBJECT_SHADOWHERB", 1000, 9, 0, 216, {0, 74, 0, 74, 74, 0, 0, 0}},  // its free ring ends at the table
         {"OBJECT_BUSH1", -5, 3, 0, 43, {0, 0, 0, 0, 3, 0, 0, 0}},       // clamped to 0
         {"OBJECT_BUSH2", 1000, 1000, 0, 44, {0, 74, 0, 74, 74, 0, 0, 0}},  // to the table
     };
