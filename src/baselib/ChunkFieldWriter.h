@@ -5,6 +5,7 @@
 // exactly those of saving each field on its own.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "Utils/ByteOrder.h"
 #include "baselib/IJ6Chunk.h"
@@ -31,6 +32,19 @@ public:
         Room(4);
         ByteOrder::PutLE32(m_aBlock + m_uUsed, v);
         m_uUsed += 4;
+    }
+    // Bytes as they are to be stored.
+    void Bytes(const void* src, size_t n)
+    {
+        if (n > kBlock - m_uUsed) {
+            Flush();
+            if (n >= kBlock) {
+                m_rChunk.Save(src, static_cast<unsigned int>(n));
+                return;
+            }
+        }
+        std::memcpy(m_aBlock + m_uUsed, src, n);
+        m_uUsed += n;
     }
     void I8(int8_t v) { U8(static_cast<uint8_t>(v)); }
     void I16(int16_t v) { U16(static_cast<uint16_t>(v)); }

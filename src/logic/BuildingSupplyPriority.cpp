@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Utils/ByteOrder.h"
+#include "baselib/ChunkFieldReader.h"
 #include "baselib/ChunkFieldWriter.h"
 #include "baselib/ClassRegistry.h"
 #include "baselib/QWException.h"
@@ -305,6 +306,12 @@ int CBuildingSupplyPriority::GetPriority(BUILDING_TYPES type, PILE_TYPES good)
 void CBuildingSupplyPriority::Store(IJ6Chunk& chunk)
 {
     CChunkFieldWriter w(chunk);
+    Store(w);
+    w.Flush();
+}
+
+void CBuildingSupplyPriority::Store(CChunkFieldWriter& w) const
+{
     w.U32(ClassID());
     w.U32(kVersion);
     w.I32(ConsumerTypeCount());
@@ -323,62 +330,64 @@ void CBuildingSupplyPriority::Store(IJ6Chunk& chunk)
                 w.I32(data[k].m_uShare);
             }
         }
-    w.Flush();
 }
 
 CBuildingSupplyPriority::CBuildingSupplyPriority(IJ6Chunk& chunk)
 {
-    if (chunk.LoadUnsigned32() != kVersion)
+    CChunkFieldReader r(chunk);
+    Load(r);
+    r.Sync();
+}
+
+CBuildingSupplyPriority::CBuildingSupplyPriority(CChunkFieldReader& r)
+{
+    Load(r);
+}
+
+void CBuildingSupplyPriority::Load(CChunkFieldReader& r)
+{
+    if (r.U32() != kVersion)
         throw CJ6InvalidMapException("supply priority version");
-    const int32_t types = LOAD_INT32(chunk);
-    if (types > 0 && static_cast<uint32_t>(types) > chunk.BytesLeft() / kEntryBytes)
+    const int32_t types = r.I32();
+    if (types > 0 && static_cast<uint64_t>(types) > r.BytesLeft() / kEntryBytes)
         throw CJ6InvalidMapException("supply priority count");
     // Each type's goods go in a piece; the stored order is ascending, each
     // type and good once, so that they append. Any other order is taken as
     // well: a good stored twice keeps the later share, a type stored twice
     // the later goods.
     for (int32_t t = 0; t < types; ++t) {
-        uint8_t head[kEntryBytes];
-        chunk.Load(head, sizeof head);
-        const int32_t type = static_cast<int32_t>(ByteOrder::GetLE32(head));
-        const int32_t count = static_cast<int32_t>(ByteOrder::GetLE32(head + 4));
+        const int32_t type = r.I32();
+        const int32_t count = r.I32();
         if (type <= BUILDING_NO_BUILDING || type >= BUILDING_TYPE_COUNT)
             throw CJ6InvalidMapException("supply priority building type");
-        if (count > 0 && static_cast<uint32_t>(count) > chunk.BytesLeft() / kEntryBytes)
+        if (count > 0 && static_cast<uint64_t>(count) > r.BytesLeft() / kEntryBytes)
             throw CJ6InvalidMapException("supply priority count");
         const bool after = m_uCount == 0 || Data()[m_uCount - 1].m_uType < type;
         bool ascending = !IsConsumerType(type) && after;
-        uint8_t piece[64 * kEntryBytes];
         SShare goods[GOOD_TYPE_COUNT];
         int kept = 0;
-        for (int32_t done = 0; done < count;) {
-            const int32_t k = std::min<int32_t>(count - done, 64);
-            chunk.Load(piece, static_cast<unsigned int>(k) * kEntryBytes);
-            for (int32_t i = 0; i < k; ++i) {
-                const uint8_t* pair = piece + static_cast<size_t>(i) * kEntryBytes;
-                const int32_t good = static_cast<int32_t>(ByteOrder::GetLE32(pair));
-                const int32_t share = static_cast<int32_t>(ByteOrder::GetLE32(pair + 4));
-                // Goods index the sector's tables; shares are weights 0 to 100.
-                if (!ValidGood(good) || share < 0 || share > kMaxShare)
-                    throw CJ6InvalidMapException("supply priority share");
-                const SShare e{static_cast<uint8_t>(type), static_cast<uint8_t>(good), static_cast<uint8_t>(share)};
-                if (kept > 0 && goods[kept - 1].m_uGood >= good) {
-                    // Out of order: put it in its place, the later share winning.
-                    ascending = false;
-                    SShare* at = std::lower_bound(goods, goods + kept, e,
-                                                  [](const SShare& a, const SShare& b) { return a.m_uGood < b.m_uGood; });
-                    if (at->m_uGood == good) {
-                        at->m_uShare = e.m_uShare;
-                        continue;
-                    }
-                    std::copy_backward(at, goods + kept, goods + kept + 1);
-                    *at = e;
-                    ++kept;
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t good = r.I32();
+            const int32_t share = r.I32();
+            // Goods index the sector's tables; shares are weights 0 to 100.
+            if (!ValidGood(good) || share < 0 || share > kMaxShare)
+                throw CJ6InvalidMapException("supply priority share");
+            const SShare e{static_cast<uint8_t>(type), static_cast<uint8_t>(good), static_cast<uint8_t>(share)};
+            if (kept > 0 && goods[kept - 1].m_uGood >= good) {
+                // Out of order: put it in its place, the later share winning.
+                ascending = false;
+                SShare* at = std::lower_bound(goods, goods + kept, e,
+                                              [](const SShare& a, const SShare& b) { return a.m_uGood < b.m_uGood; });
+                if (at->m_uGood == good) {
+                    at->m_uShare = e.m_uShare;
                     continue;
                 }
-                goods[kept++] = e;
+                std::copy_backward(at, goods + kept, goods + kept + 1);
+                *at = e;
+                ++kept;
+                continue;
             }
-            done += k;
+            goods[kept++] = e;
         }
         if (ascending) {
             AddType(type);

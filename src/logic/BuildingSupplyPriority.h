@@ -18,6 +18,9 @@
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/PileTypes.h"
 
+class CChunkFieldReader;
+class CChunkFieldWriter;
+
 struct SDistributionInfo {
     int32_t m_iBuildingType = 0;
     int32_t m_iShare = 0;
@@ -33,11 +36,16 @@ public:
     // Raises CJ6InvalidMapException for another version or a type, good
     // or share outside its range.
     explicit CBuildingSupplyPriority(IJ6Chunk& chunk);
+    // The same from a reader of the record that holds it, past the class id.
+    explicit CBuildingSupplyPriority(CChunkFieldReader& reader);
     CBuildingSupplyPriority(const CBuildingSupplyPriority& other);
     CBuildingSupplyPriority& operator=(const CBuildingSupplyPriority& other);
 
     uint32_t ClassID() const override { return m_iClassID; }
     void Store(IJ6Chunk& chunk) override;
+    // The same stored form (class id first) into the writer of the record
+    // that holds it.
+    void Store(CChunkFieldWriter& w) const;
 
     void CreateAllRacesPriorities();
     void CreateRomanPriorities();
@@ -135,6 +143,7 @@ private:
     int Find(int type, int good, bool& found) const;
     void Insert(int at, SShare share);
     void Reserve(int n);
+    void Load(CChunkFieldReader& r);
     SShare* Data() { return m_pHeap ? m_pHeap.get() : m_aInline; }
     const SShare* Data() const { return m_pHeap ? m_pHeap.get() : m_aInline; }
 

@@ -1,7 +1,9 @@
 // The stored form of a sector (version 6), inside chunk 180.
 #include <algorithm>
+#include <bit>
 
 #include "Utils/ByteOrder.h"
+#include "baselib/ChunkFieldReader.h"
 #include "baselib/ChunkFieldWriter.h"
 #include "baselib/QWException.h"
 #include "logic/EcoSector.h"
@@ -16,86 +18,89 @@
 
 namespace {
 
-using P = CPersistence;
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
 template <class T, size_t N>
 void StoreArray(CChunkFieldWriter& w, const T (&a)[N])
 {
+    static_assert(sizeof(T) <= 2, "bytes and 16-bit words");
     w.U32(sizeof(T));
     w.U32(N);
-    for (const T& v : a) {
-        if constexpr (sizeof(T) == 1)
-            w.U8(static_cast<uint8_t>(v));
-        else
-            w.U16(static_cast<uint16_t>(v));
+    if constexpr (kLittleEndian) {
+        // The elements lie in memory as they are stored.
+        w.Bytes(a, sizeof a);
+    } else {
+        for (const T& v : a) {
+            if constexpr (sizeof(T) == 1)
+                w.U8(static_cast<uint8_t>(v));
+            else
+                w.U16(static_cast<uint16_t>(v));
+        }
     }
 }
 
 // The array reader: the stored element size is ignored, the elements have
 // the program's width; fewer stored leave zeros, more are read and dropped.
 template <class T, size_t N>
-void LoadArray(IJ6Chunk& c, T (&a)[N])
+void LoadArray(CChunkFieldReader& r, T (&a)[N])
 {
-    uint8_t head[8];
-    c.Load(head, sizeof head);
-    const uint32_t count = ByteOrder::GetLE32(head + 4);
-    if (static_cast<uint64_t>(count) * sizeof(T) > c.BytesLeft())
+    static_assert(sizeof(T) <= 2, "bytes and 16-bit words");
+    r.Skip(4);
+    const uint32_t count = r.U32();
+    if (static_cast<uint64_t>(count) * sizeof(T) > r.BytesLeft())
         throw CJ6InvalidMapException("sector array longer than the chunk");
     const size_t kept = std::min<size_t>(count, N);
-    uint8_t block[N * sizeof(T)];
-    c.Load(block, static_cast<unsigned int>(kept * sizeof(T)));
-    for (size_t i = 0; i < N; ++i) {
-        if (i >= kept)
-            a[i] = 0;
-        else if constexpr (sizeof(T) == 1)
-            a[i] = static_cast<T>(block[i]);
-        else
-            a[i] = static_cast<T>(ByteOrder::GetLE16(block + 2 * i));
+    if constexpr (kLittleEndian) {
+        r.Bytes(a, kept * sizeof(T));
+    } else {
+        for (size_t i = 0; i < kept; ++i)
+            a[i] = static_cast<T>(sizeof(T) == 1 ? r.U8() : r.U16());
     }
-    if (count > N) {
-        std::vector<uint8_t> surplus((count - N) * sizeof(T));
-        c.Load(surplus.data(), static_cast<unsigned int>(surplus.size()));
-    }
+    std::fill(a + kept, a + N, T{0});
+    r.Skip((count - kept) * sizeof(T));
 }
 
-void StoreBytes(CChunkFieldWriter& w, const std::vector<uint8_t>& v)
+void StoreBytes(CChunkFieldWriter& w, const CEcoSector::SmithList& v)
 {
     w.U8(static_cast<uint8_t>(v.size()));
-    for (uint8_t b : v)
-        w.U8(b);
+    w.Bytes(v.data(), v.size());
 }
 
-std::vector<uint8_t> LoadBytes(IJ6Chunk& c)
+// No race's smith makes more products than the list holds, so that a longer
+// list fits no race.
+void LoadBytes(CChunkFieldReader& r, CEcoSector::SmithList& v)
 {
-    const size_t n = P::LOAD_UINT8(c);
-    std::vector<uint8_t> v(n);
-    if (n)
-        c.Load(v.data(), static_cast<unsigned int>(n));
-    return v;
+    const size_t n = r.U8();
+    if (n > CEcoSector::SmithList::capacity())
+        throw CJ6InvalidMapException("sector weapon or tool list of another length");
+    uint8_t bytes[CEcoSector::SmithList::capacity()];
+    r.Bytes(bytes, n);
+    v.assign(bytes, bytes + n);
 }
 
-uint32_t LoadCount(IJ6Chunk& c, unsigned int elementBytes)
+uint32_t LoadCount(CChunkFieldReader& r, unsigned int elementBytes)
 {
-    const uint32_t n = c.LoadUnsigned32();
-    if (static_cast<uint64_t>(n) * elementBytes > c.BytesLeft())
+    const uint32_t n = r.U32();
+    if (static_cast<uint64_t>(n) * elementBytes > r.BytesLeft())
         throw CJ6InvalidMapException("sector count longer than the chunk");
     return n;
 }
 
 // n stored ids of elementBytes each (little-endian, only the low 16 bits
-// kept), read in pieces; n was checked against the bytes left.
-void LoadIds(IJ6Chunk& c, uint32_t n, unsigned int elementBytes, std::vector<uint16_t>& out)
+// kept); n was checked against the bytes left.
+void LoadIds(CChunkFieldReader& r, uint32_t n, unsigned int elementBytes, std::vector<uint16_t>& out)
 {
     out.resize(n);
-    uint8_t piece[512];
-    const uint32_t perPiece = static_cast<uint32_t>(sizeof piece / elementBytes);
-    for (uint32_t done = 0; done < n;) {
-        const uint32_t k = std::min(n - done, perPiece);
-        c.Load(piece, k * elementBytes);
-        for (uint32_t i = 0; i < k; ++i)
-            out[done + i] = ByteOrder::GetLE16(piece + i * elementBytes);
-        done += k;
-    }
+    for (uint16_t& id : out)
+        id = elementBytes == 4 ? static_cast<uint16_t>(r.U32()) : r.U16();
+}
+
+// Each priority's stored form starts with its class id, which is read and
+// not compared.
+CChunkFieldReader& PastClassId(CChunkFieldReader& r)
+{
+    r.Skip(4);
+    return r;
 }
 
 } // namespace
@@ -103,8 +108,9 @@ void LoadIds(IJ6Chunk& c, uint32_t n, unsigned int elementBytes, std::vector<uin
 void CEcoSector::Store(IJ6Chunk& c)
 {
     CPersistence::Store(c);
-    StorePriorities(c);
     CChunkFieldWriter w(c);
+    m_cSupplyPriority.Store(w);
+    m_cTransportPriority.Store(w);
     w.U32(kSignature);
     w.U32(kVersion);
     w.I32(m_iSerial);
@@ -156,72 +162,65 @@ void CEcoSector::Store(IJ6Chunk& c)
     w.Flush();
 }
 
-CEcoSector::CEcoSector(IJ6Chunk& c)
+CEcoSector::CEcoSector(IJ6Chunk& c) : CEcoSector(CChunkFieldReader(c)) {}
+
+CEcoSector::CEcoSector(CChunkFieldReader&& r)
+    : m_cSupplyPriority(PastClassId(r)), m_cTransportPriority(PastClassId(r))
 {
-    try {
-        LoadPriorities(c);
-        LoadFields(c);
-    } catch (...) {
-        ReleasePriorities();
-        throw;
-    }
+    LoadFields(r);
 }
 
-void CEcoSector::LoadFields(IJ6Chunk& c)
+void CEcoSector::LoadFields(CChunkFieldReader& r)
 {
-    uint8_t head[8];
-    c.Load(head, sizeof head);  // the signature's value is not checked
-    if (ByteOrder::GetLE32(head + 4) != kVersion)
+    r.Skip(4);  // the signature's value is not checked
+    if (r.U32() != kVersion)
         throw CJ6InvalidMapException("economic sector of another version");
-    // Fields 6 to 15 in one piece.
-    uint8_t f[28];
-    c.Load(f, sizeof f);
-    m_iSerial = static_cast<int32_t>(ByteOrder::GetLE32(f));
-    m_iSize = static_cast<int32_t>(ByteOrder::GetLE32(f + 4));
-    m_uPlayer = f[8];
+    m_iSerial = r.I32();
+    m_iSize = r.I32();
+    m_uPlayer = r.U8();
     if (m_uPlayer < 1 || m_uPlayer > 8)
         throw CJ6InvalidMapException("economic sector of no player");
-    m_iReserved = static_cast<int8_t>(f[9]);
-    m_iPrioSites = static_cast<int8_t>(f[10]);
-    m_iPrioDiggingSites = static_cast<int8_t>(f[11]);
-    m_iPrioBuildingSites = static_cast<int8_t>(f[12]);
-    m_uDiggersClaimed = ByteOrder::GetLE16(f + 13);
-    m_uBuildersClaimed = ByteOrder::GetLE16(f + 15);
-    m_iSitesWaitingForBoards = static_cast<int8_t>(f[17]);
-    m_iSitesWaitingForStones = static_cast<int8_t>(f[18]);
-    m_iExtraCarrierReserve = static_cast<int8_t>(f[19]);
-    m_uCarrierReserve = ByteOrder::GetLE16(f + 20);
-    m_uCarriersOnOrder = ByteOrder::GetLE16(f + 22);
-    const int32_t worldIdx = static_cast<int32_t>(ByteOrder::GetLE32(f + 24));
+    m_iReserved = r.I8();
+    m_iPrioSites = r.I8();
+    m_iPrioDiggingSites = r.I8();
+    m_iPrioBuildingSites = r.I8();
+    m_uDiggersClaimed = r.U16();
+    m_uBuildersClaimed = r.U16();
+    m_iSitesWaitingForBoards = r.I8();
+    m_iSitesWaitingForStones = r.I8();
+    m_iExtraCarrierReserve = r.I8();
+    m_uCarrierReserve = r.U16();
+    m_uCarriersOnOrder = r.U16();
+    const int32_t worldIdx = r.I32();
     const int elements = static_cast<int>(g_cWorld.m_uWidth * g_cWorld.m_uHeight);
     if (worldIdx != -1 && (worldIdx < 0 || worldIdx >= elements))
         throw CJ6InvalidMapException("economic sector off the map");
     m_iExtraCarrierReserve = static_cast<int8_t>(std::clamp(static_cast<int>(m_iExtraCarrierReserve), 0, 99));
     m_uCarrierReserve = static_cast<uint16_t>(std::min<int>(m_uCarrierReserve, kMaxCarrierReserve));
-    LoadArray(c, m_aHomlingCount);
-    LoadArray(c, m_aIdleHead);
-    LoadArray(c, m_aOfferHead);
+    LoadArray(r, m_aHomlingCount);
+    LoadArray(r, m_aIdleHead);
+    LoadArray(r, m_aOfferHead);
     for (std::vector<uint16_t>& q : m_aRequests)
-        LoadIds(c, LoadCount(c, 4), 4, q);
-    LoadArray(c, m_aDeliveries);
-    LoadArray(c, m_aSpecialistWishes);
-    LoadArray(c, m_aSpecialistsToTool);
-    LoadArray(c, m_aWorkerWishes);
-    LoadArray(c, m_aWorkersToTool);
-    const uint32_t lists = LoadCount(c, 4);
+        LoadIds(r, LoadCount(r, 4), 4, q);
+    LoadArray(r, m_aDeliveries);
+    LoadArray(r, m_aSpecialistWishes);
+    LoadArray(r, m_aSpecialistsToTool);
+    LoadArray(r, m_aWorkerWishes);
+    LoadArray(r, m_aWorkersToTool);
+    const uint32_t lists = LoadCount(r, 4);
     m_vFullStoragePiles.resize(lists);
     for (std::vector<uint16_t>& list : m_vFullStoragePiles)
-        LoadIds(c, LoadCount(c, 2), 2, list);
-    LoadArray(c, m_aGoodsOnPiles);
-    LoadArray(c, m_aGoodsCarried);
-    LoadArray(c, m_aSoldierOrders);
-    LoadArray(c, m_aSoldiersInRecruitment);
-    m_vWeaponOrders = LoadBytes(c);
-    m_vWeaponGoods = LoadBytes(c);
-    m_vWeaponShares = LoadBytes(c);
-    m_uWeaponAutoProduction = LOAD_UINT8(c);
-    m_vToolOrders = LoadBytes(c);
-    m_vToolGoods = LoadBytes(c);
+        LoadIds(r, LoadCount(r, 2), 2, list);
+    LoadArray(r, m_aGoodsOnPiles);
+    LoadArray(r, m_aGoodsCarried);
+    LoadArray(r, m_aSoldierOrders);
+    LoadArray(r, m_aSoldiersInRecruitment);
+    LoadBytes(r, m_vWeaponOrders);
+    LoadBytes(r, m_vWeaponGoods);
+    LoadBytes(r, m_vWeaponShares);
+    m_uWeaponAutoProduction = r.U8();
+    LoadBytes(r, m_vToolOrders);
+    LoadBytes(r, m_vToolGoods);
     // The player table, and the race with it, is read after the sectors:
     // here the lists must fit the smiths of some race, and the manager
     // holds them to the player's own once the game is loaded.
@@ -230,7 +229,8 @@ void CEcoSector::LoadFields(IJ6Chunk& c)
         fits = FitsRace(race);
     if (!fits)
         throw CJ6InvalidMapException("sector weapon or tool list of another length");
-    c.LoadUnsigned32();  // the end signature's value is not checked
+    r.Skip(4);  // the end signature's value is not checked
+    r.Sync();
     const int id = worldIdx < 0 ? 0 : CTiles::EcoSectorIdAt(worldIdx);
     m_uId = static_cast<uint16_t>(id);
     m_iWorldIdxForStore = -1;

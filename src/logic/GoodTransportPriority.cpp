@@ -1,9 +1,11 @@
 #include "logic/GoodTransportPriority.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 
 #include "Utils/ByteOrder.h"
+#include "baselib/ChunkFieldReader.h"
 #include "baselib/ChunkFieldWriter.h"
 #include "baselib/ClassRegistry.h"
 #include "baselib/DbgReport.h"
@@ -312,40 +314,54 @@ void CGoodTransportPriority::ChangePriority(PILE_TYPES good, int change)
 void CGoodTransportPriority::Store(IJ6Chunk& chunk)
 {
     CChunkFieldWriter w(chunk);
+    Store(w);
+    w.Flush();
+}
+
+void CGoodTransportPriority::Store(CChunkFieldWriter& w) const
+{
     w.U32(ClassID());
     w.U32(kVersion);
     w.U8(m_bSetUp);
     w.I32(m_iCount);
     w.U32(kElementSize);
     w.U32(kGoods);
-    for (uint16_t r : m_auRanks)
-        w.U16(r);
-    w.Flush();
+    if constexpr (std::endian::native == std::endian::little) {
+        w.Bytes(m_auRanks, sizeof m_auRanks);
+    } else {
+        for (uint16_t r : m_auRanks)
+            w.U16(r);
+    }
 }
 
 CGoodTransportPriority::CGoodTransportPriority(IJ6Chunk& chunk)
 {
-    if (chunk.LoadUnsigned32() != kVersion)
+    CChunkFieldReader r(chunk);
+    Load(r);
+    r.Sync();
+}
+
+CGoodTransportPriority::CGoodTransportPriority(CChunkFieldReader& r)
+{
+    Load(r);
+}
+
+void CGoodTransportPriority::Load(CChunkFieldReader& r)
+{
+    if (r.U32() != kVersion)
         throw CJ6InvalidMapException("transport priority version");
     // Set-up flag, count, element size (not compared) and rank count.
-    uint8_t head[13];
-    chunk.Load(head, sizeof head);
-    m_bSetUp = head[0];
-    m_iCount = static_cast<int32_t>(ByteOrder::GetLE32(head + 1));
-    const uint32_t stored = ByteOrder::GetLE32(head + 9);
-    if (stored > chunk.BytesLeft() / 2)
+    m_bSetUp = r.U8();
+    m_iCount = r.I32();
+    r.Skip(4);
+    const uint32_t stored = r.U32();
+    if (stored > r.BytesLeft() / 2)
         throw CJ6InvalidMapException("transport priority ranks");
-    uint8_t ranks[2 * kGoods];
     const uint32_t kept = std::min<uint32_t>(stored, kGoods);
-    chunk.Load(ranks, 2 * kept);
     for (uint32_t i = 0; i < kept; ++i)
-        m_auRanks[i] = ByteOrder::GetLE16(ranks + 2 * i);
+        m_auRanks[i] = r.U16();
     // Surplus ranks are read and dropped.
-    for (uint32_t left = stored - kept; left > 0;) {
-        const uint32_t k = std::min<uint32_t>(left, kGoods);
-        chunk.Load(ranks, 2 * k);
-        left -= k;
-    }
+    r.Skip(2 * static_cast<size_t>(stored - kept));
     if (!RanksArePermutation())
         throw CJ6InvalidMapException("transport priority ranks");
 }
