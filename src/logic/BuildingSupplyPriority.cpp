@@ -312,24 +312,29 @@ void CBuildingSupplyPriority::Store(IJ6Chunk& chunk)
 
 void CBuildingSupplyPriority::Store(CChunkFieldWriter& w) const
 {
-    w.U32(ClassID());
-    w.U32(kVersion);
-    w.I32(ConsumerTypeCount());
+    CFieldSink f(w);
+    f.U32(ClassID());
+    f.U32(kVersion);
+    f.I32(ConsumerTypeCount());
     const SShare* data = Data();
+    const int count = m_uCount;
     int k = 0;
     for (int word = 0; word < kTypeWords; ++word)
         for (uint64_t bits = m_aTypes[word]; bits; bits &= bits - 1) {
             const int type = word * 64 + std::countr_zero(bits);
             int end = k;
-            while (end < m_uCount && data[end].m_uType == type)
+            while (end < count && data[end].m_uType == type)
                 ++end;
-            w.I32(type);
-            w.I32(end - k);
-            for (; k < end; ++k) {
-                w.I32(data[k].m_uGood);
-                w.I32(data[k].m_uShare);
+            // A type lists each good once: at most 38 entries of 8 bytes.
+            uint8_t* out = f.Take(kEntryBytes * static_cast<size_t>(1 + end - k));
+            ByteOrder::PutLE32(out, static_cast<uint32_t>(type));
+            ByteOrder::PutLE32(out + 4, static_cast<uint32_t>(end - k));
+            for (out += kEntryBytes; k < end; ++k, out += kEntryBytes) {
+                ByteOrder::PutLE32(out, data[k].m_uGood);
+                ByteOrder::PutLE32(out + 4, data[k].m_uShare);
             }
         }
+    f.Done();
 }
 
 CBuildingSupplyPriority::CBuildingSupplyPriority(IJ6Chunk& chunk)
@@ -346,34 +351,46 @@ CBuildingSupplyPriority::CBuildingSupplyPriority(CChunkFieldReader& r)
 
 void CBuildingSupplyPriority::Load(CChunkFieldReader& r)
 {
-    if (r.U32() != kVersion)
+    CFieldSource f(r);
+    if (f.U32() != kVersion)
         throw CJ6InvalidMapException("supply priority version");
-    const int32_t types = r.I32();
-    if (types > 0 && static_cast<uint64_t>(types) > r.BytesLeft() / kEntryBytes)
+    const int32_t types = f.I32();
+    if (types > 0 && static_cast<uint64_t>(types) > f.BytesLeft() / kEntryBytes)
         throw CJ6InvalidMapException("supply priority count");
     // Each type's goods go in a piece; the stored order is ascending, each
     // type and good once, so that they append. Any other order is taken as
     // well: a good stored twice keeps the later share, a type stored twice
     // the later goods.
+    constexpr int32_t kPerPiece = static_cast<int32_t>(CChunkFieldReader::kMaxTake / kEntryBytes);
     for (int32_t t = 0; t < types; ++t) {
-        const int32_t type = r.I32();
-        const int32_t count = r.I32();
+        const uint8_t* head = f.Take(kEntryBytes);
+        const int32_t type = static_cast<int32_t>(ByteOrder::GetLE32(head));
+        const int32_t count = static_cast<int32_t>(ByteOrder::GetLE32(head + 4));
         if (type <= BUILDING_NO_BUILDING || type >= BUILDING_TYPE_COUNT)
             throw CJ6InvalidMapException("supply priority building type");
-        if (count > 0 && static_cast<uint64_t>(count) > r.BytesLeft() / kEntryBytes)
+        // Shorter counts are checked piece by piece as they are read.
+        if (count > kPerPiece && static_cast<uint64_t>(count) > f.BytesLeft() / kEntryBytes)
             throw CJ6InvalidMapException("supply priority count");
-        const bool after = m_uCount == 0 || Data()[m_uCount - 1].m_uType < type;
-        bool ascending = !IsConsumerType(type) && after;
+        const int have = m_uCount;
+        bool ascending = !IsConsumerType(type) && (have == 0 || Data()[have - 1].m_uType < type);
         SShare goods[GOOD_TYPE_COUNT];
         int kept = 0;
-        for (int32_t i = 0; i < count; ++i) {
-            const int32_t good = r.I32();
-            const int32_t share = r.I32();
-            // Goods index the sector's tables; shares are weights 0 to 100.
-            if (!ValidGood(good) || share < 0 || share > kMaxShare)
-                throw CJ6InvalidMapException("supply priority share");
-            const SShare e{static_cast<uint8_t>(type), static_cast<uint8_t>(good), static_cast<uint8_t>(share)};
-            if (kept > 0 && goods[kept - 1].m_uGood >= good) {
+        int lastGood = 0;
+        for (int32_t done = 0; done < count;) {
+            const int32_t k = std::min(count - done, kPerPiece);
+            const uint8_t* in = f.Take(kEntryBytes * static_cast<size_t>(k));
+            for (const uint8_t* end = in + kEntryBytes * static_cast<size_t>(k); in != end; in += kEntryBytes) {
+                const int32_t good = static_cast<int32_t>(ByteOrder::GetLE32(in));
+                const int32_t share = static_cast<int32_t>(ByteOrder::GetLE32(in + 4));
+                // Goods index the sector's tables; shares are weights 0 to 100.
+                if (!ValidGood(good) || share < 0 || share > kMaxShare)
+                    throw CJ6InvalidMapException("supply priority share");
+                const SShare e{static_cast<uint8_t>(type), static_cast<uint8_t>(good), static_cast<uint8_t>(share)};
+                if (good > lastGood) {
+                    goods[kept++] = e;
+                    lastGood = good;
+                    continue;
+                }
                 // Out of order: put it in its place, the later share winning.
                 ascending = false;
                 SShare* at = std::lower_bound(goods, goods + kept, e,
@@ -385,19 +402,19 @@ void CBuildingSupplyPriority::Load(CChunkFieldReader& r)
                 std::copy_backward(at, goods + kept, goods + kept + 1);
                 *at = e;
                 ++kept;
-                continue;
             }
-            goods[kept++] = e;
+            done += k;
         }
         if (ascending) {
             AddType(type);
-            Reserve(m_uCount + kept);
-            std::copy_n(goods, kept, Data() + m_uCount);
-            m_uCount = static_cast<uint16_t>(m_uCount + kept);
+            Reserve(have + kept);
+            std::copy_n(goods, kept, Data() + have);
+            m_uCount = static_cast<uint16_t>(have + kept);
         } else {
             Replace(type, goods, kept);
         }
     }
+    f.Done();
 }
 
 void CBuildingSupplyPriority::Install()

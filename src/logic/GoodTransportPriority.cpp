@@ -320,18 +320,20 @@ void CGoodTransportPriority::Store(IJ6Chunk& chunk)
 
 void CGoodTransportPriority::Store(CChunkFieldWriter& w) const
 {
-    w.U32(ClassID());
-    w.U32(kVersion);
-    w.U8(m_bSetUp);
-    w.I32(m_iCount);
-    w.U32(kElementSize);
-    w.U32(kGoods);
+    CFieldSink f(w);
+    f.U32(ClassID());
+    f.U32(kVersion);
+    f.U8(m_bSetUp);
+    f.I32(m_iCount);
+    f.U32(kElementSize);
+    f.U32(kGoods);
     if constexpr (std::endian::native == std::endian::little) {
-        w.Bytes(m_auRanks, sizeof m_auRanks);
+        f.Bytes(m_auRanks, sizeof m_auRanks);
     } else {
         for (uint16_t r : m_auRanks)
-            w.U16(r);
+            f.U16(r);
     }
+    f.Done();
 }
 
 CGoodTransportPriority::CGoodTransportPriority(IJ6Chunk& chunk)
@@ -348,18 +350,21 @@ CGoodTransportPriority::CGoodTransportPriority(CChunkFieldReader& r)
 
 void CGoodTransportPriority::Load(CChunkFieldReader& r)
 {
-    if (r.U32() != kVersion)
+    // Version, set-up flag, count, element size (not compared) and rank count.
+    CFieldSource f(r);
+    if (f.U32() != kVersion)
         throw CJ6InvalidMapException("transport priority version");
-    // Set-up flag, count, element size (not compared) and rank count.
-    m_bSetUp = r.U8();
-    m_iCount = r.I32();
-    r.Skip(4);
-    const uint32_t stored = r.U32();
-    if (stored > r.BytesLeft() / 2)
+    m_bSetUp = f.U8();
+    m_iCount = f.I32();
+    f.U32();
+    const uint32_t stored = f.U32();
+    if (stored > f.BytesLeft() / 2)
         throw CJ6InvalidMapException("transport priority ranks");
     const uint32_t kept = std::min<uint32_t>(stored, kGoods);
+    const uint8_t* in = f.Take(2 * static_cast<size_t>(kept));
     for (uint32_t i = 0; i < kept; ++i)
-        m_auRanks[i] = r.U16();
+        m_auRanks[i] = ByteOrder::GetLE16(in + 2 * i);
+    f.Done();
     // Surplus ranks are read and dropped.
     r.Skip(2 * static_cast<size_t>(stored - kept));
     if (!RanksArePermutation())
