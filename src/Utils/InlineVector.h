@@ -47,6 +47,7 @@ public:
         std::fill_n(m_aData, m_uSize, v);
     }
     template <class It>
+        requires(!std::is_integral_v<It>)
     void assign(It first, It last)
     {
         m_uSize = 0;
