@@ -123,12 +123,9 @@ void CBuildingSupplyPriority::Insert(int at, SShare share)
 void CBuildingSupplyPriority::Replace(int type, const SShare* shares, int n)
 {
     AddType(type);
-    bool found = false;
-    const int first = Find(type, 0, found);
-    int last = first;
-    const SShare* data = Data();
-    while (last < m_uCount && data[last].m_uType == type)
-        ++last;
+    const std::span<const SShare> old = SharesOf(type);
+    const int first = static_cast<int>(old.data() - Data());
+    const int last = first + static_cast<int>(old.size());
     const int count = m_uCount - (last - first) + n;
     Reserve(count);
     SShare* d = Data();
