@@ -128,8 +128,7 @@ struct SPhase15 {
         objects = std::make_unique<CMapObjectMgr>();
         sector = new CEcoSector(1, 1);
         // No consumer shares: every requester of a good is a candidate.
-        delete sector->m_pSupplyPriority;
-        sector->m_pSupplyPriority = new CBuildingSupplyPriority(kRaceWithoutShares);
+        sector->m_cSupplyPriority = CBuildingSupplyPriority(kRaceWithoutShares);
         for (int i = 0; i < kRequesters; ++i) {
             const int bx = 4 + (i % 8) * 15, by = 4 + (i / 8) * 24;
             CBuilding* b = CBuildingMgr::GetBuilding(g_cBuildingMgr.AddBuilding(bx, by, 1, kType, false));
@@ -212,7 +211,7 @@ void NaiveTransport(CEcoSector& s)
     for (int rank = 1; rank < CEcoSector::kGoods; ++rank) {
         int g = 0;
         for (int k = 1; k < CEcoSector::kGoods && !g; ++k)
-            if (s.m_pTransportPriority->GetRank(k) == rank)
+            if (s.m_cTransportPriority.GetRank(k) == rank)
                 g = k;
         std::vector<uint16_t>& queue = s.m_aRequests[g];
         if (!g || queue.empty())

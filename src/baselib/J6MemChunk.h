@@ -58,6 +58,10 @@ public:
     unsigned int BytesLeft() const override;
 
     EMode Mode() const { return m_eMode; }
+    // Loading: the next byte to load, with BytesLeft() bytes behind it; null
+    // when nothing is left. Readers that parse fields in place use it, and
+    // Seek past what they took.
+    const uint8_t* LoadCursor() const { return BytesLeft() ? m_pStart + m_iCursor : nullptr; }
     // Bytes in the save buffer not yet written to the target.
     unsigned int Buffered() const { return static_cast<unsigned int>(m_pSaveCur - m_pBuffer); }
 

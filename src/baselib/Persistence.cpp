@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <map>
+#include <vector>
 
 #include "Utils/ByteOrder.h"
 #include "baselib/J6Serial.h"
@@ -12,11 +13,18 @@ uint32_t CPersistence::m_iNextClassID = 1;
 namespace {
 
 // Built on first use: factories may be installed during static
-// initialisation of other libraries.
-std::map<uint32_t, CPersistence::Factory>& VirtualConstructor()
+// initialisation of other libraries. The ids handed out are small and
+// looked up once per loaded object: those index a table directly.
+struct SFactories {
+    static constexpr uint32_t kDirect = 1024;
+    std::vector<CPersistence::Factory> direct = std::vector<CPersistence::Factory>(kDirect, nullptr);
+    std::map<uint32_t, CPersistence::Factory> others;
+};
+
+SFactories& VirtualConstructor()
 {
-    static auto* s_pMap = new std::map<uint32_t, CPersistence::Factory>();
-    return *s_pMap;
+    static auto* s_pFactories = new SFactories();
+    return *s_pFactories;
 }
 
 // Stored values are little-endian; floating-point ones are their IEEE bits.
@@ -68,14 +76,20 @@ void CPersistence::RegisterClassWhithId(uint32_t& id, Factory factory, uint32_t 
         id = m_iNextClassID++;
     else
         id = wanted;
-    VirtualConstructor()[id] = factory;
+    SFactories& f = VirtualConstructor();
+    if (id < SFactories::kDirect)
+        f.direct[id] = factory;
+    else
+        f.others[id] = factory;
 }
 
 CPersistence::Factory CPersistence::FactoryOf(uint32_t id)
 {
-    auto& m = VirtualConstructor();
-    auto it = m.find(id);
-    return it == m.end() ? nullptr : it->second;
+    const SFactories& f = VirtualConstructor();
+    if (id < SFactories::kDirect)
+        return f.direct[id];
+    auto it = f.others.find(id);
+    return it == f.others.end() ? nullptr : it->second;
 }
 
 uint8_t CPersistence::LOAD_UINT8(IJ6Chunk& c) { return LoadRaw<uint8_t>(c); }

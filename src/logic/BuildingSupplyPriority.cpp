@@ -1,9 +1,12 @@
 #include "logic/BuildingSupplyPriority.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 #include "Utils/ByteOrder.h"
+#include "baselib/ChunkFieldReader.h"
 #include "baselib/ChunkFieldWriter.h"
 #include "baselib/ClassRegistry.h"
 #include "baselib/QWException.h"
@@ -53,6 +56,16 @@ constexpr int kMaxShare = 100;
 // Smallest stored type entry (type, good count) and good entry (good, share).
 constexpr unsigned int kEntryBytes = 8;
 
+uint8_t HeldShare(int64_t share)
+{
+    return static_cast<uint8_t>(std::clamp<int64_t>(share, 0, kMaxShare));
+}
+
+bool ValidGood(int good)
+{
+    return good > GOOD_NO_GOOD && good < GOOD_TYPE_COUNT;
+}
+
 } // namespace
 
 CBuildingSupplyPriority::CBuildingSupplyPriority(int race)
@@ -60,12 +73,115 @@ CBuildingSupplyPriority::CBuildingSupplyPriority(int race)
     CreateRacePriorities(*this, race);
 }
 
+CBuildingSupplyPriority::CBuildingSupplyPriority(const CBuildingSupplyPriority& other) : CPersistence(other)
+{
+    *this = other;
+}
+
+CBuildingSupplyPriority& CBuildingSupplyPriority::operator=(const CBuildingSupplyPriority& other)
+{
+    if (this == &other)
+        return *this;
+    m_uCount = 0;
+    Reserve(other.m_uCount);
+    std::copy_n(other.Data(), other.m_uCount, Data());
+    m_uCount = other.m_uCount;
+    std::copy(std::begin(other.m_aTypes), std::end(other.m_aTypes), m_aTypes);
+    return *this;
+}
+
+void CBuildingSupplyPriority::Reserve(int n)
+{
+    if (n <= m_uCapacity)
+        return;
+    const int capacity = std::max(n, 2 * static_cast<int>(m_uCapacity));
+    auto heap = std::make_unique<SShare[]>(static_cast<size_t>(capacity));
+    std::copy_n(Data(), m_uCount, heap.get());
+    m_pHeap = std::move(heap);
+    m_uCapacity = static_cast<uint16_t>(capacity);
+}
+
+int CBuildingSupplyPriority::Find(int type, int good, bool& found) const
+{
+    const SShare* data = Data();
+    const SShare* at = std::lower_bound(data, data + m_uCount, SShare{0, 0, 0}, [&](const SShare& e, const SShare&) {
+        return e.m_uType < type || (e.m_uType == type && e.m_uGood < good);
+    });
+    found = at != data + m_uCount && at->m_uType == type && at->m_uGood == good;
+    return static_cast<int>(at - data);
+}
+
+void CBuildingSupplyPriority::Insert(int at, SShare share)
+{
+    Reserve(m_uCount + 1);
+    SShare* data = Data();
+    std::copy_backward(data + at, data + m_uCount, data + m_uCount + 1);
+    data[at] = share;
+    ++m_uCount;
+}
+
+void CBuildingSupplyPriority::Replace(int type, const SShare* shares, int n)
+{
+    AddType(type);
+    const std::span<const SShare> old = SharesOf(type);
+    const int first = static_cast<int>(old.data() - Data());
+    const int last = first + static_cast<int>(old.size());
+    const int count = m_uCount - (last - first) + n;
+    Reserve(count);
+    SShare* d = Data();
+    std::memmove(d + first + n, d + last, static_cast<size_t>(m_uCount - last) * sizeof(SShare));
+    std::copy_n(shares, n, d + first);
+    m_uCount = static_cast<uint16_t>(count);
+}
+
+std::span<const CBuildingSupplyPriority::SShare> CBuildingSupplyPriority::SharesOf(int type) const
+{
+    bool found = false;
+    const int first = Find(type, 0, found);
+    int last = first;
+    const SShare* data = Data();
+    while (last < m_uCount && data[last].m_uType == type)
+        ++last;
+    return {data + first, static_cast<size_t>(last - first)};
+}
+
+bool CBuildingSupplyPriority::IsConsumerType(int type) const
+{
+    return type >= 0 && type < BUILDING_TYPE_COUNT && (m_aTypes[type >> 6] >> (type & 63) & 1) != 0;
+}
+
+int CBuildingSupplyPriority::ConsumerTypeCount() const
+{
+    int n = 0;
+    for (uint64_t w : m_aTypes)
+        n += std::popcount(w);
+    return n;
+}
+
+int CBuildingSupplyPriority::FindShare(int type, int good) const
+{
+    if (!IsConsumerType(type) || !ValidGood(good))
+        return -1;
+    bool found = false;
+    const int at = Find(type, good, found);
+    return found ? Data()[at].m_uShare : -1;
+}
+
+bool CBuildingSupplyPriority::operator==(const CBuildingSupplyPriority& other) const
+{
+    return std::equal(std::begin(m_aTypes), std::end(m_aTypes), other.m_aTypes) &&
+           std::ranges::equal(Shares(), other.Shares());
+}
+
 void CBuildingSupplyPriority::Assign(BUILDING_TYPES type, std::initializer_list<SShareKey> keys, unsigned int index)
 {
-    GoodShares goods;
+    // The keys name each good once.
+    SShare shares[8];
+    int n = 0;
     for (const SShareKey& k : keys)
-        goods[k.good] = (*k.key)[index];
-    m_mEntries[type] = std::move(goods);
+        shares[n++] = {static_cast<uint8_t>(type), static_cast<uint8_t>(k.good), HeldShare((*k.key)[index])};
+    std::sort(shares, shares + n, [](const SShare& a, const SShare& b) { return a.m_uGood < b.m_uGood; });
+    Replace(type, shares, n);
 }
 
 void CBuildingSupplyPriority::CreateAllRacesPriorities()
@@ -132,14 +248,13 @@ void CBuildingSupplyPriority::CreateMayaPriorities()
 int CBuildingSupplyPriority::GetNumberOfSupplyBuildings(PILE_TYPES good, SDistributionInfo* out, int capacity) const
 {
     int n = 0;
-    for (const auto& [type, goods] : m_mEntries) {
+    for (const SShare& e : Shares()) {
+        if (e.m_uGood != good)
+            continue;
         if (n >= capacity)
             break;
-        const auto it = goods.find(good);
-        if (it == goods.end())
-            continue;
-        out[n].m_iBuildingType = type;
-        out[n].m_iShare = it->second;
+        out[n].m_iBuildingType = e.m_uType;
+        out[n].m_iShare = e.m_uShare;
         ++n;
     }
     return n;
@@ -148,90 +263,155 @@ int CBuildingSupplyPriority::GetNumberOfSupplyBuildings(PILE_TYPES good, SDistri
 int CBuildingSupplyPriority::GetNumberOfSupplyBuildings(PILE_TYPES good) const
 {
     int n = 0;
-    for (const auto& entry : m_mEntries)
-        n += entry.second.count(good) ? 1 : 0;
+    for (const SShare& e : Shares())
+        n += e.m_uGood == good ? 1 : 0;
     return n;
 }
 
 void CBuildingSupplyPriority::ChangePriority(PILE_TYPES good, BUILDING_TYPES type, int change)
 {
-    const auto it = m_mEntries.find(type);
-    if (it == m_mEntries.end())
+    if (!IsConsumerType(type) || !ValidGood(good))
         return;
-    int32_t& share = it->second[good];
-    share = static_cast<int32_t>(std::clamp<int64_t>(int64_t{share} + change, 0, kMaxShare));
+    bool found = false;
+    const int at = Find(type, good, found);
+    if (!found)
+        Insert(at, {static_cast<uint8_t>(type), static_cast<uint8_t>(good), 0});
+    SShare& e = Data()[at];
+    e.m_uShare = HeldShare(int64_t{e.m_uShare} + change);
 }
 
 void CBuildingSupplyPriority::ChangePriority(PILE_TYPES good, const SDistributionInfo* in, int count)
 {
     int i = 0;
-    for (auto& entry : m_mEntries) {
-        if (i >= count)
-            return;
-        const auto it = entry.second.find(good);
-        if (it != entry.second.end())
-            it->second = in[i++].m_iShare;
-    }
+    SShare* data = Data();
+    for (int k = 0; k < m_uCount && i < count; ++k)
+        if (data[k].m_uGood == good)
+            data[k].m_uShare = HeldShare(in[i++].m_iShare);
 }
 
 int CBuildingSupplyPriority::GetPriority(BUILDING_TYPES type, PILE_TYPES good)
 {
-    const auto it = m_mEntries.find(type);
-    return it == m_mEntries.end() ? 0 : it->second[good];
+    if (!IsConsumerType(type) || !ValidGood(good))
+        return 0;
+    bool found = false;
+    const int at = Find(type, good, found);
+    if (!found)
+        Insert(at, {static_cast<uint8_t>(type), static_cast<uint8_t>(good), 0});
+    return Data()[at].m_uShare;
 }
 
 void CBuildingSupplyPriority::Store(IJ6Chunk& chunk)
 {
     CChunkFieldWriter w(chunk);
-    w.U32(ClassID());
-    w.U32(kVersion);
-    w.I32(static_cast<int32_t>(m_mEntries.size()));
-    for (const auto& [type, goods] : m_mEntries) {
-        w.I32(type);
-        w.I32(static_cast<int32_t>(goods.size()));
-        for (const auto& [good, share] : goods) {
-            w.I32(good);
-            w.I32(share);
-        }
-    }
+    Store(w);
     w.Flush();
+}
+
+void CBuildingSupplyPriority::Store(CChunkFieldWriter& w) const
+{
+    CFieldSink f(w);
+    f.U32(ClassID());
+    f.U32(kVersion);
+    f.I32(ConsumerTypeCount());
+    const SShare* data = Data();
+    const int count = m_uCount;
+    int k = 0;
+    for (int word = 0; word < kTypeWords; ++word)
+        for (uint64_t bits = m_aTypes[word]; bits; bits &= bits - 1) {
+            const int type = word * 64 + std::countr_zero(bits);
+            int end = k;
+            while (end < count && data[end].m_uType == type)
+                ++end;
+            // A type lists each good once: at most 38 entries of 8 bytes.
+            uint8_t* out = f.Take(kEntryBytes * static_cast<size_t>(1 + end - k));
+            ByteOrder::PutLE32(out, static_cast<uint32_t>(type));
+            ByteOrder::PutLE32(out + 4, static_cast<uint32_t>(end - k));
+            for (out += kEntryBytes; k < end; ++k, out += kEntryBytes) {
+                ByteOrder::PutLE32(out, data[k].m_uGood);
+                ByteOrder::PutLE32(out + 4, data[k].m_uShare);
+            }
+        }
+    f.Done();
 }
 
 CBuildingSupplyPriority::CBuildingSupplyPriority(IJ6Chunk& chunk)
 {
-    if (chunk.LoadUnsigned32() != kVersion)
+    CChunkFieldReader r(chunk);
+    Load(r);
+    r.Sync();
+}
+
+CBuildingSupplyPriority::CBuildingSupplyPriority(CChunkFieldReader& r)
+{
+    Load(r);
+}
+
+void CBuildingSupplyPriority::Load(CChunkFieldReader& r)
+{
+    CFieldSource f(r);
+    if (f.U32() != kVersion)
         throw CJ6InvalidMapException("supply priority version");
-    const int32_t types = LOAD_INT32(chunk);
-    if (types > 0 && static_cast<uint32_t>(types) > chunk.BytesLeft() / kEntryBytes)
+    const int32_t types = f.I32();
+    if (types > 0 && static_cast<uint64_t>(types) > f.BytesLeft() / kEntryBytes)
         throw CJ6InvalidMapException("supply priority count");
+    // Each type's goods go in a piece; the stored order is ascending, each
+    // type and good once, so that they append. Any other order is taken as
+    // well: a good stored twice keeps the later share, a type stored twice
+    // the later goods.
+    constexpr int32_t kPerPiece = static_cast<int32_t>(CChunkFieldReader::kMaxTake / kEntryBytes);
     for (int32_t t = 0; t < types; ++t) {
-        uint8_t head[kEntryBytes];
-        chunk.Load(head, sizeof head);
+        const uint8_t* head = f.Take(kEntryBytes);
         const int32_t type = static_cast<int32_t>(ByteOrder::GetLE32(head));
         const int32_t count = static_cast<int32_t>(ByteOrder::GetLE32(head + 4));
         if (type <= BUILDING_NO_BUILDING || type >= BUILDING_TYPE_COUNT)
             throw CJ6InvalidMapException("supply priority building type");
-        if (count > 0 && static_cast<uint32_t>(count) > chunk.BytesLeft() / kEntryBytes)
+        // Shorter counts are checked piece by piece as they are read.
+        if (count > kPerPiece && static_cast<uint64_t>(count) > f.BytesLeft() / kEntryBytes)
             throw CJ6InvalidMapException("supply priority count");
-        GoodShares goods;
-        uint8_t piece[64 * kEntryBytes];
+        const int have = m_uCount;
+        bool ascending = !IsConsumerType(type) && (have == 0 || Data()[have - 1].m_uType < type);
+        SShare goods[GOOD_TYPE_COUNT];
+        int kept = 0;
+        int lastGood = 0;
         for (int32_t done = 0; done < count;) {
-            const int32_t k = std::min<int32_t>(count - done, 64);
-            chunk.Load(piece, static_cast<unsigned int>(k) * kEntryBytes);
-            for (int32_t i = 0; i < k; ++i) {
-                const uint8_t* pair = piece + static_cast<size_t>(i) * kEntryBytes;
-                const int32_t good = static_cast<int32_t>(ByteOrder::GetLE32(pair));
-                const int32_t share = static_cast<int32_t>(ByteOrder::GetLE32(pair + 4));
+            const int32_t k = std::min(count - done, kPerPiece);
+            const uint8_t* in = f.Take(kEntryBytes * static_cast<size_t>(k));
+            for (const uint8_t* end = in + kEntryBytes * static_cast<size_t>(k); in != end; in += kEntryBytes) {
+                const int32_t good = static_cast<int32_t>(ByteOrder::GetLE32(in));
+                const int32_t share = static_cast<int32_t>(ByteOrder::GetLE32(in + 4));
                 // Goods index the sector's tables; shares are weights 0 to 100.
-                if (good <= GOOD_NO_GOOD || good >= GOOD_TYPE_COUNT || share < 0 || share > kMaxShare)
+                if (!ValidGood(good) || share < 0 || share > kMaxShare)
                     throw CJ6InvalidMapException("supply priority share");
-                // Stored in ascending order: the end is the place to look first.
-                goods.insert_or_assign(goods.end(), good, share);
+                const SShare e{static_cast<uint8_t>(type), static_cast<uint8_t>(good), static_cast<uint8_t>(share)};
+                if (good > lastGood) {
+                    goods[kept++] = e;
+                    lastGood = good;
+                    continue;
+                }
+                // Out of order: put it in its place, the later share winning.
+                ascending = false;
+                SShare* at = std::lower_bound(goods, goods + kept, e,
+                                              [](const SShare& a, const SShare& b) { return a.m_uGood < b.m_uGood; });
+                if (at->m_uGood == good) {
+                    at->m_uShare = e.m_uShare;
+                    continue;
+                }
+                std::copy_backward(at, goods + kept, goods + kept + 1);
+                *at = e;
+                ++kept;
             }
             done += k;
         }
-        m_mEntries.insert_or_assign(m_mEntries.end(), type, std::move(goods));
+        if (ascending) {
+            AddType(type);
+            Reserve(have + kept);
+            std::copy_n(goods, kept, Data() + have);
+            m_uCount = static_cast<uint16_t>(have + kept);
+        } else {
+            Replace(type, goods, kept);
+        }
     }
+    f.Done();
 }
 
 void CBuildingSupplyPriority::Install()

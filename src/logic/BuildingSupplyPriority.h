@@ -4,14 +4,22 @@
 // matching weighs deliveries against these; a share of 0 passes the type
 // over. Shares start from per-race values in the configuration group
 // "BuildingSupplyPriority". Stored inside the sector record.
+//
+// The shares are one flat table sorted by type and good, kept inside the
+// object while it is small (every race's defaults fit): a sector built or
+// loaded allocates nothing for them.
 #include <cstdint>
 #include <initializer_list>
-#include <map>
+#include <memory>
+#include <span>
 
 #include "baselib/ConfigStaticIntArray.h"
 #include "baselib/Persistence.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/PileTypes.h"
+
+class CChunkFieldReader;
+class CChunkFieldWriter;
 
 struct SDistributionInfo {
     int32_t m_iBuildingType = 0;
@@ -28,9 +36,16 @@ public:
     // Raises CJ6InvalidMapException for another version or a type, good
     // or share outside its range.
     explicit CBuildingSupplyPriority(IJ6Chunk& chunk);
+    // The same from a reader of the record that holds it, past the class id.
+    explicit CBuildingSupplyPriority(CChunkFieldReader& reader);
+    CBuildingSupplyPriority(const CBuildingSupplyPriority& other);
+    CBuildingSupplyPriority& operator=(const CBuildingSupplyPriority& other);
 
     uint32_t ClassID() const override { return m_iClassID; }
     void Store(IJ6Chunk& chunk) override;
+    // The same stored form (class id first) into the writer of the record
+    // that holds it.
+    void Store(CChunkFieldWriter& w) const;
 
     void CreateAllRacesPriorities();
     void CreateRomanPriorities();
@@ -42,14 +57,33 @@ public:
     int GetNumberOfSupplyBuildings(PILE_TYPES good, SDistributionInfo* out, int capacity) const;
     int GetNumberOfSupplyBuildings(PILE_TYPES good) const;
     // Adds change to the share, within 0 to 100; a type without entry is
-    // ignored, a good it lacks is entered with 0 first.
+    // ignored, a good it lacks is entered with 0 first (goods outside 1 to
+    // 37, which no stored form may hold, are ignored).
     void ChangePriority(PILE_TYPES good, BUILDING_TYPES type, int change);
-    // Sets the shares of the good's consumers in ascending order from in.
+    // Sets the shares of the good's consumers in ascending order from in,
+    // each held within 0 to 100 as the stored form requires.
     void ChangePriority(PILE_TYPES good, const SDistributionInfo* in, int count);
+    // The share, entering the good with 0 for a listed type that lacks it.
     int GetPriority(BUILDING_TYPES type, PILE_TYPES good);
 
-    using GoodShares = std::map<int32_t, int32_t>;
-    const std::map<int32_t, GoodShares>& Entries() const { return m_mEntries; }
+    // One share of one consumer type; the table holds them sorted by type,
+    // then good.
+    struct SShare {
+        uint8_t m_uType;
+        uint8_t m_uGood;
+        uint8_t m_uShare;
+        bool operator==(const SShare&) const = default;
+    };
+    std::span<const SShare> Shares() const { return {Data(), m_uCount}; }
+    // The shares of one type, ascending by good.
+    std::span<const SShare> SharesOf(int type) const;
+    // A type with an entry, even one without goods.
+    bool IsConsumerType(int type) const;
+    int ConsumerTypeCount() const;
+    // The share, or -1 when the type does not list the good; changes nothing.
+    int FindShare(int type, int good) const;
+    // The same types with the same shares.
+    bool operator==(const CBuildingSupplyPriority& other) const;
 
     static void Install();
     static uint32_t m_iClassID;
@@ -90,6 +124,10 @@ public:
     static TStaticConfigIntArray<4u> m_iDefault_SP_FISH_STONEMINE;
 
 private:
+    static constexpr int kTypeWords = (BUILDING_TYPE_COUNT + 63) / 64;
+    // Room inside the object; the largest race table holds 32 shares.
+    static constexpr int kInlineShares = 40;
+
     struct SShareKey {
         PILE_TYPES good;
         const TStaticConfigIntArray<4u>* key;
@@ -97,6 +135,21 @@ private:
     // Replaces the type's goods by the keys' value at index.
     void Assign(BUILDING_TYPES type, std::initializer_list<SShareKey> keys, unsigned int index);
     void CreateRaceEntries(unsigned int index);
+    // Makes type a consumer type and gives it exactly the goods of
+    // shares[0..n) (ascending, each once), dropping what it had.
+    void Replace(int type, const SShare* shares, int n);
+    void AddType(int type) { m_aTypes[type >> 6] |= uint64_t{1} << (type & 63); }
+    // The place of (type, good) in the table, or where it would go.
+    int Find(int type, int good, bool& found) const;
+    void Insert(int at, SShare share);
+    void Reserve(int n);
+    void Load(CChunkFieldReader& r);
+    SShare* Data() { return m_pHeap ? m_pHeap.get() : m_aInline; }
+    const SShare* Data() const { return m_pHeap ? m_pHeap.get() : m_aInline; }
 
-    std::map<int32_t, GoodShares> m_mEntries;
+    uint64_t m_aTypes[kTypeWords] = {};
+    uint16_t m_uCount = 0;
+    uint16_t m_uCapacity = kInlineShares;
+    std::unique_ptr<SShare[]> m_pHeap;
+    SShare m_aInline[kInlineShares];
 };

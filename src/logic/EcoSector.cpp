@@ -73,7 +73,7 @@ void ChangeWish(int8_t& wish, int value, int floor)
         wish = static_cast<int8_t>(std::min(static_cast<int>(wish) + value, 99));
 }
 
-int IndexOf(const std::vector<uint8_t>& goods, int good)
+int IndexOf(const CEcoSector::SmithList& goods, int good)
 {
     for (size_t i = 0; i < goods.size(); ++i)
         if (goods[i] == good)
@@ -81,10 +81,12 @@ int IndexOf(const std::vector<uint8_t>& goods, int good)
     return -1;
 }
 
+static_assert(static_cast<int>(CEcoSector::kMaxSmithProducts) == SBuildingInfosFixed::kMaxPiles, "a product per pile");
+
 // The goods of the output piles of a race's building, in record order.
-std::vector<uint8_t> OutputGoods(int race, int type)
+CEcoSector::SmithList OutputGoods(int race, int type)
 {
-    std::vector<uint8_t> goods;
+    CEcoSector::SmithList goods;
     const SBuildingInfos* info = g_pBuildingInfoTable ? g_pBuildingInfoTable->GetBuildingInfo(race, type) : nullptr;
     if (!info)
         return goods;
@@ -102,12 +104,12 @@ int CEcoSector::RaceOfPlayer(int player)
     return player >= 0 && player < CPlayerManager::kSlots ? CPlayerManager::m_cPlayerInfos[player].m_iRace : 0;
 }
 
-std::vector<uint8_t> CEcoSector::WeaponGoodsOfRace(int race)
+CEcoSector::SmithList CEcoSector::WeaponGoodsOfRace(int race)
 {
     return OutputGoods(race, BUILDING_WEAPONSMITH);
 }
 
-std::vector<uint8_t> CEcoSector::ToolGoodsOfRace(int race)
+CEcoSector::SmithList CEcoSector::ToolGoodsOfRace(int race)
 {
     return OutputGoods(race, BUILDING_TOOLSMITH);
 }
@@ -121,9 +123,9 @@ bool CEcoSector::FitsRace(int race) const
 }
 
 CEcoSector::CEcoSector(int player, int id)
+    : m_cSupplyPriority(RaceOfPlayer(player)), m_cTransportPriority(static_cast<unsigned char>(RaceOfPlayer(player)))
 {
     const int race = RaceOfPlayer(player);
-    CreatePriorities(race);
     m_uPlayer = static_cast<uint8_t>(player);
     m_uId = static_cast<uint16_t>(id);
     m_vWeaponGoods = WeaponGoodsOfRace(race);

@@ -7,13 +7,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "Utils/InlineVector.h"
 #include "baselib/Persistence.h"
+#include "logic/BuildingSupplyPriority.h"
 #include "logic/EconomyTypes.h"
+#include "logic/GoodTransportPriority.h"
 #include "mapobjects/PileTypes.h"
 
-class CBuildingSupplyPriority;
+class CChunkFieldReader;
+class CChunkFieldWriter;
 class CGoodDistributionInfo;
-class CGoodTransportPriority;
 class CTransportpriorityInfo;
 class IAnimatedEntity;
 
@@ -59,6 +62,9 @@ public:
     static constexpr int kMaxCarrierReserve = 999;
     static constexpr uint8_t kKindHomling = 1;
     static constexpr uint8_t kKindPile = 16;
+    // A smith has at most as many products as a building has piles.
+    static constexpr size_t kMaxSmithProducts = 10;
+    using SmithList = TInlineVector<uint8_t, kMaxSmithProducts>;
 
     // A new sector of the player, registered in slot id with a new serial.
     CEcoSector(int player, int id);
@@ -180,8 +186,8 @@ public:
 
     static int RaceOfPlayer(int player);
     // The goods of the output piles of the race's weapon and tool smiths.
-    static std::vector<uint8_t> WeaponGoodsOfRace(int race);
-    static std::vector<uint8_t> ToolGoodsOfRace(int race);
+    static SmithList WeaponGoodsOfRace(int race);
+    static SmithList ToolGoodsOfRace(int race);
     // The weapon and tool lists are as long as the race's smiths have
     // outputs.
     bool FitsRace(int race) const;
@@ -224,9 +230,8 @@ public:
     std::vector<SECO_GOOD_STORAGE_PILE_REG> m_vGoodStoragePiles;
     std::vector<SECO_STORAGE_GOOD_REG> m_vGoodStorages;
     uint16_t m_aDeliveries[kDeliveryTypes] = {};
-    // Owned; kept as pointers so that only the priorities' file needs their classes.
-    CBuildingSupplyPriority* m_pSupplyPriority = nullptr;
-    CGoodTransportPriority* m_pTransportPriority = nullptr;
+    CBuildingSupplyPriority m_cSupplyPriority;
+    CGoodTransportPriority m_cTransportPriority;
     int8_t m_aSpecialistWishes[kSpecialistSlots] = {};
     int8_t m_aSpecialistsToTool[kSpecialistSlots] = {};
     int8_t m_aWorkerWishes[kWorkerSlots] = {};
@@ -235,12 +240,12 @@ public:
     uint16_t m_aGoodsCarried[kGoods] = {};
     int8_t m_aSoldierOrders[kSoldierSlots] = {};
     int8_t m_aSoldiersInRecruitment[kSoldierSlots] = {};
-    std::vector<uint8_t> m_vToolOrders;
-    std::vector<uint8_t> m_vToolGoods;
+    SmithList m_vToolOrders;
+    SmithList m_vToolGoods;
     uint8_t m_uWeaponAutoProduction = 0;
-    std::vector<uint8_t> m_vWeaponOrders;
-    std::vector<uint8_t> m_vWeaponGoods;
-    std::vector<uint8_t> m_vWeaponShares;
+    SmithList m_vWeaponOrders;
+    SmithList m_vWeaponGoods;
+    SmithList m_vWeaponShares;
 
     static uint32_t m_iClassID;
 
@@ -258,9 +263,8 @@ private:
     // The idle carrier nearest the pile with one good reserved to leave
     // with it; 0 without a carrier or when the pile refuses it.
     int ReserveCarrierAt(const IAnimatedEntity& pile);
-    void StorePriorities(IJ6Chunk& chunk) const;
-    void LoadPriorities(IJ6Chunk& chunk);
-    void CreatePriorities(int race);
-    void ReleasePriorities();
-    void LoadFields(IJ6Chunk& chunk);
+    // The stored form read through one reader, which lives as long as the
+    // construction.
+    CEcoSector(CChunkFieldReader&& reader);
+    void LoadFields(CChunkFieldReader& r);
 };

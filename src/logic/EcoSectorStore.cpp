@@ -1,7 +1,10 @@
 // The stored form of a sector (version 6), inside chunk 180.
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "Utils/ByteOrder.h"
+#include "baselib/ChunkFieldReader.h"
 #include "baselib/ChunkFieldWriter.h"
 #include "baselib/QWException.h"
 #include "logic/EcoSector.h"
@@ -16,86 +19,114 @@
 
 namespace {
 
-using P = CPersistence;
+// The helpers below work on the caller's field cursor: inlined, so that the
+// cursor stays in registers.
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
 template <class T, size_t N>
-void StoreArray(CChunkFieldWriter& w, const T (&a)[N])
+[[gnu::always_inline]] inline void StoreArray(CFieldSink& f, const T (&a)[N])
 {
-    w.U32(sizeof(T));
-    w.U32(N);
-    for (const T& v : a) {
-        if constexpr (sizeof(T) == 1)
-            w.U8(static_cast<uint8_t>(v));
-        else
-            w.U16(static_cast<uint16_t>(v));
+    static_assert(sizeof(T) <= 2, "bytes and 16-bit words");
+    f.U32(sizeof(T));
+    f.U32(N);
+    if constexpr (kLittleEndian) {
+        // The elements lie in memory as they are stored.
+        f.Bytes(a, sizeof a);
+    } else {
+        for (const T& v : a) {
+            if constexpr (sizeof(T) == 1)
+                f.U8(static_cast<uint8_t>(v));
+            else
+                f.U16(static_cast<uint16_t>(v));
+        }
     }
+}
+
+[[gnu::always_inline]] inline uint64_t CheckedCount(const CFieldSource& f, uint32_t n, unsigned int elementBytes, const char* what)
+{
+    if (static_cast<uint64_t>(n) * elementBytes > f.BytesLeft())
+        throw CJ6InvalidMapException(what);
+    return n;
 }
 
 // The array reader: the stored element size is ignored, the elements have
 // the program's width; fewer stored leave zeros, more are read and dropped.
 template <class T, size_t N>
-void LoadArray(IJ6Chunk& c, T (&a)[N])
+[[gnu::always_inline]] inline void LoadArray(CFieldSource& f, T (&a)[N])
 {
-    uint8_t head[8];
-    c.Load(head, sizeof head);
-    const uint32_t count = ByteOrder::GetLE32(head + 4);
-    if (static_cast<uint64_t>(count) * sizeof(T) > c.BytesLeft())
-        throw CJ6InvalidMapException("sector array longer than the chunk");
+    static_assert(sizeof(T) <= 2 && N * sizeof(T) <= CChunkFieldReader::kMaxTake, "small arrays of bytes and words");
+    f.U32();
+    const uint32_t count = f.U32();
+    CheckedCount(f, count, sizeof(T), "sector array longer than the chunk");
     const size_t kept = std::min<size_t>(count, N);
-    uint8_t block[N * sizeof(T)];
-    c.Load(block, static_cast<unsigned int>(kept * sizeof(T)));
-    for (size_t i = 0; i < N; ++i) {
-        if (i >= kept)
-            a[i] = 0;
-        else if constexpr (sizeof(T) == 1)
-            a[i] = static_cast<T>(block[i]);
+    const uint8_t* p = f.Take(kept * sizeof(T));
+    if constexpr (kLittleEndian) {
+        // Mostly the program's own count: a copy of known size.
+        if (kept == N)
+            std::memcpy(a, p, sizeof a);
+        else if (kept)
+            std::memcpy(a, p, kept * sizeof(T));
+    } else {
+        for (size_t i = 0; i < kept; ++i)
+            a[i] = static_cast<T>(sizeof(T) == 1 ? p[i] : ByteOrder::GetLE16(p + 2 * i));
+    }
+    std::fill(a + kept, a + N, T{0});
+    for (size_t left = (count - kept) * sizeof(T); left;) {
+        const size_t k = std::min(left, CChunkFieldReader::kMaxTake);
+        f.Take(k);
+        left -= k;
+    }
+}
+
+// Ids of elementBytes each (only the low 16 bits are kept): a count, then
+// the ids.
+[[gnu::always_inline]] inline void StoreIds(CFieldSink& f, const std::vector<uint16_t>& ids, unsigned int elementBytes)
+{
+    f.U32(static_cast<uint32_t>(ids.size()));
+    for (uint16_t id : ids) {
+        if (elementBytes == 4)
+            f.U32(id);
         else
-            a[i] = static_cast<T>(ByteOrder::GetLE16(block + 2 * i));
-    }
-    if (count > N) {
-        std::vector<uint8_t> surplus((count - N) * sizeof(T));
-        c.Load(surplus.data(), static_cast<unsigned int>(surplus.size()));
+            f.U16(id);
     }
 }
 
-void StoreBytes(CChunkFieldWriter& w, const std::vector<uint8_t>& v)
+[[gnu::always_inline]] inline void LoadIds(CFieldSource& f, unsigned int elementBytes, std::vector<uint16_t>& out)
 {
-    w.U8(static_cast<uint8_t>(v.size()));
-    for (uint8_t b : v)
-        w.U8(b);
-}
-
-std::vector<uint8_t> LoadBytes(IJ6Chunk& c)
-{
-    const size_t n = P::LOAD_UINT8(c);
-    std::vector<uint8_t> v(n);
-    if (n)
-        c.Load(v.data(), static_cast<unsigned int>(n));
-    return v;
-}
-
-uint32_t LoadCount(IJ6Chunk& c, unsigned int elementBytes)
-{
-    const uint32_t n = c.LoadUnsigned32();
-    if (static_cast<uint64_t>(n) * elementBytes > c.BytesLeft())
-        throw CJ6InvalidMapException("sector count longer than the chunk");
-    return n;
-}
-
-// n stored ids of elementBytes each (little-endian, only the low 16 bits
-// kept), read in pieces; n was checked against the bytes left.
-void LoadIds(IJ6Chunk& c, uint32_t n, unsigned int elementBytes, std::vector<uint16_t>& out)
-{
+    const uint32_t n = f.U32();
+    if (n == 0) [[likely]] {
+        out.clear();
+        return;
+    }
+    CheckedCount(f, n, elementBytes, "sector count longer than the chunk");
     out.resize(n);
-    uint8_t piece[512];
-    const uint32_t perPiece = static_cast<uint32_t>(sizeof piece / elementBytes);
-    for (uint32_t done = 0; done < n;) {
-        const uint32_t k = std::min(n - done, perPiece);
-        c.Load(piece, k * elementBytes);
-        for (uint32_t i = 0; i < k; ++i)
-            out[done + i] = ByteOrder::GetLE16(piece + i * elementBytes);
-        done += k;
-    }
+    for (uint16_t& id : out)
+        id = elementBytes == 4 ? static_cast<uint16_t>(f.U32()) : f.U16();
+}
+
+[[gnu::always_inline]] inline void StoreBytes(CFieldSink& f, const CEcoSector::SmithList& v)
+{
+    f.U8(static_cast<uint8_t>(v.size()));
+    f.Bytes(v.data(), v.size());
+}
+
+// No race's smith makes more products than the list holds, so that a longer
+// list fits no race.
+[[gnu::always_inline]] inline void LoadBytes(CFieldSource& f, CEcoSector::SmithList& v)
+{
+    const size_t n = f.U8();
+    if (n > CEcoSector::SmithList::capacity())
+        throw CJ6InvalidMapException("sector weapon or tool list of another length");
+    const uint8_t* bytes = f.Take(n);
+    v.assign(bytes, bytes + n);
+}
+
+// Each priority's stored form starts with its class id, which is read and
+// not compared.
+CChunkFieldReader& PastClassId(CChunkFieldReader& r)
+{
+    r.Skip(4);
+    return r;
 }
 
 } // namespace
@@ -103,125 +134,120 @@ void LoadIds(IJ6Chunk& c, uint32_t n, unsigned int elementBytes, std::vector<uin
 void CEcoSector::Store(IJ6Chunk& c)
 {
     CPersistence::Store(c);
-    StorePriorities(c);
     CChunkFieldWriter w(c);
-    w.U32(kSignature);
-    w.U32(kVersion);
-    w.I32(m_iSerial);
-    w.I32(m_iSize);
-    w.U8(m_uPlayer);
-    w.I8(m_iReserved);
-    w.I8(m_iPrioSites);
-    w.I8(m_iPrioDiggingSites);
-    w.I8(m_iPrioBuildingSites);
-    w.U16(m_uDiggersClaimed);
-    w.U16(m_uBuildersClaimed);
-    w.I8(m_iSitesWaitingForBoards);
-    w.I8(m_iSitesWaitingForStones);
-    w.I8(m_iExtraCarrierReserve);
-    w.U16(m_uCarrierReserve);
-    w.U16(m_uCarriersOnOrder);
-    w.I32(m_iWorldIdxForStore);
+    m_cSupplyPriority.Store(w);
+    m_cTransportPriority.Store(w);
+    CFieldSink f(w);
+    f.U32(kSignature);
+    f.U32(kVersion);
+    f.I32(m_iSerial);
+    f.I32(m_iSize);
+    f.U8(m_uPlayer);
+    f.I8(m_iReserved);
+    f.I8(m_iPrioSites);
+    f.I8(m_iPrioDiggingSites);
+    f.I8(m_iPrioBuildingSites);
+    f.U16(m_uDiggersClaimed);
+    f.U16(m_uBuildersClaimed);
+    f.I8(m_iSitesWaitingForBoards);
+    f.I8(m_iSitesWaitingForStones);
+    f.I8(m_iExtraCarrierReserve);
+    f.U16(m_uCarrierReserve);
+    f.U16(m_uCarriersOnOrder);
+    f.I32(m_iWorldIdxForStore);
     m_iWorldIdxForStore = -1;
-    StoreArray(w, m_aHomlingCount);
-    StoreArray(w, m_aIdleHead);
-    StoreArray(w, m_aOfferHead);
-    for (const std::vector<uint16_t>& q : m_aRequests) {
-        w.U32(static_cast<uint32_t>(q.size()));
-        for (uint16_t id : q)
-            w.U32(id);
-    }
-    StoreArray(w, m_aDeliveries);
-    StoreArray(w, m_aSpecialistWishes);
-    StoreArray(w, m_aSpecialistsToTool);
-    StoreArray(w, m_aWorkerWishes);
-    StoreArray(w, m_aWorkersToTool);
-    w.U32(static_cast<uint32_t>(m_vFullStoragePiles.size()));
-    for (const std::vector<uint16_t>& list : m_vFullStoragePiles) {
-        w.U32(static_cast<uint32_t>(list.size()));
-        for (uint16_t id : list)
-            w.U16(id);
-    }
-    StoreArray(w, m_aGoodsOnPiles);
-    StoreArray(w, m_aGoodsCarried);
-    StoreArray(w, m_aSoldierOrders);
-    StoreArray(w, m_aSoldiersInRecruitment);
-    StoreBytes(w, m_vWeaponOrders);
-    StoreBytes(w, m_vWeaponGoods);
-    StoreBytes(w, m_vWeaponShares);
-    w.U8(m_uWeaponAutoProduction);
-    StoreBytes(w, m_vToolOrders);
-    StoreBytes(w, m_vToolGoods);
-    w.U32(kEndSignature);
+    StoreArray(f, m_aHomlingCount);
+    StoreArray(f, m_aIdleHead);
+    StoreArray(f, m_aOfferHead);
+    for (const std::vector<uint16_t>& q : m_aRequests)
+        StoreIds(f, q, 4);
+    StoreArray(f, m_aDeliveries);
+    StoreArray(f, m_aSpecialistWishes);
+    StoreArray(f, m_aSpecialistsToTool);
+    StoreArray(f, m_aWorkerWishes);
+    StoreArray(f, m_aWorkersToTool);
+    f.U32(static_cast<uint32_t>(m_vFullStoragePiles.size()));
+    for (const std::vector<uint16_t>& list : m_vFullStoragePiles)
+        StoreIds(f, list, 2);
+    StoreArray(f, m_aGoodsOnPiles);
+    StoreArray(f, m_aGoodsCarried);
+    StoreArray(f, m_aSoldierOrders);
+    StoreArray(f, m_aSoldiersInRecruitment);
+    StoreBytes(f, m_vWeaponOrders);
+    StoreBytes(f, m_vWeaponGoods);
+    StoreBytes(f, m_vWeaponShares);
+    f.U8(m_uWeaponAutoProduction);
+    StoreBytes(f, m_vToolOrders);
+    StoreBytes(f, m_vToolGoods);
+    f.U32(kEndSignature);
+    f.Done();
     w.Flush();
 }
 
-CEcoSector::CEcoSector(IJ6Chunk& c)
+CEcoSector::CEcoSector(IJ6Chunk& c) : CEcoSector(CChunkFieldReader(c)) {}
+
+CEcoSector::CEcoSector(CChunkFieldReader&& r)
+    : m_cSupplyPriority(PastClassId(r)), m_cTransportPriority(PastClassId(r))
 {
-    try {
-        LoadPriorities(c);
-        LoadFields(c);
-    } catch (...) {
-        ReleasePriorities();
-        throw;
-    }
+    LoadFields(r);
 }
 
-void CEcoSector::LoadFields(IJ6Chunk& c)
+void CEcoSector::LoadFields(CChunkFieldReader& r)
 {
-    uint8_t head[8];
-    c.Load(head, sizeof head);  // the signature's value is not checked
-    if (ByteOrder::GetLE32(head + 4) != kVersion)
+    CFieldSource f(r);
+    f.U32();  // the signature's value is not checked
+    if (f.U32() != kVersion)
         throw CJ6InvalidMapException("economic sector of another version");
-    // Fields 6 to 15 in one piece.
-    uint8_t f[28];
-    c.Load(f, sizeof f);
-    m_iSerial = static_cast<int32_t>(ByteOrder::GetLE32(f));
-    m_iSize = static_cast<int32_t>(ByteOrder::GetLE32(f + 4));
-    m_uPlayer = f[8];
+    m_iSerial = f.I32();
+    m_iSize = f.I32();
+    m_uPlayer = f.U8();
     if (m_uPlayer < 1 || m_uPlayer > 8)
         throw CJ6InvalidMapException("economic sector of no player");
-    m_iReserved = static_cast<int8_t>(f[9]);
-    m_iPrioSites = static_cast<int8_t>(f[10]);
-    m_iPrioDiggingSites = static_cast<int8_t>(f[11]);
-    m_iPrioBuildingSites = static_cast<int8_t>(f[12]);
-    m_uDiggersClaimed = ByteOrder::GetLE16(f + 13);
-    m_uBuildersClaimed = ByteOrder::GetLE16(f + 15);
-    m_iSitesWaitingForBoards = static_cast<int8_t>(f[17]);
-    m_iSitesWaitingForStones = static_cast<int8_t>(f[18]);
-    m_iExtraCarrierReserve = static_cast<int8_t>(f[19]);
-    m_uCarrierReserve = ByteOrder::GetLE16(f + 20);
-    m_uCarriersOnOrder = ByteOrder::GetLE16(f + 22);
-    const int32_t worldIdx = static_cast<int32_t>(ByteOrder::GetLE32(f + 24));
+    m_iReserved = f.I8();
+    m_iPrioSites = f.I8();
+    m_iPrioDiggingSites = f.I8();
+    m_iPrioBuildingSites = f.I8();
+    m_uDiggersClaimed = f.U16();
+    m_uBuildersClaimed = f.U16();
+    m_iSitesWaitingForBoards = f.I8();
+    m_iSitesWaitingForStones = f.I8();
+    m_iExtraCarrierReserve = f.I8();
+    m_uCarrierReserve = f.U16();
+    m_uCarriersOnOrder = f.U16();
+    const int32_t worldIdx = f.I32();
     const int elements = static_cast<int>(g_cWorld.m_uWidth * g_cWorld.m_uHeight);
     if (worldIdx != -1 && (worldIdx < 0 || worldIdx >= elements))
         throw CJ6InvalidMapException("economic sector off the map");
     m_iExtraCarrierReserve = static_cast<int8_t>(std::clamp(static_cast<int>(m_iExtraCarrierReserve), 0, 99));
     m_uCarrierReserve = static_cast<uint16_t>(std::min<int>(m_uCarrierReserve, kMaxCarrierReserve));
-    LoadArray(c, m_aHomlingCount);
-    LoadArray(c, m_aIdleHead);
-    LoadArray(c, m_aOfferHead);
+    LoadArray(f, m_aHomlingCount);
+    LoadArray(f, m_aIdleHead);
+    LoadArray(f, m_aOfferHead);
     for (std::vector<uint16_t>& q : m_aRequests)
-        LoadIds(c, LoadCount(c, 4), 4, q);
-    LoadArray(c, m_aDeliveries);
-    LoadArray(c, m_aSpecialistWishes);
-    LoadArray(c, m_aSpecialistsToTool);
-    LoadArray(c, m_aWorkerWishes);
-    LoadArray(c, m_aWorkersToTool);
-    const uint32_t lists = LoadCount(c, 4);
+        LoadIds(f, 4, q);
+    LoadArray(f, m_aDeliveries);
+    LoadArray(f, m_aSpecialistWishes);
+    LoadArray(f, m_aSpecialistsToTool);
+    LoadArray(f, m_aWorkerWishes);
+    LoadArray(f, m_aWorkersToTool);
+    const uint32_t lists = f.U32();
+    CheckedCount(f, lists, 4, "sector count longer than the chunk");
     m_vFullStoragePiles.resize(lists);
     for (std::vector<uint16_t>& list : m_vFullStoragePiles)
-        LoadIds(c, LoadCount(c, 2), 2, list);
-    LoadArray(c, m_aGoodsOnPiles);
-    LoadArray(c, m_aGoodsCarried);
-    LoadArray(c, m_aSoldierOrders);
-    LoadArray(c, m_aSoldiersInRecruitment);
-    m_vWeaponOrders = LoadBytes(c);
-    m_vWeaponGoods = LoadBytes(c);
-    m_vWeaponShares = LoadBytes(c);
-    m_uWeaponAutoProduction = LOAD_UINT8(c);
-    m_vToolOrders = LoadBytes(c);
-    m_vToolGoods = LoadBytes(c);
+        LoadIds(f, 2, list);
+    LoadArray(f, m_aGoodsOnPiles);
+    LoadArray(f, m_aGoodsCarried);
+    LoadArray(f, m_aSoldierOrders);
+    LoadArray(f, m_aSoldiersInRecruitment);
+    LoadBytes(f, m_vWeaponOrders);
+    LoadBytes(f, m_vWeaponGoods);
+    LoadBytes(f, m_vWeaponShares);
+    m_uWeaponAutoProduction = f.U8();
+    LoadBytes(f, m_vToolOrders);
+    LoadBytes(f, m_vToolGoods);
+    f.U32();  // the end signature's value is not checked
+    f.Done();
+    r.Sync();
     // The player table, and the race with it, is read after the sectors:
     // here the lists must fit the smiths of some race, and the manager
     // holds them to the player's own once the game is loaded.
@@ -230,7 +256,6 @@ void CEcoSector::LoadFields(IJ6Chunk& c)
         fits = FitsRace(race);
     if (!fits)
         throw CJ6InvalidMapException("sector weapon or tool list of another length");
-    c.LoadUnsigned32();  // the end signature's value is not checked
     const int id = worldIdx < 0 ? 0 : CTiles::EcoSectorIdAt(worldIdx);
     m_uId = static_cast<uint16_t>(id);
     m_iWorldIdxForStore = -1;

@@ -82,7 +82,7 @@ void CEcoSector::InitTransport()
 {
     int goodOfRank[kGoods] = {};
     for (int g = 1; g < kGoods; ++g) {
-        const int r = m_pTransportPriority->GetRank(g);
+        const int r = m_cTransportPriority.GetRank(g);
         if (r >= 1 && r < kGoods)
             goodOfRank[r] = g;
     }
@@ -97,7 +97,7 @@ void CEcoSector::InitTransport()
         // A queued id that is no longer a building is passed over; the
         // queue is emptied below, so it goes with the others.
         auto requester = [](uint16_t id) { return OfKind(id, EconomyEntities::kBuilding); };
-        const int n = m_pSupplyPriority->GetNumberOfSupplyBuildings(static_cast<PILE_TYPES>(g), consumers, kMaxConsumers);
+        const int n = m_cSupplyPriority.GetNumberOfSupplyBuildings(static_cast<PILE_TYPES>(g), consumers, kMaxConsumers);
         int chosen = -1;
         uint32_t bestRatio = 0xFFFFFFFFu;
         for (int i = 0; i < n; ++i) {

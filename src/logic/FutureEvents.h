@@ -77,8 +77,9 @@ public:
     // Raises CJ6InvalidMapException unless every link lies below limit, every
     // event record below limit is in exactly one well-formed list (the free
     // list from record 1 only when withFreeList) and each bucket holds only
-    // events of kinds 1 to 9 due in that bucket.
-    void Validate(int limit, bool withFreeList) const;
+    // events of kinds 1 to 9 due in that bucket. The number of events below
+    // limit.
+    int Validate(int limit, bool withFreeList) const;
 
 private:
     using Executor = void (*)(const SFutureEvent&);
@@ -95,6 +96,7 @@ private:
     static void ExecuteFreeServant(const SFutureEvent& e);
 
     void DropEvent(unsigned int index);
+    static SFutureEvent ReadRecord(const uint8_t* in);
     void LoadRecords(const uint8_t* in, int first, int count);
     void LinkFreeFrom(int first);
     void MoveEvent(int from, int to);

@@ -1,11 +1,13 @@
 // Chunk 142 in its full form (written and read) and its compact form (read
 // only), with the consistency check of loaded tables, and Compactify.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 #include <vector>
 
 #include "Utils/ByteOrder.h"
+#include "baselib/ChunkFieldReader.h"
 #include "baselib/QWException.h"
 #include "logic/FutureEvents.h"
 
@@ -34,21 +36,120 @@ void CFutureEvents::StoreRecords(uint8_t* out, int first, int count) const
     }
 }
 
+CFutureEvents::SFutureEvent CFutureEvents::ReadRecord(const uint8_t* in)
+{
+    SFutureEvent e;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The records lie in memory as they are saved.
+        std::memcpy(&e, in, kRecordSize);
+        return e;
+    }
+    e.m_uKind = in[0];
+    e.m_uReserved = in[1];
+    e.m_uEntityId = ByteOrder::GetLE16(in + 2);
+    e.m_uEntityCheck = ByteOrder::GetLE32(in + 4);
+    e.m_uDueTick = ByteOrder::GetLE32(in + 8);
+    e.m_uParam1 = ByteOrder::GetLE32(in + 12);
+    e.m_uParam2 = ByteOrder::GetLE32(in + 16);
+    e.m_uPrev = ByteOrder::GetLE16(in + 20);
+    e.m_uNext = ByteOrder::GetLE16(in + 22);
+    return e;
+}
+
 void CFutureEvents::LoadRecords(const uint8_t* in, int first, int count)
 {
-    for (int i = 0; i < count; ++i, in += kRecordSize) {
-        SFutureEvent& e = m_aRecords[static_cast<size_t>(first + i)];
-        e.m_uKind = in[0];
-        e.m_uReserved = in[1];
-        e.m_uEntityId = ByteOrder::GetLE16(in + 2);
-        e.m_uEntityCheck = ByteOrder::GetLE32(in + 4);
-        e.m_uDueTick = ByteOrder::GetLE32(in + 8);
-        e.m_uParam1 = ByteOrder::GetLE32(in + 12);
-        e.m_uParam2 = ByteOrder::GetLE32(in + 16);
-        e.m_uPrev = ByteOrder::GetLE16(in + 20);
-        e.m_uNext = ByteOrder::GetLE16(in + 22);
-    }
+    for (int i = 0; i < count; ++i, in += kRecordSize)
+        m_aRecords[static_cast<size_t>(first + i)] = ReadRecord(in);
 }
+
+namespace {
+
+// The consistency check of a loaded table, fed record by record as the table
+// is read. Each record's links and list (0 free, 1 + bucket for an event)
+// go into compact arrays, and the links' range and the kinds are checked on
+// the way; the walk from the heads then checks each step's back link and
+// list on the compact arrays alone, which stay in the first-level cache.
+// No walk runs in a circle: a record is entered only from the record its
+// back link names, and each record is left once.
+class CWheelCheck {
+public:
+    using SFutureEvent = CFutureEvents::SFutureEvent;
+
+    explicit CWheelCheck(int limit) : m_iLimit(limit) {}
+
+    void Head(int index, uint16_t next)
+    {
+        CheckNext(next);
+        m_aLinks[static_cast<size_t>(index)] = next;
+    }
+    // An event record (index 34 or more, below the limit).
+    void Event(int index, uint8_t kind, uint32_t due, uint16_t prev, uint16_t next)
+    {
+        CheckNext(next);
+        if (kind >= CFutureEvents::kExecutors)
+            Invalid("future events: record in the wrong list");
+        m_aLists[static_cast<size_t>(index)] = kind ? static_cast<uint8_t>(1 + (due & (CFutureEvents::kBuckets - 1))) : 0;
+        m_aLinks[static_cast<size_t>(index)] = next | static_cast<uint32_t>(prev) << 16;
+        m_iEvents += kind != 0;
+    }
+    // Walks the buckets, and the free list when withFreeList; raises unless
+    // every event record was met. The number of events.
+    int Walk(bool withFreeList) const
+    {
+        struct SWalk {
+            uint32_t at;
+            uint32_t list;
+        };
+        std::array<SWalk, CFutureEvents::kBuckets + 1> walks;
+        int active = 0;
+        if (withFreeList)
+            walks[static_cast<size_t>(active++)] = {CFutureEvents::kFreeHead, 0};
+        for (int b = 0; b < CFutureEvents::kBuckets; ++b)
+            walks[static_cast<size_t>(active++)] = {static_cast<uint32_t>(CFutureEvents::kFirstBucket + b),
+                                                    static_cast<uint32_t>(1 + b)};
+        // The lists are walked side by side, one step each in turn, so that
+        // the reads of different lists overlap instead of waiting on each other.
+        int walked = 0;
+        while (active > 0) {
+            for (int w = 0; w < active;) {
+                SWalk& k = walks[static_cast<size_t>(w)];
+                const uint32_t next = m_aLinks[k.at] & 0xFFFF;
+                if (!next) {
+                    k = walks[static_cast<size_t>(--active)];
+                    continue;
+                }
+                if (m_aLinks[next] >> 16 != k.at)
+                    Invalid("future events: broken back link");
+                if (m_aLists[next] != k.list)
+                    Invalid("future events: record in the wrong list");
+                k.at = next;
+                ++walked;
+                ++w;
+            }
+        }
+        // Each record walked lies in range and was walked once: all are
+        // listed when as many were walked as the range holds.
+        if (walked < m_iLimit - CFutureEvents::kFirstEvent)
+            Invalid("future events: record in no list");
+        return m_iEvents;
+    }
+
+private:
+    void CheckNext(unsigned int next) const
+    {
+        if (next && (next < CFutureEvents::kFirstEvent || static_cast<int>(next) >= m_iLimit))
+            Invalid("future events: link out of range");
+    }
+
+    int m_iLimit;
+    int m_iEvents = 0;
+    // Only the entries of the heads walked and of the records below the
+    // limit are read; links in range lead to no other.
+    std::array<uint32_t, CFutureEvents::kRecords> m_aLinks;
+    std::array<uint8_t, CFutureEvents::kRecords> m_aLists;
+};
+
+} // namespace
 
 void CFutureEvents::Save(IJ6Chunk& chunk)
 {
@@ -75,17 +176,35 @@ void CFutureEvents::Load(IJ6Chunk& chunk)
         const uint32_t count = chunk.LoadUnsigned32();
         if (count == kFullForm) {
             chunk.LoadUnsigned32(kTableBytes, kTableBytes);
-            if constexpr (std::endian::native == std::endian::little) {
-                chunk.Load(m_aRecords.data(), kTableBytes);
-            } else {
-                std::vector<uint8_t> bytes(kTableBytes);
-                chunk.Load(bytes.data(), kTableBytes);
-                LoadRecords(bytes.data(), 0, kRecords);
+            // The table is read and checked in one pass, in pieces of whole
+            // records.
+            CWheelCheck check(kRecords);
+            CChunkFieldReader r(chunk);
+            CFieldSource f(r);
+            constexpr int kPerPiece = static_cast<int>(CChunkFieldReader::kMaxTake / kRecordSize);
+            for (int first = 0; first < kRecords; first += kPerPiece) {
+                const int n = std::min(kPerPiece, kRecords - first);
+                const uint8_t* in = f.Take(static_cast<size_t>(n) * kRecordSize);
+                for (int i = first; i < first + n; ++i, in += kRecordSize) {
+                    SFutureEvent& e = m_aRecords[static_cast<size_t>(i)];
+                    if constexpr (std::endian::native == std::endian::little)
+                        std::memcpy(&e, in, kRecordSize);
+                    else
+                        e = ReadRecord(in);
+                    // Checked from the bytes read, not read back from the table.
+                    const uint16_t next = ByteOrder::GetLE16(in + 22);
+                    if (i >= kFirstEvent)
+                        check.Event(i, in[0], ByteOrder::GetLE32(in + 8), ByteOrder::GetLE16(in + 20), next);
+                    else if (i >= kFreeHead)
+                        check.Head(i, next);
+                }
             }
+            f.Done();
+            r.Sync();
             chunk.LoadSignature(kSignatureEnd);
-            Validate(kRecords, true);
+            const int pending = check.Walk(true);
             m_iCount = -1;
-            m_iFreeRecords = kEventRecords - PendingEvents();
+            m_iFreeRecords = kEventRecords - pending;
             return;
         }
         if (count > static_cast<uint32_t>(kEventRecords))
@@ -109,55 +228,18 @@ void CFutureEvents::Load(IJ6Chunk& chunk)
     }
 }
 
-void CFutureEvents::Validate(int limit, bool withFreeList) const
+int CFutureEvents::Validate(int limit, bool withFreeList) const
 {
-    std::array<uint8_t, kRecords> seen{};
-    // The lists are walked side by side, one step each in turn, so that the
-    // reads of different lists overlap instead of waiting on each other.
-    struct SWalk {
-        unsigned int prev;
-        unsigned int index;
-        int bucket;
-    };
-    std::array<SWalk, kBuckets + 1> walks;
-    int active = 0;
+    CWheelCheck check(limit);
     if (withFreeList)
-        walks[static_cast<size_t>(active++)] = {kFreeHead, m_aRecords[kFreeHead].m_uNext, -1};
-    for (int b = 0; b < kBuckets; ++b) {
-        const unsigned int head = static_cast<unsigned int>(kFirstBucket + b);
-        walks[static_cast<size_t>(active++)] = {head, m_aRecords[head].m_uNext, b};
+        check.Head(kFreeHead, m_aRecords[kFreeHead].m_uNext);
+    for (int i = kFirstBucket; i < kFirstEvent; ++i)
+        check.Head(i, m_aRecords[static_cast<size_t>(i)].m_uNext);
+    for (int i = kFirstEvent; i < limit; ++i) {
+        const SFutureEvent& e = m_aRecords[static_cast<size_t>(i)];
+        check.Event(i, e.m_uKind, e.m_uDueTick, e.m_uPrev, e.m_uNext);
     }
-    int walked = 0;
-    while (active > 0) {
-        for (int w = 0; w < active;) {
-            SWalk& k = walks[static_cast<size_t>(w)];
-            const unsigned int index = k.index;
-            if (!index) {
-                k = walks[static_cast<size_t>(--active)];
-                continue;
-            }
-            if (index < kFirstEvent || static_cast<int>(index) >= limit)
-                Invalid("future events: link out of range");
-            if (seen[index])
-                Invalid("future events: record in two lists");
-            seen[index] = 1;
-            ++walked;
-            const SFutureEvent& e = m_aRecords[index];
-            if (e.m_uPrev != k.prev)
-                Invalid("future events: broken back link");
-            if (k.bucket < 0 ? e.m_uKind != 0
-                             : e.m_uKind == 0 || e.m_uKind >= kExecutors ||
-                                   static_cast<int>(e.m_uDueTick & (kBuckets - 1)) != k.bucket)
-                Invalid("future events: record in the wrong list");
-            k.prev = index;
-            k.index = e.m_uNext;
-            ++w;
-        }
-    }
-    // Each record walked lies in range and was walked once: all are listed
-    // when as many were walked as the range holds.
-    if (walked < limit - kFirstEvent)
-        Invalid("future events: record in no list");
+    return check.Walk(withFreeList);
 }
 
 void CFutureEvents::MoveEvent(int from, int to)

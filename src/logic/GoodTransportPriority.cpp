@@ -1,9 +1,11 @@
 #include "logic/GoodTransportPriority.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 
 #include "Utils/ByteOrder.h"
+#include "baselib/ChunkFieldReader.h"
 #include "baselib/ChunkFieldWriter.h"
 #include "baselib/ClassRegistry.h"
 #include "baselib/DbgReport.h"
@@ -312,40 +314,59 @@ void CGoodTransportPriority::ChangePriority(PILE_TYPES good, int change)
 void CGoodTransportPriority::Store(IJ6Chunk& chunk)
 {
     CChunkFieldWriter w(chunk);
-    w.U32(ClassID());
-    w.U32(kVersion);
-    w.U8(m_bSetUp);
-    w.I32(m_iCount);
-    w.U32(kElementSize);
-    w.U32(kGoods);
-    for (uint16_t r : m_auRanks)
-        w.U16(r);
+    Store(w);
     w.Flush();
+}
+
+void CGoodTransportPriority::Store(CChunkFieldWriter& w) const
+{
+    CFieldSink f(w);
+    f.U32(ClassID());
+    f.U32(kVersion);
+    f.U8(m_bSetUp);
+    f.I32(m_iCount);
+    f.U32(kElementSize);
+    f.U32(kGoods);
+    if constexpr (std::endian::native == std::endian::little) {
+        f.Bytes(m_auRanks, sizeof m_auRanks);
+    } else {
+        for (uint16_t r : m_auRanks)
+            f.U16(r);
+    }
+    f.Done();
 }
 
 CGoodTransportPriority::CGoodTransportPriority(IJ6Chunk& chunk)
 {
-    if (chunk.LoadUnsigned32() != kVersion)
+    CChunkFieldReader r(chunk);
+    Load(r);
+    r.Sync();
+}
+
+CGoodTransportPriority::CGoodTransportPriority(CChunkFieldReader& r)
+{
+    Load(r);
+}
+
+void CGoodTransportPriority::Load(CChunkFieldReader& r)
+{
+    // Version, set-up flag, count, element size (not compared) and rank count.
+    CFieldSource f(r);
+    if (f.U32() != kVersion)
         throw CJ6InvalidMapException("transport priority version");
-    // Set-up flag, count, element size (not compared) and rank count.
-    uint8_t head[13];
-    chunk.Load(head, sizeof head);
-    m_bSetUp = head[0];
-    m_iCount = static_cast<int32_t>(ByteOrder::GetLE32(head + 1));
-    const uint32_t stored = ByteOrder::GetLE32(head + 9);
-    if (stored > chunk.BytesLeft() / 2)
+    m_bSetUp = f.U8();
+    m_iCount = f.I32();
+    f.U32();
+    const uint32_t stored = f.U32();
+    if (stored > f.BytesLeft() / 2)
         throw CJ6InvalidMapException("transport priority ranks");
-    uint8_t ranks[2 * kGoods];
     const uint32_t kept = std::min<uint32_t>(stored, kGoods);
-    chunk.Load(ranks, 2 * kept);
+    const uint8_t* in = f.Take(2 * static_cast<size_t>(kept));
     for (uint32_t i = 0; i < kept; ++i)
-        m_auRanks[i] = ByteOrder::GetLE16(ranks + 2 * i);
+        m_auRanks[i] = ByteOrder::GetLE16(in + 2 * i);
+    f.Done();
     // Surplus ranks are read and dropped.
-    for (uint32_t left = stored - kept; left > 0;) {
-        const uint32_t k = std::min<uint32_t>(left, kGoods);
-        chunk.Load(ranks, 2 * k);
-        left -= k;
-    }
+    r.Skip(2 * static_cast<size_t>(stored - kept));
     if (!RanksArePermutation())
         throw CJ6InvalidMapException("transport priority ranks");
 }

@@ -8,6 +8,9 @@
 #include "baselib/Persistence.h"
 #include "mapobjects/PileTypes.h"
 
+class CChunkFieldReader;
+class CChunkFieldWriter;
+
 class CGoodTransportPriority : public CPersistence {
 public:
     static constexpr int kGoods = GOOD_TYPE_COUNT;
@@ -20,9 +23,14 @@ public:
     // Raises CJ6InvalidMapException for another version or ranks that are
     // not 1 to count, each once.
     explicit CGoodTransportPriority(IJ6Chunk& chunk);
+    // The same from a reader of the record that holds it, past the class id.
+    explicit CGoodTransportPriority(CChunkFieldReader& reader);
 
     uint32_t ClassID() const override { return m_iClassID; }
     void Store(IJ6Chunk& chunk) override;
+    // The same stored form (class id first) into the writer of the record
+    // that holds it.
+    void Store(CChunkFieldWriter& w) const;
 
     void CreateRomanPriorities();
     void CreateVikingPriorities();
@@ -138,6 +146,7 @@ private:
         uint16_t builtIn;
     };
     void CreateFrom(const SRankKey* keys, int count);
+    void Load(CChunkFieldReader& r);
 
     uint16_t m_auRanks[kGoods] = {};
     int32_t m_iCount = 0;

@@ -85,6 +85,53 @@ TEST_F(EcoSectorChunkTest, AFreshLoadSavesTheSameBytes)
     EXPECT_EQ(Save(), first);
 }
 
+// Sectors of a Roman and a Viking player with every stored part in use, as
+// the savers of an earlier build wrote them: the bytes are pinned, and a
+// fresh load saves them again unchanged.
+TEST_F(EcoSectorChunkTest, AnEarlierBuildsChunkLoadsAndSavesTheSameBytes)
+{
+    CPlayerManager::m_cPlayerInfos[2].m_iRace = RACE_VIKING;
+    Own(2, 2, 12, 12, 1);
+    Own(30, 2, 40, 12, 2);
+    Own(2, 30, 12, 40, 1);
+    Build();
+    for (int id : {SectorAt(5, 5), SectorAt(35, 5), SectorAt(5, 35)}) {
+        CEcoSector& s = *Sector(id);
+        s.TakeSoldierOrder(29 + id, 30 + id);
+        s.TakeSoldierOrder(44, 100);
+        s.ChangeNumberOfGoodsPile(GOOD_BOARD, 5 + id);
+        s.ChangeNumberOfGoodsCarrier(GOOD_STONE, 2 * id);
+        for (int k = 0; k < 3 + id; ++k)
+            s.RequestGood(70 + k * id, 1 + (k * 7 + id) % 37);
+        s.ChangeNrOfHomling(EconomyTypes::kHomlingCarrier, 20 + id);
+        s.ChangeNrOfHomling(49, id);
+        s.ChangeSpecialistWish(49, 3 + id);
+        s.ChangeMinMaxValues(1, 4 * id);
+        s.ChangeMinMaxValues(3, id);
+        s.SetExtraMinCarrierForRecruitment(7 * id);
+        s.TakeWeaponOrder(s.m_vWeaponGoods.front(), 40 + id);
+        s.TakeToolOrder(s.m_vToolGoods.back(), 100);
+        s.SetWeaponAutoProduction(id & 1);
+        s.SetWeaponPercentage(0x19324B10u + static_cast<unsigned int>(id));
+        s.ChangeBuildingSupplyPrio(GOOD_BREAD, BUILDING_COALMINE, static_cast<signed char>(-20 - id));
+        s.ChangeBuildingSupplyPrio(GOOD_IRONBAR, BUILDING_BAKERY, static_cast<signed char>(10 + id));
+        s.ChangeTransportPrio(GOOD_STONE, 0);
+        s.ChangeTransportPrio(GOOD_LOG, 2);
+        s.m_aDeliveries[3 * id] = static_cast<uint16_t>(100 + id);
+        s.m_iPrioSites = static_cast<int8_t>(id);
+        s.m_uDiggersClaimed = static_cast<uint16_t>(3 * id);
+        s.m_vFullStoragePiles = {{}, {static_cast<uint16_t>(7 + id), 8}, {}};
+    }
+    Idle(EconomyTypes::kHomlingCarrier, 1, 5, 5);
+    g_cESMgr.m_aInitialFreeBeds[1] = 20;
+    g_cESMgr.m_aStrikers[2] = {{40, 0}};
+    const std::vector<uint8_t> first = Save();
+    EXPECT_EQ(first.size(), 4401u);
+    EXPECT_EQ(BytesHash(first), 0x43715568DE05F8E3ULL);
+    LoadFresh(first);
+    EXPECT_EQ(Save(), first);
+}
+
 TEST_F(EcoSectorChunkTest, SectorsComeBackUnderTheIdsOfTheLoadedTiling)
 {
     NineAreas();

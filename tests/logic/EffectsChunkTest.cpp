@@ -62,6 +62,31 @@ TEST_F(EffectsChunkTest, SaveLoadSaveIsByteIdentical)
     EXPECT_EQ(loaded.NumberOfMovingEffects(EFFECT_DUCKFE), 1);
 }
 
+// A pool of effects, missiles, spore clouds, standing animals and moving
+// effects, part of it expired, as the savers of an earlier build wrote it:
+// the bytes are pinned, and loading them saves them again unchanged.
+TEST_F(EffectsChunkTest, AnEarlierBuildsChunkLoadsAndSavesTheSameBytes)
+{
+    CEffects pool;
+    Fill(pool);
+    SetTick(31);
+    for (int i = 0; i < 25; ++i) {
+        pool.AddMissile(static_cast<T_EFFECT_MISSILE>(i % 8), Packed(2 + i, 3 + 2 * i), Packed(60 - i, 10 + i), 1, i, -i);
+        pool.AddStagnantAnimal(i % 5, 0, 40 + i, 50 - i, i % 6, 3);
+    }
+    pool.AddSporeCloud(Packed(20, 20), Packed(25, 28), 4);
+    for (unsigned int i = 0; i < 6; ++i)
+        pool.SetMovingEffectDestination(pool.CreateMovingEffect(EFFECT_SEAGULL1, 10 + 5 * i, 12), 30, 40 + i, i & 1);
+    const std::vector<uint8_t> first = Saved(pool);
+    EXPECT_EQ(pool.UsedRecords(), 84);
+    EXPECT_EQ(first.size(), kRecords + 262144u + 4u);
+    EXPECT_EQ(BytesHash(first), 0xC9AF74B788E53D88ULL);
+    CEffects loaded;
+    Load(loaded, first);
+    EXPECT_EQ(Saved(loaded), first);
+    EXPECT_EQ(loaded.StateHash(), pool.StateHash());
+}
+
 TEST_F(EffectsChunkTest, SavingFreesWhatHasExpiredAndOrdersTheFreeList)
 {
     CEffects pool;

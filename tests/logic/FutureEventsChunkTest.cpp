@@ -55,6 +55,36 @@ TEST_F(FutureEventsChunkTest, SaveLoadSaveIsByteIdentical)
     EXPECT_EQ(wheel.FreeRecords(), CFutureEvents::kEventRecords - wheel.PendingEvents());
 }
 
+// A wheel of every kind, partly run, as the savers of an earlier build wrote
+// it: the bytes are pinned, and loading them saves them again unchanged.
+TEST_F(FutureEventsChunkTest, AnEarlierBuildsChunkLoadsAndSavesTheSameBytes)
+{
+    CFutureEvents wheel;
+    SetTick(1000);
+    const T_FUTURE_EVENT ran[] = {FUTURE_EVENT_CHANGE_ENTITY_FLAGS, FUTURE_EVENT_DAMAGE_ENTITY,
+                                  FUTURE_EVENT_CRUSH_BUILDING, FUTURE_EVENT_VEHICLE_FIRE};
+    for (uint32_t i = 0; i < 700; ++i)
+        wheel.AddFutureEvent32(ran[i % 4], i % 53, 0, i * 2654435761u, ~i);
+    for (uint32_t t = 1000; t < 1030; ++t) {
+        SetTick(t);
+        wheel.Execute();
+        wheel.AddFutureEvent32(FUTURE_EVENT_DAMAGE_ENTITY, t % 7, 0, t, t * 3);
+    }
+    const T_FUTURE_EVENT later[] = {FUTURE_EVENT_CAST_SPELL, FUTURE_EVENT_SPELL_SHORTCUT,
+                                    FUTURE_EVENT_MOVING_ANIMAL_UPDATE, FUTURE_EVENT_ENSLAVE_HOMLING,
+                                    FUTURE_EVENT_FREE_SERVANT};
+    for (uint32_t i = 0; i < 40; ++i)
+        wheel.AddFutureEvent32(later[i % 5], 100 + i, 0, 0x10000u * i + 7, i);
+    EXPECT_EQ(wheel.PendingEvents(), 347);
+    const std::vector<uint8_t> first = Saved(wheel);
+    EXPECT_EQ(first.size(), 12u + CFutureEvents::kTableBytes + 4u);
+    EXPECT_EQ(BytesHash(first), 0x63643976ACD33119ULL);
+    CFutureEvents loaded;
+    Load(loaded, first);
+    EXPECT_EQ(Saved(loaded), first);
+    EXPECT_EQ(loaded.StateHash(), wheel.StateHash());
+}
+
 TEST_F(FutureEventsChunkTest, TheCompactFormLoadsWithItsFreeListBehindTheEvents)
 {
     CFutureEvents wheel;

@@ -66,19 +66,19 @@ TEST(SupplyPriority, ConsumerTypesPerRaceAndGood)
     };
     for (const SConsumerCase& c : cases)
         EXPECT_EQ(TypesOf(CBuildingSupplyPriority(c.race), c.good), c.types) << c.race << " good " << c.good;
-    EXPECT_TRUE(CBuildingSupplyPriority(3).Entries().empty());
+    EXPECT_EQ(CBuildingSupplyPriority(3).ConsumerTypeCount(), 0);
+    EXPECT_TRUE(CBuildingSupplyPriority(3).Shares().empty());
 }
 
 TEST(SupplyPriority, BuiltInSharesLeaveOnlyCoalMineBreadAndMayaTequilaWater)
 {
     for (int race = 0; race < 3; ++race) {
         const CBuildingSupplyPriority p(race);
-        for (const auto& [type, goods] : p.Entries())
-            for (const auto& [good, share] : goods) {
-                const bool bread = type == BUILDING_COALMINE && good == GOOD_BREAD;
-                const bool water = race == 2 && type == BUILDING_TEQUILAMAKERHUT && good == GOOD_WATER;
-                EXPECT_EQ(share, bread ? 85 : water ? 25 : 0) << race << " " << type << " " << good;
-            }
+        for (const CBuildingSupplyPriority::SShare& e : p.Shares()) {
+            const bool bread = e.m_uType == BUILDING_COALMINE && e.m_uGood == GOOD_BREAD;
+            const bool water = race == 2 && e.m_uType == BUILDING_TEQUILAMAKERHUT && e.m_uGood == GOOD_WATER;
+            EXPECT_EQ(e.m_uShare, bread ? 85 : water ? 25 : 0) << race << " " << +e.m_uType << " " << +e.m_uGood;
+        }
     }
 }
 
@@ -112,7 +112,7 @@ TEST(SupplyPriority, ChangeEntersAGoodForAListedTypeOnly)
     ASSERT_EQ(iron.size(), 5u);
     EXPECT_EQ(iron[0], std::make_pair(10, 10));
     p.ChangePriority(GOOD_BREAD, BUILDING_BARRACKS, 50);
-    EXPECT_EQ(p.Entries().count(BUILDING_BARRACKS), 0u);
+    EXPECT_FALSE(p.IsConsumerType(BUILDING_BARRACKS));
     EXPECT_EQ(p.GetPriority(BUILDING_BARRACKS, GOOD_BREAD), 0);
 }
 
@@ -145,8 +145,8 @@ TEST(SupplyPriority, ConfiguredSharesReachLaterSectors)
     CBuildingSupplyPriority later(1);
     const std::string back = "[BuildingSupplyPriority]\r\n{\r\nLOG_SAWMILL[4] = 0,0,0,0,\r\n}\r\n";
     store->ParseData(back.data(), static_cast<int>(back.size()));
-    EXPECT_EQ(early.Entries().at(BUILDING_SAWMILL).at(GOOD_LOG), 0);
-    EXPECT_EQ(later.Entries().at(BUILDING_SAWMILL).at(GOOD_LOG), 60);
+    EXPECT_EQ(early.FindShare(BUILDING_SAWMILL, GOOD_LOG), 0);
+    EXPECT_EQ(later.FindShare(BUILDING_SAWMILL, GOOD_LOG), 60);
 }
 
 CBuildingSupplyPriority Loaded(const std::vector<uint8_t>& bytes)
@@ -178,7 +178,7 @@ TEST(SupplyPriority, StoreAndLoadKeepEnteredGoods)
     auto* loaded = dynamic_cast<CBuildingSupplyPriority*>(object);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->ClassID(), 68u);
-    EXPECT_EQ(loaded->Entries(), p.Entries());
+    EXPECT_TRUE(*loaded == p);
     EXPECT_EQ(loaded->GetPriority(BUILDING_BAKERY, GOOD_IRONBAR), 10);
     delete object;
 }
@@ -187,9 +187,10 @@ TEST(SupplyPriority, StoredFormsLoadedAndRefused)
 {
     // A good stored twice keeps the later share; a type stored twice the later goods.
     const CBuildingSupplyPriority twice = Loaded(Stored({1, 2, 10, 2, 36, 5, 36, 9, 10, 1, 7, 4}));
-    EXPECT_EQ(twice.Entries().at(10), (CBuildingSupplyPriority::GoodShares{{7, 4}}));
-    EXPECT_TRUE(Loaded(Stored({1, 0})).Entries().empty());
-    EXPECT_TRUE(Loaded(Stored({1, -3})).Entries().empty());
+    ASSERT_EQ(twice.SharesOf(10).size(), 1u);
+    EXPECT_EQ(twice.SharesOf(10)[0], (CBuildingSupplyPriority::SShare{10, 7, 4}));
+    EXPECT_EQ(Loaded(Stored({1, 0})).ConsumerTypeCount(), 0);
+    EXPECT_EQ(Loaded(Stored({1, -3})).ConsumerTypeCount(), 0);
     const std::vector<int32_t> refused[] = {
         {2, 0},                  // version 2
         {1, 1, 80, 0},           // building type outside the table
@@ -202,6 +203,77 @@ TEST(SupplyPriority, StoredFormsLoadedAndRefused)
     };
     for (const auto& words : refused)
         EXPECT_THROW(Loaded(Stored(words)), CJ6InvalidMapException) << words[1];
+}
+
+// Stored forms the savers never write load to the answers of their sorted
+// form: types and goods out of order, a good twice, a type without goods.
+struct SStoredFormCase {
+    const char* name;
+    std::vector<int32_t> words;
+    std::vector<int32_t> sorted;
+};
+
+TEST(SupplyPriority, AnyOrderOfTheStoredFormGivesTheAnswersOfItsSortedForm)
+{
+    const SStoredFormCase cases[] = {
+        {"types out of order", {1, 2, 22, 1, 7, 40, 10, 2, 5, 20, 36, 9}, {1, 2, 10, 2, 5, 20, 36, 9, 22, 1, 7, 40}},
+        {"goods out of order", {1, 1, 12, 3, 36, 1, 5, 2, 20, 3}, {1, 1, 12, 3, 5, 2, 20, 3, 36, 1}},
+        {"a good twice", {1, 1, 12, 3, 5, 2, 20, 3, 5, 9}, {1, 1, 12, 2, 5, 9, 20, 3}},
+        {"a type twice", {1, 3, 12, 1, 5, 2, 30, 0, 12, 1, 6, 4}, {1, 2, 12, 1, 6, 4, 30, 0}},
+        {"a type without goods", {1, 2, 30, 0, 12, 1, 5, 2}, {1, 2, 12, 1, 5, 2, 30, 0}},
+    };
+    for (const SStoredFormCase& c : cases) {
+        const CBuildingSupplyPriority p = Loaded(Stored(c.words));
+        const CBuildingSupplyPriority q = Loaded(Stored(c.sorted));
+        EXPECT_TRUE(p == q) << c.name;
+        std::vector<uint8_t> again = SavedBytes([&](IJ6Chunk& chunk) { CBuildingSupplyPriority(p).Store(chunk); });
+        std::vector<uint8_t> sorted = Stored(c.sorted);
+        // The stored form begins with the class id; the sorted words do not.
+        ASSERT_GE(again.size(), 4u) << c.name;
+        EXPECT_EQ(std::vector<uint8_t>(again.begin() + 4, again.end()), sorted) << c.name;
+    }
+    const CBuildingSupplyPriority empty = Loaded(Stored({1, 1, 30, 0}));
+    EXPECT_TRUE(empty.IsConsumerType(30));
+    EXPECT_EQ(empty.ConsumerTypeCount(), 1);
+    CBuildingSupplyPriority entered(empty);
+    entered.ChangePriority(GOOD_WATER, BUILDING_TYPES(30), 15);
+    EXPECT_EQ(entered.FindShare(30, GOOD_WATER), 15);
+}
+
+// A table larger than the room inside the object: every good at three types.
+TEST(SupplyPriority, ALargeTableKeepsItsSharesThroughChangesAndTheStoredForm)
+{
+    CBuildingSupplyPriority p(0);
+    for (int type : {BUILDING_BAKERY, BUILDING_MILL, BUILDING_SHIPYARD})
+        for (int good = GOOD_TYPE_COUNT - 1; good > GOOD_NO_GOOD; --good)
+            p.ChangePriority(static_cast<PILE_TYPES>(good), static_cast<BUILDING_TYPES>(type), (good * type) % 101);
+    EXPECT_EQ(p.GetNumberOfSupplyBuildings(GOOD_BREAD), 8);
+    EXPECT_EQ(p.FindShare(BUILDING_MILL, GOOD_WINE), (int{GOOD_WINE} * int{BUILDING_MILL}) % 101);
+    EXPECT_EQ(p.FindShare(BUILDING_COALMINE, GOOD_BREAD), 85);
+    const CBuildingSupplyPriority copy(p);
+    EXPECT_TRUE(copy == p);
+    const CBuildingSupplyPriority loaded = Loaded([&] {
+        std::vector<uint8_t> b = SavedBytes([&](IJ6Chunk& c) { p.Store(c); });
+        return std::vector<uint8_t>(b.begin() + 4, b.end());
+    }());
+    EXPECT_TRUE(loaded == p);
+}
+
+// Shares outside 0 to 100 and goods outside 1 to 37 are refused by the
+// stored form: no change may enter them, or the save would not load.
+TEST(SupplyPriority, ChangesKeepTheTableWithinWhatItsStoredFormAccepts)
+{
+    CBuildingSupplyPriority p(0);
+    const SDistributionInfo in[2] = {{0, 500}, {0, -3}};
+    p.ChangePriority(GOOD_WATER, in, 2);
+    EXPECT_EQ(ConsumersOf(p, GOOD_WATER), (Consumers{{10, 100}, {12, 0}, {13, 0}}));
+    p.ChangePriority(static_cast<PILE_TYPES>(GOOD_TYPE_COUNT), BUILDING_BAKERY, 10);
+    p.ChangePriority(GOOD_NO_GOOD, BUILDING_BAKERY, 10);
+    EXPECT_EQ(p.GetPriority(BUILDING_BAKERY, static_cast<PILE_TYPES>(-1)), 0);
+    EXPECT_EQ(p.SharesOf(BUILDING_BAKERY).size(), 1u);
+    std::vector<uint8_t> b = SavedBytes([&](IJ6Chunk& c) { p.Store(c); });
+    const CBuildingSupplyPriority loaded = Loaded(std::vector<uint8_t>(b.begin() + 4, b.end()));
+    EXPECT_TRUE(loaded == p);
 }
 
 } // namespace

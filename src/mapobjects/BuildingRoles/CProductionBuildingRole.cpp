@@ -176,7 +176,7 @@ bool CProductionBuildingRole::HaveMaterial(CBuilding*) const
     return true;
 }
 
-int CProductionBuildingRole::NextOrderedSlot(std::vector<uint8_t>& orders) const
+int CProductionBuildingRole::NextOrderedSlot(std::span<const uint8_t> orders) const
 {
     const int n = static_cast<int>(m_vProducts.size());
     for (int k = 1; k <= n; ++k) {
@@ -196,7 +196,7 @@ bool CProductionBuildingRole::HaveProductionOrder()
     const bool tools = b->m_uBuildingType == BUILDING_TOOLSMITH;
     if (!tools && b->m_uBuildingType != BUILDING_WEAPONSMITH)
         return false;
-    std::vector<uint8_t>& orders = tools ? s->m_vToolOrders : s->m_vWeaponOrders;
+    CEcoSector::SmithList& orders = tools ? s->m_vToolOrders : s->m_vWeaponOrders;
     const int slot = m_vProducts.empty() ? -1 : NextOrderedSlot(orders);
     if (slot >= 0) {
         m_uCurrentProduct = m_vProducts[static_cast<size_t>(slot)];

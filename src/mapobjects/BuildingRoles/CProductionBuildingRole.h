@@ -12,6 +12,7 @@
 // pile count and ids (u32, u16 each); product count and goods (u32, u8
 // each).
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "mapobjects/building/IBuildingRole.h"
@@ -77,7 +78,7 @@ public:
 private:
     CEcoSector* Sector() const;
     // The first slot after the last one with an order in the list; -1 none.
-    int NextOrderedSlot(std::vector<uint8_t>& orders) const;
+    int NextOrderedSlot(std::span<const uint8_t> orders) const;
     bool AutomaticWeapon(CEcoSector& sector);
     static int AmountOf(int pile);
 };

@@ -46,7 +46,7 @@ protected:
     std::vector<int> Consumers(int good)
     {
         SDistributionInfo list[16];
-        const int n = m_pSector->m_pSupplyPriority->GetNumberOfSupplyBuildings(static_cast<PILE_TYPES>(good), list, 16);
+        const int n = m_pSector->m_cSupplyPriority.GetNumberOfSupplyBuildings(static_cast<PILE_TYPES>(good), list, 16);
         std::vector<int> types;
         for (int i = 0; i < n; ++i)
             types.push_back(list[i].m_iBuildingType);
@@ -59,7 +59,7 @@ protected:
         auto s = shares.begin();
         for (int t : types)
             list.push_back({t, s != shares.end() ? *s++ : 0});
-        m_pSector->m_pSupplyPriority->ChangePriority(static_cast<PILE_TYPES>(good), list.data(), static_cast<int>(list.size()));
+        m_pSector->m_cSupplyPriority.ChangePriority(static_cast<PILE_TYPES>(good), list.data(), static_cast<int>(list.size()));
     }
     int PileOf(CBuilding* b, int good) { return static_cast<CRequesterRole*>(b->Role())->m_mPiles[good]; }
 
@@ -106,7 +106,7 @@ TEST_F(TransportMatchingTest, AShareOfZeroIsNeverChosenAndOnlyTradersAreServedWi
         std::vector<SDistributionInfo> list;
         for (size_t i = 0; i < types.size(); ++i)
             list.push_back({types[i], i < k.shares.size() ? k.shares[i] : 0});
-        m_pSector->m_pSupplyPriority->ChangePriority(GOOD_BREAD, list.data(), static_cast<int>(list.size()));
+        m_pSector->m_cSupplyPriority.ChangePriority(GOOD_BREAD, list.data(), static_cast<int>(list.size()));
         CBuilding* asking = Requester(20, 20 + static_cast<int>(&k - cases) * 3, types[0], {GOOD_BREAD});
         m_pSector->RequestGood(asking->m_uId, GOOD_BREAD);
         m_pSector->InitTransport();
