@@ -337,9 +337,12 @@ void Read(const uint8_t* body, size_t size, const uint16_t* layer0, const uint16
     }
     std::memcpy(CTiling::Layer(TILING_TYPE_NORMAL), layer0, static_cast<size_t>(elements) * sizeof(uint16_t));
     Commit(*t, layer1);
+    CTiling::TakeSavedTiles();
 }
 
-void Load(J6::CMapFile& file, T_J6_MAP_CHUNK_STATUS status, unsigned int side)
+namespace {
+
+void LoadTables(J6::CMapFile& file, T_J6_MAP_CHUNK_STATUS status, unsigned int side)
 {
     int param = 0, size = 0;
     const void* body = file.LoadChunk(ChunkType::kWorldTiling, 0, param, &size);
@@ -373,6 +376,21 @@ void Load(J6::CMapFile& file, T_J6_MAP_CHUNK_STATUS status, unsigned int side)
         layer1[i] = ByteOrder::GetLE16(b1 + 2 * i);
     }
     Read(static_cast<const uint8_t*>(body), static_cast<size_t>(size), layer0.data(), layer1.data());
+}
+
+} // namespace
+
+void Load(J6::CMapFile& file, T_J6_MAP_CHUNK_STATUS status, unsigned int side)
+{
+    // A tiling that waits for these tables is built when none come, or when
+    // they are refused, as if the world's load had built it.
+    try {
+        LoadTables(file, status, side);
+    } catch (...) {
+        CTiling::BuildPendingTiles();
+        throw;
+    }
+    CTiling::BuildPendingTiles();
 }
 
 } // namespace TilingTables
