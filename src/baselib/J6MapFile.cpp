@@ -304,6 +304,7 @@ const void* CMapFile::LoadChunk(unsigned short type, unsigned short sub, int& pa
     if (h.unpackedSize == 0) {
         if (size)
             *size = static_cast<int>(h.storedSize);
+        m_mMappedBodies[id] = {body, h.storedSize};
         return body;
     }
     // Refused before the buffer is taken: a damaged header must not cost an
@@ -319,6 +320,8 @@ const void* CMapFile::LoadChunk(unsigned short type, unsigned short sub, int& pa
         GameFree(buffer);
         Fail("packed body does not unpack to its size", type, static_cast<long long>(pos - kChunkHeaderBytes));
     }
+    // Only the unpacked copy is read from now on.
+    m_cFile.ReleaseMappedPages(body, h.storedSize);
     m_mChunkCache[id] = {buffer, static_cast<int>(h.unpackedSize), param};
     m_mRefCounts[id] = 1;
     if (size)
@@ -341,6 +344,7 @@ int CMapFile::LoadChunkObject(unsigned short type, unsigned short sub, IJ6ChunkO
             TraceRefusal(e);
             throw;
         }
+        ReleaseMapped(ChunkId(type, sub));
         return 1;
     }
     if (status != J6_CHUNK_REQUIRED)
@@ -353,8 +357,10 @@ void CMapFile::CloseChunk(unsigned short type, unsigned short sub)
 {
     const uint32_t id = ChunkId(type, sub);
     auto ref = m_mRefCounts.find(id);
-    if (ref == m_mRefCounts.end())
+    if (ref == m_mRefCounts.end()) {
+        ReleaseMapped(id);
         return;
+    }
     if (--ref->second > 0)
         return;
     auto c = m_mChunkCache.find(id);
@@ -388,12 +394,22 @@ void CMapFile::UploadChunk(unsigned short type, unsigned short sub, const void* 
     }
 }
 
+void CMapFile::ReleaseMapped(uint32_t id)
+{
+    auto mapped = m_mMappedBodies.find(id);
+    if (mapped == m_mMappedBodies.end())
+        return;
+    m_cFile.ReleaseMappedPages(mapped->second.body, mapped->second.size);
+    m_mMappedBodies.erase(mapped);
+}
+
 void CMapFile::ReleaseCache()
 {
     for (auto& c : m_mChunkCache)
         GameFree(c.second.buffer);
     m_mChunkCache.clear();
     m_mRefCounts.clear();
+    m_mMappedBodies.clear();
 }
 
 int CMapFile::Close()
