@@ -134,28 +134,21 @@ TEST_F(TilingTablesTest, ALoadThatTakesTheTablesGoesOnAsTheRunningTiling)
     EXPECT_EQ(TilingTables::Write(), again);
 }
 
+// With the tables it ends as the rebuild followed by them; without them
+// (an older save) it is built.
 TEST_F(TilingTablesTest, ATilingLeftForTheTablesEndsAsTheRebuildWithTheTables)
 {
     History(0);
     History(1);
-    const std::string path = Save();
-    ASSERT_NO_THROW(Load(path)) << m_sRefused;
-    const std::vector<uint8_t> rebuilt = Loaded();
-    ASSERT_NO_THROW(Load(path, true)) << m_sRefused;
-    EXPECT_FALSE(CTiling::TilesPending());
-    EXPECT_EQ(Loaded(), rebuilt);
-}
-
-TEST_F(TilingTablesTest, ATilingLeftForTablesThatDoNotComeIsBuilt)
-{
-    History(0);
     const std::vector<uint8_t> none;
-    const std::string path = Save(&none);
-    ASSERT_NO_THROW(Load(path));
-    const std::vector<uint8_t> rebuilt = Loaded();
-    ASSERT_NO_THROW(Load(path, true));
-    EXPECT_FALSE(CTiling::TilesPending());
-    EXPECT_EQ(Loaded(), rebuilt);
+    for (const bool withTables : {true, false}) {
+        const std::string path = withTables ? Save() : Save(&none);
+        ASSERT_NO_THROW(Load(path)) << m_sRefused;
+        const std::vector<uint8_t> rebuilt = Loaded();
+        ASSERT_NO_THROW(Load(path, true)) << m_sRefused;
+        EXPECT_FALSE(CTiling::TilesPending()) << withTables;
+        EXPECT_EQ(Loaded(), rebuilt) << withTables;
+    }
 }
 
 TEST_F(TilingTablesTest, AnOldSaveWithoutTheTablesKeepsTheRebuild)
