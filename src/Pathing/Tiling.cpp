@@ -14,6 +14,7 @@ int32_t CTiling::m_iInitLastEcoSectorId = 0;
 int32_t CTiling::m_iNumberOfWaterElements = 0;
 int32_t CTiling::m_iNumberOfOwnedElements[9] = {};
 int32_t CTiling::m_iInitialized = 0;
+bool CTiling::m_bTilesPending = false;
 
 CTilesVisited s_cTilesVisited;
 CTiling s_cTiling;
@@ -26,6 +27,7 @@ CTiling::CTiling()
 
 void CTiling::Done()
 {
+    m_bTilesPending = false;
     if (!m_iInitialized)
         return;
     m_iInitialized = 0;
@@ -48,6 +50,14 @@ void CTiling::Update()
 int CTiling::TileOwner(unsigned int tileId) const
 {
     return tileId < static_cast<unsigned int>(TileId::kCount) ? Owner(tileId) : 0;
+}
+
+void CTiling::TileOwners(const unsigned short* tileIds, unsigned char* owners, size_t count) const
+{
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned int t = tileIds[i];
+        owners[i] = static_cast<unsigned char>(t < static_cast<unsigned int>(TileId::kCount) ? Owner(t) : 0);
+    }
 }
 
 void CTiling::PrepareReCalculate()

@@ -29,6 +29,14 @@ public:
 
     void Init(int width, T_GFX_MAP_ELEMENT* gfx, unsigned char* flags, unsigned short* layer0, unsigned short* layer1,
               unsigned char* fog, bool notify) override;
+    void InitForSavedTables(int width, T_GFX_MAP_ELEMENT* gfx, unsigned char* flags, unsigned short* layer0,
+                            unsigned short* layer1, unsigned char* fog) override;
+    // After InitForSavedTables: the build, when no saved tables replace it.
+    static void BuildPendingTiles();
+    // After InitForSavedTables: the saved tables are in; what the build
+    // would have derived from its tiles is derived from theirs.
+    static void TakeSavedTiles();
+    static bool TilesPending() { return m_bTilesPending; }
     void Done() override;
     void Update() override;
     void SetBlockedLand(int x, int y) override;
@@ -50,6 +58,7 @@ public:
     void DbgReCalculate(int) override;
     void DbgCheckBlocking(int) override {}
     int TileOwner(unsigned int tileId) const override;
+    void TileOwners(const unsigned short* tileIds, unsigned char* owners, size_t count) const override;
 
     int DbgCheckSectors() { return 0; }
     int DbgCheckEcoSectors() { return 0; }
@@ -64,7 +73,12 @@ public:
     // build chooses them (TilingReference.cpp).
     static void SetReferencePositions(T_TILING_TYPE type, int x, int y);
 
-    // Build steps.
+    // Build steps. Prepare: the world's layers, the border, fog and water
+    // (false when the map cannot be tiled); BuildTiles: the tiles, links,
+    // sectors and what follows from them.
+    bool Prepare(int width, T_GFX_MAP_ELEMENT* gfx, unsigned char* flags, unsigned short* layer0,
+                 unsigned short* layer1, unsigned char* fog);
+    static void BuildTiles(bool notify);
     static void BlockBorder();
     static void CalcAllTiles();
     static void CalcAllTileLinks();
@@ -163,6 +177,10 @@ public:
     static int32_t m_iNumberOfWaterElements;
     static int32_t m_iNumberOfOwnedElements[9];
     static int32_t m_iInitialized;
+
+private:
+    // Initialised for saved tables that have not come yet.
+    static bool m_bTilesPending;
 };
 
 extern CTiling s_cTiling;

@@ -17,11 +17,47 @@
 void CTiling::Init(int width, T_GFX_MAP_ELEMENT* gfx, unsigned char* flags, unsigned short* layer0,
                    unsigned short* layer1, unsigned char* fog, bool notify)
 {
+    if (!Prepare(width, gfx, flags, layer0, layer1, fog))
+        return;
+    BuildTiles(notify);
+    m_iInitialized = 1;
+}
+
+void CTiling::InitForSavedTables(int width, T_GFX_MAP_ELEMENT* gfx, unsigned char* flags, unsigned short* layer0,
+                                 unsigned short* layer1, unsigned char* fog)
+{
+    if (!Prepare(width, gfx, flags, layer0, layer1, fog))
+        return;
+    m_bTilesPending = true;
+    m_iInitialized = 1;
+}
+
+void CTiling::BuildPendingTiles()
+{
+    if (!m_bTilesPending)
+        return;
+    m_bTilesPending = false;
+    BuildTiles(false);
+}
+
+void CTiling::TakeSavedTiles()
+{
+    if (!m_bTilesPending)
+        return;
+    m_bTilesPending = false;
+    // What the build derives from its tiles, from the saved ones.
+    CalculateOwnerBits();
+    CalculateBorderstoneBits();
+}
+
+bool CTiling::Prepare(int width, T_GFX_MAP_ELEMENT* gfx, unsigned char* flags, unsigned short* layer0,
+                      unsigned short* layer1, unsigned char* fog)
+{
     Done();
     // The per-square tables hold 64 squares a side.
     if (!CWorldManager::IsValidSide(static_cast<unsigned int>(width)) || !gfx || !flags || !layer0 || !layer1) {
         QWSupportDbgReportF(DBG_ERROR, __FILE__, __LINE__, "Tiling: map size %d cannot be tiled!", width);
-        return;
+        return false;
     }
     WorldInterfaceInit(width, gfx, flags, fog);
     m_pTileIds[0] = layer0;
@@ -35,13 +71,17 @@ void CTiling::Init(int width, T_GFX_MAP_ELEMENT* gfx, unsigned char* flags, unsi
     if (g_pFogging)
         g_pFogging->Init(gfx, fog);
     CWater::Init(layer1);
+    return true;
+}
+
+void CTiling::BuildTiles(bool notify)
+{
     CalcAllTiles();
     CalcAllTileLinks();
     CalcSectorIds(notify);
     CalcNotifyAll(notify);
     CalculateOwnerBits();
     CalculateBorderstoneBits();
-    m_iInitialized = 1;
 }
 
 void CTiling::BlockBorder()

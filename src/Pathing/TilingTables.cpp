@@ -171,7 +171,7 @@ void CheckLinks(const STables& t, const CReader& r)
     }
 }
 
-void Commit(const STables& t, const uint16_t* layer1)
+void Commit(const STables& t, const uint8_t* layer1)
 {
     CTilesEx::m_iNumberOfUsedTiles = t.usedTiles;
     CTilesEx::m_iLastUsedTileId = t.lastUsedTile;
@@ -200,7 +200,7 @@ void Commit(const STables& t, const uint16_t* layer1)
     unsigned short* l1 = CTiling::Layer(TILING_TYPE_CATAPULT);
     for (int i = 0; i < CTilingWorld::m_uWorldSize; ++i)
         if (!CWaterFlags::IsWater(l1[i]))
-            l1[i] = layer1[i];
+            l1[i] = ByteOrder::GetLE16(layer1 + 2 * i);
 }
 
 } // namespace
@@ -261,7 +261,7 @@ void Save(J6::CMapFile& file)
         file.SaveChunk(ChunkType::kWorldTiling, 0, static_cast<unsigned int>(body.size()), body.data());
 }
 
-void Read(const uint8_t* body, size_t size, const uint16_t* layer0, const uint16_t* layer1)
+void Read(const uint8_t* body, size_t size, const uint8_t* layer0, const uint8_t* layer1)
 {
     CReader r(body, size);
     if (!CTiling::m_iInitialized)
@@ -329,17 +329,23 @@ void Read(const uint8_t* body, size_t size, const uint16_t* layer0, const uint16
     CheckTiles(*t, r, side);
     CheckLinks(*t, r);
     for (int i = 0; i < elements; ++i) {
-        if (layer0[i] >= TileId::kOwnerTiles && !t->InUse(layer0[i]))
+        const uint16_t id0 = ByteOrder::GetLE16(layer0 + 2 * i), id1 = ByteOrder::GetLE16(layer1 + 2 * i);
+        if (id0 >= TileId::kOwnerTiles && !t->InUse(id0))
             r.Fail("layer 0 names no tile", 0);
         const uint16_t rebuilt = CTiling::Layer(TILING_TYPE_CATAPULT)[i];
-        if (!CWaterFlags::IsWater(rebuilt) && layer1[i] != 0 && !t->InUse(layer1[i]))
+        if (!CWaterFlags::IsWater(rebuilt) && id1 != 0 && !t->InUse(id1))
             r.Fail("layer 1 names no tile", 0);
     }
-    std::memcpy(CTiling::Layer(TILING_TYPE_NORMAL), layer0, static_cast<size_t>(elements) * sizeof(uint16_t));
+    unsigned short* l0 = CTiling::Layer(TILING_TYPE_NORMAL);
+    for (int i = 0; i < elements; ++i)
+        l0[i] = ByteOrder::GetLE16(layer0 + 2 * i);
     Commit(*t, layer1);
+    CTiling::TakeSavedTiles();
 }
 
-void Load(J6::CMapFile& file, T_J6_MAP_CHUNK_STATUS status, unsigned int side)
+namespace {
+
+void LoadTables(J6::CMapFile& file, T_J6_MAP_CHUNK_STATUS status, unsigned int side)
 {
     int param = 0, size = 0;
     const void* body = file.LoadChunk(ChunkType::kWorldTiling, 0, param, &size);
@@ -364,15 +370,23 @@ void Load(J6::CMapFile& file, T_J6_MAP_CHUNK_STATUS status, unsigned int side)
     if (!l0 || !l1 || static_cast<size_t>(s0) != layerBytes || static_cast<size_t>(s1) != layerBytes ||
         side != static_cast<unsigned int>(CTilingWorld::m_uWorldWidthHeight) || size < 0)
         throw CJ6InvalidMapException("the tile-id layers do not fit the tables", ChunkType::kWorldTiling);
-    // The layers are raw little-endian words.
-    std::vector<uint16_t> layer0(layerBytes / 2), layer1(layerBytes / 2);
-    const uint8_t* b0 = static_cast<const uint8_t*>(l0);
-    const uint8_t* b1 = static_cast<const uint8_t*>(l1);
-    for (size_t i = 0; i < layer0.size(); ++i) {
-        layer0[i] = ByteOrder::GetLE16(b0 + 2 * i);
-        layer1[i] = ByteOrder::GetLE16(b1 + 2 * i);
+    Read(static_cast<const uint8_t*>(body), static_cast<size_t>(size), static_cast<const uint8_t*>(l0),
+         static_cast<const uint8_t*>(l1));
+}
+
+} // namespace
+
+void Load(J6::CMapFile& file, T_J6_MAP_CHUNK_STATUS status, unsigned int side)
+{
+    // A tiling that waits for these tables is built when none come, or when
+    // they are refused, as if the world's load had built it.
+    try {
+        LoadTables(file, status, side);
+    } catch (...) {
+        CTiling::BuildPendingTiles();
+        throw;
     }
-    Read(static_cast<const uint8_t*>(body), static_cast<size_t>(size), layer0.data(), layer1.data());
+    CTiling::BuildPendingTiles();
 }
 
 } // namespace TilingTables

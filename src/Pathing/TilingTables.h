@@ -18,12 +18,14 @@ inline constexpr uint32_t kVersion = 1;
 std::vector<uint8_t> Write();
 // Writes the chunk; nothing while the tiling is not built.
 void Save(J6::CMapFile& file);
-// Takes a body over the tiling just rebuilt for the same world, with the
-// saved tile-id layers; raises CJ6InvalidMapException on damage, leaving
-// the tiling as it was.
-void Read(const uint8_t* body, size_t size, const uint16_t* layer0, const uint16_t* layer1);
+// Takes a body over the tiling just rebuilt (or initialised for saved
+// tables) for the same world, with the saved tile-id layers (their chunks'
+// bodies: little-endian words); raises CJ6InvalidMapException on damage,
+// leaving the tiling as it was.
+void Read(const uint8_t* body, size_t size, const uint8_t* layer0, const uint8_t* layer1);
 // Reads the chunk and layers 206 and 208 of the file after the world's load;
-// an absent chunk keeps the rebuild.
+// an absent chunk keeps the rebuild. A tiling initialised for saved tables
+// is built when the chunk is absent or refused.
 void Load(J6::CMapFile& file, T_J6_MAP_CHUNK_STATUS status, unsigned int side);
 
 } // namespace TilingTables

@@ -73,6 +73,24 @@ const void* CFileEx::GetMapFilePtr()
     return m_bMapped ? m_pMap : nullptr;
 }
 
+void CFileEx::ReleaseMappedPages(const void* p, size_t n) const
+{
+    if (!m_bMapped || !p)
+        return;
+    const uintptr_t base = reinterpret_cast<uintptr_t>(m_pMapBase);
+    uintptr_t begin = reinterpret_cast<uintptr_t>(p);
+    if (begin < base || begin - base > static_cast<uintptr_t>(m_iMapLength) ||
+        n > static_cast<uintptr_t>(m_iMapLength) - (begin - base))
+        return;
+    const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    uintptr_t end = begin + n;
+    begin = (begin + page - 1) / page * page;
+    end = end / page * page;
+    // A shared read-only file mapping: dropping the pages loses nothing.
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
 const void* CFileEx::GetCurPtr() const
 {
     return m_bMapped ? m_pMap + m_iPos : nullptr;

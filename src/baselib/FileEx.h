@@ -68,6 +68,10 @@ public:
     int Tell(const char* source = __FILE__, int line = __LINE__) const;
     bool Eof() const;
     bool IsMapped() const { return m_bMapped; }
+    // Gives back the memory of the mapped pages that lie wholly inside
+    // [p, p + n) of the mapping; the bytes stay readable (read again from
+    // the file when touched). Nothing outside the mapping is touched.
+    void ReleaseMappedPages(const void* p, size_t n) const;
 
 private:
     static void FILEERROR(const char* source, int line, const char* format, ...) __attribute__((format(printf, 3, 4)));

@@ -10,6 +10,7 @@
 
 #include "Utils/ByteOrder.h"
 #include "Utils/GameAlloc.h"
+#include "baselib/Adler32.h"
 #include "baselib/ChunkScrambler.h"
 #include "baselib/J6MemChunk.h"
 #include "baselib/LZHL.h"
@@ -20,9 +21,10 @@
 namespace J6 {
 namespace {
 
-// Where the chunk stream of SaveChunkObject writes: it counts and hashes the
-// bytes of a pass and, on the writing pass, forwards them to the file. The
-// measuring pass thus needs no file of its own.
+// Where the chunk stream of SaveChunkObject writes: it counts and checksums
+// the bytes of a pass and, on the writing pass, forwards them to the file.
+// The measuring pass thus needs no file of its own. Adler-32 keeps the check
+// of the passes cheap beside the write itself.
 class CChunkSink : public CFileEx {
 public:
     explicit CChunkSink(CSafeFileWriter* out) : m_pOut(out) {}
@@ -35,19 +37,23 @@ public:
         if (m_pOut && !m_pOut->Write(buffer, static_cast<size_t>(n)))
             return 0;
         const uint8_t* p = static_cast<const uint8_t*>(buffer);
-        for (uint64_t i = 0; i < n; ++i)
-            m_uHash = (m_uHash ^ p[i]) * 0x100000001B3ull;
+        for (uint64_t left = n; left > 0;) {
+            const unsigned int part = left > 0x40000000u ? 0x40000000u : static_cast<unsigned int>(left);
+            m_uSum = Adler32(p, part, m_uSum);
+            p += part;
+            left -= part;
+        }
         m_uBytes += n;
         return count;
     }
 
     uint64_t Bytes() const { return m_uBytes; }
-    uint64_t Hash() const { return m_uHash; }
+    uint32_t Sum() const { return m_uSum; }
 
 private:
     CSafeFileWriter* m_pOut;
     uint64_t m_uBytes = 0;
-    uint64_t m_uHash = 0xCBF29CE484222325ull;
+    uint32_t m_uSum = 1;
 };
 
 game_string FolderOf(const char* path)
@@ -250,7 +256,7 @@ void CMapFile::SaveChunkObject(unsigned short type, unsigned short sub, IJ6Chunk
             obj.Save(stream);
             stream.Done();
         }
-        if (out.Bytes() != measure.Bytes() || out.Hash() != measure.Hash())
+        if (out.Bytes() != measure.Bytes() || out.Sum() != measure.Sum())
             Fail("the two passes of Save wrote different bytes", type);
     } catch (const CJ6InvalidMapException& e) {
         Fail(e.What() ? e.What() : "refused by the object", type, e.Offset());
@@ -298,6 +304,7 @@ const void* CMapFile::LoadChunk(unsigned short type, unsigned short sub, int& pa
     if (h.unpackedSize == 0) {
         if (size)
             *size = static_cast<int>(h.storedSize);
+        m_mMappedBodies[id] = {body, h.storedSize};
         return body;
     }
     // Refused before the buffer is taken: a damaged header must not cost an
@@ -313,6 +320,8 @@ const void* CMapFile::LoadChunk(unsigned short type, unsigned short sub, int& pa
         GameFree(buffer);
         Fail("packed body does not unpack to its size", type, static_cast<long long>(pos - kChunkHeaderBytes));
     }
+    // Only the unpacked copy is read from now on.
+    m_cFile.ReleaseMappedPages(body, h.storedSize);
     m_mChunkCache[id] = {buffer, static_cast<int>(h.unpackedSize), param};
     m_mRefCounts[id] = 1;
     if (size)
@@ -335,6 +344,7 @@ int CMapFile::LoadChunkObject(unsigned short type, unsigned short sub, IJ6ChunkO
             TraceRefusal(e);
             throw;
         }
+        ReleaseMapped(ChunkId(type, sub));
         return 1;
     }
     if (status != J6_CHUNK_REQUIRED)
@@ -347,8 +357,10 @@ void CMapFile::CloseChunk(unsigned short type, unsigned short sub)
 {
     const uint32_t id = ChunkId(type, sub);
     auto ref = m_mRefCounts.find(id);
-    if (ref == m_mRefCounts.end())
+    if (ref == m_mRefCounts.end()) {
+        ReleaseMapped(id);
         return;
+    }
     if (--ref->second > 0)
         return;
     auto c = m_mChunkCache.find(id);
@@ -382,12 +394,22 @@ void CMapFile::UploadChunk(unsigned short type, unsigned short sub, const void* 
     }
 }
 
+void CMapFile::ReleaseMapped(uint32_t id)
+{
+    auto mapped = m_mMappedBodies.find(id);
+    if (mapped == m_mMappedBodies.end())
+        return;
+    m_cFile.ReleaseMappedPages(mapped->second.body, mapped->second.size);
+    m_mMappedBodies.erase(mapped);
+}
+
 void CMapFile::ReleaseCache()
 {
     for (auto& c : m_mChunkCache)
         GameFree(c.second.buffer);
     m_mChunkCache.clear();
     m_mRefCounts.clear();
+    m_mMappedBodies.clear();
 }
 
 int CMapFile::Close()

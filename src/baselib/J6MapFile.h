@@ -115,6 +115,8 @@ private:
     void WriteBytes(const void* data, uint64_t n);  // raises on failure
     void WriteHeader(const SChunkHeader& h);
     void ReleaseCache();
+    // Gives back the pages of a body handed out from the mapping.
+    void ReleaseMapped(uint32_t id);
 
     bool m_bVirtual = false;
     bool m_bOpen = false;
@@ -127,6 +129,13 @@ private:
     int32_t m_iError = 0;
     std::map<uint32_t, SCached> m_mChunkCache;
     std::map<uint32_t, int32_t> m_mRefCounts;
+    // Bodies handed out straight from the mapping, until their chunk is
+    // closed: a load reads each once, so their pages are given back then.
+    struct SMapped {
+        const uint8_t* body;
+        uint32_t size;
+    };
+    std::map<uint32_t, SMapped> m_mMappedBodies;
     CSafeFileWriter m_cWriter;    // the temporary file when writing
 };
 

@@ -15,6 +15,8 @@ std::size_t RoundUp(std::size_t n, std::size_t a)
 
 } // namespace
 
+MemoryAllocator* MemoryAllocator::s_pPools = nullptr;
+
 MemoryAllocator::MemoryAllocator(unsigned int objectSize, unsigned int blocksPerChunk)
     : MemoryAllocator(objectSize, blocksPerChunk, false)
 {
@@ -30,10 +32,20 @@ MemoryAllocator::MemoryAllocator(unsigned int objectSize, unsigned int blocksPer
     if (bytes < sizeof(SFreeBlock))
         bytes = sizeof(SFreeBlock);
     m_iBlockSize = RoundUp(bytes, kAlign);
+    m_pNextPool = s_pPools;
+    if (s_pPools)
+        s_pPools->m_pPrevPool = this;
+    s_pPools = this;
 }
 
 MemoryAllocator::~MemoryAllocator()
 {
+    if (m_pPrevPool)
+        m_pPrevPool->m_pNextPool = m_pNextPool;
+    else
+        s_pPools = m_pNextPool;
+    if (m_pNextPool)
+        m_pNextPool->m_pPrevPool = m_pPrevPool;
     while (m_pChunks) {
         SChunk* previous = m_pChunks->m_pPrevious;
         HOMLINGS_UNPOISON(m_pChunks, kChunkHeader + m_iBlockSize * m_iBlocksPerChunk);
@@ -41,6 +53,12 @@ MemoryAllocator::~MemoryAllocator()
         m_pChunks = previous;
     }
     m_pFree = nullptr;
+}
+
+void MemoryAllocator::ForEachPool(PoolVisitor visit, void* user)
+{
+    for (const MemoryAllocator* p = s_pPools; p; p = p->m_pNextPool)
+        visit(*p, user);
 }
 
 void MemoryAllocator::more()

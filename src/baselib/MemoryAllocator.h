@@ -97,6 +97,15 @@ public:
     unsigned int GetBlocksPerChunk() const { return m_iBlocksPerChunk; }
     bool IsGuarded() const { return m_bGuarded; }
     unsigned int GetChunkCount() const { return m_iChunkCount; }
+    // Bytes the chunks took from the system heap.
+    std::size_t GetChunkBytes() const
+    {
+        return static_cast<std::size_t>(m_iChunkCount) * (kChunkHeader + m_iBlockSize * m_iBlocksPerChunk);
+    }
+
+    // Every live pool in no fixed order, for memory reports (one thread).
+    using PoolVisitor = void (*)(const MemoryAllocator& pool, void* user);
+    static void ForEachPool(PoolVisitor visit, void* user);
 
 private:
     struct SFreeBlock {
@@ -127,4 +136,8 @@ private:
     SFreeBlock* m_pFree = nullptr;
     bool m_bGuarded;
     unsigned int m_iChunkCount = 0;
+    // The list of live pools.
+    MemoryAllocator* m_pPrevPool = nullptr;
+    MemoryAllocator* m_pNextPool = nullptr;
+    static MemoryAllocator* s_pPools;
 };

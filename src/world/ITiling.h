@@ -4,6 +4,7 @@
 // every call while the pointer is null. Without a tiling, tile layer 0 holds
 // each element's owner 0 to 8, which is what the world fills it with before
 // the tiling is built.
+#include <cstddef>
 #include <cstdint>
 
 #include "world/GfxMapElement.h"
@@ -14,6 +15,14 @@ public:
     // game from an editor map. Initialises the ship water on layer1.
     virtual void Init(int width, T_GFX_MAP_ELEMENT* gfx, unsigned char* flags, unsigned short* layer0,
                       unsigned short* layer1, unsigned char* fog, bool notify) = 0;
+    // For a save that carries the tiling's own tables, read right after the
+    // layers: as Init without notices, except that the tiling may leave its
+    // tiles to those tables instead of building them first.
+    virtual void InitForSavedTables(int width, T_GFX_MAP_ELEMENT* gfx, unsigned char* flags, unsigned short* layer0,
+                                    unsigned short* layer1, unsigned char* fog)
+    {
+        Init(width, gfx, flags, layer0, layer1, fog, false);
+    }
     virtual void Done() = 0;
     // Once per logic tick: link compaction, then the fog of war.
     virtual void Update() = 0;
@@ -39,6 +48,12 @@ public:
     virtual void DbgCheckBlocking(int) = 0;
     // The owner nibble (0 to 8) of the type word of a tile id of layer 0.
     virtual int TileOwner(unsigned int tileId) const = 0;
+    // TileOwner of each of count tile ids, for a whole layer at once.
+    virtual void TileOwners(const unsigned short* tileIds, unsigned char* owners, size_t count) const
+    {
+        for (size_t i = 0; i < count; ++i)
+            owners[i] = static_cast<unsigned char>(TileOwner(tileIds[i]));
+    }
 
     // Layer 0 (normal tiling) and layer 1 (catapult tiling and water flags),
     // owned by the world; null while no tiling is built.

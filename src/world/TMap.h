@@ -23,6 +23,13 @@ public:
     {
         m_pData = new (std::nothrow) T[static_cast<size_t>(width) * height]();
     }
+    // An array left unfilled, for a layer that is overwritten whole at once
+    // (a load): the fill would be written over.
+    enum EUnfilled { kUnfilled };
+    TMap(uint32_t width, uint32_t height, EUnfilled) : m_uWidth(width), m_uHeight(height)
+    {
+        m_pData = new (std::nothrow) T[static_cast<size_t>(width) * height];
+    }
     virtual ~TMap() { delete[] m_pData; }
     TMap(const TMap&) = delete;
     TMap& operator=(const TMap&) = delete;

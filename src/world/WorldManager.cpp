@@ -25,6 +25,12 @@ int KindOf(unsigned int id)
 
 bool IsGrass(int type) { return type >= kLandscapeFirstGrass && type <= kLandscapeLastGrass; }
 
+template <class T>
+T* NewLayer(uint32_t width, uint32_t height, bool filled)
+{
+    return filled ? new T(width, height) : new T(width, height, T::kUnfilled);
+}
+
 } // namespace
 
 CWorldManager::CWorldManager() = default;
@@ -54,6 +60,11 @@ bool CWorldManager::IsValidSide(unsigned int side)
 
 void CWorldManager::Construct()
 {
+    Construct(true);
+}
+
+void CWorldManager::Construct(bool filled)
+{
     CTrace::Print("MapManager constructor\n");
     Destruct();
     if (m_uWidth == 0 || m_uHeight == 0 || m_uWidth > kMaxSide || m_uHeight > kMaxSide)
@@ -61,16 +72,17 @@ void CWorldManager::Construct()
     m_cNeighborRelIndices.Init(static_cast<int>(m_uWidth));
     m_cSurroundingHexPointsIndices.Init(static_cast<int>(m_uWidth));
     const uint32_t w = m_uWidth, h = m_uHeight;
+    // The icons, the catapult tile ids and the fog start empty in any case.
     try {
-        m_pLandscape = new CRenderMap(w, h);
-        m_pPileIds = new TMap<unsigned short>(w, h);
-        m_pMapObjectIds = new TMap<unsigned short>(w, h);
+        m_pLandscape = NewLayer<CRenderMap>(w, h, filled);
+        m_pPileIds = NewLayer<TMap<unsigned short>>(w, h, filled);
+        m_pMapObjectIds = NewLayer<TMap<unsigned short>>(w, h, filled);
         m_pIcons = new CHelperObjMap(w, h, 0);
-        m_pFlags = new TFlagMap<unsigned char>(w, h);
-        m_pResources = new TMap<unsigned char>(w, h);
-        m_pTileIds = new TMap<unsigned short>(w, h);
+        m_pFlags = NewLayer<TFlagMap<unsigned char>>(w, h, filled);
+        m_pResources = NewLayer<TMap<unsigned char>>(w, h, filled);
+        m_pTileIds = NewLayer<TMap<unsigned short>>(w, h, filled);
         m_pCatapultTileIds = new TMap<unsigned short>(w, h);
-        m_pWalkWear = new CWalkCountMoveCostMap(w, h);
+        m_pWalkWear = NewLayer<CWalkCountMoveCostMap>(w, h, filled);
         m_pFog = new TMap<unsigned char>(w, h);
     } catch (const std::bad_alloc&) {
         Destruct();
@@ -345,10 +357,8 @@ uint64_t CWorldManager::StateHash() const
     h.Add(m_pFlags->Data(), n);
     h.Add(m_pResources->Data(), n);
     h.Add(m_pWalkWear->Data(), n);
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t owner = static_cast<uint8_t>(OwnerId(static_cast<int>(i)));
-        h.Add(&owner, 1);
-    }
+    const std::vector<unsigned char> owners = OwnerIds();
+    h.Add(owners.data(), owners.size());
     return h.Value();
 }
 
@@ -356,6 +366,19 @@ int CWorldManager::OwnerId(int index) const
 {
     const unsigned int tile = m_pTileIds->m_pData[index];
     return g_pTiling ? g_pTiling->TileOwner(tile) : static_cast<int>(tile);
+}
+
+std::vector<unsigned char> CWorldManager::OwnerIds() const
+{
+    const size_t n = m_pTileIds->Count();
+    std::vector<unsigned char> owners(n);
+    if (g_pTiling) {
+        g_pTiling->TileOwners(m_pTileIds->Data(), owners.data(), n);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            owners[i] = static_cast<unsigned char>(m_pTileIds->m_pData[i]);
+    }
+    return owners;
 }
 
 int WorldOwnerId(int index)

@@ -10,6 +10,7 @@
 // and pair forms take positions on the map; they check nothing.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "world/GfxMapElement.h"
 #include "world/NeighborRelIndices.h"
@@ -59,8 +60,10 @@ public:
     int SaveMap(J6::CMapFile& file);
     // Raises CJ6InvalidMapException on a side the loaders refuse, a missing
     // chunk, a chunk of the wrong length or an owner above 8; the world is
-    // then left without layers.
-    int LoadMap(J6::CMapFile& file, unsigned int side);
+    // then left without layers. With tilingTablesFollow the tiling is
+    // initialised for the saved tables that the caller reads next
+    // (ITiling::InitForSavedTables) instead of being built.
+    int LoadMap(J6::CMapFile& file, unsigned int side, bool tilingTablesFollow = false);
     // A new game from an editor map: the landscape chunk (the game run
     // passes 13) and the object chunk 6, for the game's map side. Raises as
     // LoadMap does.
@@ -116,6 +119,8 @@ public:
     uint8_t WalkWearByte(int index) const { return m_pWalkWear->m_pData[index]; }
     // The owner 0 to 8 of an element (WorldOwnerId of this world).
     int OwnerId(int index) const;
+    // OwnerId of every element, in element order (the layers must exist).
+    std::vector<unsigned char> OwnerIds() const;
 
     // A deterministic hash of the logic state of the layers: the bytes of
     // the save chunks 200, 201, 202, 205, 207, 209 and 210 in that order.
@@ -141,6 +146,9 @@ public:
 private:
     bool ChangeGroundIfAllowed(int index, int type);
     void InitTiling(bool newGame);
+    // Construct; with filled false the layers a save's load overwrites
+    // whole are left unfilled.
+    void Construct(bool filled);
 };
 
 extern CWorldManager g_cWorld;

@@ -77,16 +77,12 @@ int CWorldManager::SaveMap(J6::CMapFile& file)
     m_pCatapultTileIds->SaveMap(file, ChunkType::kWorldCatapultTileIds);
     m_pResources->SaveMap(file, ChunkType::kWorldResources);
     m_pWalkWear->SaveMap(file, ChunkType::kWorldWalkWear);
-    TMap<unsigned char> owners(m_uWidth, m_uHeight);
-    if (!owners.Data())
-        throw CJ6InvalidMapException();
-    for (size_t i = 0; i < owners.Count(); ++i)
-        owners[i] = static_cast<unsigned char>(OwnerId(static_cast<int>(i)));
-    owners.SaveMap(file, ChunkType::kWorldOwners);
+    const std::vector<unsigned char> owners = OwnerIds();
+    file.SaveChunk(ChunkType::kWorldOwners, 0, static_cast<unsigned int>(owners.size()), owners.data());
     return 1;
 }
 
-int CWorldManager::LoadMap(J6::CMapFile& file, unsigned int side)
+int CWorldManager::LoadMap(J6::CMapFile& file, unsigned int side, bool tilingTablesFollow)
 {
     CTrace::Print("MapManager loadmap\n");
     RefuseSide(side);
@@ -100,7 +96,7 @@ int CWorldManager::LoadMap(J6::CMapFile& file, unsigned int side)
     RefuseOwners(owners, count, 1);
 
     m_uWidth = m_uHeight = side;
-    Construct();
+    Construct(false);
     if (!HasLayers())
         throw CJ6InvalidMapException();
     try {
@@ -108,21 +104,23 @@ int CWorldManager::LoadMap(J6::CMapFile& file, unsigned int side)
         m_pPileIds->LoadMap(file, ChunkType::kWorldPileIds);
         m_pMapObjectIds->LoadMap(file, ChunkType::kWorldMapObjectIds);
         m_pFlags->LoadMap(file, ChunkType::kWorldFlags);
-        m_pTileIds->LoadMap(file, ChunkType::kWorldTileIds);
-        m_pCatapultTileIds->LoadMap(file, ChunkType::kWorldCatapultTileIds);
         m_pResources->LoadMap(file, ChunkType::kWorldResources);
         m_pWalkWear->LoadMap(file, ChunkType::kWorldWalkWear);
     } catch (...) {
         Destruct();
         throw;
     }
-    // The tiling rebuilds both tile-id layers: layer 0 from each element's
-    // owner, layer 1 from nothing.
+    // The tiling rebuilds both tile-id layers (their chunks were only
+    // checked): layer 0 from each element's owner, layer 1 (left empty by
+    // Construct) from nothing.
     for (size_t i = 0; i < count; ++i)
         (*m_pTileIds)[i] = owners[i];
-    m_pCatapultTileIds->Fill(0);
     bodies.clear();
-    InitTiling(false);
+    if (tilingTablesFollow && g_pTiling)
+        g_pTiling->InitForSavedTables(static_cast<int>(m_uWidth), m_pLandscape->Data(), m_pFlags->Data(),
+                                      m_pTileIds->Data(), m_pCatapultTileIds->Data(), m_pFog->Data());
+    else
+        InitTiling(false);
     return 1;
 }
 

@@ -24,10 +24,23 @@ void SaveLayers(J6::CMapFile& file)
     g_cWorld.SaveMap(file);
 }
 
-// Every layer chunk is required, whatever the order says.
+// Whether the save carries the tiling's own tables and something reads
+// them right after the layers.
+bool TilingTablesFollow(J6::CMapFile& file)
+{
+    if (!SaveGameParticipants()[ChunkType::kWorldTiling].Load)
+        return false;
+    int param = 0;
+    const bool present = file.LoadChunk(ChunkType::kWorldTiling, 0, param, nullptr) != nullptr;
+    file.CloseChunk(ChunkType::kWorldTiling, 0);
+    return present;
+}
+
+// Every layer chunk is required, whatever the order says. The tiling is
+// not built when its saved tables replace the build.
 void LoadLayers(J6::CMapFile& file, T_J6_MAP_CHUNK_STATUS, unsigned int side)
 {
-    g_cWorld.LoadMap(file, side);
+    g_cWorld.LoadMap(file, side, TilingTablesFollow(file));
 }
 
 // Teams counted from 1; a player not in the game has team 0.

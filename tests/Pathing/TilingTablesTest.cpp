@@ -1,8 +1,10 @@
 // The tiling's saved tables: a load that takes them goes on as the running
 // tiling would, one without them rebuilds, and damaged tables are refused
-// with the rebuild left standing.
+// with the rebuild left standing; a tiling left unbuilt for the tables ends
+// as the rebuild with the tables does.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,12 +57,15 @@ protected:
         EXPECT_EQ(f.Close(), 1);
         return path;
     }
-    // The world's load (a rebuild), then the tables.
-    static void Load(const std::string& path)
+    // The world's load (a rebuild, or with forTables the tiling left for the
+    // tables, as the game's load does), then the tables. The owner bits are
+    // not saved: a fresh program starts without them.
+    static void Load(const std::string& path, bool forTables = false)
     {
         J6::CMapFile f;
         ASSERT_EQ(f.Open(path.c_str(), J6::CMapFile::kOpenRead, false), 1);
-        g_cWorld.LoadMap(f, kSide);
+        std::memset(COwnerMap::m_sOwnerBits, 0, sizeof COwnerMap::m_sOwnerBits);
+        g_cWorld.LoadMap(f, kSide, forTables);
         try {
             TilingTables::Load(f, J6_CHUNK_OPTIONAL, kSide);
         } catch (CJ6InvalidMapException& e) {
@@ -76,6 +81,27 @@ protected:
     {
         const unsigned short* p = CTiling::m_pTileIds[layer];
         return std::vector<uint16_t>(p, p + kSide * kSide);
+    }
+    // Everything the load leaves: the tables, both tile layers (water flags
+    // too), the world's layers (border stones and flags among them) and the
+    // owner bits of the squares.
+    static std::vector<uint8_t> Loaded()
+    {
+        std::vector<uint8_t> v = TilingTables::Write();
+        for (int layer = 0; layer < 2; ++layer)
+            for (const uint16_t id : Layer(layer)) {
+                v.push_back(static_cast<uint8_t>(id));
+                v.push_back(static_cast<uint8_t>(id >> 8));
+            }
+        const uint8_t* gfx = reinterpret_cast<const uint8_t*>(g_cWorld.m_pLandscape->Data());
+        v.insert(v.end(), gfx, gfx + 4 * kSide * kSide);
+        v.insert(v.end(), g_cWorld.m_pFlags->Data(), g_cWorld.m_pFlags->Data() + kSide * kSide);
+        const uint8_t* bits = &COwnerMap::m_sOwnerBits[0][0][0];
+        v.insert(v.end(), bits, bits + sizeof COwnerMap::m_sOwnerBits);
+        const uint64_t hash = CTiling::StateHash();
+        for (int i = 0; i < 8; ++i)
+            v.push_back(static_cast<uint8_t>(hash >> (8 * i)));
+        return v;
     }
 
     TempDir m_cDir;
@@ -106,6 +132,23 @@ TEST_F(TilingTablesTest, ALoadThatTakesTheTablesGoesOnAsTheRunningTiling)
     const std::vector<uint8_t> again = TilingTables::Write();
     ASSERT_NO_THROW(Load(Save()));
     EXPECT_EQ(TilingTables::Write(), again);
+}
+
+// With the tables it ends as the rebuild followed by them; without them
+// (an older save) it is built.
+TEST_F(TilingTablesTest, ATilingLeftForTheTablesEndsAsTheRebuildWithTheTables)
+{
+    History(0);
+    History(1);
+    const std::vector<uint8_t> none;
+    for (const bool withTables : {true, false}) {
+        const std::string path = withTables ? Save() : Save(&none);
+        ASSERT_NO_THROW(Load(path)) << m_sRefused;
+        const std::vector<uint8_t> rebuilt = Loaded();
+        ASSERT_NO_THROW(Load(path, true)) << m_sRefused;
+        EXPECT_FALSE(CTiling::TilesPending()) << withTables;
+        EXPECT_EQ(Loaded(), rebuilt) << withTables;
+    }
 }
 
 TEST_F(TilingTablesTest, AnOldSaveWithoutTheTablesKeepsTheRebuild)
@@ -146,8 +189,13 @@ TEST_F(TilingTablesTest, DamagedTablesAreRefusedAndTheRebuildStands)
     for (const SDamage& d : damages) {
         std::vector<uint8_t> bad = good;
         ByteOrder::PutLE32(&bad[d.at], d.value);
-        EXPECT_THROW(Load(Save(&bad)), CJ6InvalidMapException) << d.name;
-        EXPECT_EQ(CTiling::StateHash(), rebuilt) << d.name;
+        // The game's load leaves the tiling for the tables: refused, they
+        // leave the build.
+        for (const bool forTables : {false, true}) {
+            EXPECT_THROW(Load(Save(&bad), forTables), CJ6InvalidMapException) << d.name;
+            EXPECT_EQ(CTiling::StateHash(), rebuilt) << d.name << " " << forTables;
+            EXPECT_FALSE(CTiling::TilesPending()) << d.name;
+        }
     }
     for (const size_t size : {good.size() / 2, good.size() + 1}) {
         std::vector<uint8_t> bad = good;

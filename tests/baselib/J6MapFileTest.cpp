@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -194,6 +197,55 @@ TEST_F(J6MapFileTest, FirstChunkWinsAndRawBodiesAreNotCached)
     EXPECT_EQ(f.LoadChunk(9, 0, param, &size), nullptr);
     EXPECT_EQ(param, 77);
     EXPECT_EQ(size, 78);
+}
+
+// Resident kB of the mappings of the file, from the process's own table.
+long ResidentKibOf(const std::string& path)
+{
+    std::ifstream maps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    long kib = 0;
+    while (std::getline(maps, line)) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' '))
+            inside = line.size() >= path.size() && line.compare(line.size() - path.size(), path.size(), path) == 0;
+        else if (inside && line.rfind("Rss:", 0) == 0)
+            kib += std::strtol(line.c_str() + 4, nullptr, 10);
+    }
+    return kib;
+}
+
+// A load reads a body once: closing its chunk gives the mapped pages back,
+// and a second holder of the same body still reads its bytes.
+TEST_F(J6MapFileTest, ClosingARawChunkGivesItsPagesBackAndKeepsItsBytes)
+{
+    Bytes big(4u << 20);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<uint8_t>(i * 7 + i / 4096);
+    CBlob blob;
+    blob.data = Text("the object's bytes");
+    Bytes object(4);
+    ByteOrder::PutLE32(object.data(), static_cast<uint32_t>(blob.data.size()));
+    object.insert(object.end(), blob.data.begin(), blob.data.end());
+    const std::string map = dir.Write("big.map", BuildFile({{5, 0, big}, {6, 0, object}}));
+    J6::CMapFile f;
+    ASSERT_EQ(f.Open(map.c_str(), J6::CMapFile::kOpenRead, false), 1);
+    int param = 0, size = 0;
+    const uint8_t* a = static_cast<const uint8_t*>(f.LoadChunk(5, 0, param, &size));
+    const uint8_t* b = static_cast<const uint8_t*>(f.LoadChunk(5, 0, param, &size));
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(size, static_cast<int>(big.size()));
+    EXPECT_EQ(Bytes(a, a + size), big);
+    const long touched = ResidentKibOf(map);
+    EXPECT_GE(touched, 4000);
+    f.CloseChunk(5, 0);
+    EXPECT_LE(ResidentKibOf(map), touched - 4000);
+    EXPECT_EQ(Bytes(b, b + size), big);
+    f.CloseChunk(5, 0);
+    CBlob loaded;
+    EXPECT_EQ(f.LoadChunkObject(6, 0, loaded, J6_CHUNK_REQUIRED), 1);
+    EXPECT_EQ(loaded.data, blob.data);
+    EXPECT_EQ(f.Close(), 1);
 }
 
 TEST_F(J6MapFileTest, PackedChunkIsSharedUntilTheLastCloseChunk)

@@ -1,4 +1,5 @@
 #include "ScreenshotMode.h"
+#include "MemoryReport.h"
 
 #include <SDL.h>
 
@@ -221,6 +222,7 @@ void CScreenshotMode::AfterPass(int pass, void* user)
     if (self.m_sPath.empty()) {
         if (self.m_cScript.Finished() && !self.m_bQuitSent) {
             self.ReportFrames();
+            PrintMemoryReport(stdout);
             self.Quit();
         }
         return;

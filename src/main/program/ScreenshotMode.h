@@ -17,8 +17,9 @@
 // ("menu <name>"), each event sent but the raw input, the timer and the
 // records' refreshes ("event <type> <wparam> <lparam>"), and each
 // screenshot ("shot <file>"); when a tap script ends, the passes' wall-clock
-// times ("frames <count> mean_ms <mean> worst_ms <worst>"), a measurement
-// of the machine that nothing in the game reads.
+// times ("frames <count> mean_ms <mean> worst_ms <worst>") and what the
+// program holds in memory then (MemoryReport.h), measurements of the
+// machine that nothing in the game reads.
 #include <cstdint>
 #include <memory>
 #include <string>
