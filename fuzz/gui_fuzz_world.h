@@ -28,6 +28,7 @@
 #include "swf/player.h"
 #include "swf/root.h"
 #include "support/FuzzInputFile.h"
+#include "support/SilenceStdout.h"
 
 namespace GuiFuzz {
 
@@ -117,6 +118,8 @@ inline int Define(const char* name)
 struct SWorld {
     SWorld()
     {
+        // Every clip prints a line when it dies: hundreds per side bar.
+        SilenceStdout();
         SGuiServices& s = GuiServices();
         s.IsGameRunning = [] { return true; };
         s.IsTutorialGame = [] { return false; };
