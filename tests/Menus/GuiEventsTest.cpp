@@ -150,6 +150,7 @@ TEST(GuiEvents, MessageListsArriveAsTheSendBufferHandle)
         EXPECT_EQ(hud->GetMessageCount(), CTextMsgHandler::kSendBufferSize) << type;
         EXPECT_EQ(hud->GetMessageIndex(), CTextMsgHandler::kSendBufferSize - 1) << type;
     }
+    EXPECT_TRUE(Send(f, kMessageListQuiet, 99, 4));  // the HUD left without a list
 }
 
 TEST(GuiEvents, TutorialMessageAndMarkedButtonReachTheHud)
