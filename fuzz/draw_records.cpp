@@ -23,6 +23,7 @@
 #include "mapobjects/GfxObjectInfo.h"
 #include "platform/DataFolder.h"
 #include "platform/HeadlessGL.h"
+#include "support/FuzzScratchFolder.h"
 #include "support/SilenceStdout.h"
 #include "world/GfxMapElement.h"
 
@@ -144,18 +145,24 @@ void FillRecord(SReader& in, SGfxObjectInfo& r)
     }
 }
 
+platform::CHeadlessGL& GL()
+{
+    static platform::CHeadlessGL s_gl;
+    return s_gl;
+}
+
 CGfxEngine* Engine()
 {
     static CGfxEngine* s_engine = [] {
         SilenceStdout();
-        char name[] = "/tmp/draw_records.XXXXXX";
-        const char* made = mkdtemp(name);
+        // The process's scratch folder: removed when the run ends.
+        const std::string& folder = FuzzScratchFolder();
         std::string error;
-        if (!made || !datagen::GenerateDataFolder(made, {}, &error)) {
+        if (folder.empty() || !datagen::GenerateDataFolder(folder, {}, &error)) {
             std::fprintf(stderr, "draw_records: no data folder: %s\n", error.c_str());
             std::abort();
         }
-        platform::SetDataFolderFromExecutable((std::string(made) + "/homlings").c_str());
+        platform::SetDataFolderFromExecutable((folder + "/homlings").c_str());
         InstallTextureFactories();
         auto* d = new CLib3DGL();
         g_pDriver = d;
@@ -184,10 +191,18 @@ void Check(bool ok, const char* what)
 
 } // namespace
 
+// The data folder and the engine are made before the first input: writing
+// the folder's sprites takes seconds, which no input should be timed for.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (GL().IsValid())
+        Engine();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    static platform::CHeadlessGL s_gl;
-    if (size < 8 || !s_gl.IsValid())
+    if (size < 8 || !GL().IsValid())
         return 0;
     CGfxEngine* engine = Engine();
     SReader in{data, size};

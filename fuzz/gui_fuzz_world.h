@@ -28,11 +28,15 @@
 #include "swf/player.h"
 #include "swf/root.h"
 #include "support/FuzzInputFile.h"
+#include "support/SilenceStdout.h"
 
 namespace GuiFuzz {
 
 inline int s_iState = 0;
 inline int s_iPauses = 0;
+// Pauses the mission-end screen took: it pauses the game for good (the game
+// is over and is left from there), so they are never given back.
+inline int s_iLastingPauses = 0;
 inline std::string s_sText;
 
 // What an input names must exist: goods 1 to 37, unit types 0 to 60,
@@ -97,6 +101,13 @@ inline void Check(uint32_t type, uint32_t w)
     CheckTypes(type, w);
 }
 
+// A menu shows with itself on top of the stack.
+inline bool MissionEndOnTop()
+{
+    CGUIManager* gui = CGUIManager::Instance();
+    return gui && gui->GetCurrentMenu() == GUI_MenuMissionEnd::GetInstance();
+}
+
 class CChecker : public IEvn_Handle {
 public:
     bool OnEvent(CEvn_Event& event) override
@@ -117,6 +128,8 @@ inline int Define(const char* name)
 struct SWorld {
     SWorld()
     {
+        // Every clip prints a line when it dies: hundreds per side bar.
+        SilenceStdout();
         SGuiServices& s = GuiServices();
         s.IsGameRunning = [] { return true; };
         s.IsTutorialGame = [] { return false; };
@@ -136,7 +149,11 @@ struct SWorld {
         s.SetDragRectangle = nullptr;
         s.SetWorkAreaFlag = nullptr;
         // The game's counted pause: a resume without a pause does nothing.
-        s.PauseQuiet = [] { ++s_iPauses; };
+        s.PauseQuiet = [] {
+            ++s_iPauses;
+            if (MissionEndOnTop())
+                ++s_iLastingPauses;
+        };
         s.ResumeGame = [] {
             if (s_iPauses > 0)
                 --s_iPauses;
@@ -210,8 +227,9 @@ struct SWorld {
     void End(int gamePauses = 0)
     {
         gui.PopAll();
-        if (s_iPauses < 0 || s_iPauses > gamePauses)
+        if (s_iPauses < 0 || s_iPauses > gamePauses + s_iLastingPauses)
             std::abort();
+        s_iLastingPauses = 0;
         if (GUI_BuildInfo::GetInstance()->GetSlot() < 0 || GUI_BuildInfo::GetInstance()->GetSlot() >= 12)
             std::abort();
         Collect();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "Utils/GameAlloc.h"
 #include "baselib/FileEx.h"
@@ -31,11 +32,17 @@ void Check(bool ok, const char* what)
 
 void Walk(const Sprite& s)
 {
+    // Steps repeat their frames (a frame shown for several steps is one
+    // step each): each frame's modules are walked once.
+    std::vector<bool> walked(s.Frames().size());
     for (const SSpriteAnimation& a : s.Animations())
         for (int step = 0; step < a.steps; ++step) {
             Check(static_cast<size_t>(a.first) + step < s.AnimFrames().size(), "step past the animation frames");
             const SSpriteAnimFrame& af = s.AnimFrames()[a.first + step];
             Check(af.frame < s.Frames().size(), "frame index");
+            if (walked[af.frame])
+                continue;
+            walked[af.frame] = true;
             const SSpriteFrame& f = s.Frames()[af.frame];
             for (int m = 0; m < f.moduleCount; ++m) {
                 Check(static_cast<size_t>(f.firstModule) + m < s.FrameModules().size(), "frame module index");

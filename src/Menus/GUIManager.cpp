@@ -618,18 +618,22 @@ bool CGUIManager::OnEvent(CEvn_Event& event)
     case EventType::kMessageList:
         ::PlayGuiSound(4);
         [[fallthrough]];
-    case EventType::kMessageListQuiet:
-        GUI_Hud::GetInstance()->SetMessagesPointer(CTextMsgHandler::ResolveSendBuffer(w), static_cast<int>(l & 0xFFFF),
-                                                   false);
+    case EventType::kMessageListQuiet: {
+        int count = static_cast<int>(l & 0xFFFF);
+        const SSentMessage* list = CTextMsgHandler::ResolveSendBuffer(w, count);
+        GUI_Hud::GetInstance()->SetMessagesPointer(list, count, false);
         return true;
+    }
     case EventType::kMessageListUrgent:
         ::PlayGuiSound(6);
         [[fallthrough]];
-    case EventType::kMessageListAlert:
-        GUI_Hud::GetInstance()->SetMessagesPointer(CTextMsgHandler::ResolveSendBuffer(w), static_cast<int>(l & 0xFFFF),
-                                                   true);
+    case EventType::kMessageListAlert: {
+        int count = static_cast<int>(l & 0xFFFF);
+        const SSentMessage* list = CTextMsgHandler::ResolveSendBuffer(w, count);
+        GUI_Hud::GetInstance()->SetMessagesPointer(list, count, true);
         m_pMovie->InvokeASCallback(m_pMovie->Find("HUD", m_pMovie->GetFlashRoot()), "showMessages", nullptr, 0);
         return true;
+    }
     case EventType::kOpenMinimap:
     case EventType::kCloseMinimap:
     case EventType::kShowResourceBar:

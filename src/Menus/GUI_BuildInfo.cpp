@@ -6,6 +6,7 @@
 #include "Menus/GUI_Hud.h"
 #include "Menus/GuiServices.h"
 #include "Menus/GuiSharedFunctions.h"
+#include "Menus/GuiTypeTables.h"
 #include "Menus/GuiTutorialPath.h"
 #include "baselib/Evn_Logic.h"
 #include "baselib/IEventEngine.h"
@@ -40,7 +41,7 @@ void GUI_BuildInfo::Show()
         int caption = kNoText, description = kNoText;
         GetGuiHouseString(race, entry.m_iBuildingType, caption, description);
         swfrt::character* root = m_pClip.get_ptr();
-        m_pOwner->GotoFrame(m_pOwner->Find("Building", root), entry.m_iBuildingType + race * 80, false);
+        m_pOwner->GotoFrame(m_pOwner->Find("Building", root), GuiPictureFrame(race, 80, entry.m_iBuildingType), false);
         const auto text = [](int id) { return GuiServices().GetString ? GuiServices().GetString(id) : ""; };
         m_pOwner->SetText(m_pOwner->Find("Caption", root), text(caption), false);
         m_pOwner->SetText(m_pOwner->Find("Description", root), text(description), false);

@@ -4,6 +4,7 @@
 
 #include "Menus/GUI_Hud.h"
 #include "Menus/GuiSharedFunctions.h"
+#include "Menus/GuiTypeTables.h"
 #include "baselib/Evn_Logic.h"
 #include "baselib/IEventEngine.h"
 #include "logic/InfoRecords.h"
@@ -85,7 +86,7 @@ void GUI_Hud::UpdateBuildMenu()
         button->set_visible(true);
         m_pOwner->GotoFrame(m_pOwner->Find("RedArrow", button), entry.m_iBuildingType == m_iBuildingBtnMarker ? 1 : 0,
                             false);
-        m_pOwner->GotoFrame(m_pOwner->Find("img", button), entry.m_iBuildingType + race * 80, false);
+        m_pOwner->GotoFrame(m_pOwner->Find("img", button), GuiPictureFrame(race, 80, entry.m_iBuildingType), false);
         swfrt::character* amount = m_pOwner->Find("BuildingAmount", button);
         if (!amount)
             continue;

@@ -214,11 +214,25 @@ void CalcMaxTimeStamps()
     const SGfxEngineSetup& setup = GfxEngineSetup;
     if (!setup.m_pCells)
         return;
+    // Rows and columns fall into the samples alike: a sample (s, t) holds
+    // the elements of its column sample times those of its row sample
+    // (counted in 8 bits, as one count per element would wrap). The map is
+    // never walked element by element.
     const int side = setup.m_iMapSide;
-    for (int y = 0; y < side; ++y) {
-        const int t = SampleOf(y, side);
-        for (int x = 0; x < side; ++x)
-            ++s_uObjectLayerTimeStampsMax[t + kStampSide * SampleOf(x, side)];
+    int perSample[kStampSide] = {};
+    int samples[kStampSide];
+    int sampleCount = 0;
+    for (int i = 0; i < side; ++i) {
+        const int sample = SampleOf(i, side);
+        if (perSample[sample]++ == 0)
+            samples[sampleCount++] = sample;
+    }
+    for (int a = 0; a < sampleCount; ++a) {
+        const int s = samples[a];
+        for (int b = 0; b < sampleCount; ++b) {
+            const int t = samples[b];
+            s_uObjectLayerTimeStampsMax[t + kStampSide * s] = static_cast<uint8_t>(perSample[s] * perSample[t]);
+        }
     }
 }
 

@@ -200,6 +200,7 @@ void Sprite::ExpandTimes(SRecords& r)
     if (total == r.animFrames.size())
         return;  // no frame lasts more than one step: kept as read, time 0 included
     std::vector<SSpriteAnimFrame> expanded;
+    expanded.reserve(total < static_cast<size_t>(kMaxSteps) ? total : static_cast<size_t>(kMaxSteps));
     for (SSpriteAnimation& a : r.animations) {
         const size_t first = expanded.size();
         for (size_t s = 0; s < a.steps; ++s) {

@@ -1,5 +1,7 @@
 #include "main/TextMsgHandler.h"
 
+#include <algorithm>
+
 #include "baselib/ConfigManager.h"
 #include "baselib/ConfigStaticVarInt.h"
 #include "baselib/EventTypes.h"
@@ -216,6 +218,13 @@ void CTextMsgHandler::SendAllMessages(bool urgent, bool isNew, bool mode)
 const SSentMessage* CTextMsgHandler::ResolveSendBuffer(uint32_t handle)
 {
     return handle == kSendBufferHandle ? s_aSendBuffer : nullptr;
+}
+
+const SSentMessage* CTextMsgHandler::ResolveSendBuffer(uint32_t handle, int& count)
+{
+    const SSentMessage* buffer = ResolveSendBuffer(handle);
+    count = buffer ? std::clamp(count, 0, kSendBufferSize) : 0;
+    return buffer;
 }
 
 void CTextMsgHandler::Update()

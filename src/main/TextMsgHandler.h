@@ -77,6 +77,9 @@ public:
     static uint32_t ChooseEventId(bool urgent, bool mode);
     // The send buffer a list event's handle names, or null.
     static const SSentMessage* ResolveSendBuffer(uint32_t handle);
+    // The same with the event's count cut to the buffer (0 without one): a
+    // count is never taken past the buffer's end.
+    static const SSentMessage* ResolveSendBuffer(uint32_t handle, int& count);
 
     bool OnEvent(CEvn_Event& event) override;
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Utils/ByteOrder.h"
+#include "swf/avm1_limits.h"
 #include "swf/runtime_hooks.h"
 #include "swf/swfrt_environment.h"
 #include "swf/swfrt_log.h"
@@ -161,10 +162,16 @@ as_object* action_buffer::load_as_plugin(player*, const vx_string& class_name, c
 
 void execute_actions(as_environment* env, const array<action_buffer*>& buffers)
 {
+    // The buffers of one list run on one action budget: a list has no bound
+    // of its own (a jump inside nested calls queues every buffer still
+    // pending), and a budget per buffer would let it hold the frame for ever.
+    if (!avm1_limits::enter())
+        return;
     for (const action_buffer* buffer : buffers) {
         if (buffer)
             buffer->execute(env);
     }
+    avm1_limits::leave();
 }
 
 } // namespace swfrt

@@ -143,6 +143,14 @@ TEST(GuiEvents, MessageListsArriveAsTheSendBufferHandle)
     EXPECT_TRUE(Send(f, kMessageListQuiet, 99, 4));
     EXPECT_EQ(hud->GetMessages(), nullptr) << "an unknown list";
     EXPECT_EQ(hud->GetMessageCount(), 0);
+    // A count past the buffer's end is cut to the buffer (the window read
+    // past it before).
+    for (uint32_t type : {kMessageList, kMessageListAlert}) {
+        EXPECT_TRUE(Send(f, type, h, 0xFFFFu)) << type;
+        EXPECT_EQ(hud->GetMessageCount(), CTextMsgHandler::kSendBufferSize) << type;
+        EXPECT_EQ(hud->GetMessageIndex(), CTextMsgHandler::kSendBufferSize - 1) << type;
+    }
+    EXPECT_TRUE(Send(f, kMessageListQuiet, 99, 4));  // the HUD left without a list
 }
 
 TEST(GuiEvents, TutorialMessageAndMarkedButtonReachTheHud)

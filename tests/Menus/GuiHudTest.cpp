@@ -3,6 +3,7 @@
 // context menus of the dialog table and the build menu.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -584,6 +585,22 @@ TEST(GuiHud, BuildMenuCategoriesByRace)
                   g_sBuildingMenu.m_aEntries[0].m_iBuildingType + c.race * 80);
     }
     CPlayerManager::m_cPlayerInfos[0].m_iRace = 0;
+}
+
+// A building type no picture has (the records hold any int) leaves the
+// button's picture where it was: its frame number overflowed before.
+TEST(GuiHud, BuildingTypesWithoutAPictureLeaveTheImageAsItWas)
+{
+    for (int type : {INT_MAX, INT_MAX - 100, INT_MIN}) {
+        CHudFixture f;
+        CPlayerManager::m_cPlayerInfos[0].m_iRace = 2;
+        GUI_Hud::GetInstance()->OnFSCommand("init_buildmenu", "1");
+        const int before = f.Frame("HUD.BuildMenu.btnBuilding0.img");
+        g_sBuildingMenu.m_aEntries[0].m_iBuildingType = type;
+        GUI_Hud::GetInstance()->UpdateBuildMenu();
+        EXPECT_EQ(f.Frame("HUD.BuildMenu.btnBuilding0.img"), before) << type;
+        CPlayerManager::m_cPlayerInfos[0].m_iRace = 0;
+    }
 }
 
 TEST(GuiHud, MarkedBuildingLightsOnlyItsArrowAndTryBuildStartsPlacement)

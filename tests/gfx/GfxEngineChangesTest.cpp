@@ -3,11 +3,13 @@
 // and the wave tiles handed over at start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "GfxEngineTestSupport.h"
 #include "gfx/GfxCell.h"
 #include "gfx/MaxHeights.h"
+#include "gfx/MiniMap.h"
 #include "platform/Ticks.h"
 #include "world/MiniMapTables.h"
 
@@ -29,6 +31,36 @@ TEST_F(Changes, LayersOfSideOneTo1024AreBound)
     EXPECT_EQ(g_uMaxYTable[1023], 9);
     std::vector<T_GFX_MAP_ELEMENT> one(1, T_GFX_MAP_ELEMENT{});
     EXPECT_EQ(m_pEngine->SetGfxLayerAccess(1, one.data()), 1);
+}
+
+// A bound layer's row heights and minimap stamp counts are those of a walk
+// over every element, for sides around the eight-element steps and the
+// 160 minimap samples (a sample of several elements, and elements of one
+// sample each), with counts past 255 wrapping.
+TEST_F(Changes, BindingCountsEveryElementOnce)
+{
+    for (int side : {1, 7, 8, 9, 17, 159, 160, 161, 333, 1024}) {
+        std::vector<T_GFX_MAP_ELEMENT> layer(static_cast<size_t>(side) * side, T_GFX_MAP_ELEMENT{0, 16, 8, 0});
+        uint32_t s = static_cast<uint32_t>(side);
+        for (T_GFX_MAP_ELEMENT& e : layer) {
+            s = s * 1664525u + 1013904223u;
+            e.m_uGfx0 = static_cast<uint8_t>(s >> 24 < 40 ? s >> 24 : (s >> 16) % 64);
+        }
+        ASSERT_EQ(m_pEngine->SetGfxLayerAccess(side, layer.data()), 1);
+        std::vector<uint8_t> stamps(MiniMap::kStampSide * MiniMap::kStampSide, 0);
+        for (int y = 0; y < side; ++y) {
+            int top = 0;
+            for (int x = 0; x < side; ++x) {
+                top = std::max<int>(top, layer[static_cast<size_t>(x + y * side)].m_uGfx0);
+                const int sx = static_cast<int>(0.5f + static_cast<float>(x) * (160.0f / static_cast<float>(side)));
+                const int sy = static_cast<int>(0.5f + static_cast<float>(y) * (160.0f / static_cast<float>(side)));
+                ++stamps[static_cast<size_t>(sy + MiniMap::kStampSide * sx)];
+            }
+            ASSERT_EQ(g_uMaxYTable[y], top) << "side " << side << " row " << y;
+        }
+        EXPECT_EQ(std::memcmp(stamps.data(), s_uObjectLayerTimeStampsMax, stamps.size()), 0) << "side " << side;
+    }
+    m_pEngine->SetGfxLayerAccess(m_iSide, m_vLayer.data());
 }
 
 TEST_F(Changes, AHeightChangeShadesAndDirtiesItsRow)

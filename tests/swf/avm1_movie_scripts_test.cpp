@@ -50,6 +50,26 @@ TEST(Avm1MovieScripts, AGotoAndPlayLoopStopsOncePerAdvance)
     }
 }
 
+// The buffers a frame queued run on one action budget: a list of endless
+// scripts stops once, and the frame ends (a jump made inside nested calls
+// queues every buffer still pending, so a budget per buffer let such a
+// list hold the frame for minutes).
+TEST(Avm1MovieScripts, TheBuffersOfOneListShareOneBudget)
+{
+    CSwfMovieWriter writer;
+    for (int i = 0; i < 6; ++i)
+        writer.Add(SwfTags::DoAction(Avm1("push_data \"spin" + std::to_string(i) + "\"\ntrace\nloop:\ngoto loop")));
+    writer.Add(SwfTags::DoAction(Avm1("push_data \"last\"\ntrace")));
+    avm1_fixture f(writer.ShowFrame().End().Build());
+    f.clip()->advance(0.0f);
+    EXPECT_EQ(f.host.LogCount("error: the script ran"), 1);
+    EXPECT_EQ(traces(f.host), (std::vector<std::string>{"spin0\n"}));
+    // The next list has a budget of its own.
+    f.host.ClearLog();
+    f.run("push_data \"after\"\ntrace");
+    EXPECT_EQ(traces(f.host), (std::vector<std::string>{"after\n"}));
+}
+
 TEST(Avm1MovieScripts, TwoGotosRunOnlyTheSecondTargetsActions)
 {
     avm1_fixture f(scripted_movie({"", "", "push_data \"two\"\ntrace", "push_data \"three\"\ntrace"}));
