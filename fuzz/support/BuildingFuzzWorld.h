@@ -5,6 +5,7 @@
 // to 79 have a role kind without a class, types 60 to 69 reach far off
 // their anchor), a plain role in the kind table, and the invariant check
 // of the manager's lists.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -92,15 +93,17 @@ public:
     {
         EnsureBuildingFuzzWorld();
         const size_t n = static_cast<size_t>(g_cWorld.Width()) * g_cWorld.Height();
-        for (size_t i = 0; i < n; ++i)
-            g_cWorld.m_pLandscape->m_pData[i].m_uLandscapeType = 16;
+        T_GFX_MAP_ELEMENT grass{};
+        grass.m_uLandscapeType = 16;
+        std::fill_n(g_cWorld.m_pLandscape->m_pData, n, grass);
         std::memset(g_cWorld.m_pFlags->m_pData, 0, n * sizeof *g_cWorld.m_pFlags->m_pData);
         std::memset(g_cWorld.m_pWalkWear->m_pData, 0, n * sizeof *g_cWorld.m_pWalkWear->m_pData);
         std::memset(g_cWorld.m_pMapObjectIds->m_pData, 0, n * sizeof *g_cWorld.m_pMapObjectIds->m_pData);
         std::memset(g_cWorld.m_pPileIds->m_pData, 0, n * sizeof *g_cWorld.m_pPileIds->m_pData);
         Tiling().Ready(false);
         m_pMapObjects = std::make_unique<CMapObjectMgr>();
-        g_cBuildingMgr.Clear();
+        // The manager is empty: the last game cleared it (its tables are
+        // some 280 KB, cleared once per input).
     }
     ~CBuildingFuzzGame()
     {

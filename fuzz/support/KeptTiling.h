@@ -6,6 +6,10 @@
 // a call, or when the tile layers differ from what the build left (a change
 // past the interface). Equal layers and no changing call: the tiling is the
 // one a new build would make, so nothing of an input stays in the next.
+// What the build writes into the world besides the tile layers (the flag
+// layer's blocked border and owner bits, the landscape's border stones) is
+// kept as the build left it and put back before each input the tiling is
+// kept for.
 #include <cstring>
 #include <vector>
 
@@ -16,7 +20,8 @@
 
 class CKeptTiling : public ITiling {
 public:
-    // The world's layers must hold the fresh world (as the build reads them).
+    // The world's layers must hold the fresh world (as the build reads them):
+    // its landscape and flags are then those the build leaves.
     void Ready(bool notify)
     {
         const size_t n = static_cast<size_t>(g_cWorld.Width()) * g_cWorld.Height();
@@ -29,9 +34,14 @@ public:
             m_vLayers.assign(g_cWorld.m_pTileIds->Data(), g_cWorld.m_pTileIds->Data() + n);
             m_vLayers.insert(m_vLayers.end(), g_cWorld.m_pCatapultTileIds->Data(),
                              g_cWorld.m_pCatapultTileIds->Data() + n);
+            m_vFlags.assign(g_cWorld.m_pFlags->Data(), g_cWorld.m_pFlags->Data() + n);
+            m_vLandscape.assign(g_cWorld.m_pLandscape->Data(), g_cWorld.m_pLandscape->Data() + n);
             m_iUsedTiles = CTilesEx::m_iNumberOfUsedTiles;
             m_bBuilt = true;
             m_bChanged = false;
+        } else {
+            std::memcpy(g_cWorld.m_pFlags->Data(), m_vFlags.data(), n * sizeof m_vFlags[0]);
+            std::memcpy(static_cast<void*>(g_cWorld.m_pLandscape->Data()), m_vLandscape.data(), n * sizeof m_vLandscape[0]);
         }
         g_pTiling = this;
     }
@@ -111,6 +121,8 @@ private:
     }
 
     std::vector<unsigned short> m_vLayers;
+    std::vector<unsigned char> m_vFlags;
+    std::vector<T_GFX_MAP_ELEMENT> m_vLandscape;
     int m_iUsedTiles = 0;
     bool m_bBuilt = false;
     bool m_bChanged = false;

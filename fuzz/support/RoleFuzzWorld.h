@@ -111,11 +111,7 @@ public:
         EnsureRoleFuzzWorld();
         g_cPileMgr.Clear();
     }
-    ~CRoleFuzzGame()
-    {
-        g_cBuildingMgr.Clear();
-        g_cPileMgr.Clear();
-    }
+    ~CRoleFuzzGame() { g_cPileMgr.Clear(); }
     CRoleFuzzGame(const CRoleFuzzGame&) = delete;
     CRoleFuzzGame& operator=(const CRoleFuzzGame&) = delete;
 

@@ -353,6 +353,86 @@ std::vector<SRaceBlock> MinimalBuildingInfo()
     return blocks;
 }
 
+std::vector<SRecord> WorkingRoleRecords()
+{
+    std::vector<SRecord> v;
+    SRecord weapons = BuildingRecord("BUILDING_WEAPONSMITH", "HOUSE_KIND_PRODUCTION", 3, 3);
+    weapons.worker = "HOMLING_SMITH";
+    weapons.tool = "GOOD_HAMMER";
+    weapons.piles = {Pile(-2, 1, "GOOD_IRONBAR", 1), Pile(-2, 2, "GOOD_COAL", 1), Pile(2, 1, "GOOD_SWORD", 0),
+                     Pile(2, 2, "GOOD_BOW", 0), Pile(3, 1, "GOOD_BATTLEAXE", 0)};
+    weapons.products = {"JOB_WEAPONSMITH_WORK"};
+    v.push_back(weapons);
+    SRecord gold = BuildingRecord("BUILDING_GOLDMINE", "HOUSE_KIND_MINE", 2, 2);
+    gold.worker = "HOMLING_MINEWORKER";
+    gold.tool = "GOOD_PICKAXE";
+    gold.piles = {Pile(-2, 1, "GOOD_FISH", 1), Pile(-2, 2, "GOOD_BREAD", 1), Pile(-1, 2, "GOOD_MEAT", 1),
+                  Pile(2, 1, "GOOD_GOLDORE", 0)};
+    gold.workingRadius = 4;
+    gold.products = {"JOB_GOLD_MINER_WORK"};
+    v.push_back(gold);
+    // Two job lists: fetching logs and burning them.
+    SRecord charcoal = Hut("BUILDING_CHARCOALMAKER", "HOUSE_KIND_WORKUP");
+    charcoal.worker = "HOMLING_CHARCOALMAKER";
+    charcoal.piles = {Pile(-2, 1, "GOOD_LOG", 1), Pile(2, 1, "GOOD_COAL", 0)};
+    charcoal.products = {"JOB_CHARCOALMAKER_GET_LOG", "JOB_CHARCOALMAKER_WORK"};
+    v.push_back(charcoal);
+    SRecord ranch = BuildingRecord("BUILDING_ANIMALRANCH", "HOUSE_KIND_ANIMALRANCH", 3, 2);
+    ranch.worker = "HOMLING_FARMERANIMALS";
+    ranch.piles = {Pile(-2, 1, "GOOD_GRAIN", 1), Pile(-2, 2, "GOOD_WATER", 1), Pile(2, 1, "GOOD_PIG", 0)};
+    ranch.productionDelay = 2;
+    ranch.products = {"JOB_FARMERANIMALS_WORK"};
+    v.push_back(ranch);
+    // Its animals leave as donkeys: no output pile.
+    SRecord donkeys = BuildingRecord("BUILDING_DONKEYRANCH", "HOUSE_KIND_ANIMALRANCH", 3, 2);
+    donkeys.worker = "HOMLING_FARMERANIMALS";
+    donkeys.piles = {Pile(-2, 1, "GOOD_GRAIN", 1), Pile(-2, 2, "GOOD_WATER", 1)};
+    donkeys.productionDelay = 2;
+    donkeys.products = {"JOB_FARMERDONKEYS_WORK"};
+    v.push_back(donkeys);
+    SRecord hall = BuildingRecord("BUILDING_VEHICLEHALL", "HOUSE_KIND_WORKSHOP", 3, 3);
+    hall.worker = "HOMLING_VEHICLEMAKER";
+    hall.tool = "GOOD_HAMMER";
+    hall.piles = {Pile(-2, 1, "GOOD_BOARD", 1), Pile(-2, 2, "GOOD_IRONBAR", 1)};
+    hall.vehicleDX = 0;
+    hall.vehicleDY = 3;
+    v.push_back(hall);
+    SRecord yard = BuildingRecord("BUILDING_SHIPYARDA", "HOUSE_KIND_WORKSHOP", 3, 3);
+    yard.worker = "HOMLING_SHIPYARDWORKER";
+    yard.tool = "GOOD_HAMMER";
+    yard.piles = {Pile(-2, 1, "GOOD_BOARD", 1), Pile(-2, 2, "GOOD_AMMO", 1)};
+    yard.waterRows = {{0, 0, 0}, {0, 0, 0}, {0x8000u, 0x10000u, 0x18000u}};
+    yard.vehicleDX = 0;
+    yard.vehicleDY = -3;
+    v.push_back(yard);
+    SRecord farm = BuildingRecord("BUILDING_GRAINFARM", "HOUSE_KIND_FARM", 3, 2);
+    farm.worker = "HOMLING_FARMERGRAIN";
+    farm.tool = "GOOD_SCYTHE";
+    farm.piles = {Pile(2, 1, "GOOD_GRAIN", 0)};
+    farm.workingRadius = 6;
+    farm.productionDelay = 2;
+    farm.products = {"JOB_FARMERGRAIN_HARVEST", "JOB_FARMERGRAIN_PLANT"};
+    v.push_back(farm);
+    SRecord healer = BuildingRecord("BUILDING_HEALERHUT", "HOUSE_KIND_SIMPLE", 2, 2);
+    healer.worker = "HOMLING_HEALER";
+    healer.workingRadius = 6;
+    healer.productionDelay = 2;
+    healer.products = {"JOB_HEALER_WORK"};
+    v.push_back(healer);
+    v.push_back(BuildingRecord("BUILDING_EYECATCHER01", "HOUSE_KIND_EYECATCHER", 1, 1));
+    return v;
+}
+
+std::vector<SRaceBlock> WorkingBuildingInfo()
+{
+    std::vector<SRaceBlock> blocks = MinimalBuildingInfo();
+    const std::vector<SRecord> extra = WorkingRoleRecords();
+    for (SRaceBlock& b : blocks)
+        if (b.race != 3)
+            b.records.insert(b.records.end(), extra.begin(), extra.end());
+    return blocks;
+}
+
 std::vector<STriggerBlock> MinimalBuildingTriggers()
 {
     STrigger lookout;

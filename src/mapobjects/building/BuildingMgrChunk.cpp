@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Utils/ByteOrder.h"
 #include "baselib/Persistence.h"
 #include "baselib/QWException.h"
 #include "baselib/StateHash.h"
@@ -21,10 +22,14 @@ void SaveInts(IJ6Chunk& c, const int32_t* v, size_t n)
         CPersistence::SAVE_INT32(c, v[i]);
 }
 
+// The block in one read: value by value, the chunk's checks cost more than
+// the copy (the arrays are nearly 3,000 values).
 void LoadInts(IJ6Chunk& c, int32_t* v, size_t n)
 {
+    std::vector<uint8_t> bytes(n * 4);
+    c.Load(bytes.data(), static_cast<unsigned int>(bytes.size()));
     for (size_t i = 0; i < n; ++i)
-        v[i] = CPersistence::LOAD_INT32(c);
+        v[i] = static_cast<int32_t>(ByteOrder::GetLE32(&bytes[i * 4]));
 }
 
 void CheckId(int32_t id)
