@@ -2,8 +2,8 @@
 // The building fuzz world with the piles and the real roles: every role kind
 // as the game installs it, the trade pile kind, and for the working types
 // the records the building writer writes, read by the game's own reader
-// (the generated data folder's set plus a forester, a ranch, a vehicle
-// hall, a grain farm and an eye catcher). A saved game's piles come before
+// (the generated data folder's set with the working role records,
+// buildinginfo::WorkingBuildingInfo). A saved game's piles come before
 // its buildings, whose roles check the piles they name when loaded:
 // LoadPilesThenBuildings reads chunk 163 and then chunk 162 from one
 // stream. Player 1's block of land is his eco-sector, made for each game
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "buildinginfo/BuildingInfoWriter.h"
+#include "buildinginfo/WrittenBuildingTable.h"
 #include "Pathing/IEcoSectorNotices.h"
 #include "Pathing/Tiles.h"
 #include "Pathing/TilingTypes.h"
@@ -44,50 +45,6 @@ inline const std::vector<int>& WorkingFuzzTypes()
     return s_v;
 }
 
-// The records the generated data folder lacks, written as the writer writes
-// its own: one per working role kind not in that set.
-inline std::vector<buildinginfo::SRecord> ExtraWorkingRecords()
-{
-    using buildinginfo::BuildingRecord;
-    using buildinginfo::SPile;
-    auto pile = [](int dx, int dy, const char* good, int kind) {
-        SPile p;
-        p.dx = dx;
-        p.dy = dy;
-        p.good = good;
-        p.roleKind = kind;
-        return p;
-    };
-    std::vector<buildinginfo::SRecord> v;
-    buildinginfo::SRecord forester = BuildingRecord("BUILDING_FORESTERHUT", "HOUSE_KIND_SIMPLE", 2, 2);
-    forester.worker = "HOMLING_FORESTER";
-    forester.tool = "GOOD_SHOVEL";
-    forester.workingRadius = 6;
-    forester.productionDelay = 2;
-    v.push_back(forester);
-    buildinginfo::SRecord ranch = BuildingRecord("BUILDING_ANIMALRANCH", "HOUSE_KIND_ANIMALRANCH", 3, 2);
-    ranch.worker = "HOMLING_FARMERANIMALS";
-    ranch.piles = {pile(-2, 1, "GOOD_GRAIN", 1), pile(-2, 2, "GOOD_WATER", 1), pile(2, 1, "GOOD_PIG", 0)};
-    ranch.productionDelay = 2;
-    v.push_back(ranch);
-    buildinginfo::SRecord hall = BuildingRecord("BUILDING_VEHICLEHALL", "HOUSE_KIND_WORKSHOP", 3, 3);
-    hall.worker = "HOMLING_VEHICLEMAKER";
-    hall.tool = "GOOD_HAMMER";
-    hall.piles = {pile(-2, 1, "GOOD_BOARD", 1), pile(-2, 2, "GOOD_IRONBAR", 1)};
-    hall.vehicleDX = 0;
-    hall.vehicleDY = 3;
-    v.push_back(hall);
-    buildinginfo::SRecord farm = BuildingRecord("BUILDING_GRAINFARM", "HOUSE_KIND_FARM", 3, 2);
-    farm.worker = "HOMLING_FARMERGRAIN";
-    farm.tool = "GOOD_SCYTHE";
-    farm.piles = {pile(2, 1, "GOOD_GRAIN", 0)};
-    farm.workingRadius = 6;
-    farm.productionDelay = 2;
-    v.push_back(farm);
-    v.push_back(BuildingRecord("BUILDING_EYECATCHER01", "HOUSE_KIND_EYECATCHER", 1, 1));
-    return v;
-}
-
 // Once per process: the roles installed, and the working types' records of
 // every race taken from the writer's file as the reader stores them.
 inline void EnsureRoleFuzzWorld()
@@ -101,17 +58,11 @@ inline void EnsureRoleFuzzWorld()
         return;
     s_bRead = true;
     UseDefineStore();
-    std::vector<buildinginfo::SRaceBlock> blocks = buildinginfo::MinimalBuildingInfo();
-    for (buildinginfo::SRaceBlock& b : blocks)
-        if (b.race != 3)
-            for (const buildinginfo::SRecord& r : ExtraWorkingRecords())
-                b.records.push_back(r);
-    const std::vector<uint8_t> file = buildinginfo::BuildingInfoFile(blocks);
-    g_cBuildingInfoMgr.ClearInfo();
-    CBuildingInfoMgr::ReadBuildingFile(file.data(), file.size());
+    buildinginfo::ReadWithGameReader(buildinginfo::WorkingBuildingInfo());
     for (int race = 0; race < IBuildingInfoTable::kRaces; ++race)
         for (int type : WorkingFuzzTypes())
             FuzzBuildingTable().m_aInfos[race][type] = CBuildingInfoMgr::m_vBuildingInfos[race][type];
+    g_cBuildingInfoMgr.ClearInfo();
 }
 
 // Player 1 owns a block of land, his eco-sector; the rest is nobody's, in

@@ -24,13 +24,16 @@ class WorkshopRoleTest : public WorkerWorld {
 protected:
     static constexpr int kX = 30, kY = 30;
 
-    // The hall with its vehicle exit dx elements east (0: on the hall).
+    // The writer's hall (board and iron bar piles) with its vehicle exit dx
+    // elements east on its own row (0: on the hall).
     CBuilding* Hall(int exitDX = 0)
     {
         CVehicleInfoMgr::SetDefaults();
-        Record(BUILDING_VEHICLEHALL, CWorkshopBuildingRole::kKind, 0, {{GOOD_BOARD, 1, 2, 0}, {GOOD_IRONBAR, 1, 3, 1}});
-        for (auto& race : m_cTable.m_aInfos)
+        Take(BUILDING_VEHICLEHALL, 0);
+        for (auto& race : m_cTable.m_aInfos) {
             race[BUILDING_VEHICLEHALL].m_iVehicleDX = static_cast<int8_t>(exitDX);
+            race[BUILDING_VEHICLEHALL].m_iVehicleDY = 0;
+        }
         return Finished(kX, kY, BUILDING_VEHICLEHALL);
     }
     // A working hall with its worker inside and the order placed.
@@ -143,7 +146,7 @@ TEST_F(WorkshopRoleTest, AWarShipTakesItsAmmunitionFromARealShipyardsPile)
     const int ammo = IVehicleInfoMgr::m_sVehicleProperties[0][VEHICLE_WARSHIP][SVehicleProperties::kAmmoGood];
     ASSERT_NE(ammo, 0);
     CWarMap::Init();
-    Record(BUILDING_SHIPYARDA, CWorkshopBuildingRole::kKind, 0, {{GOOD_BOARD, 1, 2, 0}, {ammo, 1, 3, 1}});
+    Take(BUILDING_SHIPYARDA, 0);
     CBuilding* yard = Finished(kX, kY, BUILDING_SHIPYARDA);
     ASSERT_EQ(yard->m_uType, BUILDING_SHIPYARD);
     const int pile = WorkshopOf(yard)->GetPileIdWithGood(ammo);
