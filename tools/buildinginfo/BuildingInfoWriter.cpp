@@ -1,6 +1,7 @@
 #include "buildinginfo/BuildingInfoWriter.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <utility>
 
 #include "Utils/ByteOrder.h"
@@ -159,6 +160,38 @@ SRecord Hut(const char* type, const char* role, int w = kHutW)
     return r;
 }
 
+// A smith of three by three elements: iron bars and coal on its left, its
+// products' piles on its right in the order they are given.
+SRecord Smith(const char* type, std::initializer_list<const char*> products, const char* job)
+{
+    static constexpr std::pair<int, int> kOutputs[] = {{2, 1}, {2, 2}, {3, 1}, {3, 2}, {4, 1}};
+    SRecord r = BuildingRecord(type, "HOUSE_KIND_PRODUCTION", 3, 3);
+    r.worker = "HOMLING_SMITH";
+    r.tool = "GOOD_HAMMER";
+    r.piles = {Pile(-2, 1, "GOOD_IRONBAR", 1), Pile(-2, 2, "GOOD_COAL", 1)};
+    size_t k = 0;
+    for (const char* good : products) {
+        r.piles.push_back(Pile(kOutputs[k].first, kOutputs[k].second, good, 0));
+        ++k;
+    }
+    r.products = {job};
+    return r;
+}
+
+// A mine of two by two elements: its three foods on its left in the order
+// given, the ore on its right.
+SRecord Mine(const char* type, const char* first, const char* second, const char* third, const char* ore,
+             const char* job)
+{
+    SRecord r = BuildingRecord(type, "HOUSE_KIND_MINE", 2, 2);
+    r.worker = "HOMLING_MINEWORKER";
+    r.tool = "GOOD_PICKAXE";
+    r.piles = {Pile(-2, 1, first, 1), Pile(-2, 2, second, 1), Pile(-1, 2, third, 1), Pile(2, 1, ore, 0)};
+    r.workingRadius = 4;
+    r.products = {job};
+    return r;
+}
+
 std::vector<SRecord> CommonRecords()
 {
     std::vector<SRecord> v;
@@ -199,22 +232,9 @@ std::vector<SRecord> CommonRecords()
     saw.piles = {Pile(-2, 1, "GOOD_LOG", 1), Pile(2, 1, "GOOD_BOARD", 0)};
     saw.products = {"JOB_SAWMILLWORKER_WORK"};
     v.push_back(saw);
-    SRecord tools = BuildingRecord("BUILDING_TOOLSMITH", "HOUSE_KIND_PRODUCTION", 3, 3);
-    tools.worker = "HOMLING_SMITH";
-    tools.tool = "GOOD_HAMMER";
-    tools.piles = {Pile(-2, 1, "GOOD_IRONBAR", 1), Pile(-2, 2, "GOOD_COAL", 1), Pile(2, 1, "GOOD_AXE", 0),
-                   Pile(2, 2, "GOOD_PICKAXE", 0), Pile(3, 1, "GOOD_SAW", 0), Pile(3, 2, "GOOD_HAMMER", 0),
-                   Pile(4, 1, "GOOD_SHOVEL", 0)};
-    tools.products = {"JOB_TOOLSMITH_WORK"};
-    v.push_back(tools);
-    SRecord coal = BuildingRecord("BUILDING_COALMINE", "HOUSE_KIND_MINE", 2, 2);
-    coal.worker = "HOMLING_MINEWORKER";
-    coal.tool = "GOOD_PICKAXE";
-    coal.piles = {Pile(-2, 1, "GOOD_BREAD", 1), Pile(-2, 2, "GOOD_MEAT", 1), Pile(-1, 2, "GOOD_FISH", 1),
-                  Pile(2, 1, "GOOD_COAL", 0)};
-    coal.workingRadius = 4;
-    coal.products = {"JOB_COAL_MINER_WORK"};
-    v.push_back(coal);
+    v.push_back(Smith("BUILDING_TOOLSMITH", {"GOOD_AXE", "GOOD_PICKAXE", "GOOD_SAW", "GOOD_HAMMER", "GOOD_SHOVEL"},
+                      "JOB_TOOLSMITH_WORK"));
+    v.push_back(Mine("BUILDING_COALMINE", "GOOD_BREAD", "GOOD_MEAT", "GOOD_FISH", "GOOD_COAL", "JOB_COAL_MINER_WORK"));
     // The residences the computer players plan, small to big.
     for (const auto& [type, residents] : {std::pair{"BUILDING_RESIDENCESMALL", 4}, std::pair{"BUILDING_RESIDENCEMEDIUM", 8},
                                           std::pair{"BUILDING_RESIDENCEBIG", 12}}) {
@@ -356,21 +376,8 @@ std::vector<SRaceBlock> MinimalBuildingInfo()
 std::vector<SRecord> WorkingRoleRecords()
 {
     std::vector<SRecord> v;
-    SRecord weapons = BuildingRecord("BUILDING_WEAPONSMITH", "HOUSE_KIND_PRODUCTION", 3, 3);
-    weapons.worker = "HOMLING_SMITH";
-    weapons.tool = "GOOD_HAMMER";
-    weapons.piles = {Pile(-2, 1, "GOOD_IRONBAR", 1), Pile(-2, 2, "GOOD_COAL", 1), Pile(2, 1, "GOOD_SWORD", 0),
-                     Pile(2, 2, "GOOD_BOW", 0), Pile(3, 1, "GOOD_BATTLEAXE", 0)};
-    weapons.products = {"JOB_WEAPONSMITH_WORK"};
-    v.push_back(weapons);
-    SRecord gold = BuildingRecord("BUILDING_GOLDMINE", "HOUSE_KIND_MINE", 2, 2);
-    gold.worker = "HOMLING_MINEWORKER";
-    gold.tool = "GOOD_PICKAXE";
-    gold.piles = {Pile(-2, 1, "GOOD_FISH", 1), Pile(-2, 2, "GOOD_BREAD", 1), Pile(-1, 2, "GOOD_MEAT", 1),
-                  Pile(2, 1, "GOOD_GOLDORE", 0)};
-    gold.workingRadius = 4;
-    gold.products = {"JOB_GOLD_MINER_WORK"};
-    v.push_back(gold);
+    v.push_back(Smith("BUILDING_WEAPONSMITH", {"GOOD_SWORD", "GOOD_BOW", "GOOD_BATTLEAXE"}, "JOB_WEAPONSMITH_WORK"));
+    v.push_back(Mine("BUILDING_GOLDMINE", "GOOD_FISH", "GOOD_BREAD", "GOOD_MEAT", "GOOD_GOLDORE", "JOB_GOLD_MINER_WORK"));
     // Two job lists: fetching logs and burning them.
     SRecord charcoal = Hut("BUILDING_CHARCOALMAKER", "HOUSE_KIND_WORKUP");
     charcoal.worker = "HOMLING_CHARCOALMAKER";

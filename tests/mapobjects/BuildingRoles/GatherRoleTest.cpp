@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "WorkerWorld.h"
+#include "Pathing/Tiles.h"
 #include "baselib/QWException.h"
 #include "logic/InfoRecords.h"
 #include "mapobjects/BuildingRoles/CSearchRoutines.h"
@@ -64,6 +67,57 @@ TEST_F(GatherRoleTest, AGatherHutWorksEvery81TicksWithDelayTwo)
     for (size_t i = 1; i < 3; ++i)
         EXPECT_EQ(m_vJobTicks[i] - m_vReturnTicks[i], 81) << i;
     EXPECT_GE(PileOf(b)->Amount(), 2);
+}
+
+// The farmer back at t: with delay 2 his next job at t + 81, with delay 0
+// at t + 52.
+TEST_F(GatherRoleTest, AFarmsNextJobComesAfterThePauseOfItsDelay)
+{
+    struct SCase {
+        int delay, gap;
+    };
+    for (const SCase c : {SCase{2, 81}, SCase{0, 52}}) {
+        SCOPED_TRACE(c.delay);
+        m_vJobTicks.clear();
+        m_vReturnTicks.clear();
+        CBuilding* b = Hut(BUILDING_GRAINFARM, CFarmBuildingRole::kFarmKind, c.delay, SEARCH_GRAIN, SEARCH_GRAIN_SEED_POS);
+        Idle(WorkerOf(BUILDING_GRAINFARM), kX + 6, kY + 6);
+        Run(400);
+        ASSERT_GE(m_vReturnTicks.size(), 3u);
+        ASSERT_GE(m_vJobTicks.size(), 3u);
+        for (size_t i = 1; i < 3; ++i)
+            EXPECT_EQ(m_vJobTicks[i] - m_vReturnTicks[i], c.gap) << i;
+        b->CrushBuilding();
+        g_cBuildingMgr.Clear();
+    }
+}
+
+std::vector<std::pair<int, int>> s_vLooked;
+int Look(int x, int y, int)
+{
+    s_vLooked.emplace_back(x, y);
+    return 0;
+}
+
+// The search looks at no element of another eco-sector: a hunter at the
+// edge of his land sees no animal beyond it.
+TEST_F(GatherRoleTest, AHuntersSearchLooksAtNoElementOfAnotherSector)
+{
+    Take(BUILDING_HUNTERHUT, 0);
+    CBuilding* b = Finished(56, 30, BUILDING_HUNTERHUT);
+    b->m_iWorkingAreaPos = 56 | 30 << 16;
+    const int sector = b->EcoSectorId();
+    ASSERT_NE(sector, 0);
+    ASSERT_NE(CTiles::EcoSectorIdAt(Idx(62, 30)), sector);  // the area crosses the edge
+    s_vLooked.clear();
+    b->Role()->SetSearch(&Look, 0, 0);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(b->Role()->SearchInWorkingArea(b, 0), 0);
+    ASSERT_FALSE(s_vLooked.empty());
+    int beyond = 0;
+    for (const auto& [x, y] : s_vLooked)
+        beyond += CTiles::EcoSectorIdAt(Idx(x, y)) != sector;
+    EXPECT_EQ(beyond, 0);
 }
 
 TEST_F(GatherRoleTest, AGatherHutSendsItsWorkerToAMarkedTargetAndNotWithAFullPile)

@@ -87,6 +87,24 @@ TEST_F(WorkUpRoleTest, InputsAllReservedToLeaveCountAsEmpty)
     EXPECT_EQ(g_cResourceUpgradeInfo.m_aOutputs[0].m_uGood, GOOD_BOARD);
 }
 
+// The sawmill worker back at t: with delay 2 his next job at t + 81.
+TEST_F(WorkUpRoleTest, ASawmillWithDelayTwoWorksEvery81Ticks)
+{
+    Take(BUILDING_SAWMILL, 2);
+    CBuilding* b = Finished(kX, kY, BUILDING_SAWMILL);
+    Idle(WorkerOf(BUILDING_SAWMILL), kX + 6, kY + 6);
+    for (int i = 0; i < 8 && m_vJobTicks.size() < 3; ++i) {
+        CPile* logs = CPileMgr::PileAt(WorkUpOf(b)->m_vInputPiles[0]);
+        logs->IncreaseUnforeseen(8 - logs->Amount());
+        Run(100);
+    }
+    ASSERT_GE(m_vReturnTicks.size(), 3u);
+    ASSERT_GE(m_vJobTicks.size(), 3u);
+    for (size_t i = 1; i < 3; ++i)
+        EXPECT_EQ(m_vJobTicks[i] - m_vReturnTicks[i], 81) << i;
+    EXPECT_GT(CPileMgr::PileAt(WorkUpOf(b)->m_uOutputPile)->Amount(), 0);
+}
+
 TEST_F(WorkUpRoleTest, CharcoalMakerRunsTheSecondListFiveTimesThenTheFirst)
 {
     CBuilding* b = Charcoal();

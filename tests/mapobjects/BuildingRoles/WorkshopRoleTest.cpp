@@ -8,7 +8,10 @@
 
 #include "WorkerWorld.h"
 #include "baselib/QWException.h"
+#include "logic/EffectTypes.h"
+#include "logic/Effects.h"
 #include "logic/InfoRecords.h"
+#include "main/SoundIds.h"
 #include "mapobjects/BuildingRoles/CWorkshopBuildingRole.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/VehicleInfoMgr.h"
@@ -193,10 +196,17 @@ TEST_F(WorkshopRoleTest, AnEndlessOrderCountsDownWhenItsVehicleIsPlaced)
     EXPECT_EQ(v->X(), kX + 8);
     EXPECT_EQ(r->m_aOrders[3], 99);
     EXPECT_EQ(r->m_uVehicleUniqueId, v->m_uUniqueId);
-    // Cancelling deletes it; the order stays counted down.
+    // Cancelling deletes it with a small crush and its sound; the order
+    // stays counted down.
     const int vehicle = r->m_uVehicle;
+    auto* effects = dynamic_cast<CEffects*>(g_pLogic->Effects());
+    ASSERT_NE(effects, nullptr);
+    ASSERT_EQ(effects->TutorialGetFirstIdByType(EFFECT_CRUSHSMALL), 0u);
     r->CancelCurrentProduction();
     EXPECT_EQ(r->m_uVehicle, 0);
+    const unsigned int crush = effects->TutorialGetFirstIdByType(EFFECT_CRUSHSMALL);
+    ASSERT_NE(crush, 0u);
+    EXPECT_EQ(effects->Record(static_cast<int>(crush)).m_uSound, SOUND_AMB_CRUSHSMALLHOUSE);
     const IEntity* gone = CMapObjectMgr::GetEntity(vehicle);
     EXPECT_TRUE(!gone || (gone->m_uUniqueId & UNIQUE_ID_KILLED));
     EXPECT_EQ(r->m_aOrders[3], 99);
