@@ -1,5 +1,6 @@
 #include "Pathing/Tiles.h"
 
+#include "Pathing/TileSector.h"
 #include "Pathing/TilingTypes.h"
 #include "world/ITiling.h"
 #include "world/WorldManager.h"

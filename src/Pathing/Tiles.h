@@ -23,9 +23,6 @@ public:
     static SSquareFirstLast& SquareList(int sx, int sy) { return m_sSquareFirstLastTiles[(sy + 1) * kSquareColumns + sx]; }
     static STile& Tile(unsigned int id) { return m_cTiles[id]; }
     static bool InUse(unsigned int id) { return TileId::IsValid(id) && m_cTiles[id].m_uType < TileType::kHead; }
-    // The eco-sector id of a tile id read from the tile-id layer (0 for an
-    // id of no tile in use): the per-element check of the searches.
-    static int EcoSectorOfTile(unsigned int id) { return InUse(id) ? m_cTiles[id].m_uEcoSector : 0; }
 
     // The eco-sector id of the land tile holding a map element (index
     // x + y * width, or a packed position); 0 off the map, outside every
