@@ -3,7 +3,7 @@
 // many updates.
 #include <algorithm>
 
-#include "Pathing/Tiles.h"
+#include "Pathing/TileSector.h"
 #include "logic/EcoSector.h"
 #include "main/PlayerManager.h"
 #include "main/TextMsgHandler.h"
@@ -56,7 +56,7 @@ int IBuildingRole::SearchInWorkingArea(CBuilding* b, int entry)
                 const int tx = x + dx;
                 const int ty = y + dy;
                 if (tx < 0 || ty < 0 || tx >= width || ty >= height ||
-                    (tileIds ? CTiles::EcoSectorOfTile(tileIds[tx + ty * width]) : 0) != sector)
+                    (tileIds ? EcoSectorOfTile(tileIds[tx + ty * width]) : 0) != sector)
                     continue;
                 const int found = routine(x, y, 0);
                 if (found == 0)
