@@ -1,5 +1,7 @@
 // Seeds for building_chunk_load: the piles' chunk 163 followed by the
-// buildings' chunk 162, as the managers write them. A finished building of
+// buildings' chunk 162, as the managers write them, behind the flag byte
+// (support/BuildingGridTail.h): zero grid tables left out, filled ones and
+// two whole streams kept. A finished building of
 // every working role kind with the piles its record gives (each alone and
 // all together, a storage area with marks, a workshop with orders), a town
 // of three players (a port variant, a Viking big tower, a building that
@@ -17,6 +19,7 @@
 #include "baselib/J6MemChunk.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/PileTypes.h"
+#include "support/BuildingGridTail.h"
 #include "support/DarkRolesFuzz.h"
 #include "support/PileInvariants.h"
 #include "support/RoleFuzzWorld.h"
@@ -32,6 +35,26 @@ struct SSaved {
     {
         std::vector<uint8_t> v = piles;
         v.insert(v.end(), buildings.begin(), buildings.end());
+        return v;
+    }
+    // The seed: the flag byte and the stream, its zero grid tables left
+    // for the target to append.
+    std::vector<uint8_t> Seed() const { return BuildingSeed(Joined(), 1); }
+    // The whole stream behind a clear flag byte.
+    std::vector<uint8_t> Whole() const
+    {
+        std::vector<uint8_t> v{0};
+        const std::vector<uint8_t> j = Joined();
+        v.insert(v.end(), j.begin(), j.end());
+        return v;
+    }
+    // The seed with the buildings' chunk cut to the share of its part
+    // before the grid tables.
+    std::vector<uint8_t> CutSeed(size_t num, size_t den) const
+    {
+        std::vector<uint8_t> v = Seed();
+        const size_t before = buildings.size() - kBuildingGridTail;
+        v.resize(1 + piles.size() + before * num / den);
         return v;
     }
 };
@@ -75,7 +98,7 @@ bool Working(const std::vector<int>& types)
     return true;
 }
 
-SSaved Town()
+SSaved Town(bool plans)
 {
     CRoleFuzzGame game;
     CBuildingMgr& m = g_cBuildingMgr;
@@ -87,9 +110,11 @@ SSaved Town()
     m.AddBuilding(30, 26, 3, BUILDING_PORTE, false);
     m.ChangeOwnerIdOfBuilding(taken, 2);
     m.GetNextBuilding(1, 3);
-    m.m_aDiggingPlans[1][0][0] = 1;
-    m.m_aDiggingPlans[1][0][100] = 12;
-    m.m_aLevelState[15 * CBuildingMgr::kGridSide + 15] = 100;
+    if (plans) {
+        m.m_aDiggingPlans[1][0][0] = 1;
+        m.m_aDiggingPlans[1][0][100] = 12;
+        m.m_aLevelState[15 * CBuildingMgr::kGridSide + 15] = 100;
+    }
     return Save();
 }
 
@@ -145,7 +170,7 @@ int main(int argc, char** argv)
         CRoleFuzzGame game;
         empty = Save();
     }
-    w.Add("empty", empty.Joined());
+    w.Add("empty", empty.Seed());
     const std::vector<int>& types = WorkingFuzzTypes();
     for (int type : types) {
         SSaved one;
@@ -159,9 +184,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "building type %d does not load back\n", type);
             return 1;
         }
-        w.Add("working_type_" + std::to_string(type), one.Joined());
+        w.Add("working_type_" + std::to_string(type), one.Seed());
         one.piles = empty.piles;
-        w.Add("working_type_" + std::to_string(type) + "_without_piles", one.Joined());
+        w.Add("working_type_" + std::to_string(type) + "_without_piles", one.Seed());
     }
     SSaved all;
     {
@@ -172,24 +197,32 @@ int main(int argc, char** argv)
     }
     if (!LoadsBack(all, static_cast<int>(types.size())))
         return 1;
-    w.Add("every_working_role", all.Joined());
+    w.Add("every_working_role", all.Seed());
     SSaved bare = all;
     bare.piles = empty.piles;
-    w.Add("working_without_piles", bare.Joined());
-    SSaved cut = all;
-    cut.buildings.resize(all.buildings.size() / 2);
-    w.Add("working_cut", cut.Joined());
+    w.Add("working_without_piles", bare.Seed());
+    w.Add("working_cut", all.CutSeed(1, 2));
+    w.Add("every_working_role_whole", all.Whole());
 
-    const SSaved good = Town();
+    const SSaved good = Town(false);
     if (!LoadsBack(good, 6))
         return 1;
-    w.Add("six_buildings", good.Joined());
+    w.Add("six_buildings", good.Seed());
+    const SSaved planned = Town(true);
+    if (!LoadsBack(planned, 6))
+        return 1;
+    w.Add("six_buildings_with_plans", planned.Whole());
     auto variant = [&](const char* name, auto change) {
         SSaved v = good;
         change(v.buildings);
-        w.Add(name, v.Joined());
+        w.Add(name, v.Seed());
     };
-    variant("cut", [](std::vector<uint8_t>& b) { b.resize(b.size() / 2); });
+    w.Add("cut", good.CutSeed(1, 2));
+    w.Add("cut_in_the_tables", [&] {
+        std::vector<uint8_t> v = planned.Whole();
+        v.resize(v.size() - kBuildingGridTail / 2);
+        return v;
+    }());
     variant("version", [](std::vector<uint8_t>& b) { b[0] = 2; });
     variant("count", [](std::vector<uint8_t>& b) { b[4] = 7; });
     // The first building's owner byte: player 1 race 0 becomes race 4.
@@ -199,14 +232,12 @@ int main(int argc, char** argv)
     const SSaved dark = DarkTown(nullptr);
     if (dark.buildings.empty() || !LoadsBack(dark, 2))
         return 1;
-    w.Add("dark_town", dark.Joined());
-    w.Add("dark_cursor_outside_ring", DarkTown([](CDarkTempleRole&, CDarkMushroomFarmRole& f) { f.m_iHarvestCursor = CSpiralOffsets::Last(4) + 1; }).Joined());
-    w.Add("dark_cursor_past_spiral", DarkTown([](CDarkTempleRole&, CDarkMushroomFarmRole& f) { f.m_iPlantCursor = 40000; }).Joined());
-    w.Add("dark_stage_above_capacity", DarkTown([](CDarkTempleRole&, CDarkMushroomFarmRole& f) { f.m_iStage = 7; }).Joined());
-    w.Add("dark_waiting_id_zero", DarkTown([](CDarkTempleRole& t, CDarkMushroomFarmRole&) { t.m_vWaitingGardeners = {0}; }).Joined());
-    w.Add("dark_order_above_endless", DarkTown([](CDarkTempleRole& t, CDarkMushroomFarmRole&) { t.m_aOrders[2] = 101; }).Joined());
-    SSaved cutDark = dark;
-    cutDark.buildings.resize(dark.buildings.size() * 3 / 4);
-    w.Add("dark_cut", cutDark.Joined());
+    w.Add("dark_town", dark.Seed());
+    w.Add("dark_cursor_outside_ring", DarkTown([](CDarkTempleRole&, CDarkMushroomFarmRole& f) { f.m_iHarvestCursor = CSpiralOffsets::Last(4) + 1; }).Seed());
+    w.Add("dark_cursor_past_spiral", DarkTown([](CDarkTempleRole&, CDarkMushroomFarmRole& f) { f.m_iPlantCursor = 40000; }).Seed());
+    w.Add("dark_stage_above_capacity", DarkTown([](CDarkTempleRole&, CDarkMushroomFarmRole& f) { f.m_iStage = 7; }).Seed());
+    w.Add("dark_waiting_id_zero", DarkTown([](CDarkTempleRole& t, CDarkMushroomFarmRole&) { t.m_vWaitingGardeners = {0}; }).Seed());
+    w.Add("dark_order_above_endless", DarkTown([](CDarkTempleRole& t, CDarkMushroomFarmRole&) { t.m_aOrders[2] = 101; }).Seed());
+    w.Add("dark_cut", dark.CutSeed(3, 4));
     return w.Finish();
 }

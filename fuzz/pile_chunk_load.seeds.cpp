@@ -1,13 +1,15 @@
 // Seeds for pile_chunk_load: chunk 163 of a populated world (every role
 // kind, trade piles of every type, reservations, offers, a pile outside
-// every sector), an empty one, and damaged variants.
+// every sector), an empty one, and damaged variants, written in the
+// target's world.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "baselib/ChunkBytes.h"
 #include "mapobjects/IAnimatedEntity.h"
-#include "pile_fuzz_world.h"
+#include "mapobjects/PileTypes.h"
+#include "support/RoleFuzzWorld.h"
 #include "support/MapObjectFuzzWorld.h"
 #include "support/SeedWriter.h"
 
@@ -18,7 +20,7 @@ constexpr size_t kFirstObserverCount = 8 + 26 + 24 + 4;
 // change runs on the first pile before the save.
 std::vector<uint8_t> Populated(void (*change)(CPile&))
 {
-    CPileFuzzWorld world;
+    CRoleFuzzGame game;
     auto* collector = new CFuzzMapObject<IAnimatedEntity>(CMapObjectMgr::GetFreeSlot());
     auto* deliverer = new CFuzzMapObject<IAnimatedEntity>(CMapObjectMgr::GetFreeSlot());
     const int storage = g_cPileMgr.AddPile(10, 10, GOOD_BOARD, 5, CPileMgr::kRoleStorage);
@@ -27,7 +29,7 @@ std::vector<uint8_t> Populated(void (*change)(CPile&))
     g_cPileMgr.AddPile(13, 10, GOOD_STONE, 7, CPileMgr::kRoleLoose);
     g_cPileMgr.AddPile(14, 10, GOOD_LOG, 2, 5, 1, 1, -3, 4);
     g_cPileMgr.AddPile(15, 10, GOOD_BOARD, 8, CPileMgr::kRoleStorage);
-    g_cPileMgr.AddPile(10, 62, GOOD_FISH, 4, CPileMgr::kRoleStorage);
+    g_cPileMgr.AddPile(10, kOwnedY1 + 20, GOOD_FISH, 4, CPileMgr::kRoleStorage);
     for (int type = 0; type < CTradePileRole::TYPES; ++type) {
         CPile* p = CPileMgr::PileAt(g_cPileMgr.AddPile(16 + type, 10, GOOD_FISH, type + 1, IPileRole::TRADE));
         auto& trade = static_cast<CTradePileRole&>(*p->Role());
@@ -50,7 +52,7 @@ int main(int argc, char** argv)
     const std::vector<uint8_t> good = Populated(nullptr);
     w.Add("populated", good);
     {
-        CPileFuzzWorld world;
+        CRoleFuzzGame game;
         w.Add("empty", SavedBytes([](IJ6Chunk& c) { g_cPileMgr.Save(c); }));
     }
     std::vector<uint8_t> b = good;

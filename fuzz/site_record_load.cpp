@@ -1,5 +1,6 @@
 // Two records of a save on arbitrary bytes, the first byte choosing: even,
-// the buildings' chunk 162 with construction sites among them; odd, one
+// the buildings' chunk 162 with construction sites among them (bit 1 set:
+// followed by the zero grid tables, support/BuildingGridTail.h); odd, one
 // per-player data record of chunk 140. Each gives a clean load or
 // CJ6InvalidMapException; a loaded site then holds a state and a digging
 // plan slot in range and counts that its record bounds, and a loaded
@@ -14,6 +15,7 @@
 #include "baselib/QWException.h"
 #include "logic/PlayerGameData.h"
 #include "site_record_world.h"
+#include "support/BuildingGridTail.h"
 #include "support/SilenceStdout.h"
 
 namespace {
@@ -46,11 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)s_quiet;
-    if (size < 1 || size > 0xFFFFFFFFu)
+    if (size < 1 || size > 0xFFFFFFFFu - kBuildingGridTail)
         return 0;
-    CJ6MemChunk chunk;
-    chunk.InitLoadData(data + 1, static_cast<unsigned int>(size - 1));
     if (data[0] % 2 == 0) {
+        CZeroTailChunk chunk = BuildingChunkOf(data + 1, size - 1, data[0] & 2);
         CSiteFuzzGame game;
         try {
             g_cBuildingMgr.Load(chunk);
@@ -61,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckSites();
         return 0;
     }
+    CJ6MemChunk chunk;
+    chunk.InitLoadData(data + 1, static_cast<unsigned int>(size - 1));
     CPlayerGameData record;
     try {
         record.Load(chunk);

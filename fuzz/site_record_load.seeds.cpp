@@ -1,7 +1,7 @@
 // Seeds for site_record_load: chunks 162 the building manager writes with
 // sites in every stage (levelling with a plan, waiting, building with
 // material built in, prioritised, stopped) and damaged sites (version,
-// plan slot, state); per-player records as the economy stores them, with a
+// plan slot, state), whole or without the grid tables; per-player records as the economy stores them, with a
 // short magic block and lengths out of range.
 #include <cstdint>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "baselib/J6MemChunk.h"
 #include "logic/PlayerGameData.h"
 #include "site_record_world.h"
+#include "support/BuildingGridTail.h"
 #include "support/SeedWriter.h"
 
 namespace {
@@ -20,6 +21,13 @@ std::vector<uint8_t> WithSelector(uint8_t selector, const std::vector<uint8_t>& 
     std::vector<uint8_t> out{selector};
     out.insert(out.end(), bytes.begin(), bytes.end());
     return out;
+}
+
+// The chunk without its grid tables (cleared), for the target to append.
+std::vector<uint8_t> Compact(std::vector<uint8_t> bytes)
+{
+    bytes.resize(bytes.size() - kBuildingGridTail);
+    return WithSelector(2, bytes);
 }
 
 CBuildingSiteRole* SiteAt(int id)
@@ -51,6 +59,7 @@ int main(int argc, char** argv)
         m.AddBuilding(30, 30, 1, 4, false);
         const std::vector<uint8_t> good = SavedBytes([](IJ6Chunk& c) { g_cBuildingMgr.Save(c); });
         w.Add("sites", WithSelector(0, good));
+        w.Add("sites_without_tables", Compact(good));
         sites = good;
         // Offsets of the site parts: each begins with version 1 after the
         // role base; the plan slot 8 bytes in, the state 20.
@@ -61,7 +70,7 @@ int main(int argc, char** argv)
                 auto patched = [&](size_t offset, uint8_t v) {
                     std::vector<uint8_t> b = good;
                     b[at + offset] = v;
-                    return WithSelector(0, b);
+                    return Compact(b);
                 };
                 w.Add("site_version_2", patched(0, 2));
                 w.Add("site_plan_30", patched(8, 30));

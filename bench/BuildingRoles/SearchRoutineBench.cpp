@@ -1,8 +1,9 @@
 // The working-area search of one building on a 512 x 512 map where nothing
 // is found (every element is walked: 75 near and 50 far spiral indices),
 // with the tree, grain-place and fish routines; beside each, the floor: a
-// loop reading the same layer bytes at the same offsets. The target is
-// within 6 times the floor.
+// loop reading the same layer bytes at the same offsets (the routine's
+// bytes and the tile id of the element whose eco-sector the search
+// checks). The target is within 6 times the floor.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "../Pile/BuildingBenchWorld.h"
 #include "mapobjects/BuildingInfos.h"
 #include "mapobjects/BuildingRoles/CSearchRoutines.h"
+#include "world/ITiling.h"
 #include "world/SpiralOffsets.h"
 
 namespace {
@@ -34,6 +36,9 @@ struct SSearchGame {
         objects = std::make_unique<CMapObjectMgr>();
         for (int i = 0; i < kSide * kSide; ++i)
             g_cWorld.m_pFlags->m_pData[i] = 0x01;
+        // The tile-id layer the sector check reads, as in a game (no tile
+        // in use: every element is of the building's sector 0).
+        ITiling::m_pTileIds[0] = g_cWorld.m_pTileIds->m_pData;
         building = CBuildingMgr::GetBuilding(g_cBuildingMgr.AddBuilding(kCentre, kCentre, 1, kType, false));
         building->m_iWorkingAreaPos = kCentre | kCentre << 16;
         const int last = CSpiralOffsets::Last(kRadius);
@@ -70,15 +75,19 @@ void Search(benchmark::State& state, int kind)
     state.counters["elements"] = static_cast<double>(g.offsets.size());
 }
 
-// The floor of each routine: the bytes it reads per element, summed.
+// The floor of each routine: the bytes it reads per element and the tile
+// id at the routine's offset (dx, dy) from it, summed.
 template <class Read>
-void Floor(benchmark::State& state, Read read)
+void Floor(benchmark::State& state, int kind, Read read)
 {
     SSearchGame& g = Game();
+    const SSearchData& d = CSearchRoutines::GetSearchData(kind);
+    const int tile = d.m_iDx + d.m_iDy * kSide;
     uint32_t sum = 0;
     for (auto _ : state) {
+        const unsigned short* ids = ITiling::m_pTileIds[0];
         for (int i : g.offsets)
-            sum += read(i);
+            sum += read(i) + ids[i + tile];
         benchmark::DoNotOptimize(sum);
     }
     state.counters["elements"] = static_cast<double>(g.offsets.size());
@@ -92,7 +101,7 @@ BENCHMARK(BM_SearchTree);
 
 void BM_FloorTree(benchmark::State& state)
 {
-    Floor(state, [](int i) { return g_cWorld.m_pFlags->m_pData[i] + g_cWorld.m_pResources->m_pData[i]; });
+    Floor(state, SEARCH_TREE, [](int i) { return g_cWorld.m_pFlags->m_pData[i] + g_cWorld.m_pResources->m_pData[i]; });
 }
 BENCHMARK(BM_FloorTree);
 
@@ -106,7 +115,7 @@ void BM_FloorGrainPlace(benchmark::State& state)
 {
     // Its group, the six heights of the rawness and its own flags.
     constexpr int w = kSide;
-    Floor(state, [](int i) {
+    Floor(state, SEARCH_GRAIN_SEED_POS, [](int i) {
         const auto* l = g_cWorld.m_pLandscape->m_pData;
         return static_cast<uint32_t>(l[i].m_uLandscapeType + l[i - 1].m_uGfx0 + l[i + 1].m_uGfx0 + l[i - w].m_uGfx0 +
                                      l[i + w].m_uGfx0 + l[i - w - 1].m_uGfx0 + l[i + w + 1].m_uGfx0 +
@@ -129,7 +138,7 @@ void BM_FloorFish(benchmark::State& state)
         const SSpiralOffset& o = CSpiralOffsets::m_sOffsets[static_cast<size_t>(k)];
         ring.push_back(o.dx + o.dy * kSide);
     }
-    Floor(state, [&ring](int i) {
+    Floor(state, SEARCH_FISH, [&ring](int i) {
         uint32_t s = 0;
         for (int d : ring)
             s += g_cWorld.m_pResources->m_pData[i + d];

@@ -5,15 +5,19 @@
 // to 79 have a role kind without a class, types 60 to 69 reach far off
 // their anchor), a plain role in the kind table, and the invariant check
 // of the manager's lists.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "Pathing/Tiling.h"
 #include "baselib/ClassRegistry.h"
 #include "buildinginfo/BuildingTableFixture.h"
 #include "buildinginfo/PlainBuildingRole.h"
+#include "logic/EcoSectorMgr.h"
+#include "logic/Statistic.h"
 #include "baselib/Persistence.h"
 #include "main/PlayerManager.h"
 #include "mapobjects/BuildingInfos.h"
@@ -44,9 +48,11 @@ inline CFuzzBuildingTable& FuzzBuildingTable()
     return s_cTable;
 }
 
+constexpr int kBuildingFuzzSide = 48;
+
 inline void EnsureBuildingFuzzWorld()
 {
-    constexpr uint32_t kSide = 48;
+    constexpr uint32_t kSide = kBuildingFuzzSide;
     RegisterClasses();
     if (!CFuzzBuildingRole::s_uClassID)
         CPersistence::RegisterClassWhithId(CFuzzBuildingRole::s_uClassID, &CFuzzBuildingRole::New, 0);
@@ -83,35 +89,40 @@ inline void EnsureBuildingFuzzWorld()
     }
 }
 
-// A fresh game on the fuzz world: empty layers on grass, the tiling as a
-// new build makes it, an empty entity table and manager. The table goes
-// with it.
+// A fresh game on the fuzz world: empty layers on grass (owned as given,
+// else nobody's), the tiling as a new build makes it, an empty entity table
+// and manager. The table goes with it, and what its entities left in the
+// sectors and statistics.
 class CBuildingFuzzGame {
 public:
-    CBuildingFuzzGame()
+    explicit CBuildingFuzzGame(const std::vector<unsigned short>* owners = nullptr)
     {
         EnsureBuildingFuzzWorld();
         const size_t n = static_cast<size_t>(g_cWorld.Width()) * g_cWorld.Height();
-        for (size_t i = 0; i < n; ++i)
-            g_cWorld.m_pLandscape->m_pData[i].m_uLandscapeType = 16;
+        T_GFX_MAP_ELEMENT grass{};
+        grass.m_uLandscapeType = 16;
+        std::fill_n(g_cWorld.m_pLandscape->m_pData, n, grass);
         std::memset(g_cWorld.m_pFlags->m_pData, 0, n * sizeof *g_cWorld.m_pFlags->m_pData);
         std::memset(g_cWorld.m_pWalkWear->m_pData, 0, n * sizeof *g_cWorld.m_pWalkWear->m_pData);
         std::memset(g_cWorld.m_pMapObjectIds->m_pData, 0, n * sizeof *g_cWorld.m_pMapObjectIds->m_pData);
         std::memset(g_cWorld.m_pPileIds->m_pData, 0, n * sizeof *g_cWorld.m_pPileIds->m_pData);
-        Tiling().Ready(false);
+        Tiling().Ready(false, owners);
         m_pMapObjects = std::make_unique<CMapObjectMgr>();
-        g_cBuildingMgr.Clear();
+        // The manager is empty: the last game cleared it (its tables are
+        // some 280 KB, cleared once per input).
     }
     ~CBuildingFuzzGame()
     {
         m_pMapObjects.reset();
         g_cBuildingMgr.Clear();
+        g_cESMgr.Clear();
+        g_cStatistic.Clear();
         g_pTiling = nullptr;
     }
     CBuildingFuzzGame(const CBuildingFuzzGame&) = delete;
     CBuildingFuzzGame& operator=(const CBuildingFuzzGame&) = delete;
 
-private:
+protected:
     // The tiling of the grass world, built again only after an input that
     // changed it.
     static CKeptTiling& Tiling()
@@ -119,6 +130,8 @@ private:
         static CKeptTiling s_cKept;
         return s_cKept;
     }
+
+private:
 
     std::unique_ptr<CMapObjectMgr> m_pMapObjects;
 };

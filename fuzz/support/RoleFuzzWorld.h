@@ -2,16 +2,26 @@
 // The building fuzz world with the piles and the real roles: every role kind
 // as the game installs it, the trade pile kind, and for the working types
 // the records the building writer writes, read by the game's own reader
-// (the generated data folder's set plus a forester, a ranch, a vehicle
-// hall, a grain farm and an eye catcher). A saved game's piles come before
+// (the generated data folder's set with the working role records,
+// buildinginfo::WorkingBuildingInfo). A saved game's piles come before
 // its buildings, whose roles check the piles they name when loaded:
 // LoadPilesThenBuildings reads chunk 163 and then chunk 162 from one
-// stream. CheckRoleInvariants aborts on a loaded role outside its rules.
+// stream. Player 1's block of land is his eco-sector, made for each game
+// as a build that tells the sector manager makes it.
+// CheckRoleInvariants aborts on a loaded role outside its rules.
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "buildinginfo/BuildingInfoWriter.h"
+#include "buildinginfo/WrittenBuildingTable.h"
+#include "Pathing/IEcoSectorNotices.h"
+#include "Pathing/Tiles.h"
+#include "Pathing/TilingTypes.h"
+#include "Pathing/Tiling.h"
 #include "define_store.h"
+#include "logic/EcoSectorMgr.h"
 #include "mapobjects/BuildingRoles/BuildingRolesInstall.h"
 #include "mapobjects/BuildingRoles/CMineRole.h"
 #include "mapobjects/BuildingRoles/CProductionBuildingRole.h"
@@ -35,87 +45,91 @@ inline const std::vector<int>& WorkingFuzzTypes()
     return s_v;
 }
 
-// The records the generated data folder lacks, written as the writer writes
-// its own: one per working role kind not in that set.
-inline std::vector<buildinginfo::SRecord> ExtraWorkingRecords()
-{
-    using buildinginfo::BuildingRecord;
-    using buildinginfo::SPile;
-    auto pile = [](int dx, int dy, const char* good, int kind) {
-        SPile p;
-        p.dx = dx;
-        p.dy = dy;
-        p.good = good;
-        p.roleKind = kind;
-        return p;
-    };
-    std::vector<buildinginfo::SRecord> v;
-    buildinginfo::SRecord forester = BuildingRecord("BUILDING_FORESTERHUT", "HOUSE_KIND_SIMPLE", 2, 2);
-    forester.worker = "HOMLING_FORESTER";
-    forester.tool = "GOOD_SHOVEL";
-    forester.workingRadius = 6;
-    forester.productionDelay = 2;
-    v.push_back(forester);
-    buildinginfo::SRecord ranch = BuildingRecord("BUILDING_ANIMALRANCH", "HOUSE_KIND_ANIMALRANCH", 3, 2);
-    ranch.worker = "HOMLING_FARMERANIMALS";
-    ranch.piles = {pile(-2, 1, "GOOD_GRAIN", 1), pile(-2, 2, "GOOD_WATER", 1), pile(2, 1, "GOOD_PIG", 0)};
-    ranch.productionDelay = 2;
-    v.push_back(ranch);
-    buildinginfo::SRecord hall = BuildingRecord("BUILDING_VEHICLEHALL", "HOUSE_KIND_WORKSHOP", 3, 3);
-    hall.worker = "HOMLING_VEHICLEMAKER";
-    hall.tool = "GOOD_HAMMER";
-    hall.piles = {pile(-2, 1, "GOOD_BOARD", 1), pile(-2, 2, "GOOD_IRONBAR", 1)};
-    hall.vehicleDX = 0;
-    hall.vehicleDY = 3;
-    v.push_back(hall);
-    buildinginfo::SRecord farm = BuildingRecord("BUILDING_GRAINFARM", "HOUSE_KIND_FARM", 3, 2);
-    farm.worker = "HOMLING_FARMERGRAIN";
-    farm.tool = "GOOD_SCYTHE";
-    farm.piles = {pile(2, 1, "GOOD_GRAIN", 0)};
-    farm.workingRadius = 6;
-    farm.productionDelay = 2;
-    v.push_back(farm);
-    v.push_back(BuildingRecord("BUILDING_EYECATCHER01", "HOUSE_KIND_EYECATCHER", 1, 1));
-    return v;
-}
-
 // Once per process: the roles installed, and the working types' records of
 // every race taken from the writer's file as the reader stores them.
 inline void EnsureRoleFuzzWorld()
 {
     EnsureBuildingFuzzWorld();
     InstallBuildingRoles();
+    SetEcoSectorNotices(&g_cESMgr);
     CPileMgr::SetRoleKind(IPileRole::TRADE, {&CTradePileRole::Create, &CTradePileRole::m_iClassID});
     static bool s_bRead = false;
     if (s_bRead)
         return;
     s_bRead = true;
     UseDefineStore();
-    std::vector<buildinginfo::SRaceBlock> blocks = buildinginfo::MinimalBuildingInfo();
-    for (buildinginfo::SRaceBlock& b : blocks)
-        if (b.race != 3)
-            for (const buildinginfo::SRecord& r : ExtraWorkingRecords())
-                b.records.push_back(r);
-    const std::vector<uint8_t> file = buildinginfo::BuildingInfoFile(blocks);
-    g_cBuildingInfoMgr.ClearInfo();
-    CBuildingInfoMgr::ReadBuildingFile(file.data(), file.size());
+    buildinginfo::ReadWithGameReader(buildinginfo::WorkingBuildingInfo());
     for (int race = 0; race < IBuildingInfoTable::kRaces; ++race)
         for (int type : WorkingFuzzTypes())
             FuzzBuildingTable().m_aInfos[race][type] = CBuildingInfoMgr::m_vBuildingInfos[race][type];
+    g_cBuildingInfoMgr.ClearInfo();
+}
+
+// Player 1 owns a block of land, his eco-sector; the rest is nobody's, in
+// no sector. Small: the sector manager hears of each element per input.
+constexpr int kOwnedX0 = 8, kOwnedY0 = 6, kOwnedX1 = 23, kOwnedY1 = 15;
+inline const std::vector<unsigned short>& RoleFuzzOwners()
+{
+    static const std::vector<unsigned short> s_v = [] {
+        std::vector<unsigned short> v(static_cast<size_t>(kBuildingFuzzSide) * kBuildingFuzzSide, 0);
+        for (int y = kOwnedY0; y <= kOwnedY1; ++y)
+            for (int x = kOwnedX0; x <= kOwnedX1; ++x)
+                v[static_cast<size_t>(y * kBuildingFuzzSide + x)] = 1;
+        return v;
+    }();
+    return s_v;
+}
+
+// The sector manager learns of the tiling's eco-sectors as from a build
+// that tells it (the kept tiling is built without telling): each sector
+// created in the build's order, then the elements of each, in the order
+// CTiling::CalcNotifyAll reports them (one call per run of elements of one
+// sector). What is read from the tiling is read again after each build.
+// Aborts when the manager hands out other ids than the build took.
+inline void TellEcoSectors(const CKeptTiling& tiling)
+{
+    struct SRun {
+        int sector;
+        std::vector<int> cells;
+    };
+    static int s_iBuild = -1;
+    static std::vector<int> s_vOwners;  // per eco-sector id
+    static std::vector<SRun> s_vRuns;
+    if (s_iBuild != tiling.Builds()) {
+        s_iBuild = tiling.Builds();
+        s_vOwners.assign(static_cast<size_t>(std::max(CTiling::m_iInitLastEcoSectorId, 0)) + 1, 0);
+        s_vRuns.clear();
+        const int n = static_cast<int>(g_cWorld.Width() * g_cWorld.Height());
+        const unsigned short* layer0 = ITiling::m_pTileIds[0];
+        for (int i = 0; i < n; ++i) {
+            const STile& t = CTiles::m_cTiles[layer0[i]];
+            if (!t.m_uSector || !t.m_uEcoSector)
+                continue;
+            if (t.m_uEcoSector < s_vOwners.size())
+                s_vOwners[t.m_uEcoSector] = TileType::Owner(t.m_uType);
+            if (s_vRuns.empty() || s_vRuns.back().sector != t.m_uEcoSector || s_vRuns.back().cells.back() != i - 1)
+                s_vRuns.push_back({t.m_uEcoSector, {}});
+            s_vRuns.back().cells.push_back(i);
+        }
+    }
+    for (size_t e = 1; e < s_vOwners.size(); ++e)
+        if (s_vOwners[e] == 0 || EcoSectorNotices().NotifyCreateEcoSector(s_vOwners[e]) != static_cast<int>(e)) {
+            std::fprintf(stderr, "role fuzz world: eco-sector %zu is not the manager's\n", e);
+            std::abort();
+        }
+    for (const SRun& r : s_vRuns)
+        EcoSectorNotices().NotifyChangeEcoSectors(r.cells.data(), static_cast<int>(r.cells.size()), 0, r.sector);
 }
 
 class CRoleFuzzGame : public CBuildingFuzzGame {
 public:
-    CRoleFuzzGame()
+    CRoleFuzzGame() : CBuildingFuzzGame(&RoleFuzzOwners())
     {
         EnsureRoleFuzzWorld();
+        TellEcoSectors(Tiling());
         g_cPileMgr.Clear();
     }
-    ~CRoleFuzzGame()
-    {
-        g_cBuildingMgr.Clear();
-        g_cPileMgr.Clear();
-    }
+    ~CRoleFuzzGame() { g_cPileMgr.Clear(); }
     CRoleFuzzGame(const CRoleFuzzGame&) = delete;
     CRoleFuzzGame& operator=(const CRoleFuzzGame&) = delete;
 

@@ -1,5 +1,6 @@
 #include "Pathing/Tiles.h"
 
+#include "Pathing/TileSector.h"
 #include "Pathing/TilingTypes.h"
 #include "world/ITiling.h"
 #include "world/WorldManager.h"
@@ -14,8 +15,7 @@ int CTiles::EcoSectorIdAt(int worldIdx)
     const int elements = static_cast<int>(g_cWorld.m_uWidth * g_cWorld.m_uHeight);
     if (!ids || worldIdx < 0 || worldIdx >= elements)
         return 0;
-    const unsigned tile = ids[worldIdx];
-    return InUse(tile) ? m_cTiles[tile].m_uEcoSector : 0;
+    return EcoSectorOfTile(ids[worldIdx]);
 }
 
 int CTiles::LandSectorIdAt(int worldIdx)

@@ -40,7 +40,9 @@ public:
     }
     int GetNextHomlingType() override { return m_iNextType; }
     int GetHomlingRole() const override { return m_iRole; }
+    uint8_t State() override { return m_uState; }
     int m_iBuilding = 0;
+    uint8_t m_uState = 0;
     int m_iNextType = 0;
     int m_iRole = 1;
 };

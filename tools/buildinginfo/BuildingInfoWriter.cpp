@@ -1,6 +1,7 @@
 #include "buildinginfo/BuildingInfoWriter.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <utility>
 
 #include "Utils/ByteOrder.h"
@@ -159,6 +160,38 @@ SRecord Hut(const char* type, const char* role, int w = kHutW)
     return r;
 }
 
+// A smith of three by three elements: iron bars and coal on its left, its
+// products' piles on its right in the order they are given.
+SRecord Smith(const char* type, std::initializer_list<const char*> products, const char* job)
+{
+    static constexpr std::pair<int, int> kOutputs[] = {{2, 1}, {2, 2}, {3, 1}, {3, 2}, {4, 1}};
+    SRecord r = BuildingRecord(type, "HOUSE_KIND_PRODUCTION", 3, 3);
+    r.worker = "HOMLING_SMITH";
+    r.tool = "GOOD_HAMMER";
+    r.piles = {Pile(-2, 1, "GOOD_IRONBAR", 1), Pile(-2, 2, "GOOD_COAL", 1)};
+    size_t k = 0;
+    for (const char* good : products) {
+        r.piles.push_back(Pile(kOutputs[k].first, kOutputs[k].second, good, 0));
+        ++k;
+    }
+    r.products = {job};
+    return r;
+}
+
+// A mine of two by two elements: its three foods on its left in the order
+// given, the ore on its right.
+SRecord Mine(const char* type, const char* first, const char* second, const char* third, const char* ore,
+             const char* job)
+{
+    SRecord r = BuildingRecord(type, "HOUSE_KIND_MINE", 2, 2);
+    r.worker = "HOMLING_MINEWORKER";
+    r.tool = "GOOD_PICKAXE";
+    r.piles = {Pile(-2, 1, first, 1), Pile(-2, 2, second, 1), Pile(-1, 2, third, 1), Pile(2, 1, ore, 0)};
+    r.workingRadius = 4;
+    r.products = {job};
+    return r;
+}
+
 std::vector<SRecord> CommonRecords()
 {
     std::vector<SRecord> v;
@@ -199,22 +232,9 @@ std::vector<SRecord> CommonRecords()
     saw.piles = {Pile(-2, 1, "GOOD_LOG", 1), Pile(2, 1, "GOOD_BOARD", 0)};
     saw.products = {"JOB_SAWMILLWORKER_WORK"};
     v.push_back(saw);
-    SRecord tools = BuildingRecord("BUILDING_TOOLSMITH", "HOUSE_KIND_PRODUCTION", 3, 3);
-    tools.worker = "HOMLING_SMITH";
-    tools.tool = "GOOD_HAMMER";
-    tools.piles = {Pile(-2, 1, "GOOD_IRONBAR", 1), Pile(-2, 2, "GOOD_COAL", 1), Pile(2, 1, "GOOD_AXE", 0),
-                   Pile(2, 2, "GOOD_PICKAXE", 0), Pile(3, 1, "GOOD_SAW", 0), Pile(3, 2, "GOOD_HAMMER", 0),
-                   Pile(4, 1, "GOOD_SHOVEL", 0)};
-    tools.products = {"JOB_TOOLSMITH_WORK"};
-    v.push_back(tools);
-    SRecord coal = BuildingRecord("BUILDING_COALMINE", "HOUSE_KIND_MINE", 2, 2);
-    coal.worker = "HOMLING_MINEWORKER";
-    coal.tool = "GOOD_PICKAXE";
-    coal.piles = {Pile(-2, 1, "GOOD_BREAD", 1), Pile(-2, 2, "GOOD_MEAT", 1), Pile(-1, 2, "GOOD_FISH", 1),
-                  Pile(2, 1, "GOOD_COAL", 0)};
-    coal.workingRadius = 4;
-    coal.products = {"JOB_COAL_MINER_WORK"};
-    v.push_back(coal);
+    v.push_back(Smith("BUILDING_TOOLSMITH", {"GOOD_AXE", "GOOD_PICKAXE", "GOOD_SAW", "GOOD_HAMMER", "GOOD_SHOVEL"},
+                      "JOB_TOOLSMITH_WORK"));
+    v.push_back(Mine("BUILDING_COALMINE", "GOOD_BREAD", "GOOD_MEAT", "GOOD_FISH", "GOOD_COAL", "JOB_COAL_MINER_WORK"));
     // The residences the computer players plan, small to big.
     for (const auto& [type, residents] : {std::pair{"BUILDING_RESIDENCESMALL", 4}, std::pair{"BUILDING_RESIDENCEMEDIUM", 8},
                                           std::pair{"BUILDING_RESIDENCEBIG", 12}}) {
@@ -350,6 +370,73 @@ std::vector<SRaceBlock> MinimalBuildingInfo()
     SRecord castle = BuildingRecord("BUILDING_CASTLE", "HOUSE_KIND_CASTLE", 4, 4);
     castle.places = {{0, -30, 0, 1}, {-12, 8, 3, 0}};
     blocks[3].records = {farm, temple, castle};
+    return blocks;
+}
+
+std::vector<SRecord> WorkingRoleRecords()
+{
+    std::vector<SRecord> v;
+    v.push_back(Smith("BUILDING_WEAPONSMITH", {"GOOD_SWORD", "GOOD_BOW", "GOOD_BATTLEAXE"}, "JOB_WEAPONSMITH_WORK"));
+    v.push_back(Mine("BUILDING_GOLDMINE", "GOOD_FISH", "GOOD_BREAD", "GOOD_MEAT", "GOOD_GOLDORE", "JOB_GOLD_MINER_WORK"));
+    // Two job lists: fetching logs and burning them.
+    SRecord charcoal = Hut("BUILDING_CHARCOALMAKER", "HOUSE_KIND_WORKUP");
+    charcoal.worker = "HOMLING_CHARCOALMAKER";
+    charcoal.piles = {Pile(-2, 1, "GOOD_LOG", 1), Pile(2, 1, "GOOD_COAL", 0)};
+    charcoal.products = {"JOB_CHARCOALMAKER_GET_LOG", "JOB_CHARCOALMAKER_WORK"};
+    v.push_back(charcoal);
+    SRecord ranch = BuildingRecord("BUILDING_ANIMALRANCH", "HOUSE_KIND_ANIMALRANCH", 3, 2);
+    ranch.worker = "HOMLING_FARMERANIMALS";
+    ranch.piles = {Pile(-2, 1, "GOOD_GRAIN", 1), Pile(-2, 2, "GOOD_WATER", 1), Pile(2, 1, "GOOD_PIG", 0)};
+    ranch.productionDelay = 2;
+    ranch.products = {"JOB_FARMERANIMALS_WORK"};
+    v.push_back(ranch);
+    // Its animals leave as donkeys: no output pile.
+    SRecord donkeys = BuildingRecord("BUILDING_DONKEYRANCH", "HOUSE_KIND_ANIMALRANCH", 3, 2);
+    donkeys.worker = "HOMLING_FARMERANIMALS";
+    donkeys.piles = {Pile(-2, 1, "GOOD_GRAIN", 1), Pile(-2, 2, "GOOD_WATER", 1)};
+    donkeys.productionDelay = 2;
+    donkeys.products = {"JOB_FARMERDONKEYS_WORK"};
+    v.push_back(donkeys);
+    SRecord hall = BuildingRecord("BUILDING_VEHICLEHALL", "HOUSE_KIND_WORKSHOP", 3, 3);
+    hall.worker = "HOMLING_VEHICLEMAKER";
+    hall.tool = "GOOD_HAMMER";
+    hall.piles = {Pile(-2, 1, "GOOD_BOARD", 1), Pile(-2, 2, "GOOD_IRONBAR", 1)};
+    hall.vehicleDX = 0;
+    hall.vehicleDY = 3;
+    v.push_back(hall);
+    SRecord yard = BuildingRecord("BUILDING_SHIPYARDA", "HOUSE_KIND_WORKSHOP", 3, 3);
+    yard.worker = "HOMLING_SHIPYARDWORKER";
+    yard.tool = "GOOD_HAMMER";
+    yard.piles = {Pile(-2, 1, "GOOD_BOARD", 1), Pile(-2, 2, "GOOD_AMMO", 1)};
+    yard.waterRows = {{0, 0, 0}, {0, 0, 0}, {0x8000u, 0x10000u, 0x18000u}};
+    yard.vehicleDX = 0;
+    yard.vehicleDY = -3;
+    v.push_back(yard);
+    SRecord farm = BuildingRecord("BUILDING_GRAINFARM", "HOUSE_KIND_FARM", 3, 2);
+    farm.worker = "HOMLING_FARMERGRAIN";
+    farm.tool = "GOOD_SCYTHE";
+    farm.piles = {Pile(2, 1, "GOOD_GRAIN", 0)};
+    farm.workingRadius = 6;
+    farm.productionDelay = 2;
+    farm.products = {"JOB_FARMERGRAIN_HARVEST", "JOB_FARMERGRAIN_PLANT"};
+    v.push_back(farm);
+    SRecord healer = BuildingRecord("BUILDING_HEALERHUT", "HOUSE_KIND_SIMPLE", 2, 2);
+    healer.worker = "HOMLING_HEALER";
+    healer.workingRadius = 6;
+    healer.productionDelay = 2;
+    healer.products = {"JOB_HEALER_WORK"};
+    v.push_back(healer);
+    v.push_back(BuildingRecord("BUILDING_EYECATCHER01", "HOUSE_KIND_EYECATCHER", 1, 1));
+    return v;
+}
+
+std::vector<SRaceBlock> WorkingBuildingInfo()
+{
+    std::vector<SRaceBlock> blocks = MinimalBuildingInfo();
+    const std::vector<SRecord> extra = WorkingRoleRecords();
+    for (SRaceBlock& b : blocks)
+        if (b.race != 3)
+            b.records.insert(b.records.end(), extra.begin(), extra.end());
     return blocks;
 }
 

@@ -123,6 +123,14 @@ std::vector<uint8_t> BuildingTriggerFile(const std::vector<STriggerBlock>& block
 std::vector<SRaceBlock> MinimalBuildingInfo();
 std::vector<STriggerBlock> MinimalBuildingTriggers();
 
+// A record of every working role type the minimal set leaves out (the
+// computer players would plan them, and the generated games would change):
+// the weapon smith, gold mine, charcoal maker, both ranches, vehicle hall,
+// shipyard, grain farm, healer and an eye catcher. WorkingBuildingInfo is
+// the minimal set with them in every light race's block.
+std::vector<SRecord> WorkingRoleRecords();
+std::vector<SRaceBlock> WorkingBuildingInfo();
+
 // Writes both files of the minimal set under folder/GameData.
 bool WriteMinimalBuildingFiles(const std::string& folder, std::string* error);
 

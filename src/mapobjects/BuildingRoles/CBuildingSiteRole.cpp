@@ -291,8 +291,12 @@ int CBuildingSiteRole::BuildingProgress()
         m_fProgressScale = total == 0.0f ? 1.0f : total;
     }
     const float left = static_cast<float>(m_iWorkTotal + m_iDigWork - m_iWorkDone) / m_fProgressScale;
-    const int progress = static_cast<int>(100.0f - left);
-    return std::clamp(progress, 0, 100);
+    // Clamped before the truncation: a loaded scale may be any float, and
+    // a quotient beyond an int's range (or NaN) has no int.
+    const float progress = 100.0f - left;
+    if (!(progress > 0.0f))
+        return 0;
+    return progress >= 100.0f ? 100 : static_cast<int>(progress);
 }
 
 void CBuildingSiteRole::NotifyDeliverPiles(const CEntityEvent& event) const

@@ -112,6 +112,20 @@ int MakeDynamic(bool (IDecoObjMgr::*make)(int, int, int, int), const IEntity& de
     return id;
 }
 
+// The largest height step across the element (x, y) at index i, along the
+// three axes through it; off the map when a neighbour is. Inlined: the
+// place searches call it for every element they walk.
+[[gnu::always_inline]] inline int RawnessAt(int x, int y, int i)
+{
+    if (!OnMap(x - 1, y - 1) || !OnMap(x + 1, y + 1))
+        return kRawnessOffMap;
+    const int w = static_cast<int>(g_cWorld.Width());
+    const int a = std::abs(Height(i - 1) - Height(i + 1));
+    const int b = std::abs(Height(i - w) - Height(i + w));
+    const int c = std::abs(Height(i - w - 1) - Height(i + w + 1));
+    return std::max(a, std::max(b, c));
+}
+
 // The element and its six neighbours: on the map and free of the flags.
 bool SevenFree(int x, int y, uint8_t mask)
 {
@@ -153,7 +167,7 @@ int SeedPos(int x, int y, int group, bool slope)
     const int i = Idx(x, y);
     if (Group(i) != group)
         return 0;
-    const int rawness = CSearchRoutines::CalcRawness(i);
+    const int rawness = RawnessAt(x, y, i);
     if (slope) {
         if (rawness < CSearchRoutines::kFlatBelow || (g_cWorld.m_pLandscape->m_pData[i].m_uGfx2 & 0x0F) <= 7)
             return 0;
@@ -194,13 +208,7 @@ int CSearchRoutines::CalcRawness(int index)
     if (!g_cWorld.HasLayers() || index < 0)
         return kRawnessOffMap;
     const int w = static_cast<int>(g_cWorld.Width());
-    const int x = index % w, y = index / w;
-    if (!OnMap(x - 1, y - 1) || !OnMap(x + 1, y + 1))
-        return kRawnessOffMap;
-    const int a = std::abs(Height(Idx(x - 1, y)) - Height(Idx(x + 1, y)));
-    const int b = std::abs(Height(Idx(x, y - 1)) - Height(Idx(x, y + 1)));
-    const int c = std::abs(Height(Idx(x - 1, y - 1)) - Height(Idx(x + 1, y + 1)));
-    return std::max(a, std::max(b, c));
+    return RawnessAt(index % w, index / w, index);
 }
 
 int CSearchRoutines::SearchFish(int x, int y, int)
@@ -262,13 +270,12 @@ int CSearchRoutines::SearchTreeSeedPosMaya(int x, int y, int flags)
     return TreeSeedPos(x, y, flags, true);
 }
 
-int CSearchRoutines::SearchTree(int x, int y, int)
+namespace {
+
+// A tree element's working copy (SearchTree's rare path). Out of line, so
+// that the test every other element fails stays a leaf.
+[[gnu::noinline]] int TreeFound(int x, int y, int i)
 {
-    if (!OnMap(x, y))
-        return 0;
-    const int i = Idx(x, y);
-    if ((Flags(i) & (WORLD_FLAG_DARK_LAND | kWorkTarget)) || (Resource(i) & 0xF0) != kKindTree)
-        return 0;
     const IEntity* e = CMapObjectMgr::GetEntity(g_cWorld.RawPileId(i));
     if (!e)
         return 0;
@@ -279,6 +286,18 @@ int CSearchRoutines::SearchTree(int x, int y, int)
         return 0;
     }
     return MakeDynamic(&IDecoObjMgr::NewTree, *e, x, y);
+}
+
+} // namespace
+
+int CSearchRoutines::SearchTree(int x, int y, int)
+{
+    if (!OnMap(x, y))
+        return 0;
+    const int i = Idx(x, y);
+    if ((Flags(i) & (WORLD_FLAG_DARK_LAND | kWorkTarget)) || (Resource(i) & 0xF0) != kKindTree)
+        return 0;
+    return TreeFound(x, y, i);
 }
 
 int CSearchRoutines::SearchStone(int x, int y, int)

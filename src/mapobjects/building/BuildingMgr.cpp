@@ -208,12 +208,9 @@ void CBuildingMgr::DetachBuilding(int player, int type, int id)
 void CBuildingMgr::Clear()
 {
     m_iBuildingCount = 0;
-    for (int p = 0; p < kPlayers; ++p)
-        for (int t = 0; t < kTypes; ++t) {
-            m_aFirstBuilding[p][t] = 0;
-            m_aIterator[p][t] = 0;
-            m_aBuildingCounts[p][t][0] = m_aBuildingCounts[p][t][1] = 0;
-        }
+    std::memset(m_aFirstBuilding, 0, sizeof m_aFirstBuilding);
+    std::memset(m_aIterator, 0, sizeof m_aIterator);
+    std::memset(m_aBuildingCounts, 0, sizeof m_aBuildingCounts);
     m_bLoadingMap = 0;
     std::memset(m_aDiggingPlans, 0, sizeof m_aDiggingPlans);
     std::memset(m_aTargetHeights, 0, sizeof m_aTargetHeights);

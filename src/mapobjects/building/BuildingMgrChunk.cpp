@@ -1,7 +1,9 @@
 // Chunk 162: the manager's arrays and every building with its role.
 #include <algorithm>
+#include <bit>
 #include <vector>
 
+#include "Utils/ByteOrder.h"
 #include "baselib/Persistence.h"
 #include "baselib/QWException.h"
 #include "baselib/StateHash.h"
@@ -21,10 +23,15 @@ void SaveInts(IJ6Chunk& c, const int32_t* v, size_t n)
         CPersistence::SAVE_INT32(c, v[i]);
 }
 
+// The block in one read: value by value, the chunk's checks cost more than
+// the copy (the arrays are nearly 3,000 values). The stored values are
+// little-endian.
 void LoadInts(IJ6Chunk& c, int32_t* v, size_t n)
 {
-    for (size_t i = 0; i < n; ++i)
-        v[i] = CPersistence::LOAD_INT32(c);
+    c.Load(v, static_cast<unsigned int>(n * sizeof *v));
+    if constexpr (std::endian::native != std::endian::little)
+        for (size_t i = 0; i < n; ++i)
+            v[i] = static_cast<int32_t>(ByteOrder::GetLE32(&v[i]));
 }
 
 void CheckId(int32_t id)

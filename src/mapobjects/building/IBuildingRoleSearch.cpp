@@ -3,7 +3,7 @@
 // many updates.
 #include <algorithm>
 
-#include "Pathing/Tiles.h"
+#include "Pathing/TileSector.h"
 #include "logic/EcoSector.h"
 #include "main/PlayerManager.h"
 #include "main/TextMsgHandler.h"
@@ -11,6 +11,7 @@
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/building/CBuilding.h"
 #include "mapobjects/building/IBuildingRole.h"
+#include "world/ITiling.h"
 #include "world/SpiralOffsets.h"
 #include "world/WorldManager.h"
 
@@ -34,8 +35,12 @@ int IBuildingRole::SearchInWorkingArea(CBuilding* b, int entry)
     const int height = static_cast<int>(g_cWorld.Height());
     const int sector = b->EcoSectorId();
     SSearchCursor& cur = m_aSearchCursors[entry];
+    // Read once: the routine may touch the world but not these.
+    const SearchRoutine routine = m_pfnSearch;
+    const int dx = m_iSearchDX, dy = m_iSearchDY;
+    const unsigned short* const tileIds = ITiling::m_pTileIds[0];
 
-    if (m_pfnSearch) {
+    if (routine) {
         if (cur.m_uFar <= cur.m_uNear + kNearWindow - 1)
             cur.m_uFar = static_cast<uint16_t>(cur.m_uNear + kNearWindow);
         const int starts[2] = {cur.m_uNear, cur.m_uFar};
@@ -48,12 +53,12 @@ int IBuildingRole::SearchInWorkingArea(CBuilding* b, int entry)
                 const int y = cy + o.dy;
                 if (x < 0 || y < 0 || x >= width || y >= height)
                     continue;
-                const int tx = x + m_iSearchDX;
-                const int ty = y + m_iSearchDY;
+                const int tx = x + dx;
+                const int ty = y + dy;
                 if (tx < 0 || ty < 0 || tx >= width || ty >= height ||
-                    CTiles::EcoSectorIdAt(tx + ty * width) != sector)
+                    (tileIds ? EcoSectorOfTile(tileIds[tx + ty * width]) : 0) != sector)
                     continue;
-                const int found = m_pfnSearch(x, y, 0);
+                const int found = routine(x, y, 0);
                 if (found == 0)
                     continue;
                 m_uFoundTarget = static_cast<uint16_t>(found > 0 ? found : 0);

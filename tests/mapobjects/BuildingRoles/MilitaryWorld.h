@@ -163,6 +163,8 @@ public:
 
 class MilitaryWorld : public WorkerWorld {
 protected:
+    // The towers' tests keep records of their own.
+    bool WrittenRecords() const override { return false; }
     static constexpr int kTower = BUILDING_GUARDTOWERSMALL;
     static constexpr int kCastle = BUILDING_CASTLE;
     static constexpr int kHitPoints = 100;

@@ -16,11 +16,11 @@ class MineRoleTest : public WorkerWorld {
 protected:
     static constexpr int kX = 30, kY = 30;
 
-    // A gold mine (fish, bread, meat) with its three food piles.
+    // A gold mine with its three food piles (fish, bread, meat), as the
+    // writer writes it, with the case's delay.
     CBuilding* Mine(int delay = 0, int player = 1)
     {
-        Record(BUILDING_GOLDMINE, CMineRole::kKind, delay,
-               {{GOOD_GOLDORE, 0, 0, 3}, {GOOD_BREAD, 1, 2, 0}, {GOOD_MEAT, 1, 2, 1}, {GOOD_FISH, 1, -2, 0}});
+        Take(BUILDING_GOLDMINE, delay);
         return Finished(kX, kY, BUILDING_GOLDMINE, player);
     }
     static CMineRole* Role(CBuilding* b) { return dynamic_cast<CMineRole*>(b->Role()); }
@@ -147,7 +147,9 @@ TEST_F(MineRoleTest, ProductivityIsTheHistoryShare)
     m->FillDialog(b, false);
     EXPECT_EQ(g_cResourceUpgradeInfo.m_uProductivity, 93);
     EXPECT_EQ(g_cResourceUpgradeInfo.m_aOutputs[0].m_uGood, GOOD_GOLDORE);
-    EXPECT_EQ(g_cResourceUpgradeInfo.m_aInputs[2].m_uGood, GOOD_FISH);
+    // The record's food piles in its order: fish, bread, meat.
+    EXPECT_EQ(g_cResourceUpgradeInfo.m_aInputs[0].m_uGood, GOOD_FISH);
+    EXPECT_EQ(g_cResourceUpgradeInfo.m_aInputs[2].m_uGood, GOOD_MEAT);
 }
 
 TEST_F(MineRoleTest, AFullOutputPileStopsTheMine)
@@ -167,7 +169,7 @@ TEST_F(MineRoleTest, TheMinersNextAttemptComes121TicksAfterHisReturn)
 {
     Resource(0x30, 15);
     CBuilding* b = Mine();
-    Idle(kWorker, kX + 3, kY + 3);
+    Idle(WorkerOf(BUILDING_GOLDMINE), kX + 6, kY + 6);
     Run(600);
     ASSERT_GE(m_vReturnTicks.size(), 3u);
     ASSERT_GE(m_vJobTicks.size(), 3u);

@@ -23,34 +23,36 @@ protected:
         Smith(BUILDING_TOOLSMITH, 0, m_vTools.size(), false);
         Smith(BUILDING_WEAPONSMITH, 0, m_vWeapons.size(), false);
     }
-    // A smith of the type with an output pile per product (the sector's
-    // list order) and one iron-bar input pile beside the building.
+    // A smith of the type as the writer writes it, with the case's delay,
+    // and only its first products' output piles (the sector's list order)
+    // and its iron-bar input pile.
     CBuilding* Smith(int type, int delay, size_t products, bool place = true)
     {
-        const std::vector<uint8_t>& goods = type == BUILDING_TOOLSMITH ? m_vTools : m_vWeapons;
-        std::vector<SPileDef> piles;
-        for (size_t i = 0; i < products && i < goods.size(); ++i)
-            piles.push_back({goods[i], 0, 0, 0});
-        piles.push_back({GOOD_IRONBAR, 1, 2, 0});
-        for (int race = 0; race < IBuildingInfoTable::kRaces; ++race)
-            m_cTable.m_aInfos[race][type].m_iPileCount = 0;
-        Record(type, CProductionBuildingRole::kKind, delay, {});
-        for (int race = 0; race < IBuildingInfoTable::kRaces; ++race) {
-            SBuildingInfos& r = m_cTable.m_aInfos[race][type];
-            for (const SPileDef& d : piles)
-                r.m_aPiles[r.m_iPileCount++] = {static_cast<int8_t>(d.dx), static_cast<int8_t>(d.dy),
-                                                static_cast<uint8_t>(d.good), static_cast<uint8_t>(d.kind)};
+        Take(type, delay);
+        for (auto& race : m_cTable.m_aInfos) {
+            SBuildingInfos& r = race[type];
+            int kept = 0;
+            size_t outputs = 0;
+            for (int i = 0; i < r.m_iPileCount; ++i) {
+                const SPileInfo p = r.m_aPiles[i];
+                const bool output = p.m_uRoleKind == 0;
+                if ((output && outputs++ < products) || (!output && p.m_uGood == GOOD_IRONBAR))
+                    r.m_aPiles[kept++] = p;
+            }
+            r.m_iPileCount = kept;
         }
         return place ? Finished(kX, kY, type) : nullptr;
     }
+    // The sector of the smiths' land.
+    static CEcoSector* Sector() { return SectorOf(kX + 6, kY + 6); }
     // The ticks from each of the worker's first three returns from a job to
     // his next job, a tool smith with endless orders and material.
     std::vector<int> Gaps(int delay)
     {
         CBuilding* b = Smith(BUILDING_TOOLSMITH, delay, 2);
         Input(Role(b))->IncreaseUnforeseen(8);
-        SectorOf(kX, kY)->m_vToolOrders[0] = CProductionBuildingRole::kEndless;
-        Idle(kWorker, kX + 3, kY + 3);
+        Sector()->m_vToolOrders[0] = CProductionBuildingRole::kEndless;
+        Idle(WorkerOf(BUILDING_TOOLSMITH), kX + 6, kY + 6);
         Run(400);
         std::vector<int> gaps;
         // Return 0 is the arrival; the later ones end jobs.
@@ -82,7 +84,7 @@ TEST_F(ProductionRoleTest, KindFourMakesTheRoleWithItsPiles)
     ASSERT_EQ(r->m_vOutputPiles.size(), 3u);
     ASSERT_EQ(r->m_vInputPiles.size(), 1u);
     // The first output pile lies on the ensign, the others beside it.
-    EXPECT_EQ(CPileMgr::PileAt(r->m_vOutputPiles[0])->m_iPosition, kX | (kY + 3) << 16);
+    EXPECT_EQ(CPileMgr::PileAt(r->m_vOutputPiles[0])->m_iPosition, b->m_iEnsignPos);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(r->m_vProducts[i], m_vTools[i]);
         EXPECT_EQ(CPileMgr::PileAt(r->m_vOutputPiles[i])->m_uBuildingId, b->m_uId);
@@ -110,7 +112,7 @@ TEST_F(ProductionRoleTest, WithoutAWorkerTheBuildingAsksEvery31Ticks)
     CBuilding* b = Smith(BUILDING_TOOLSMITH, 0, 2);
     Run(3);  // the first update (tick 3, two slots on) finds nobody
     EXPECT_EQ(Role(b)->m_uState, 1);
-    Idle(kWorker, kX + 3, kY + 3);
+    Idle(WorkerOf(BUILDING_TOOLSMITH), kX + 6, kY + 6);
     Run(60);
     EXPECT_EQ(m_vCallTicks, std::vector<int>{3 + 31});
     EXPECT_EQ(Role(b)->m_uState, 3);
@@ -120,7 +122,7 @@ TEST_F(ProductionRoleTest, OrderSearchStartsAfterTheLastSlotAndCountsDownButNotE
 {
     CBuilding* b = Smith(BUILDING_TOOLSMITH, 0, 4);
     CProductionBuildingRole* r = Role(b);
-    CEcoSector* s = SectorOf(kX, kY);
+    CEcoSector* s = Sector();
     ASSERT_NE(s, nullptr);
     std::fill(s->m_vToolOrders.begin(), s->m_vToolOrders.end(), 0);
     // Orders only in slot 0, last slot 0: slots 1 to 3 are passed, then 0.
@@ -156,18 +158,18 @@ TEST_F(ProductionRoleTest, OutputsHoldingEightTogetherWaitEvenWithAnEmptyPile)
     Input(r)->IncreaseUnforeseen(1);
     EXPECT_TRUE(r->HaveMaterial(b));
     // With a worker and orders it still sends no job.
-    SectorOf(kX, kY)->m_vToolOrders[2] = 5;
-    Idle(kWorker, kX + 3, kY + 3);
+    Sector()->m_vToolOrders[2] = 5;
+    Idle(WorkerOf(BUILDING_TOOLSMITH), kX + 6, kY + 6);
     Run(200);
     EXPECT_TRUE(m_vJobTicks.empty());
-    EXPECT_EQ(SectorOf(kX, kY)->m_vToolOrders[2], 5);
+    EXPECT_EQ(Sector()->m_vToolOrders[2], 5);
 }
 
 TEST_F(ProductionRoleTest, AutomaticWeaponsFollowTheShares)
 {
     CBuilding* b = Smith(BUILDING_WEAPONSMITH, 0, 3);
     CProductionBuildingRole* r = Role(b);
-    CEcoSector* s = SectorOf(kX, kY);
+    CEcoSector* s = Sector();
     ASSERT_NE(s, nullptr);
     std::fill(s->m_vWeaponOrders.begin(), s->m_vWeaponOrders.end(), 0);
     s->SetWeaponPercentage(30u | 30u << 8 | 40u << 16);
@@ -204,7 +206,7 @@ TEST_F(ProductionRoleTest, SideBarsShowProductsAmountsOrdersAndShares)
 {
     CBuilding* b = Smith(BUILDING_WEAPONSMITH, 0, 3);
     CProductionBuildingRole* r = Role(b);
-    CEcoSector* s = SectorOf(kX, kY);
+    CEcoSector* s = Sector();
     s->m_vWeaponOrders[1] = 4;
     s->SetWeaponPercentage(30u | 30u << 8 | 40u << 16);
     s->SetWeaponAutoProduction(true);
@@ -232,7 +234,7 @@ TEST_F(ProductionRoleTest, ToolSideBarShowsEachSlot)
 {
     CBuilding* b = Smith(BUILDING_TOOLSMITH, 0, 3);
     CProductionBuildingRole* r = Role(b);
-    SectorOf(kX, kY)->m_vToolOrders[2] = CProductionBuildingRole::kEndless;
+    Sector()->m_vToolOrders[2] = CProductionBuildingRole::kEndless;
     CPileMgr::PileAt(r->m_vOutputPiles[0])->IncreaseUnforeseen(2);
     r->FillToolSideBar(&g_cAddToolSideBarInfo, true);
     const CAddToolSideBarInfo& t = g_cAddToolSideBarInfo;

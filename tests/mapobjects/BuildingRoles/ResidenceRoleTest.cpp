@@ -20,7 +20,9 @@ protected:
 
     CBuilding* Residence(int max, int delay, int strikers)
     {
-        Record(BUILDING_RESIDENCESMALL, CResidenceBuildingRole::kKind, delay, {});
+        // The writer's small residence with the case's room and the carriers
+        // as its residents.
+        Take(BUILDING_RESIDENCESMALL, delay);
         for (int race = 0; race < IBuildingInfoTable::kRaces; ++race) {
             m_cTable.m_aInfos[race][BUILDING_RESIDENCESMALL].m_iResidentMax = max;
             m_cTable.m_aInfos[race][BUILDING_RESIDENCESMALL].m_iWorkerType = EconomyTypes::kHomlingCarrier;
@@ -105,7 +107,6 @@ TEST_F(ResidenceRoleTest, DemolitionLowersTheSpaceByTheMaximum)
 TEST_F(ResidenceRoleTest, StoredFormsRoundTripAndRefuseOtherVersions)
 {
     CBuilding* res = Residence(10, 0, 3);
-    Record(BUILDING_EYECATCHER01, CEyeCatcherRole::kKind, 0, {});
     CBuilding* eye = Finished(kX, kY + 10, BUILDING_EYECATCHER01);
     ASSERT_NE(dynamic_cast<CEyeCatcherRole*>(eye->Role()), nullptr);
     struct SCase {

@@ -3,6 +3,8 @@
 // records are refused. The mushroom farm's own way to completion.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "SiteWorld.h"
 #include "baselib/ChunkTypes.h"
 #include "baselib/QWException.h"
@@ -122,6 +124,38 @@ TEST_F(SiteStoreTest, DamagedSiteRecordsAreRefused)
         std::vector<uint8_t> b = good;
         b[at + 20] = state;
         EXPECT_NO_THROW(LoadRole(b)) << static_cast<int>(state);
+    }
+}
+
+// The stored progress scale is a cache the load takes as it is: whatever
+// its bits, the progress stays within 0 to 100 (a tiny or infinite scale
+// once took the value past an int's range).
+TEST_F(SiteStoreTest, AnyStoredProgressScaleGivesAProgressWithinZeroToHundred)
+{
+    Build();
+    const std::vector<uint8_t> good = StoredRole(*RoleOf(Site(30, 30)));
+    struct {
+        uint32_t bits;
+        int progress;
+    } const cases[] = {
+        {0x7FC00000u, 0},   // NaN
+        {0x7F800000u, 100}, // infinite: no work left to weigh
+        {0xFF800000u, 100},
+        {0x00000001u, 0},   // the smallest: work left beyond any range
+        {0x80000001u, 100},
+        {0x7F7FFFFFu, 100},
+        {0xBF800000u, 100}, // -1: work left counts up
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> b = good;
+        PutLE32(b, b.size() - 4, c.bits);
+        CJ6MemChunk in;
+        in.InitLoadData(b.data(), static_cast<unsigned int>(b.size()));
+        std::unique_ptr<IBuildingRole> role(CBuildingMgr::LoadBuildingRole(in, 0));
+        auto* site = dynamic_cast<CBuildingSiteRole*>(role.get());
+        ASSERT_NE(site, nullptr);
+        ASSERT_GT(site->m_iWorkTotal + site->m_iDigWork - site->m_iWorkDone, 0);
+        EXPECT_EQ(site->BuildingProgress(), c.progress) << std::hex << c.bits;
     }
 }
 

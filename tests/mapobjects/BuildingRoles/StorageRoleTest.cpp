@@ -24,11 +24,11 @@ class StorageRoleTest : public WorkerWorld {
 protected:
     static constexpr int kPiles = 7;
 
+    // The writer's storage area with seven storage piles in a row below it.
     void Records() override
     {
-        std::initializer_list<SPileDef> piles = {{0, 4, 1, 0}, {0, 4, 2, 0}, {0, 4, 3, 0}, {0, 4, 4, 0},
-                                                 {0, 4, 5, 0}, {0, 4, 6, 0}, {0, 4, 7, 0}};
-        Record(BUILDING_STORAGEAREA, CStorageBuildingRole::kKind, 0, piles);
+        Piles(BUILDING_STORAGEAREA, {{0, 4, -3, 2}, {0, 4, -2, 2}, {0, 4, -1, 2}, {0, 4, 0, 2},
+                                     {0, 4, 1, 2}, {0, 4, 2, 2}, {0, 4, 3, 2}});
     }
     CBuilding* Store(int x = 20, int y = 20) { return Finished(x, y, BUILDING_STORAGEAREA); }
     static CStorageBuildingRole& StorageOf(CBuilding* b) { return dynamic_cast<CStorageBuildingRole&>(*b->Role()); }
@@ -209,7 +209,6 @@ TEST_F(StorageRoleTest, TheManagerForwardsEachSideBarToTheRoleThatHasIt)
 {
     CBuilding* store = Store();
     StorageOf(store).SwitchGood(GOOD_FISH, 1);
-    Record(BUILDING_VEHICLEHALL, CWorkshopBuildingRole::kKind, 0, {});
     CBuilding* hall = Finished(40, 20, BUILDING_VEHICLEHALL);
     dynamic_cast<CWorkshopBuildingRole&>(*hall->Role()).TakeOrder(4, 3);
     struct SCase {
@@ -254,6 +253,9 @@ TEST_F(StorageRoleTest, TheManagerForwardsEachSideBarToTheRoleThatHasIt)
 
 TEST_F(StorageRoleTest, ADyingStorageAreaLeavesLoosePilesWithdrawnFirst)
 {
+    // No stones come back from the building: its pile is the only loose one.
+    for (auto& race : m_cTable.m_aInfos)
+        race[BUILDING_STORAGEAREA].m_iStoneCost = 0;
     CBuilding* b = Store();
     CStorageBuildingRole& s = StorageOf(b);
     s.SwitchGood(GOOD_STONE, 1);

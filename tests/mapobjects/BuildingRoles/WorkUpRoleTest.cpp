@@ -12,33 +12,39 @@
 
 namespace {
 
-constexpr int kSawmill = 3;
-
 class WorkUpRoleTest : public WorkerWorld {
 protected:
     static constexpr int kX = 30, kY = 30;
 
-    CBuilding* Sawmill(int worker = kWorker, std::vector<uint8_t> jobs = {7, 8})
+    // The writer's sawmill (logs to boards, one job list).
+    CBuilding* Sawmill()
     {
-        Record(kSawmill, CWorkUpBuildingRole::kKind, 0, {{GOOD_BOARD, 0, 0, 3}, {GOOD_LOG, 1, 2, 0}});
-        for (int race = 0; race < IBuildingInfoTable::kRaces; ++race) {
-            m_cTable.m_aInfos[race][kSawmill].m_iWorkerType = static_cast<int8_t>(worker);
-            m_cTable.m_aInfos[race][kSawmill].m_vProducts = jobs;
-        }
-        return Finished(kX, kY, kSawmill);
+        Take(BUILDING_SAWMILL, 0);
+        return Finished(kX, kY, BUILDING_SAWMILL);
     }
-    // A ranch with a grain input pile (and, when asked, its output pile).
+    // The writer's charcoal maker (logs to coal, two job lists), with only
+    // its first n lists.
+    CBuilding* Charcoal(size_t lists = 2)
+    {
+        Take(BUILDING_CHARCOALMAKER, 0);
+        for (auto& race : m_cTable.m_aInfos)
+            race[BUILDING_CHARCOALMAKER].m_vProducts.resize(lists);
+        return Finished(kX, kY, BUILDING_CHARCOALMAKER);
+    }
+    std::vector<uint8_t> ListsOf(int type) const { return m_cTable.m_aInfos[0][type].m_vProducts; }
+    // The writer's ranch with full input piles (without its output pile
+    // when asked), its worker inside.
     CBuilding* Ranch(int type, bool output = true)
     {
-        if (output)
-            Record(type, CAnimalRanchRole::kRanchKind, 0, {{GOOD_SHEEP, 0, 0, 3}, {GOOD_GRAIN, 1, 2, 0}});
-        else
-            Record(type, CAnimalRanchRole::kRanchKind, 0, {{GOOD_GRAIN, 1, 2, 0}});
+        Take(type, 0);
+        if (!output)
+            Piles(type, {{GOOD_GRAIN, 1, -2, 1}, {GOOD_WATER, 1, -2, 2}});
         CBuilding* b = Finished(kX, kY, type);
         CAnimalRanchRole* r = RanchOf(b);
-        CPileMgr::PileAt(r->m_vInputPiles[0])->IncreaseUnforeseen(8);
+        for (uint16_t id : r->m_vInputPiles)
+            CPileMgr::PileAt(id)->IncreaseUnforeseen(8);
         r->m_bWorkerInside = 1;
-        r->m_uInhabitantId = static_cast<uint16_t>(Idle(kWorker, kX + 3, kY + 3)->m_uId);
+        r->m_uInhabitantId = static_cast<uint16_t>(Idle(WorkerOf(type), kX + 6, kY + 6)->m_uId);
         r->m_uState = 3;
         return b;
     }
@@ -81,11 +87,30 @@ TEST_F(WorkUpRoleTest, InputsAllReservedToLeaveCountAsEmpty)
     EXPECT_EQ(g_cResourceUpgradeInfo.m_aOutputs[0].m_uGood, GOOD_BOARD);
 }
 
+// The sawmill worker back at t: with delay 2 his next job at t + 81.
+TEST_F(WorkUpRoleTest, ASawmillWithDelayTwoWorksEvery81Ticks)
+{
+    Take(BUILDING_SAWMILL, 2);
+    CBuilding* b = Finished(kX, kY, BUILDING_SAWMILL);
+    Idle(WorkerOf(BUILDING_SAWMILL), kX + 6, kY + 6);
+    for (int i = 0; i < 8 && m_vJobTicks.size() < 3; ++i) {
+        CPile* logs = CPileMgr::PileAt(WorkUpOf(b)->m_vInputPiles[0]);
+        logs->IncreaseUnforeseen(8 - logs->Amount());
+        Run(100);
+    }
+    ASSERT_GE(m_vReturnTicks.size(), 3u);
+    ASSERT_GE(m_vJobTicks.size(), 3u);
+    for (size_t i = 1; i < 3; ++i)
+        EXPECT_EQ(m_vJobTicks[i] - m_vReturnTicks[i], 81) << i;
+    EXPECT_GT(CPileMgr::PileAt(WorkUpOf(b)->m_uOutputPile)->Amount(), 0);
+}
+
 TEST_F(WorkUpRoleTest, CharcoalMakerRunsTheSecondListFiveTimesThenTheFirst)
 {
-    CBuilding* b = Sawmill(CWorkUpBuildingRole::kCharcoalMaker);
+    CBuilding* b = Charcoal();
+    ASSERT_EQ(WorkerOf(BUILDING_CHARCOALMAKER), CWorkUpBuildingRole::kCharcoalMaker);
     CPileMgr::PileAt(WorkUpOf(b)->m_vInputPiles[0])->IncreaseUnforeseen(8);
-    Idle(CWorkUpBuildingRole::kCharcoalMaker, kX + 3, kY + 3);
+    Idle(CWorkUpBuildingRole::kCharcoalMaker, kX + 6, kY + 6);
     // Each job takes a log: keep the pile full.
     for (int i = 0; i < 30 && m_vJobLists.size() < 12; ++i) {
         Run(50);
@@ -96,18 +121,22 @@ TEST_F(WorkUpRoleTest, CharcoalMakerRunsTheSecondListFiveTimesThenTheFirst)
     }
     ASSERT_GE(m_vJobLists.size(), 12u);
     const std::vector<int> first(m_vJobLists.begin(), m_vJobLists.begin() + 12);
-    EXPECT_EQ(first, (std::vector<int>{8, 8, 8, 8, 8, 7, 8, 8, 8, 8, 8, 7}));
+    const std::vector<uint8_t> lists = ListsOf(BUILDING_CHARCOALMAKER);
+    ASSERT_EQ(lists.size(), 2u);
+    const int a = lists[0], second = lists[1];
+    EXPECT_EQ(first, (std::vector<int>{second, second, second, second, second, a, second, second, second, second,
+                                       second, a}));
 }
 
 TEST_F(WorkUpRoleTest, AOneListCharcoalRecordUsesListZero)
 {
-    CBuilding* b = Sawmill(CWorkUpBuildingRole::kCharcoalMaker, {9});
+    CBuilding* b = Charcoal(1);
     CWorkUpBuildingRole* r = WorkUpOf(b);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(r->NextJobIndex(), 0) << i;
     EXPECT_EQ(r->m_uJobCounter, 0);
     // Other workers always run list 0 and leave the counter.
-    CBuilding* other = Sawmill(kWorker);
+    CBuilding* other = Sawmill();
     EXPECT_EQ(WorkUpOf(other)->NextJobIndex(), 0);
     EXPECT_EQ(WorkUpOf(other)->m_uJobCounter, 0);
 }
@@ -144,7 +173,8 @@ TEST_F(WorkUpRoleTest, ADonkeyRanchWithThreeAndAnOccupiedEnsignAddsNone)
     CBuilding* b = Ranch(BUILDING_DONKEYRANCH);
     CAnimalRanchRole* r = RanchOf(b);
     r->m_uHerd = 3;
-    const int ensign = Idx(kX, kY + 3);
+    const SBuildingInfos& info = m_cTable.m_aInfos[0][BUILDING_DONKEYRANCH];
+    const int ensign = Idx(kX + info.m_iEnsignDX, kY + info.m_iEnsignDY);
     g_cWorld.SetMapObjectId(ensign, b->m_uId);
     const uint32_t lucky = StateWhere([](int r) { return r <= CAnimalRanchRole::kDonkeyAbove; });
     g_pGameData->m_uRandomState = lucky;
@@ -165,7 +195,7 @@ TEST_F(WorkUpRoleTest, ADonkeyRanchWithThreeAndAnOccupiedEnsignAddsNone)
 
 TEST_F(WorkUpRoleTest, StoredFormsRoundTripWithTheCounterAndRefuseOtherVersions)
 {
-    CBuilding* saw = Sawmill(CWorkUpBuildingRole::kCharcoalMaker);
+    CBuilding* saw = Charcoal();
     WorkUpOf(saw)->m_uJobCounter = 3;
     CBuilding* ranch = Ranch(BUILDING_DONKEYRANCH);
     RanchOf(ranch)->m_uHerd = 2;

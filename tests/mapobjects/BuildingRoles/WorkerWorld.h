@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EconomyWorld.h"
+#include "buildinginfo/WrittenBuildingTable.h"
 #include "WarningScope.h"
 #include "logic/Logic.h"
 #include "mapobjects/BuildingRoles/CGatherBuildingRole.h"
@@ -32,11 +33,16 @@ protected:
         CScriptedHomling::s_pBehaviour = &Behave;
         CScriptedHomling::s_pOnEvent = &OnEvent;
         Own(4, 4, 60, 60, 1);
+        // The building writer's records, as the game reads them.
+        if (WrittenRecords())
+            buildinginfo::FillFromWriter(m_cTable, buildinginfo::WorkingBuildingInfo());
         Records();
         Build();
     }
     // Records the sectors read when they are made (before the tiling).
     virtual void Records() {}
+    // False for the worlds whose tests keep records of their own.
+    virtual bool WrittenRecords() const { return true; }
     void TearDown() override
     {
         delete g_pLogic;
@@ -44,11 +50,33 @@ protected:
         s_pWorld = nullptr;
         EconomyWorld::TearDown();
     }
-    // A record of every race for the type: role kind, worker, delay, one job
-    // list, the ensign below, and piles (good, role kind, dx, dy).
     struct SPileDef {
         int good, kind, dx, dy;
     };
+    // The writer's record of the type (every race) with the case's
+    // production delay.
+    void Take(int type, int delay)
+    {
+        for (auto& race : m_cTable.m_aInfos)
+            race[type].m_uProductionDelay = static_cast<uint8_t>(delay);
+    }
+    // The case's piles (good, role kind, dx, dy) instead of the record's.
+    void Piles(int type, std::initializer_list<SPileDef> piles)
+    {
+        for (auto& race : m_cTable.m_aInfos) {
+            SBuildingInfos& r = race[type];
+            r.m_iPileCount = 0;
+            for (const SPileDef& d : piles)
+                r.m_aPiles[r.m_iPileCount++] = {static_cast<int8_t>(d.dx), static_cast<int8_t>(d.dy),
+                                                static_cast<uint8_t>(d.good), static_cast<uint8_t>(d.kind)};
+        }
+    }
+    // The Homling type the type's record employs: the worker double's.
+    int WorkerOf(int type) const { return m_cTable.m_aInfos[0][type].m_iWorkerType; }
+    // A record of every race for the type, made here for the roles the
+    // writer writes none of (the military, temple, trade and Zovi Vurud
+    // tests'): role kind, worker, delay, one job list, the ensign below, and
+    // piles (good, role kind, dx, dy).
     void Record(int type, int kind, int delay, std::initializer_list<SPileDef> piles)
     {
         for (int race = 0; race < IBuildingInfoTable::kRaces; ++race) {

@@ -8,7 +8,10 @@
 
 #include "WorkerWorld.h"
 #include "baselib/QWException.h"
+#include "logic/EffectTypes.h"
+#include "logic/Effects.h"
 #include "logic/InfoRecords.h"
+#include "main/SoundIds.h"
 #include "mapobjects/BuildingRoles/CWorkshopBuildingRole.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/VehicleInfoMgr.h"
@@ -24,13 +27,16 @@ class WorkshopRoleTest : public WorkerWorld {
 protected:
     static constexpr int kX = 30, kY = 30;
 
-    // The hall with its vehicle exit dx elements east (0: on the hall).
+    // The writer's hall (board and iron bar piles) with its vehicle exit dx
+    // elements east on its own row (0: on the hall).
     CBuilding* Hall(int exitDX = 0)
     {
         CVehicleInfoMgr::SetDefaults();
-        Record(BUILDING_VEHICLEHALL, CWorkshopBuildingRole::kKind, 0, {{GOOD_BOARD, 1, 2, 0}, {GOOD_IRONBAR, 1, 3, 1}});
-        for (auto& race : m_cTable.m_aInfos)
+        Take(BUILDING_VEHICLEHALL, 0);
+        for (auto& race : m_cTable.m_aInfos) {
             race[BUILDING_VEHICLEHALL].m_iVehicleDX = static_cast<int8_t>(exitDX);
+            race[BUILDING_VEHICLEHALL].m_iVehicleDY = 0;
+        }
         return Finished(kX, kY, BUILDING_VEHICLEHALL);
     }
     // A working hall with its worker inside and the order placed.
@@ -143,7 +149,7 @@ TEST_F(WorkshopRoleTest, AWarShipTakesItsAmmunitionFromARealShipyardsPile)
     const int ammo = IVehicleInfoMgr::m_sVehicleProperties[0][VEHICLE_WARSHIP][SVehicleProperties::kAmmoGood];
     ASSERT_NE(ammo, 0);
     CWarMap::Init();
-    Record(BUILDING_SHIPYARDA, CWorkshopBuildingRole::kKind, 0, {{GOOD_BOARD, 1, 2, 0}, {ammo, 1, 3, 1}});
+    Take(BUILDING_SHIPYARDA, 0);
     CBuilding* yard = Finished(kX, kY, BUILDING_SHIPYARDA);
     ASSERT_EQ(yard->m_uType, BUILDING_SHIPYARD);
     const int pile = WorkshopOf(yard)->GetPileIdWithGood(ammo);
@@ -190,10 +196,17 @@ TEST_F(WorkshopRoleTest, AnEndlessOrderCountsDownWhenItsVehicleIsPlaced)
     EXPECT_EQ(v->X(), kX + 8);
     EXPECT_EQ(r->m_aOrders[3], 99);
     EXPECT_EQ(r->m_uVehicleUniqueId, v->m_uUniqueId);
-    // Cancelling deletes it; the order stays counted down.
+    // Cancelling deletes it with a small crush and its sound; the order
+    // stays counted down.
     const int vehicle = r->m_uVehicle;
+    auto* effects = dynamic_cast<CEffects*>(g_pLogic->Effects());
+    ASSERT_NE(effects, nullptr);
+    ASSERT_EQ(effects->TutorialGetFirstIdByType(EFFECT_CRUSHSMALL), 0u);
     r->CancelCurrentProduction();
     EXPECT_EQ(r->m_uVehicle, 0);
+    const unsigned int crush = effects->TutorialGetFirstIdByType(EFFECT_CRUSHSMALL);
+    ASSERT_NE(crush, 0u);
+    EXPECT_EQ(effects->Record(static_cast<int>(crush)).m_uSound, SOUND_AMB_CRUSHSMALLHOUSE);
     const IEntity* gone = CMapObjectMgr::GetEntity(vehicle);
     EXPECT_TRUE(!gone || (gone->m_uUniqueId & UNIQUE_ID_KILLED));
     EXPECT_EQ(r->m_aOrders[3], 99);

@@ -153,6 +153,8 @@ public:
 
 class ZoviVurudWorld : public WorkerWorld {
 protected:
+    // The dark tribe's tests keep records of their own.
+    bool WrittenRecords() const override { return false; }
     static constexpr int kDark = 1, kEnemy = 2;
     static constexpr int kFarmer = 53, kServant = 55, kGardener = 52, kShaman = 54, kSword = 29, kBow = 32;
     static constexpr int kFarmRadius = 4;
