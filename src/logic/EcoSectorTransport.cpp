@@ -205,9 +205,7 @@ int CEcoSector::GetNearestStoragePile(int pileId)
     for (const SECO_STORAGE_GOOD_REG& r : m_vGoodStorages) {
         if (r.m_iGood != good)
             continue;
-        int candidate = g_pBuildingMgr->GetPileIdWithGood(r.m_iBuilding, good);
-        if (candidate == 0)
-            candidate = g_pBuildingMgr->GetNextFreePile(r.m_iBuilding);
+        const int candidate = g_pBuildingMgr->GetStoragePileForGood(r.m_iBuilding, good);
         const IAnimatedEntity* c = Animated(candidate);
         if (!c)
             continue;

@@ -30,6 +30,14 @@ public:
     // one to a good; 0 and nothing for other buildings.
     virtual int GetNextFreePile(int building) { return 0; }
     virtual void ReserveFreePile(int building, int good, int pile) {}
+    // Where one unit of the good would be stored in the building: its pile
+    // of the good, else its next free pile; 0 for none. One call for the
+    // two, as the storage search asks it of every storage building.
+    virtual int GetStoragePileForGood(int building, int good)
+    {
+        const int pile = GetPileIdWithGood(building, good);
+        return pile ? pile : GetNextFreePile(building);
+    }
     // Counts of a player's buildings of a type: 0 sites, 1 finished, 2 both.
     virtual int GetNumberOfBuildings(int player, int type, int what) const { return 0; }
     // The player's list of buildings of a type; 0 at the end.

@@ -81,8 +81,18 @@ CEcoSector* CStorageBuildingRole::Sector() const
 
 CTradePileRole* CStorageBuildingRole::TradeRoleOf(int pile) const
 {
-    const CPile* p = HasPile(pile) ? CPileMgr::PileAt(pile) : nullptr;
-    return p ? dynamic_cast<CTradePileRole*>(p->Role()) : nullptr;
+    return HasPile(pile) ? OwnTradeRole(pile) : nullptr;
+}
+
+CTradePileRole* CStorageBuildingRole::OwnTradeRole(int pile)
+{
+    const CPile* p = pile != 0 ? CPileMgr::PileAt(pile) : nullptr;
+    return p && p->Role() ? p->Role()->TradeRole() : nullptr;
+}
+
+bool CStorageBuildingRole::TakesOneMore(const CPile& p, int good)
+{
+    return p.m_uGood == good && p.Amount() <= CPile::kMaxAmount - 1 && p.m_uAmountComing < CPile::kMaxAmount - p.Amount();
 }
 
 bool CStorageBuildingRole::HasPile(int pile) const
@@ -117,7 +127,7 @@ void CStorageBuildingRole::PostLoadInit(CBuilding* b)
         throw CJ6InvalidMapException("storage area: piles unlike its record");
     for (uint16_t id : m_vPiles) {
         const CPile* p = CPileMgr::PileAt(id);
-        if (id != 0 && (!p || p->m_uBuildingId != b->m_uId || !dynamic_cast<CTradePileRole*>(p->Role())))
+        if (id != 0 && (!p || p->m_uBuildingId != b->m_uId || !OwnTradeRole(id)))
             throw CJ6InvalidMapException("storage area: a pile that is no trade pile of it");
     }
     RegisterPilesAndStorageAtEcosector(b->EcoSectorId());
@@ -129,7 +139,7 @@ void CStorageBuildingRole::RegisterPilesAndStorageAtEcosector(int sector)
     if (!s)
         return;
     for (uint16_t id : m_vPiles) {
-        const CTradePileRole* r = TradeRoleOf(id);
+        const CTradePileRole* r = OwnTradeRole(id);
         if (!r)
             continue;
         if (r->GetTradeRoleType() == CTradePileRole::FREE)
@@ -186,21 +196,37 @@ int CStorageBuildingRole::GetPileIdWithGood(int good) const
 {
     if (good < 0 || good >= kGoods)
         return 0;
-    for (uint16_t id : m_vPiles) {
-        const CPile* p = CPileMgr::PileAt(id);
-        if (p && p->m_uGood == good && p->Amount() <= CPile::kMaxAmount - 1 &&
-            p->m_uAmountComing < CPile::kMaxAmount - p->Amount())
+    for (uint16_t id : m_vPiles)
+        if (const CPile* p = CPileMgr::PileAt(id); p && TakesOneMore(*p, good))
             return id;
-    }
     return 0;
 }
 
 int CStorageBuildingRole::GetNextFreePile()
 {
     for (uint16_t id : m_vPiles)
-        if (const CTradePileRole* r = TradeRoleOf(id); r && r->GetTradeRoleType() == CTradePileRole::FREE)
+        if (const CTradePileRole* r = OwnTradeRole(id); r && r->GetTradeRoleType() == CTradePileRole::FREE)
             return id;
     return 0;
+}
+
+int CStorageBuildingRole::GetStoragePileForGood(int good)
+{
+    // The first pile of the good wins wherever it stands; the first free
+    // pile is kept in case there is none.
+    const bool storable = good >= 0 && good < kGoods;
+    int firstFree = 0;
+    for (uint16_t id : m_vPiles) {
+        const CPile* p = CPileMgr::PileAt(id);
+        if (!p)
+            continue;
+        if (storable && TakesOneMore(*p, good))
+            return id;
+        if (firstFree == 0)
+            if (const CTradePileRole* r = OwnTradeRole(id); r && r->GetTradeRoleType() == CTradePileRole::FREE)
+                firstFree = id;
+    }
+    return firstFree;
 }
 
 int CStorageBuildingRole::ReserveFreePile(int good, int pile)
@@ -217,7 +243,7 @@ int CStorageBuildingRole::GetSpaceAmount(int good) const
 {
     int space = 0;
     for (uint16_t id : m_vPiles) {
-        const CTradePileRole* r = TradeRoleOf(id);
+        const CTradePileRole* r = OwnTradeRole(id);
         if (!r)
             continue;
         const CPile* p = CPileMgr::PileAt(id);
@@ -339,7 +365,7 @@ void CStorageBuildingRole::FillDialog(CBuilding* b, bool refresh)
     r.m_uWorkerPresent = 0;
     r.m_iWorkerType = 0;
     for (size_t i = 0; i < m_vPiles.size() && i < static_cast<size_t>(CStorageInfo::kPiles); ++i) {
-        const CTradePileRole* t = TradeRoleOf(m_vPiles[i]);
+        const CTradePileRole* t = OwnTradeRole(m_vPiles[i]);
         if (t && t->GetTradeRoleType() != CTradePileRole::FREE) {
             const CPile* p = CPileMgr::PileAt(m_vPiles[i]);
             r.m_aPiles[i] = {p->m_uGood, p->m_uAmount};
@@ -368,7 +394,7 @@ int CStorageBuildingRole::NrUsedPiles() const
 {
     int n = 0;
     for (uint16_t id : m_vPiles)
-        if (const CTradePileRole* r = TradeRoleOf(id); r && r->GetTradeRoleType() != CTradePileRole::FREE)
+        if (const CTradePileRole* r = OwnTradeRole(id); r && r->GetTradeRoleType() != CTradePileRole::FREE)
             ++n;
     return n;
 }

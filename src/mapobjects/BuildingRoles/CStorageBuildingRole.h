@@ -54,6 +54,9 @@ public:
     void FillDialog(CBuilding* building, bool refresh) override;
     void ConvertEventIntoGoal(CBuilding*, CEntityEvent*) override {}
     int GetBuildingRole() override { return kKind; }
+    IStorageBuildingRole* StorageRole() override { return this; }
+    // One walk over the piles for both answers.
+    int GetStoragePileForGood(int good) override;
 
     // Goods outside 1 to 37 are refused throughout.
     int GetNextFreePile() override;
@@ -93,6 +96,11 @@ public:
 private:
     CEcoSector* Sector() const;
     static bool IsStoreGood(int good) { return good >= 1 && good < kGoods; }
+    // A pile of the good that takes one more: at most 7 and fewer coming
+    // than its room.
+    static bool TakesOneMore(const CPile& pile, int good);
+    // The trade role of one of the area's own piles (an id of m_vPiles).
+    static CTradePileRole* OwnTradeRole(int pile);
     // The storage registrations of the pile and of every marked good pass
     // from one sector to another (either may be none).
     void MovePileRegistration(int pile, CEcoSector* from, CEcoSector* to) const;

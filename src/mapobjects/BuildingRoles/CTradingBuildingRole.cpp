@@ -164,7 +164,7 @@ void CTradingBuildingRole::Store(IJ6Chunk& c)
 CTradePileRole* CTradingBuildingRole::TradeRoleOf(int pile) const
 {
     const CPile* p = pile ? CPileMgr::PileAt(pile) : nullptr;
-    return p ? dynamic_cast<CTradePileRole*>(p->Role()) : nullptr;
+    return p && p->Role() ? p->Role()->TradeRole() : nullptr;
 }
 
 int CTradingBuildingRole::PileCount() const
@@ -222,7 +222,7 @@ void CTradingBuildingRole::PostLoadInit(CBuilding* b)
         throw CJ6InvalidMapException("trading building: piles unlike its record");
     for (uint16_t id : m_vPiles) {
         const CPile* p = CPileMgr::PileAt(id);
-        if (id != 0 && (!p || p->m_uBuildingId != b->m_uId || !dynamic_cast<CTradePileRole*>(p->Role())))
+        if (id != 0 && (!p || p->m_uBuildingId != b->m_uId || !TradeRoleOf(id)))
             throw CJ6InvalidMapException("trading building: a pile that is no trade pile of it");
     }
     m_pInternationalTrader->AddBuilding(b);

@@ -34,7 +34,7 @@ bool IsStorageArea(const CBuilding* b)
 
 IStorageBuildingRole* StorageOf(const CBuilding* b)
 {
-    return IsStorageArea(b) ? dynamic_cast<IStorageBuildingRole*>(b->Role()) : nullptr;
+    return IsStorageArea(b) && b->Role() ? b->Role()->StorageRole() : nullptr;
 }
 
 CEcoSector* SectorOf(int id)

@@ -33,6 +33,7 @@ public:
     uint32_t ClassID() const override { return m_iClassID; }
     void Store(IJ6Chunk& chunk) override;
 
+    CTradePileRole* TradeRole() override { return this; }
     int GetTradeRoleType() const { return m_eTradeRoleType; }
     // Leaving type 4 drops the reserve; a send or export pile is withdrawn,
     // a stock pile with goods offered.

@@ -11,6 +11,7 @@
 #include "baselib/Persistence.h"
 
 class CPile;
+class CTradePileRole;
 
 class IPileRole : public CPersistence {
 public:
@@ -47,6 +48,10 @@ public:
     virtual void SubjectStarted(CPile* pile) {}
     // Base: ignored; 1 when the pile switched goods.
     virtual int ChangeGoodTypeUnforseen(CPile* pile, int good) { return 0; }
+
+    // The role as a trade pile's, or null: what the storage and trading
+    // buildings ask of every pile they walk, cheaper than a cast.
+    virtual CTradePileRole* TradeRole() { return nullptr; }
 
     static int ExecuteChangeGoodTypeUnforseen(CPile* pile, int good);
 

@@ -72,6 +72,12 @@ Role* RoleAs(int building)
     return dynamic_cast<Role*>(RoleOf(building));
 }
 
+IStorageBuildingRole* StorageOf(int building)
+{
+    IBuildingRole* r = RoleOf(building);
+    return r ? r->StorageRole() : nullptr;
+}
+
 // The logic's view of the manager: demolition by a future event, the
 // clean-up at the end of a game, and what the economy asks of buildings.
 class CLogicBuildingMgr : public IBuildingMgr {
@@ -97,13 +103,18 @@ public:
     }
     int GetNextFreePile(int building) override
     {
-        auto* s = dynamic_cast<IStorageBuildingRole*>(RoleOf(building));
+        IStorageBuildingRole* s = StorageOf(building);
         return s ? s->GetNextFreePile() : 0;
     }
     void ReserveFreePile(int building, int good, int pile) override
     {
-        if (auto* s = dynamic_cast<IStorageBuildingRole*>(RoleOf(building)))
+        if (IStorageBuildingRole* s = StorageOf(building))
             s->ReserveFreePile(good, pile);
+    }
+    int GetStoragePileForGood(int building, int good) override
+    {
+        IBuildingRole* r = RoleOf(building);
+        return r ? r->GetStoragePileForGood(good) : 0;
     }
     int GetNumberOfBuildings(int player, int type, int what) const override
     {

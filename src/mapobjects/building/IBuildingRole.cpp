@@ -15,6 +15,7 @@
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/PileTypes.h"
 #include "mapobjects/building/CBuilding.h"
+#include "mapobjects/building/IStorageBuildingRole.h"
 #include "world/ITiling.h"
 #include "world/WorldManager.h"
 
@@ -159,6 +160,19 @@ void IBuildingRole::InhabitantFlee(int)
     m_bWorkerInside = 0;
     if (CBuilding* b = Building())
         b->RegisterForLogicUpdate(1);
+}
+
+IStorageBuildingRole* IBuildingRole::StorageRole()
+{
+    return dynamic_cast<IStorageBuildingRole*>(this);
+}
+
+int IBuildingRole::GetStoragePileForGood(int good)
+{
+    if (const int pile = GetPileIdWithGood(good))
+        return pile;
+    IStorageBuildingRole* storage = StorageRole();
+    return storage ? storage->GetNextFreePile() : 0;
 }
 
 int IBuildingRole::Decrease(int damage)

@@ -20,6 +20,7 @@
 
 class CBuilding;
 class CEntityEvent;
+class IStorageBuildingRole;
 struct SBuildingInfos;
 struct SGfxObjectInfo;
 
@@ -82,6 +83,12 @@ public:
     virtual int GetPileIdWithGood(int good) const = 0;
     virtual bool HasShipAmmo(int) const { return false; }
     virtual int GetPileIdWithNeedForGood(int good) const { return GetPileIdWithGood(good); }
+    // The role's storage side, or null. The storage role answers itself,
+    // so the economy's searches over storage buildings need no cast.
+    virtual IStorageBuildingRole* StorageRole();
+    // Where one unit of the good would be stored: the pile of the good
+    // with room, else the storage side's next free pile; 0 for none.
+    virtual int GetStoragePileForGood(int good);
     virtual void GoodArrive(int good) = 0;
     virtual void LockPiles(CBuilding*, bool) {}
     virtual int HomlingEnter(CBuilding* building, int id);

@@ -112,6 +112,51 @@ TEST_F(StorageRoleTest, APileOfTheGoodNeedsRoomForOneMore)
     EXPECT_EQ(s.GetNextFreePile(), PileOf(b, 2)->m_uId);
 }
 
+TEST_F(StorageRoleTest, AGoodGoesToItsPileWithRoomWhereverItStandsElseToTheFirstFreePile)
+{
+    CBuilding* b = Store();
+    CStorageBuildingRole& s = StorageOf(b);
+    const int stones = Bind(b, 3, GOOD_STONE, 5)->m_uId;
+    Bind(b, 1, GOOD_BOARD, 8);
+    const int firstFree = PileOf(b, 0)->m_uId;
+    const struct {
+        int good, pile;
+    } cases[] = {{GOOD_STONE, stones}, {GOOD_BOARD, firstFree}, {GOOD_FISH, firstFree}, {-1, firstFree}, {38, firstFree}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(s.GetStoragePileForGood(c.good), c.pile) << c.good;
+        EXPECT_EQ(g_pBuildingMgr->GetStoragePileForGood(b->m_uId, c.good), c.pile) << c.good;
+        const int withGood = s.GetPileIdWithGood(c.good);
+        EXPECT_EQ(c.pile, withGood ? withGood : s.GetNextFreePile()) << c.good;
+    }
+    // With no free pile left only the pile of the good with room remains.
+    for (int i : {0, 2, 4, 5, 6})
+        Bind(b, i, GOOD_FISH, 8);
+    EXPECT_EQ(s.GetStoragePileForGood(GOOD_STONE), stones);
+    EXPECT_EQ(s.GetStoragePileForGood(GOOD_BOARD), 0);
+    EXPECT_EQ(s.GetStoragePileForGood(GOOD_FISH), 0);
+    EXPECT_EQ(g_pBuildingMgr->GetStoragePileForGood(0, GOOD_STONE), 0);
+}
+
+TEST_F(StorageRoleTest, RoomIsTakenAtTheNearestStorageAreaAndTheFirstMarkedOfEqualOnes)
+{
+    CBuilding* upper = Store(10, 10);
+    CBuilding* lower = Store(10, 30);
+    CBuilding* aside = Store(30, 20);
+    for (CBuilding* b : {lower, upper, aside})
+        StorageOf(b).SwitchGood(GOOD_STONE, 1);
+    // Nearer to the upper area's piles: it wins though marked later, and
+    // its first free pile is bound to the good on the way.
+    const int bound = PileOf(upper, 0)->m_uId;
+    EXPECT_EQ(Sector().GetNearestStoragePile(Loose(11, 19, GOOD_STONE, 3)->m_uId), bound);
+    EXPECT_EQ(TradeOf(PileOf(upper, 0)).GetTradeRoleType(), CTradePileRole::STOCK);
+    EXPECT_EQ(PileOf(upper, 0)->m_uGood, GOOD_STONE);
+    EXPECT_GE(Sector().GetRegisteredGoodStoragePile(upper->m_uId, bound, GOOD_STONE), 0);
+    // Ten away from the upper area's stone pile and the lower area's free
+    // one: the area marked first.
+    EXPECT_EQ(Sector().GetNearestStoragePile(Loose(11, 20, GOOD_STONE, 3)->m_uId), PileOf(lower, 0)->m_uId);
+    EXPECT_EQ(Sector().GetNearestStoragePile(Loose(12, 20, GOOD_FISH, 3)->m_uId), 0);
+}
+
 TEST_F(StorageRoleTest, MarksSetWhileOffAreRegisteredWhenSwitchedOn)
 {
     CBuilding* b = Store();
