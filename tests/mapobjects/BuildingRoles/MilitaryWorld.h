@@ -1,9 +1,10 @@
 #pragma once
 // The economy world with guard towers: the building writer's small and big
 // guard towers and castle, and a Homling manager double that knows the
-// soldier types' kinds, sends the nearest idle soldier of a type within the limit (it
-// walks in on its next update: the tower's HomlingEnter), makes door units
-// and tower-soldier roles that record SetTowerInfo, and counts the rest.
+// soldier types' kinds, sends the nearest idle soldier of a type within the
+// limit (it walks in on its next update: the tower's HomlingEnter), makes
+// door units and tower-soldier roles that record SetTowerInfo, and counts
+// the rest.
 #include <algorithm>
 #include <array>
 #include <map>
