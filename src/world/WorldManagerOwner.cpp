@@ -2,6 +2,8 @@
 // local grid of influence values instead of any walk over the land, so each
 // tower's area is added once and each element changes hands at most once.
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "world/Grid.h"
 #include "world/ITiling.h"
@@ -27,29 +29,55 @@ struct SOwnerCell {
     uint8_t values[9];  // by player; 0 unused
 };
 
-// Static: the recomputation runs many times per game and must not allocate.
-SOwnerCell s_aGrid[kSide][kSide];
+struct SOwnerGrid {
+    SOwnerCell cells[kSide][kSide];
+};
 
-SOwnerCell* Cell(int x, int y, int ex, int ey)
+// A destroyed tower recomputes the land around itself (its crush) while the
+// recomputation that destroyed it is still walking its own grid: every
+// nesting depth has its grid. Kept between calls, as the recomputation runs
+// many times per game and must not allocate.
+std::vector<std::unique_ptr<SOwnerGrid>> s_vGrids;
+size_t s_uDepth = 0;
+
+class CGridLease {
+public:
+    CGridLease()
+    {
+        if (s_uDepth == s_vGrids.size())
+            s_vGrids.push_back(std::make_unique<SOwnerGrid>());
+        m_pGrid = s_vGrids[s_uDepth++].get();
+        std::memset(m_pGrid, 0, sizeof *m_pGrid);
+    }
+    ~CGridLease() { --s_uDepth; }
+    CGridLease(const CGridLease&) = delete;
+    CGridLease& operator=(const CGridLease&) = delete;
+    SOwnerGrid& Grid() const { return *m_pGrid; }
+
+private:
+    SOwnerGrid* m_pGrid;
+};
+
+SOwnerCell* Cell(SOwnerGrid& grid, int x, int y, int ex, int ey)
 {
     const int j = ex - x + kHalf, i = ey - y + kHalf;
     if (static_cast<unsigned>(i) >= static_cast<unsigned>(kSide) || static_cast<unsigned>(j) >= static_cast<unsigned>(kSide))
         return nullptr;
-    return &s_aGrid[i][j];
+    return &grid.cells[i][j];
 }
 
-void AddBuilding(int x, int y, int bx, int by, int type, int owner)
+void AddBuilding(SOwnerGrid& grid, int x, int y, int bx, int by, int type, int owner)
 {
     int size = 0, radius = 0;
     CWorldManager::GetBuildingInfluenceInfo(type, size, radius);
-    if (SOwnerCell* c = Cell(x, y, bx, by)) {
+    if (SOwnerCell* c = Cell(grid, x, y, bx, by)) {
         c->highest = 255;
         c->values[owner] = 255;
         c->leader = static_cast<uint8_t>(owner);
     }
     for (int k = 1; k <= size; ++k) {
         const SSpiralOffset& o = CSpiralOffsets::m_sOffsets[k];
-        SOwnerCell* c = Cell(x, y, bx + o.dx, by + o.dy);
+        SOwnerCell* c = Cell(grid, x, y, bx + o.dx, by + o.dy);
         if (!c)
             continue;
         int v = c->values[owner] + kReachBase - o.ring;
@@ -77,7 +105,8 @@ void CWorldManager::SetOwner(int x, int y)
 {
     if (!HasLayers())
         return;
-    std::memset(s_aGrid, 0, sizeof s_aGrid);
+    const CGridLease lease;
+    SOwnerGrid& grid = lease.Grid();
     const int w = static_cast<int>(m_uWidth);
     const SWorldServices& services = WorldServices();
     const auto clampLow = [](int v) { return v < 1 ? 1 : v; };
@@ -101,12 +130,12 @@ void CWorldManager::SetOwner(int x, int y)
                 GetBuildingInfluenceInfo(type, size, radius);
                 if (size == 0 || Grid::Distance(ex - x, ey - y) > kReachBase + radius)
                     continue;
-                AddBuilding(x, y, ex, ey, type, owner);
+                AddBuilding(grid, x, y, ex, ey, type, owner);
             }
     }
     for (int ey = clampLow(y - kHalf); ey <= clampHigh(y + kHalf); ++ey)
         for (int ex = clampLow(x - kHalf); ex <= clampHigh(x + kHalf); ++ex) {
-            SOwnerCell* c = Cell(x, y, ex, ey);
+            SOwnerCell* c = Cell(grid, x, y, ex, ey);
             c->oldOwner = static_cast<uint8_t>(OwnerId(WorldIdx(ex, ey)));
             c->inside = 1;
         }
@@ -114,7 +143,7 @@ void CWorldManager::SetOwner(int x, int y)
     for (int k = 0; k <= last; ++k) {
         const SSpiralOffset& o = CSpiralOffsets::m_sOffsets[k];
         const int ex = x + o.dx, ey = y + o.dy;
-        const SOwnerCell* c = Cell(x, y, ex, ey);
+        const SOwnerCell* c = Cell(grid, x, y, ex, ey);
         if (!c || !c->inside)
             continue;
         const int index = WorldIdx(ex, ey);

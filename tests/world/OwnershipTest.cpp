@@ -114,6 +114,44 @@ TEST_F(OwnershipTest, LandInItsOwnersReachStaysAndLostLandChangesHands)
     EXPECT_EQ(s_vDestroyed[0], std::make_tuple(90, 64, 0));
 }
 
+// A building on the land a tower takes is destroyed, and a destroyed tower
+// recomputes the land around itself (its crush) while the first
+// recomputation is still under way. Near the map's corner, that first one's
+// rest lies off the map if it reads the nested one's cells.
+TEST_F(OwnershipTest, ABuildingDestroyedOnTheWayRecomputesItsLandWithoutDisturbingTheFirst)
+{
+    constexpr int kAx = 20, kAy = 20, kBx = 45, kBy = 35;
+    PlaceTower(100, 46, 1, kAx, kAy);
+    std::vector<uint8_t> inArea(128 * 128, 0);
+    for (int k = 0; k <= 3499; ++k) {
+        const SSpiralOffset& o = CSpiralOffsets::m_sOffsets[k];
+        const int x = kAx + o.dx, y = kAy + o.dy;
+        if (x >= 1 && x <= 126 && y >= 1 && y <= 126)
+            inArea[static_cast<size_t>(Idx(x, y))] = 1;
+    }
+    ASSERT_TRUE(inArea[static_cast<size_t>(Idx(kBx, kBy))]);
+    for (int y = 30; y < 60; ++y)
+        for (int x = 40; x < 70; ++x)
+            SetOwnerOf(x, y, 2);
+    g_cWorld.m_pFlags->m_pData[Idx(kBx, kBy)] |= 0x08;
+    WorldServices().DestroyBuilding = [](int x, int y, int flags) {
+        s_vDestroyed.push_back({x, y, flags});
+        g_cWorld.m_pFlags->m_pData[g_cWorld.WorldIdx(x, y)] &= static_cast<uint8_t>(~0x08);
+        g_cWorld.SetOwner(x, y);
+    };
+    g_cWorld.SetOwner(kAx, kAy);
+    ASSERT_EQ(s_vDestroyed.size(), 1u);
+    EXPECT_EQ(s_vDestroyed[0], std::make_tuple(kBx, kBy, 0));
+    int wrong = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const bool area = inArea[static_cast<size_t>(Idx(x, y))];
+            const int before = x >= 40 && x < 70 && y >= 30 && y < 60 ? 2 : 0;
+            wrong += Owner(x, y) != (area ? 1 : before) || TowerFlag(x, y) != area;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(OwnershipTest, LandOutOfEveryReachKeepsItsOwnerAndLosesTheFlag)
 {
     SetOwnerOf(64, 64, 3);

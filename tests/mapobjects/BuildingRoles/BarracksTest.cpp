@@ -55,13 +55,9 @@ protected:
         g_pScriptMgr = nullptr;
         WorkerWorld::TearDown();
     }
-    // A barracks that stands; nobody is near yet.
-    CBuilding* Standing()
-    {
-        Record(BUILDING_BARRACKS, CBarrackRole::kKind, 0,
-               {{GOOD_SWORD, 1, -2, 1}, {GOOD_BOW, 1, -2, 2}, {GOOD_ARMOR, 1, 2, 1}, {GOOD_GOLDBAR, 1, 2, 2}});
-        return Finished(kX, kY, BUILDING_BARRACKS);
-    }
+    // A barracks that stands (the writer's record: sword, bow, armour and
+    // gold bar piles); nobody is near yet.
+    CBuilding* Standing() { return Finished(kX, kY, BUILDING_BARRACKS); }
     // A barracks past its first look (31 ticks after it stands, when the
     // sectors have settled around it) with nine idle carriers.
     CBuilding* Barracks()
@@ -303,6 +299,8 @@ TEST_F(BarracksTest, TheFirstLookComes31TicksAfterItStands)
 TEST_F(BarracksTest, TheZoviVurudTrainNobody)
 {
     CPlayerManager::m_cPlayerInfos[1].m_iRace = 3;
+    // The Zovi Vurud have no barracks of their own: the Roman one.
+    m_cTable.m_aInfos[3][BUILDING_BARRACKS] = m_cTable.m_aInfos[0][BUILDING_BARRACKS];
     CBuilding* b = Barracks();
     ASSERT_EQ(b->Race(), 3);
     Sector(b).TakeSoldierOrder(29, 1);

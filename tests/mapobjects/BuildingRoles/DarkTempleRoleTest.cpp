@@ -259,11 +259,16 @@ TEST_F(DarkFlamesTest, TheWalkDrawsTheSameNumbersInTwoRuns)
 
 // A crowded ring: enemies, own units, enemies that cannot be selected and
 // green elements mixed over rings 0 to 24, beyond the map's edge too. What
-// is struck, in which order, and the random state after are pinned.
+// is struck, in which order, and the random state after are pinned. The
+// units stand on every free element, those of the temple's and the farms'
+// ground too: the buildings block no land here, so that those units stay in
+// the temple's sector as when the values were taken.
 class CrowdedDarkFlamesTest : public DarkFlamesTest {
 protected:
     void Expect(int farms, uint32_t state, int struck, uint32_t order)
     {
+        for (int type : {CDarkTribe::kTempleType, CDarkTribe::kFarmType})
+            m_cTable.m_aInfos[3][type].m_vBlockRows.clear();
         CBuilding* t = ReadyTemple(0);
         for (int i = 0; i < farms; ++i)
             Farm(50 + 4 * (i % 2), 50 + 6 * (i / 2));

@@ -43,13 +43,16 @@ protected:
         CAlliances::Done();
         WorkerWorld::TearDown();
     }
+    // The writer's lookout tower with the case's production delay, and its
+    // worker near.
     CBuilding* Tower(int delay)
     {
-        Record(BUILDING_LOOKOUTTOWER, CLookoutTowerRole::kKind, delay, {});
+        Take(BUILDING_LOOKOUTTOWER, delay);
         CBuilding* b = Finished(kX, kY, BUILDING_LOOKOUTTOWER);
-        Idle(kWorker, 34, 30);
+        Idle(Worker(), 34, 30);
         return b;
     }
+    int Worker() const { return WorkerOf(BUILDING_LOOKOUTTOWER); }
     static CLookoutTowerRole* Lookout(CBuilding* b) { return dynamic_cast<CLookoutTowerRole*>(b->Role()); }
     // An enemy swordsman on the war map.
     static CScriptedHomling* Enemy(int x, int y)
@@ -159,13 +162,13 @@ TEST_F(LookoutTest, WithAProductionDelayItPausesFirst)
 
 TEST_F(LookoutTest, WithoutAWorkerItWatchesNothingAndAsksEvery31Ticks)
 {
-    Record(BUILDING_LOOKOUTTOWER, CLookoutTowerRole::kKind, 0, {});
+    Take(BUILDING_LOOKOUTTOWER, 0);
     CBuilding* b = Finished(kX, kY, BUILDING_LOOKOUTTOWER);
     Enemy(kX + 3, kY);
     EXPECT_EQ(RingsUntil(b, 100), 0);
     EXPECT_EQ(Lookout(b)->m_uState, 1);
     EXPECT_EQ(m_vCallTicks.size(), 0u);
-    Idle(kWorker, 34, 30);
+    Idle(Worker(), 34, 30);
     Run(40);
     EXPECT_EQ(m_vCallTicks.size(), 1u);
 }
@@ -182,7 +185,7 @@ TEST_F(LookoutTest, TheDialogNamesTheWorkerAndTheStoredFormRoundTrips)
     EXPECT_EQ(r.m_uWorkerPresent, 1);
     EXPECT_EQ(r.m_uConstant, 0);
     EXPECT_EQ(r.m_uFinished, 1);
-    EXPECT_EQ(r.m_iWorkerType, kWorker);
+    EXPECT_EQ(r.m_iWorkerType, Worker());
     Lookout(b)->m_bAlarm = 1;
     const std::vector<uint8_t> bytes = Stored(*b->Role());
     const auto load = [](const std::vector<uint8_t>& data) {

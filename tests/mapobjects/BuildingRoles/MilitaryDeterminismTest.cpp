@@ -24,6 +24,9 @@ namespace {
 
 constexpr uint32_t kSaveTick = 450;
 constexpr uint32_t kEndTick = 800;
+// The own tower is hit every 40 ticks through the whole run: the hit points
+// of a stronger building than the small tower's, so that it stands.
+constexpr int kHitPoints = 100;
 
 class MilitaryDeterminismTest : public MilitaryWorld, public IDeterminismScenario {
 protected:
@@ -36,6 +39,8 @@ protected:
         g_pGameType = &m_cType;
         // Loaded units are the scripted ones: no tower role to lose.
         m_cSoldiers.m_bTowerRoles = false;
+        for (auto& race : m_cTable.m_aInfos)
+            race[kTower].m_uHitPoints = kHitPoints;
     }
     static void Land()
     {
@@ -61,9 +66,11 @@ protected:
         FlatGrassWorld();
         Land();
         Build();
-        CBuilding* own = Tower(16, 30, 1);
+        // Each tower's land reaches none of the other player's towers: an
+        // unmanned tower on land its owner loses would be destroyed.
+        CBuilding* own = Tower(8, 30, 1);
         CBuilding* north = Tower(44, 18, 2);
-        CBuilding* south = Tower(44, 42, 2);
+        CBuilding* south = Tower(56, 42, 2);
         ASSERT_TRUE(own && north && south);
         m_aTowers = {own->m_uId, north->m_uId, south->m_uId};
         for (int i = 0; i < 6; ++i)

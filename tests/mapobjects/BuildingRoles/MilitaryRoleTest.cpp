@@ -12,6 +12,8 @@
 #include "mapobjects/MapObjectServices.h"
 #include "support/RecordLayout.h"
 #include "support/SavedBytes.h"
+#include "world/SpiralOffsets.h"
+#include "world/WorldFlags.h"
 
 namespace {
 
@@ -79,7 +81,10 @@ TEST_F(MilitaryRoleTest, ANewTowerOrdersMeleeByLevelAndLimitThenRangedAndWarnsWh
 TEST_F(MilitaryRoleTest, EmptyingLeavesOneMeleeOneSoldierPerUpdateMeleeFirst)
 {
     CWarningScope texts({});
-    CBuilding* b = Tower(kX, kY);
+    // The big tower: two melee places and three ranged ones.
+    ASSERT_EQ(Info(kBigTower).m_uPlaceCountA, 2);
+    ASSERT_EQ(Info(kBigTower).m_uPlaceCountB, 3);
+    CBuilding* b = Tower(kX, kY, 1, kBigTower);
     std::vector<int> melee, ranged;
     for (int i = 0; i < 2; ++i)
         melee.push_back(Inside(b, 29)->m_uId);
@@ -102,7 +107,7 @@ TEST_F(MilitaryRoleTest, EmptyingLeavesOneMeleeOneSoldierPerUpdateMeleeFirst)
     EXPECT_EQ(Thrown().size(), 4u);
     EXPECT_EQ(Mil(b).m_uPresentMelee, 1);
     EXPECT_EQ(Mil(b).m_uPresentRanged, 0);
-    EXPECT_EQ(Mil(b).m_vPlaces[0], melee[0]);
+    EXPECT_EQ(Mil(b).m_vPlaces[static_cast<size_t>(PlaceOf(kBigTower, 0, 0))], melee[0]);
     // The bowmen leave from the last place on.
     EXPECT_EQ(Thrown().back(), ranged[0]);
     auto* out = dynamic_cast<CSoldierUnit*>(CMapObjectMgr::GetEntity(melee[1]));
@@ -175,29 +180,31 @@ TEST_F(MilitaryRoleTest, AWishOfOneDropsOnlyWhenTheOtherKindIsWishedAndPresent)
     CBuilding* b = Tower(kX + 10, kY);
     CEntityEvent fill(EntityEventType::kFillTower);
     Mil(b).ConvertEventIntoGoal(b, &fill);
-    EXPECT_EQ(Mil(b).m_uWishedMelee, 3);
-    EXPECT_EQ(Mil(b).m_uWishedRanged, 3);
+    EXPECT_EQ(Mil(b).m_uWishedMelee, Info().m_uPlaceCountA);
+    EXPECT_EQ(Mil(b).m_uWishedRanged, Info().m_uPlaceCountB);
 }
 
 TEST_F(MilitaryRoleTest, DamageClimbsOneLevelPerCallAndFullHitPointsStopTheSmoke)
 {
     CBuilding* b = Tower(kX, kY);
     CMilitaryBuildingRole& r = Mil(b);
+    const int full = HitPoints();
+    ASSERT_EQ(b->m_uAmount, full);
     for (int expected : {1, 2, 2, 2}) {
-        r.SetEffectDisplay(60);
+        r.SetEffectDisplay(full * 60 / 100);
         EXPECT_EQ(r.m_iDamageLevel, expected);
     }
     EXPECT_TRUE(r.m_bSmokeShown);
     EXPECT_EQ(r.m_uEffect, CMilitaryBuildingRole::kSmokeEffect);
     EXPECT_EQ(r.m_iSmokeFrameCount, m_cGfx.m_iEffectFrames);
-    r.SetEffectDisplay(90);
+    r.SetEffectDisplay(full * 90 / 100);
     EXPECT_EQ(r.m_iDamageLevel, 1);
-    r.SetEffectDisplay(kHitPoints);
+    r.SetEffectDisplay(full);
     EXPECT_EQ(r.m_iDamageLevel, 0);
     EXPECT_FALSE(r.m_bSmokeShown);
-    // A hit through the building.
-    b->Decrease(105);  // a loss of 50
-    EXPECT_EQ(b->m_uAmount, 50);
+    // A hit through the building: a loss of half its hit points.
+    b->Decrease(2 * (full / 2) + 5);
+    EXPECT_EQ(b->m_uAmount, full - full / 2);
     EXPECT_EQ(r.m_iDamageLevel, 1);
 }
 
@@ -221,15 +228,16 @@ TEST_F(MilitaryRoleTest, ADrawOfAtMost21625RegainsOneHitPoint)
         uint32_t draw;
         int gain;
     };
+    const int half = HitPoints() / 2;
     for (const SCase c : {SCase{0, 1}, SCase{21625, 1}, SCase{21626, 0}, SCase{65535, 0}}) {
-        b->m_uAmount = 50;
+        b->m_uAmount = static_cast<uint8_t>(half);
         g_pGameData->m_uRandomState = StateBefore(c.draw);
         uint32_t check = g_pGameData->m_uRandomState;
         ASSERT_EQ(RandomStep::Next(check), c.draw);
         Mil(b).LogicUpdate(b);
-        EXPECT_EQ(b->m_uAmount, 50 + c.gain) << c.draw;
+        EXPECT_EQ(b->m_uAmount, half + c.gain) << c.draw;
     }
-    b->m_uAmount = kHitPoints;
+    b->m_uAmount = static_cast<uint8_t>(HitPoints());
     const uint32_t before = g_pGameData->m_uRandomState;
     Mil(b).LogicUpdate(b);
     EXPECT_EQ(g_pGameData->m_uRandomState, before) << "no draw at full hit points";
@@ -244,6 +252,9 @@ TEST_F(MilitaryRoleTest, AKilledDoorUnitMakesTheLastMeleeSoldierGuardFacingTheFi
     Inside(b, 33);
     CMilitaryBuildingRole& r = Mil(b);
     ASSERT_NE(r.m_uDoorUnit, 0);
+    // Two melee places: the second swordsman sits on the last one.
+    ASSERT_EQ(r.GetSlot(first->m_uId), PlaceOf(kTower, 0, 0));
+    ASSERT_EQ(r.GetSlot(second->m_uId), PlaceOf(kTower, 0, 1));
     const int dx = b->m_iDoorPos & 0xFFFF, dy = b->m_iDoorPos >> 16;
     // Directions 5 and 4 of the door are blocked.
     g_cWorld.m_pFlags->m_pData[Idx(dx, dy - 1)] |= 0x01;
@@ -253,7 +264,7 @@ TEST_F(MilitaryRoleTest, AKilledDoorUnitMakesTheLastMeleeSoldierGuardFacingTheFi
     EXPECT_EQ(r.m_uTowerGuard, second->m_uId);
     ASSERT_NE(second->TowerRole(), nullptr);
     EXPECT_EQ(second->TowerRole()->m_iKind, CMilitaryBuildingRole::POSITION_GUARD);
-    EXPECT_EQ(second->TowerRole()->m_iPlace, 1);
+    EXPECT_EQ(second->TowerRole()->m_iPlace, PlaceOf(kTower, 0, 1));
     EXPECT_EQ(second->TowerRole()->m_iDirection, 3);
     EXPECT_EQ(second->m_uDirection, 3);
     EXPECT_EQ(second->m_uFlags & ENTITY_FLAG_SELECTION_KIND, 13u);
@@ -269,7 +280,7 @@ TEST_F(MilitaryRoleTest, AKilledDoorUnitMakesTheLastMeleeSoldierGuardFacingTheFi
     EXPECT_EQ(r.m_uTowerGuard, 0);
     EXPECT_EQ(m_cSoldiers.m_iDoors, doors + 1);
     EXPECT_EQ(first->TowerRole()->m_iKind, CMilitaryBuildingRole::POSITION_MELEE);
-    EXPECT_EQ(first->TowerRole()->m_iPlace, 0);
+    EXPECT_EQ(first->TowerRole()->m_iPlace, PlaceOf(kTower, 0, 0));
 }
 
 TEST_F(MilitaryRoleTest, AnEnemyEnteringAnEmptyTowerCapturesItWithItsLand)
@@ -304,6 +315,47 @@ TEST_F(MilitaryRoleTest, AnEnemyEnteringAnEmptyTowerCapturesItWithItsLand)
     for (const auto& e : m_cAI.m_vEvents)
         captured |= e == std::array<int, 4>{IAIMain::AI_EVENT_TOWER_CAPTURED, 2, id, 1};
     EXPECT_TRUE(captured);
+}
+
+// The land a tower takes when manned holds an unmanned tower of the enemy:
+// that one is destroyed, its crush recomputes the land around it, and the
+// land is the manned tower's area and nothing more, near the map's corner
+// too.
+TEST_F(MilitaryRoleTest, AMannedTowerDestroysAnUnmannedEnemyTowerOnTheLandItTakes)
+{
+    CWarningScope texts({});
+    Own(4, 4, 60, 60, 0);
+    Own(4, 4, 30, 60, 1);
+    Own(31, 4, 60, 60, 2);
+    s_cTiling.Done();
+    Build();
+    constexpr int kAx = 8, kAy = 8;
+    CBuilding* own = Tower(kAx, kAy);
+    CBuilding* enemy = Tower(34, 16, 2);
+    ASSERT_TRUE(own && enemy);
+    std::vector<int> before(64 * 64);
+    for (int i = 0; i < 64 * 64; ++i)
+        before[static_cast<size_t>(i)] = g_cWorld.OwnerId(i);
+    std::vector<uint8_t> area(64 * 64, 0);
+    int size = 0, radius = 0;
+    CWorldManager::GetBuildingInfluenceInfo(kTower, size, radius);
+    for (int k = 0; k <= size; ++k) {
+        const SSpiralOffset& o = CSpiralOffsets::m_sOffsets[k];
+        const int x = kAx + o.dx, y = kAy + o.dy;
+        if (x >= 1 && x <= 62 && y >= 1 && y <= 62)
+            area[static_cast<size_t>(Idx(x, y))] = 1;
+    }
+    ASSERT_TRUE(area[static_cast<size_t>(Idx(34, 16))]);
+    Inside(own, 29);
+    EXPECT_TRUE(enemy->IsKilled());
+    EXPECT_FALSE(own->IsKilled());
+    int wrong = 0;
+    for (int i = 0; i < 64 * 64; ++i) {
+        const bool in = area[static_cast<size_t>(i)];
+        wrong += g_cWorld.OwnerId(i) != (in ? 1 : before[static_cast<size_t>(i)]) ||
+                 ((g_cWorld.Flags(i) & WORLD_FLAG_TOWER_AREA) != 0) != in;
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(MilitaryRoleTest, AZoviVurudUnitDestroysAnEmptyTower)
@@ -369,12 +421,14 @@ TEST_F(MilitaryRoleTest, ACastleShowsBothImagesItsSmokeRowSoldiersAndBanner)
     CWarningScope texts({});
     CNamingGfx gfx;
     g_pGfxManager = &gfx;
+    for (auto& race : m_cTable.m_aInfos)
+        race[kCastle].m_iMiniFlagX = 7;
     CBuilding* b = Tower(kX, kY, 1, kCastle);
     ASSERT_NE(dynamic_cast<CCastleRole*>(b->Role()), nullptr);
     EXPECT_EQ(b->Role()->GetBuildingRole(), CCastleRole::kKind);
     CSoldierUnit* u = Inside(b, 29);
-    Mil(b).SetEffectDisplay(60);
-    Mil(b).SetEffectDisplay(60);
+    Mil(b).SetEffectDisplay(HitPoints(kCastle) * 60 / 100);
+    Mil(b).SetEffectDisplay(HitPoints(kCastle) * 60 / 100);
     SGfxObjectInfo info;
     b->Role()->FillGfxInfo(b, info);
     EXPECT_EQ(info.m_sMainFrame.m_iSprite, kCastle);
@@ -409,7 +463,7 @@ TEST_F(MilitaryRoleTest, DrawingChangesNoStateTheSmokeStepsWithTheLogicRound)
         CBuilding* b = Tower(type == kCastle ? kX + 12 : kX, kY, 1, type);
         Run(kFirst);
         CMilitaryBuildingRole& r = Mil(b);
-        r.SetEffectDisplay(60);
+        r.SetEffectDisplay(HitPoints(type) * 60 / 100);
         ASSERT_TRUE(r.m_bSmokeShown);
         const std::vector<uint8_t> before = Stored(r);
         for (int frame = 0; frame < 3; ++frame) {
@@ -431,8 +485,9 @@ TEST_F(MilitaryRoleTest, StoredFormsRoundTripOldVersionsLoadAndDamagedOnesThrow)
     Inside(b, 29);
     Inside(b, 33);
     CMilitaryBuildingRole& r = Mil(b);
-    r.SetEffectDisplay(60);
+    r.SetEffectDisplay(HitPoints() * 60 / 100);
     r.m_vThrowOut = {7, 9};
+    const size_t places = Info().m_uPlaceCount;
     const auto load = [](const std::vector<uint8_t>& bytes, int kind) {
         CJ6MemChunk in;
         in.InitLoadData(bytes.data(), static_cast<unsigned int>(bytes.size()));
@@ -444,7 +499,7 @@ TEST_F(MilitaryRoleTest, StoredFormsRoundTripOldVersionsLoadAndDamagedOnesThrow)
     EXPECT_EQ(Stored(*loaded), bytes);
     loaded->PostLoadInit(b);
     // The version word: after it 6 + 2 + 2 bytes, reserved 4, smoke 9, the lists.
-    const size_t lists = 4 + 2 * 2 + 4 + 2 * 6;
+    const size_t lists = 4 + 2 * 2 + 4 + 2 * places;
     const size_t at = bytes.size() - lists - 9 - 4 - 10 - 4;
     ASSERT_EQ(bytes[at], 3);
     for (uint8_t version : {0, 4}) {
@@ -471,11 +526,11 @@ TEST_F(MilitaryRoleTest, StoredFormsRoundTripOldVersionsLoadAndDamagedOnesThrow)
     // Places that are not the record's count are refused after the load.
     std::vector<uint8_t> fewer = bytes;
     fewer.resize(fewer.size() - 2);
-    PutLE32(fewer, fewer.size() - 4 - 2 * 5, 5);
-    auto five = load(fewer, CMilitaryBuildingRole::kKind);
-    EXPECT_THROW(five->PostLoadInit(b), CJ6InvalidMapException);
+    PutLE32(fewer, fewer.size() - 4 - 2 * (places - 1), static_cast<uint32_t>(places - 1));
+    auto fewerPlaces = load(fewer, CMilitaryBuildingRole::kKind);
+    EXPECT_THROW(fewerPlaces->PostLoadInit(b), CJ6InvalidMapException);
     std::vector<uint8_t> many = bytes;
-    PutLE32(many, many.size() - 4 - 2 * 6, 40000);
+    PutLE32(many, many.size() - 4 - 2 * places, 40000);
     EXPECT_THROW(load(many, CMilitaryBuildingRole::kKind), CJ6InvalidMapException);
     // The castle stores the same form under its own class.
     CBuilding* c = Tower(kX + 12, kY, 1, kCastle);

@@ -34,7 +34,8 @@ TEST_F(MilitarySeamsTest, AMapsStartTowerGetsItsSoldiers)
     EXPECT_EQ(role.m_uComingMelee, 0);
     EXPECT_TRUE(role.m_bWorkerInside);
     EXPECT_EQ(m_cSoldiers.m_iAdded, 3);
-    const auto* bowman = CMapObjectMgr::GetEntity(role.m_vPlaces[3]);
+    ASSERT_GE(Info().m_iFirstPlaceB, 0);
+    const auto* bowman = CMapObjectMgr::GetEntity(role.m_vPlaces[static_cast<size_t>(Info().m_iFirstPlaceB)]);
     ASSERT_NE(bowman, nullptr) << "the best bowman above the door";
     EXPECT_EQ(bowman->m_uType, 33);
     EXPECT_TRUE(bowman->m_uFlags & ENTITY_FLAG_NOT_IN_LAYER);

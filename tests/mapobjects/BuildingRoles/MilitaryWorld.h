@@ -1,10 +1,10 @@
 #pragma once
-// The economy world with guard towers: records of a small tower (three
-// melee places, then three ranged ones of which the first is above the door),
-// a castle, and a Homling manager double that knows the soldier types'
-// kinds, sends the nearest idle soldier of a type within the limit (it
-// walks in on its next update: the tower's HomlingEnter), makes door units
-// and tower-soldier roles that record SetTowerInfo, and counts the rest.
+// The economy world with guard towers: the building writer's small and big
+// guard towers and castle, and a Homling manager double that knows the
+// soldier types' kinds, sends the nearest idle soldier of a type within the
+// limit (it walks in on its next update: the tower's HomlingEnter), makes
+// door units and tower-soldier roles that record SetTowerInfo, and counts
+// the rest.
 #include <algorithm>
 #include <array>
 #include <map>
@@ -163,11 +163,9 @@ public:
 
 class MilitaryWorld : public WorkerWorld {
 protected:
-    // The towers' tests keep records of their own.
-    bool WrittenRecords() const override { return false; }
     static constexpr int kTower = BUILDING_GUARDTOWERSMALL;
+    static constexpr int kBigTower = BUILDING_GUARDTOWERBIG;
     static constexpr int kCastle = BUILDING_CASTLE;
-    static constexpr int kHitPoints = 100;
 
     void SetUp() override
     {
@@ -176,8 +174,6 @@ protected:
         CScriptedHomling::s_pBehaviour = &Walk;
         CScriptedHomling::s_pTakeEvent = nullptr;
         CWarMap::Init();
-        TowerRecord(kTower, CMilitaryBuildingRole::kKind);
-        TowerRecord(kCastle, CCastleRole::kKind);
         // Players 1 and 2 are enemies, each its own ally and team.
         m_aAlliances = std::to_array(CAlliances::m_sData);
         for (int p = 1; p <= 2; ++p) {
@@ -192,26 +188,17 @@ protected:
         CWarMap::Done();
         WorkerWorld::TearDown();
     }
-    // Melee places 0 to 2, ranged 3 (above the door) to 5; the door below.
-    void TowerRecord(int type, int kind)
+    // The Roman record of the type, as player 1's towers read it.
+    const SBuildingInfos& Info(int type = kTower) const { return m_cTable.m_aInfos[0][type]; }
+    int HitPoints(int type = kTower) const { return Info(type).m_uHitPoints; }
+    // The index of the record's n-th place of the kind (0 melee, 1 ranged).
+    int PlaceOf(int type, int kind, int n) const
     {
-        for (int race = 0; race < IBuildingInfoTable::kRaces; ++race) {
-            SBuildingInfos& r = m_cTable.m_aInfos[race][type];
-            r.m_uRoleKind = static_cast<uint8_t>(kind);
-            r.m_uHitPoints = kHitPoints;
-            r.m_iDoorDX = 0;
-            r.m_iDoorDY = 2;
-            r.m_iEnsignDX = 1;
-            r.m_iEnsignDY = 3;
-            r.m_iMiniFlagX = 7;
-            r.m_iMiniFlagY = -40;
-            r.m_uPlaceCount = 6;
-            r.m_uPlaceCountA = 3;
-            r.m_uPlaceCountB = 3;
-            r.m_iFirstPlaceB = 3;
-            for (int i = 0; i < 6; ++i)
-                r.m_aPlaces[i] = {10 * i, -5 * i, static_cast<uint8_t>(i % 6), static_cast<uint8_t>(i >= 3 ? 1 : 0)};
-        }
+        const SBuildingInfos& r = Info(type);
+        for (int i = 0; i < r.m_uPlaceCount; ++i)
+            if ((r.m_aPlaces[i].m_uKind != 0) == (kind != 0) && n-- == 0)
+                return i;
+        return -1;
     }
     static void Walk(CScriptedHomling& u)
     {

@@ -17,7 +17,7 @@ protected:
     {
         Temple(20, 20);
         CBuilding* f = Farm(kFx, kFy);
-        DarkArea(HalfX(f->m_iWorkingAreaPos), HalfY(f->m_iWorkingAreaPos), kFarmRadius + 1);
+        DarkArea(HalfX(f->m_iWorkingAreaPos), HalfY(f->m_iWorkingAreaPos), FarmRadius() + 1);
         return f;
     }
     static int HalfX(int32_t p) { return p & 0xFFFF; }
@@ -143,11 +143,16 @@ TEST_F(MushroomFarmRoleTest, TheFillPictureShowsNothingAtStageZeroElseFrameStage
 {
     CBuilding* f = WorkingFarm();
     CDarkMushroomFarmRole& r = *FarmRole(f);
+    // The record's animation of the fill state (2).
+    int fill = 0;
+    for (const SJobAnim& a : m_cTable.m_aInfos[3][CDarkTribe::kFarmType].m_aJobAnims)
+        fill = a.m_iAnimation && a.m_uState == 2 ? a.m_iAnimation : fill;
+    ASSERT_NE(fill, 0);
     SGfxObjectInfo info;
     for (int stage : {0, 1, 3}) {
         r.m_iStage = stage;
         r.FillGfxInfo(f, info);
-        EXPECT_EQ(r.m_aAnimFrames[2].m_iAnimation, stage ? 13 : 0) << stage;
+        EXPECT_EQ(r.m_aAnimFrames[2].m_iAnimation, stage ? fill : 0) << stage;
         if (stage)
             EXPECT_EQ(r.m_aAnimFrames[2].m_iFrame, stage - 1);
     }

@@ -1,5 +1,6 @@
 // The healer's hut: who on its flag is treated, the call of wounded units
-// in its working area and the pause after it, and the stored form.
+// in its working area and the pause after it, and the stored form; the
+// forester's cycle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 
 #include "WorkerWorld.h"
 #include "baselib/QWException.h"
+#include "logic/IDecoObjMgr.h"
+#include "mapobjects/BuildingRoles/CSearchRoutines.h"
 #include "mapobjects/BuildingRoles/CSimpleBuildingRole.h"
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/EntityFlags.h"
@@ -16,6 +19,20 @@
 #include "world/SpiralOffsets.h"
 
 namespace {
+
+// Any free element has room for a tree, any ground takes the one tree type;
+// the places reserved for it are noted.
+class CPlantingDecoMgr : public IDecoObjMgr {
+public:
+    static constexpr int kTree = 9;
+    bool IsGeologistSign(int) override { return false; }
+    void Rod(int) override {}
+    void Clear() override {}
+    bool IsAddDecoObjOk(int, int, int, bool, int) override { return true; }
+    int GetObjectType(int, int, int) override { return kTree; }
+    void SetFlagsForObject(int x, int y, int type) override { m_vReserved.push_back({x, y, type}); }
+    std::vector<std::array<int, 3>> m_vReserved;
+};
 
 class SimpleRoleTest : public WorkerWorld {
 protected:
@@ -35,6 +52,7 @@ protected:
     }
     void TearDown() override
     {
+        g_pDecoObjMgr = nullptr;
         std::copy(m_aAlliances.begin(), m_aAlliances.end(), std::begin(CAlliances::m_sData));
         WorkerWorld::TearDown();
     }
@@ -158,6 +176,33 @@ TEST_F(SimpleRoleTest, TheStoredFormRoundTripsAndRefusesOtherVersions)
         c.InitLoadData(bad.data(), static_cast<unsigned int>(bad.size()));
         EXPECT_THROW(delete CBuildingMgr::LoadBuildingRole(c, CSimpleBuildingRole::kKind), CJ6InvalidMapException)
             << int(version);
+    }
+}
+
+// The forester back at t: with delay 2 he is sent to plant at t + 81, the
+// tree reserved where the search found room for it.
+TEST_F(SimpleRoleTest, AForestersNextPlantingComesAfterThePauseOfItsDelay)
+{
+    CPlantingDecoMgr deco;
+    g_pDecoObjMgr = &deco;
+    const int worker = WorkerOf(BUILDING_FORESTERHUT);
+    m_cHomlings.m_mInfos[{0, worker}].m_vSearch = {{SEARCH_TREE, 0, 0}, {SEARCH_TREE_SEED_POS, 0, 0}};
+    Take(BUILDING_FORESTERHUT, 2);
+    CBuilding* b = Finished(kX, kY, BUILDING_FORESTERHUT);
+    ASSERT_NE(Role(b), nullptr);
+    Idle(worker, kX + 6, kY + 6);
+    Run(400);
+    ASSERT_GE(m_vReturnTicks.size(), 3u);
+    ASSERT_GE(m_vJobTicks.size(), 3u);
+    for (size_t i = 1; i < 3; ++i)
+        EXPECT_EQ(m_vJobTicks[i] - m_vReturnTicks[i], 81) << i;
+    ASSERT_EQ(deco.m_vReserved.size(), m_vJobs.size());
+    for (size_t i = 0; i < m_vJobs.size(); ++i) {
+        const CEntityEvent& e = m_vJobs[i];
+        EXPECT_EQ(e.m_iType, EntityEventType::kWorkAtPlace) << i;
+        EXPECT_EQ(e.m_iParam3, CPlantingDecoMgr::kTree) << i;
+        EXPECT_EQ(deco.m_vReserved[i], (std::array<int, 3>{e.m_iParam4 & 0xFFFF, e.m_iParam4 >> 16, CPlantingDecoMgr::kTree}))
+            << i;
     }
 }
 

@@ -18,20 +18,36 @@ namespace {
 class TempleRoleTest : public WorkerWorld {
 protected:
     static constexpr int kX = 30, kY = 30;
-    static constexpr int kOffering = 20;
+    static constexpr int kOffering = GOOD_WINE;
 
+    // The writer writes no temples: records of its making (role, priest,
+    // the small one's offering pile and job), read as the game reads them.
+    void Records() override
+    {
+        buildinginfo::SRecord small = buildinginfo::BuildingRecord("BUILDING_SMALLTEMPLE", "HOUSE_KIND_SMALLTEMPLE", 3, 3);
+        small.worker = "HOMLING_PRIEST";
+        small.piles = {{2, 1, "GOOD_WINE", 1}};
+        small.products = {"JOB_PRIEST_WORK"};
+        buildinginfo::SRecord big = buildinginfo::BuildingRecord("BUILDING_BIGTEMPLE", "HOUSE_KIND_BIGTEMPLE", 4, 4);
+        big.worker = "HOMLING_PRIEST";
+        std::vector<buildinginfo::SRaceBlock> blocks;
+        for (int race = 0; race < 3; ++race)
+            blocks.push_back({race, {small, big}});
+        buildinginfo::FillFromWriter(m_cTable, blocks);
+    }
     CBuilding* SmallTemple(int delay)
     {
-        Record(BUILDING_SMALLTEMPLE, CSmallTempleRole::kKind, delay, {{kOffering, 1, 2, 1}});
+        Take(BUILDING_SMALLTEMPLE, delay);
         CBuilding* b = Finished(kX, kY, BUILDING_SMALLTEMPLE);
-        Idle(kWorker, 34, 30);
+        Idle(Worker(), 34, 30);
         return b;
     }
     CBuilding* BigTemple(int delay)
     {
-        Record(BUILDING_BIGTEMPLE, CBigTempleRole::kKind, delay, {});
+        Take(BUILDING_BIGTEMPLE, delay);
         return Finished(kX, kY, BUILDING_BIGTEMPLE);
     }
+    int Worker() const { return WorkerOf(BUILDING_SMALLTEMPLE); }
     static CSmallTempleRole* Small(CBuilding* b) { return dynamic_cast<CSmallTempleRole*>(b->Role()); }
     static CBigTempleRole* Big(CBuilding* b) { return dynamic_cast<CBigTempleRole*>(b->Role()); }
     static CPile* Offering(CBuilding* b) { return CPileMgr::PileAt(Small(b)->m_uOfferingPile); }
@@ -62,7 +78,7 @@ TEST_F(TempleRoleTest, TheOfferingPileIsLockedFromSendToReturn)
     while (m_vJobs.empty() && m_uTick < 200)
         Run(1);
     ASSERT_EQ(m_vJobs.size(), 1u);
-    EXPECT_EQ(m_vJobs[0].m_iParam3, 7);
+    EXPECT_EQ(m_vJobs[0].m_iParam3, m_cTable.m_aInfos[0][BUILDING_SMALLTEMPLE].m_vProducts.at(0));
     EXPECT_TRUE(Offering(b)->m_uFlags & RoleWork::kPileLocked);
     while (m_vReturnTicks.size() < 2 && m_uTick < 400)  // the first entry, then the offering
         Run(1);
@@ -100,7 +116,7 @@ TEST_F(TempleRoleTest, TheDialogShowsTheOfferingAndTheMana)
     EXPECT_EQ(r.m_uSwitchedOn, 1);
     EXPECT_EQ(r.m_uConstant, 1);
     EXPECT_EQ(r.m_uWorkerPresent, 1);
-    EXPECT_EQ(r.m_iWorkerType, kWorker);
+    EXPECT_EQ(r.m_iWorkerType, Worker());
     EXPECT_EQ(r.m_uOfferingGood, kOffering);
     EXPECT_EQ(r.m_uOfferingAmount, 2);
     EXPECT_EQ(r.m_iMana, 17);
@@ -115,7 +131,7 @@ TEST_F(TempleRoleTest, ABigTempleGivesItsManaOnceAndTenPriestsOnePer31Ticks)
     EXPECT_EQ(m_cHomlings.m_iAddedAtDoor, 1);
     Run(31 * 2);
     EXPECT_EQ(m_cHomlings.m_iAddedAtDoor, 3);
-    EXPECT_EQ(m_cHomlings.m_iAddedType, kWorker);
+    EXPECT_EQ(m_cHomlings.m_iAddedType, WorkerOf(BUILDING_BIGTEMPLE));
     Run(31 * 20);
     EXPECT_EQ(m_cHomlings.m_iAddedAtDoor, CBigTempleRole::kPriests);
     EXPECT_EQ(Big(b)->m_uSent, CBigTempleRole::kPriests);

@@ -246,7 +246,7 @@ TEST_F(TradingRoleTest, ASelectedBuildingMarksItsRouteAndDeselectingFreesEveryNo
     EXPECT_EQ(t.m_bRouteShown, 1);
     EXPECT_GT(g_cWorld.m_pIcons->Entries(), 20u);
     // Ensign to ensign, and on to the other building.
-    EXPECT_EQ(g_cWorld.m_pIcons->Get(16, 23), CWorldManager::kIconTradeRoute);
+    EXPECT_EQ(g_cWorld.m_pIcons->Get(a->m_iEnsignPos & 0xFFFF, a->m_iEnsignPos >> 16), CWorldManager::kIconTradeRoute);
     EXPECT_EQ(g_cWorld.m_pIcons->Get(40, 20), CWorldManager::kIconTradeRoute);
     a->m_uFlags &= ~CBuilding::kFlagSelected;
     t.LogicUpdate(a);

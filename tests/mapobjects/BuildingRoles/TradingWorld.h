@@ -1,10 +1,11 @@
 #pragma once
-// The economy world with ports and marketplaces (six trade piles each, the
-// ensign below, a marketplace without a worker) and a donkey double: a
-// scripted unit of type 60 that keeps its trip (job, departure, target,
-// neutral mode and leg) and up to 16 goods in two slots, walks straight to the
-// ensign of the building an event 10 names or of its target when told to
-// go on, and tells the building of its arrival as the donkey role does.
+// The economy world with the building writer's ports and marketplaces (six
+// trade piles each instead of its two; the marketplace has no worker) and a
+// donkey double: a scripted unit of type 60 that keeps its trip (job,
+// departure, target, neutral mode and leg) and up to 16 goods in two slots,
+// walks straight to the ensign of the building an event 10 names or of its
+// target when told to go on, and tells the building of its arrival as the
+// donkey role does.
 #include <algorithm>
 
 #include "WorkerWorld.h"
@@ -204,17 +205,13 @@ protected:
         TradeDonkeyOf() = nullptr;
         WorkerWorld::TearDown();
     }
+    // The writer's marketplace and port with six trade piles each.
     void Records() override
     {
         std::initializer_list<SPileDef> piles = {{0, 4, -2, 5}, {0, 4, -1, 5}, {0, 4, 0, 5},
                                                  {0, 4, 1, 5},  {0, 4, 2, 5},  {0, 4, 3, 5}};
-        Record(BUILDING_MARKETPLACE, CTradingBuildingRole::kKind, 0, piles);
-        Record(BUILDING_PORT, CTradingBuildingRole::kKind, 0, piles);
-        for (auto& race : m_cTable.m_aInfos) {
-            race[BUILDING_MARKETPLACE].m_iWorkerType = 0;
-            race[BUILDING_PORT].m_iVehicleDX = 0;
-            race[BUILDING_PORT].m_iVehicleDY = -3;
-        }
+        Piles(BUILDING_MARKETPLACE, piles);
+        Piles(BUILDING_PORT, piles);
     }
     CBuilding* Market(int x, int y, int player = 1) { return Finished(x, y, BUILDING_MARKETPLACE, player); }
     CBuilding* Port(int x, int y, int player = 1) { return Finished(x, y, BUILDING_PORT, player); }

@@ -21,7 +21,6 @@
 
 class WorkerWorld : public EconomyWorld {
 protected:
-    static constexpr int kWorker = 20;
     enum EJob : int32_t { IDLE = 0, COMING, WORKING };
 
     void SetUp() override
@@ -34,15 +33,12 @@ protected:
         CScriptedHomling::s_pOnEvent = &OnEvent;
         Own(4, 4, 60, 60, 1);
         // The building writer's records, as the game reads them.
-        if (WrittenRecords())
-            buildinginfo::FillFromWriter(m_cTable, buildinginfo::WorkingBuildingInfo());
+        buildinginfo::FillFromWriter(m_cTable, buildinginfo::WorkingBuildingInfo());
         Records();
         Build();
     }
     // Records the sectors read when they are made (before the tiling).
     virtual void Records() {}
-    // False for the worlds whose tests keep records of their own.
-    virtual bool WrittenRecords() const { return true; }
     void TearDown() override
     {
         delete g_pLogic;
@@ -73,32 +69,6 @@ protected:
     }
     // The Homling type the type's record employs: the worker double's.
     int WorkerOf(int type) const { return m_cTable.m_aInfos[0][type].m_iWorkerType; }
-    // A record of every race for the type, made here for the roles the
-    // writer writes none of (the military, temple, trade and Zovi Vurud
-    // tests'): role kind, worker, delay, one job list, the ensign below, and
-    // piles (good, role kind, dx, dy).
-    void Record(int type, int kind, int delay, std::initializer_list<SPileDef> piles)
-    {
-        for (int race = 0; race < IBuildingInfoTable::kRaces; ++race) {
-            SBuildingInfos& r = m_cTable.m_aInfos[race][type];
-            r.m_uRoleKind = static_cast<uint8_t>(kind);
-            r.m_iWorkerType = kWorker;
-            r.m_uProductionDelay = static_cast<uint8_t>(delay);
-            r.m_vProducts = {7};
-            r.m_iEnsignDX = 0;
-            r.m_iEnsignDY = 3;
-            r.m_iDoorDX = 0;
-            r.m_iDoorDY = 2;
-            r.m_iPileCount = 0;
-            for (const SPileDef& d : piles) {
-                SPileInfo& p = r.m_aPiles[r.m_iPileCount++];
-                p.m_uGood = static_cast<uint8_t>(d.good);
-                p.m_uRoleKind = static_cast<uint8_t>(d.kind);
-                p.m_iDX = static_cast<int8_t>(d.dx);
-                p.m_iDY = static_cast<int8_t>(d.dy);
-            }
-        }
-    }
     // One tick of the logic (booked updates) and the sector manager.
     void Run(int ticks)
     {

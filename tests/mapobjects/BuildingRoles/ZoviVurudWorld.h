@@ -1,6 +1,7 @@
 #pragma once
 // The worker world with a Zovi Vurud player 1 and a Roman enemy player 2:
-// the dark temple (type 50) and mushroom farm (type 49) records, an AI
+// the building writer's dark temple (type 50) and mushroom farm (type 49)
+// records, an AI
 // root double that names the units' mana costs and counts mana spheres,
 // decorations as plain entities in the object layer (a double of the
 // decoration manager with one green-dark pair, tree 1 and dark tree 23),
@@ -153,12 +154,8 @@ public:
 
 class ZoviVurudWorld : public WorkerWorld {
 protected:
-    // The dark tribe's tests keep records of their own.
-    bool WrittenRecords() const override { return false; }
     static constexpr int kDark = 1, kEnemy = 2;
     static constexpr int kFarmer = 53, kServant = 55, kGardener = 52, kShaman = 54, kSword = 29, kBow = 32;
-    static constexpr int kFarmRadius = 4;
-    static constexpr int kFillFrames = 5;
 
     void SetUp() override
     {
@@ -182,17 +179,6 @@ protected:
     {
         CPlayerManager::m_cPlayerInfos[kDark].m_iRace = 3;
         CPlayerManager::m_cPlayerInfos[kEnemy].m_iRace = 0;
-        Record(CDarkTribe::kTempleType, CDarkTempleRole::kKind, 0, {});
-        Record(CDarkTribe::kFortressType, CDarkTempleRole::kKind, 0, {});
-        Record(CDarkTribe::kFarmType, CDarkMushroomFarmRole::kKind, 0, {});
-        for (int race = 0; race < IBuildingInfoTable::kRaces; ++race) {
-            SBuildingInfos& f = m_cTable.m_aInfos[race][CDarkTribe::kFarmType];
-            f.m_iWorkerType = kFarmer;
-            f.m_iWorkingRadius = kFarmRadius;
-            f.m_aJobAnims[0] = {11, 0, 2, 0, 0, 0, 0};
-            f.m_aJobAnims[1] = {12, 1, 2, 0, 0, 0, 0};
-            f.m_aJobAnims[2] = {13, 2, 2, kFillFrames, 0, 0, 0};
-        }
     }
     void TearDown() override
     {
@@ -204,7 +190,9 @@ protected:
         WorkerWorld::TearDown();
     }
 
-    CBuilding* Temple(int x = 20, int y = 20, int player = kDark)
+    // The working radius of the writer's mushroom farm.
+    int FarmRadius() const { return m_cTable.m_aInfos[3][CDarkTribe::kFarmType].m_iWorkingRadius; }
+        CBuilding* Temple(int x = 20, int y = 20, int player = kDark)
     {
         return Finished(x, y, CDarkTribe::kTempleType, player);
     }
