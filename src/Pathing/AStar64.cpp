@@ -34,11 +34,13 @@ constexpr int s_iDirPen[6] = {0, 1, 2, 3, 3, 2};
 uint32_t s_uVisited[8192 / 32];
 uint32_t s_uClosed[8192];
 
+// An entry's cost so far is its cell's recorded cost: a cell's entry and
+// its record change together.
 struct SOpenEntry {
     uint32_t key;
-    uint32_t payload;  // cost (24 bits) | low 8 bits of the cell << 24
+    uint32_t cell;
 };
-int CellOf(const SOpenEntry& e) { return static_cast<int>((e.key & 0xFF) << 8 | e.payload >> 24); }
+int CellOf(const SOpenEntry& e) { return static_cast<int>(e.cell); }
 
 // The heap holds at most one entry per cell: an improved cell's entry is
 // removed before the new one goes in.
@@ -75,7 +77,7 @@ uint32_t KeyOf(uint32_t cost, int cell)
 
 void Push(uint32_t cost, int cell)
 {
-    s_cOpen.Push({KeyOf(cost, cell), cost | static_cast<uint32_t>(cell & 0xFF) << 24});
+    s_cOpen.Push({KeyOf(cost, cell), static_cast<uint32_t>(cell)});
 }
 
 void Remove(int cell)
@@ -141,11 +143,34 @@ struct SPointerRules {
     static int Cost(int index, int, int, int steps) { return s_pMoveCost(index, steps); }
 };
 
-// The search from the start cell, pushed and marked, to the end cell.
+// The three directions a cell reached in direction a expands, a - 1, a and
+// a + 1 (mod 6), and their turn penalties, by a (0 to 5; 8, the start's
+// mark, never expands this way).
+struct STurns {
+    uint8_t dir[9][3];
+    uint8_t penalty[9][3];
+};
+constexpr STurns s_sTurns = [] {
+    STurns t{};
+    for (int a = 0; a < 9; ++a)
+        for (int k = 0; k < 3; ++k) {
+            const int d = (a + 5 + k) % 6;
+            t.dir[a][k] = static_cast<uint8_t>(d);
+            t.penalty[a][k] = static_cast<uint8_t>(s_iDirPen[(d - a + 60) % 6]);
+        }
+    return t;
+}();
+
+// The search from the start cell, pushed and marked, to the end cell. The
+// element of a cell's neighbour is the cell's element plus the step of the
+// direction on the map.
 template <class Rules>
 int Search(CDirCache& cache)
 {
+    const int w = s_iWidth;
+    const int worldStep[6] = {1, w + 1, w, -1, -w - 1, -w};
     s_cOpen.Pop();
+    const int startWorld = WorldIndex(s_iStartPackedIdx);
     for (int d = 0; d < 6; ++d) {
         const int n = s_iStartPackedIdx + s_iY6R1X6NeighborRelPackedIndices[d];
         if (!Inside(n))
@@ -154,9 +179,10 @@ int Search(CDirCache& cache)
             s_uClosed[n] = static_cast<uint32_t>(d);
             return TraceBack(cache);
         }
-        if (!OnMap(n) || !Rules::Free(WorldIndex(n)))
+        const int wn = startWorld + worldStep[d];
+        if (!OnMap(n) || !Rules::Free(wn))
             continue;
-        uint32_t cost = 1 + static_cast<uint32_t>(Rules::Cost(WorldIndex(n), s_iX0 + CellX(n), s_iY0 + CellY(n), 0)) * 8;
+        uint32_t cost = 1 + static_cast<uint32_t>(Rules::Cost(wn, s_iX0 + CellX(n), s_iY0 + CellY(n), 0)) * 8;
         if (cost > kCostLimit)
             cost = kCostLimit;
         SetVisited(n);
@@ -168,10 +194,12 @@ int Search(CDirCache& cache)
         const int c = CellOf(top);
         s_uClosed[c] |= kClosedBit;
         const int a = static_cast<int>(s_uClosed[c] & 0x7F);
-        const uint32_t cost = top.payload & 0xFFFFFF;
+        const uint32_t cost = s_uClosed[c] >> 8;
         const uint32_t steps = cost & 7;
-        for (int k = 5; k <= 7; ++k) {
-            const int d = (a + k) % 6;
+        const uint32_t counted = cost + (steps < 7 ? 1 : 0);
+        const int wc = WorldIndex(c);
+        for (int k = 0; k < 3; ++k) {
+            const int d = s_sTurns.dir[a][k];
             const int n = c + s_iY6R1X6NeighborRelPackedIndices[d];
             if (!Inside(n))
                 continue;
@@ -179,10 +207,11 @@ int Search(CDirCache& cache)
                 s_uClosed[n] = static_cast<uint32_t>(d) | cost << 8;
                 return TraceBack(cache);
             }
-            if (!OnMap(n) || !Rules::Free(WorldIndex(n)))
+            const int wn = wc + worldStep[d];
+            if (!OnMap(n) || !Rules::Free(wn))
                 continue;
-            uint64_t next = cost + (steps < 7 ? 1 : 0) +
-                            static_cast<uint64_t>(s_iDirPen[(d - a + 6) % 6] + Rules::Cost(WorldIndex(n), s_iX0 + CellX(n), s_iY0 + CellY(n), static_cast<int>(steps))) * 8;
+            uint64_t next = counted + static_cast<uint64_t>(s_sTurns.penalty[a][k] +
+                                                            Rules::Cost(wn, s_iX0 + CellX(n), s_iY0 + CellY(n), static_cast<int>(steps))) * 8;
             if (next > kCostLimit)
                 next = kCostLimit;
             const uint32_t nextCost = static_cast<uint32_t>(next);
