@@ -18,6 +18,7 @@ int32_t s_iEndPackedIdx = 0;
 int32_t s_iStartWorldIdx = 0;
 const int32_t s_iY6R1X6NeighborRelPackedIndices[12] = {1, 129, 128, -1, -129, -128, 1, 129, 128, -1, -129, -128};
 STally s_sTally;
+SReadBox s_sReadBox;
 
 } // namespace AStar64
 
@@ -135,10 +136,20 @@ int TraceBack(CDirCache& cache)
         c += s_iY6R1X6NeighborRelPackedIndices[d + 3];
     }
     cache.Reset();
+    s_sReadBox.complete = false;
     return 0;
 }
 
+// The passability of cell n is about to be read.
+template <class Rules>
+void Reading(int n)
+{
+    if constexpr (Rules::kTracksReads)
+        s_sReadBox.Add(s_iX0 + CellX(n), s_iY0 + CellY(n));
+}
+
 struct SPointerRules {
+    static constexpr bool kTracksReads = false;
     static bool Free(int index) { return s_pIsNotBlocked(index); }
     static int Cost(int index, int, int, int steps) { return s_pMoveCost(index, steps); }
 };
@@ -180,7 +191,10 @@ int Search(CDirCache& cache)
             return TraceBack(cache);
         }
         const int wn = startWorld + worldStep[d];
-        if (!OnMap(n) || !Rules::Free(wn))
+        if (!OnMap(n))
+            continue;
+        Reading<Rules>(n);
+        if (!Rules::Free(wn))
             continue;
         uint32_t cost = 1 + static_cast<uint32_t>(Rules::Cost(wn, s_iX0 + CellX(n), s_iY0 + CellY(n), 0)) * 8;
         if (cost > kCostLimit)
@@ -208,7 +222,10 @@ int Search(CDirCache& cache)
                 return TraceBack(cache);
             }
             const int wn = wc + worldStep[d];
-            if (!OnMap(n) || !Rules::Free(wn))
+            if (!OnMap(n))
+                continue;
+            Reading<Rules>(n);
+            if (!Rules::Free(wn))
                 continue;
             uint64_t next = counted + static_cast<uint64_t>(s_sTurns.penalty[a][k] +
                                                             Rules::Cost(wn, s_iX0 + CellX(n), s_iY0 + CellY(n), static_cast<int>(steps))) * 8;
@@ -234,6 +251,7 @@ int Search(CDirCache& cache)
 int CAStar64::FindPath(int start, int target, CDirCache& cache)
 {
     cache.Reset();
+    s_sReadBox = {};
     ++s_sTally.searches;
     if (s_sTally.countRepeats)
         CountRepeat(this, start, target);

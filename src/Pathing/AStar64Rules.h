@@ -10,6 +10,8 @@
 #include "world/WorldManager.h"
 
 struct SAStar64CatapultRules {
+    // The catapult's walking object keeps its answers with what they read.
+    static constexpr bool kTracksReads = true;
     static bool Free(int index)
     {
         const unsigned int v = (*g_cWorld.m_pCatapultTileIds)[static_cast<size_t>(index)];
@@ -37,6 +39,7 @@ struct SAStar64CatapultRules {
 };
 
 struct SAStar64ShipRules {
+    static constexpr bool kTracksReads = false;
     static bool Free(int index)
     {
         return CWaterFlags::IsOpenShipWater((*g_cWorld.m_pCatapultTileIds)[static_cast<size_t>(index)]);
