@@ -65,8 +65,6 @@ void SetVisited(int c) { s_uVisited[c >> 5] |= 1u << (c & 31); }
 bool Inside(int c) { return (static_cast<uint32_t>(c) & ~kInsideMask) == 0; }
 int CellX(int c) { return c & 0x3F; }
 int CellY(int c) { return c >> 7; }
-int WorldIndex(int c) { return s_iBaseWorldIdx + CellX(c) + CellY(c) * s_iWidth; }
-bool OnMap(int c) { return CellX(c) < s_iXLimit && CellY(c) < s_iYLimit; }
 int Heuristic(int c) { return Grid::Distance(CellX(s_iEndPackedIdx) - CellX(c), CellY(s_iEndPackedIdx) - CellY(c)); }
 uint32_t KeyOf(uint32_t cost, int cell)
 {
@@ -140,18 +138,12 @@ int TraceBack(CDirCache& cache)
     return 0;
 }
 
-// The passability of cell n is about to be read.
-template <class Rules>
-void Reading(int n)
-{
-    if constexpr (Rules::kTracksReads)
-        s_sReadBox.Add(s_iX0 + CellX(n), s_iY0 + CellY(n));
-}
-
 struct SPointerRules {
     static constexpr bool kTracksReads = false;
-    static bool Free(int index) { return s_pIsNotBlocked(index); }
-    static int Cost(int index, int, int, int steps) { return s_pMoveCost(index, steps); }
+    bool Free(int index) const { return isNotBlocked(index); }
+    int Cost(int index, int, int, int steps) const { return moveCost(index, steps); }
+    IsNotBlocked isNotBlocked = s_pIsNotBlocked;
+    MoveCost moveCost = s_pMoveCost;
 };
 
 // The three directions a cell reached in direction a expands, a - 1, a and
@@ -172,77 +164,103 @@ constexpr STurns s_sTurns = [] {
     return t;
 }();
 
-// The search from the start cell, pushed and marked, to the end cell. The
-// element of a cell's neighbour is the cell's element plus the step of the
-// direction on the map.
+// The search from the start cell, pushed and marked, to the end cell. What
+// it reads on every step is held in locals: any store may alias the
+// statics (the build allows aliasing), which would be read anew after each.
+// The element of a cell's neighbour is the cell's element plus the step of
+// the direction on the map.
 template <class Rules>
-int Search(CDirCache& cache)
+int Search(const Rules& rules, CDirCache& cache)
 {
-    const int w = s_iWidth;
+    const int w = s_iWidth, base = s_iBaseWorldIdx, xLimit = s_iXLimit, yLimit = s_iYLimit;
+    const int x0 = s_iX0, y0 = s_iY0, start = s_iStartPackedIdx, end = s_iEndPackedIdx;
+    const int endX = CellX(end), endY = CellY(end);
     const int worldStep[6] = {1, w + 1, w, -1, -w - 1, -w};
+    uint32_t* const closed = s_uClosed;
+    SReadBox box = s_sReadBox;
+    auto onMap = [&](int c) { return CellX(c) < xLimit && CellY(c) < yLimit; };
+    auto read = [&](int c) {
+        if constexpr (Rules::kTracksReads)
+            box.Add(x0 + CellX(c), y0 + CellY(c));
+    };
+    auto push = [&](uint32_t cost, int c) {
+        uint32_t f = cost + 128u * static_cast<uint32_t>(Grid::Distance(endX - CellX(c), endY - CellY(c)));
+        if (f > kCostLimit)
+            f = kCostLimit;
+        s_cOpen.Push({f << 8 | static_cast<uint32_t>(c >> 8), static_cast<uint32_t>(c)});
+    };
+    auto traceBack = [&] {
+        s_sReadBox = box;
+        return TraceBack(cache);
+    };
     s_cOpen.Pop();
-    const int startWorld = WorldIndex(s_iStartPackedIdx);
+    const int startWorld = base + CellX(start) + CellY(start) * w;
     for (int d = 0; d < 6; ++d) {
-        const int n = s_iStartPackedIdx + s_iY6R1X6NeighborRelPackedIndices[d];
+        const int n = start + s_iY6R1X6NeighborRelPackedIndices[d];
         if (!Inside(n))
             continue;
-        if (n == s_iEndPackedIdx) {
-            s_uClosed[n] = static_cast<uint32_t>(d);
-            return TraceBack(cache);
+        if (n == end) {
+            closed[n] = static_cast<uint32_t>(d);
+            return traceBack();
         }
         const int wn = startWorld + worldStep[d];
-        if (!OnMap(n))
+        if (!onMap(n))
             continue;
-        Reading<Rules>(n);
-        if (!Rules::Free(wn))
+        read(n);
+        if (!rules.Free(wn))
             continue;
-        uint32_t cost = 1 + static_cast<uint32_t>(Rules::Cost(wn, s_iX0 + CellX(n), s_iY0 + CellY(n), 0)) * 8;
+        uint32_t cost = 1 + static_cast<uint32_t>(rules.Cost(wn, x0 + CellX(n), y0 + CellY(n), 0)) * 8;
         if (cost > kCostLimit)
             cost = kCostLimit;
         SetVisited(n);
-        s_uClosed[n] = static_cast<uint32_t>(d) | cost << 8;
-        Push(cost, n);
+        closed[n] = static_cast<uint32_t>(d) | cost << 8;
+        push(cost, n);
     }
     while (!s_cOpen.Empty()) {
-        const SOpenEntry top = s_cOpen.Pop();
-        const int c = CellOf(top);
-        s_uClosed[c] |= kClosedBit;
-        const int a = static_cast<int>(s_uClosed[c] & 0x7F);
-        const uint32_t cost = s_uClosed[c] >> 8;
+        const int c = CellOf(s_cOpen.Pop());
+        const uint32_t word = closed[c] | kClosedBit;
+        closed[c] = word;
+        const int a = static_cast<int>(word & 0x7F);
+        const uint32_t cost = word >> 8;
         const uint32_t steps = cost & 7;
         const uint32_t counted = cost + (steps < 7 ? 1 : 0);
-        const int wc = WorldIndex(c);
-        for (int k = 0; k < 3; ++k) {
-            const int d = s_sTurns.dir[a][k];
+        const int wc = base + CellX(c) + CellY(c) * w;
+        // Direction d with its turn penalty; true when it reached the end.
+        auto expand = [&](int d, uint32_t penalty) {
             const int n = c + s_iY6R1X6NeighborRelPackedIndices[d];
             if (!Inside(n))
-                continue;
-            if (n == s_iEndPackedIdx) {
-                s_uClosed[n] = static_cast<uint32_t>(d) | cost << 8;
-                return TraceBack(cache);
+                return false;
+            if (n == end) {
+                closed[n] = static_cast<uint32_t>(d) | cost << 8;
+                return true;
             }
             const int wn = wc + worldStep[d];
-            if (!OnMap(n))
-                continue;
-            Reading<Rules>(n);
-            if (!Rules::Free(wn))
-                continue;
-            uint64_t next = counted + static_cast<uint64_t>(s_sTurns.penalty[a][k] +
-                                                            Rules::Cost(wn, s_iX0 + CellX(n), s_iY0 + CellY(n), static_cast<int>(steps))) * 8;
+            if (!onMap(n))
+                return false;
+            read(n);
+            if (!rules.Free(wn))
+                return false;
+            uint64_t next = counted + static_cast<uint64_t>(penalty + static_cast<uint32_t>(rules.Cost(wn, x0 + CellX(n), y0 + CellY(n), static_cast<int>(steps)))) * 8;
             if (next > kCostLimit)
                 next = kCostLimit;
             const uint32_t nextCost = static_cast<uint32_t>(next);
             if (Visited(n)) {
-                if ((s_uClosed[n] >> 8) <= nextCost)
-                    continue;
-                if (!(s_uClosed[n] & kClosedBit) && !s_cOpen.Empty())
+                if ((closed[n] >> 8) <= nextCost)
+                    return false;
+                if (!(closed[n] & kClosedBit) && !s_cOpen.Empty())
                     Remove(n);
             }
             SetVisited(n);
-            s_uClosed[n] = static_cast<uint32_t>(d) | nextCost << 8;
-            Push(nextCost, n);
-        }
+            closed[n] = static_cast<uint32_t>(d) | nextCost << 8;
+            push(nextCost, n);
+            return false;
+        };
+        const uint8_t* dir = s_sTurns.dir[a];
+        const uint8_t* penalty = s_sTurns.penalty[a];
+        if (expand(dir[0], penalty[0]) || expand(dir[1], penalty[1]) || expand(dir[2], penalty[2]))
+            return traceBack();
     }
+    s_sReadBox = box;
     return 0;
 }
 
@@ -283,8 +301,8 @@ int CAStar64::FindPath(int start, int target, CDirCache& cache)
 
     // The hot kinds' rules run inline; any other through its pointers.
     if (s_pIsNotBlocked == &CAStar64Catapult::IsNotBlocked && s_pMoveCost == &CAStar64Catapult::MoveCosts)
-        return Search<SAStar64CatapultRules>(cache);
+        return Search(SAStar64CatapultRules(), cache);
     if (s_pIsNotBlocked == &CAStar64Ship::IsNotBlocked && s_pMoveCost == &CAStar64Ship::MoveCosts)
-        return Search<SAStar64ShipRules>(cache);
-    return Search<SPointerRules>(cache);
+        return Search(SAStar64ShipRules(), cache);
+    return Search(SPointerRules(), cache);
 }

@@ -14,6 +14,8 @@
 
 #include "Pathing/DirCache.h"
 
+struct SAStar64CatapultRules;
+
 class CCatapultRouteMemo {
 public:
     // With the same ends as the kept search and every element it read
@@ -29,7 +31,7 @@ public:
 private:
     // What the catapult rules read of an element: passable in the catapult
     // tiling (bit 0), holding a small id 1 to 7 (bit 1).
-    static uint8_t Inputs(int index);
+    static uint8_t Inputs(const SAStar64CatapultRules& rules, int index);
 
     bool m_bValid = false;
     int m_iFrom = 0, m_iTo = 0, m_iFound = 0;
