@@ -142,8 +142,8 @@ struct SPointerRules {
     static constexpr bool kTracksReads = false;
     bool Free(int index) const { return isNotBlocked(index); }
     int Cost(int index, int, int, int steps) const { return moveCost(index, steps); }
-    IsNotBlocked isNotBlocked = s_pIsNotBlocked;
-    MoveCost moveCost = s_pMoveCost;
+    AStar64::IsNotBlocked isNotBlocked = s_pIsNotBlocked;
+    AStar64::MoveCost moveCost = s_pMoveCost;
 };
 
 // The three directions a cell reached in direction a expands, a - 1, a and
@@ -304,5 +304,7 @@ int CAStar64::FindPath(int start, int target, CDirCache& cache)
         return Search(SAStar64CatapultRules(), cache);
     if (s_pIsNotBlocked == &CAStar64Ship::IsNotBlocked && s_pMoveCost == &CAStar64Ship::MoveCosts)
         return Search(SAStar64ShipRules(), cache);
+    if (s_pIsNotBlocked == &CAStar64Normal::IsNotBlocked && s_pMoveCost == &CAStar64Normal::MoveCosts)
+        return Search(SAStar64NormalRules(), cache);
     return Search(SPointerRules(), cache);
 }

@@ -11,7 +11,25 @@
 #include "Pathing/AStar64.h"
 #include "world/HexPoints.h"
 #include "world/WaterFlags.h"
+#include "world/WorldFlags.h"
 #include "world/WorldManager.h"
+
+struct SAStar64NormalRules {
+    static constexpr bool kTracksReads = false;
+
+    bool Free(int index) const { return !(flags[index] & WORLD_FLAG_BLOCKED); }
+    int Cost(int index, int, int, int steps) const
+    {
+        const int cls = MoveCost(walkWear[index]);
+        const int ground = ((cls | 2) + 2) * 4;
+        // Only an element holding an object can hold a people unit.
+        return steps < 7 && objectIds[index] != 0 ? ground + CAStar64Normal::UnitSurcharge(index, steps) : ground;
+    }
+
+    const uint8_t* flags = g_cWorld.m_pFlags->m_pData;
+    const uint8_t* walkWear = g_cWorld.m_pWalkWear->m_pData;
+    const uint16_t* objectIds = g_cWorld.m_pMapObjectIds->m_pData;
+};
 
 struct SAStar64CatapultRules {
     // The catapult's walking object keeps its answers with what they read.
