@@ -84,13 +84,6 @@ void BM_Carts1000(benchmark::State& state)
     state.counters["carts"] = carts;
     times.Report(state, 1.25);
 }
-BENCHMARK(BM_Carts1000)
-    ->ArgName("reuse")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->DisplayAggregatesOnly(true);
+BENCHMARK(BM_Carts1000)->ArgName("reuse")->Arg(0)->Arg(1)->Apply(bench::OneRunFiveTimes);
 
 } // namespace

@@ -90,13 +90,6 @@ void BM_Fighting2000(benchmark::State& state)
     state.counters["replayed_searches"] = static_cast<double>(AStar64::s_sTally.replays);
     times.Report(state, 1.25);
 }
-BENCHMARK(BM_Fighting2000)
-    ->ArgName("reuse")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->DisplayAggregatesOnly(true);
+BENCHMARK(BM_Fighting2000)->ArgName("reuse")->Arg(0)->Arg(1)->Apply(bench::OneRunFiveTimes);
 
 } // namespace
