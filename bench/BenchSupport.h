@@ -2,7 +2,7 @@
 // What the game benchmarks share: the thread's CPU time (on a loaded
 // machine the wall clock counts the other programs' turns as well), a
 // fresh folder under TMPDIR (or /tmp) for the data and maps they write, a
-// file's size and the tick timing the scenario benchmarks report.
+// file's size, and the tick timing and the runs of the scenario benchmarks.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -39,6 +39,13 @@ inline long FileSize(const std::string& path)
     const long n = std::ftell(f);
     std::fclose(f);
     return n;
+}
+
+// A scenario benchmark's runs: one iteration each, five repetitions, in
+// milliseconds, their aggregates shown (apply to the registration).
+inline void OneRunFiveTimes(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->DisplayAggregatesOnly(true);
 }
 
 // Mean and worst tick in CPU time over every repetition's ticks, reported

@@ -1,11 +1,11 @@
 // 1000 carts of two players on a 256 x 256 mission map, every fourth in a
 // group, with group and single orders, 2,000 ticks of CGameRun::Run: the
 // mean and the worst tick against the 1.25 ms tick of game speed 40 (the
-// mean should stay below it, the worst below 50 ms), in CPU time. Run with
-// the local searches of a walk call reused (reuse:1) and, as the baseline
-// beside it, every search run anew (reuse:0, the code before the reuse,
-// run first); the reuse must end in the baseline's state hash and random
-// state.
+// mean should stay below it, the worst below 20 ms), in CPU time. Run with
+// the local searches of a walk call reused and the carts' searches over
+// unchanged elements answered from their last one (reuse:1) and, as the
+// baseline beside it, every search run anew (reuse:0, the code before the
+// reuse); both must end in the pinned state hash and random state.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -27,9 +27,9 @@
 namespace {
 
 constexpr int kTicks = 2000;
-// The baseline's state at tick 2,000.
-uint64_t s_uBaselineHash = 0;
-uint32_t s_uBaselineRandom = 0;
+// The state at tick 2,000, taken with every search run anew.
+constexpr uint64_t kPinnedHash = 0x0c0152b34af2e984ull;
+constexpr uint32_t kPinnedRandom = 0xa2d8afc6u;
 
 std::string Map256()
 {
@@ -74,18 +74,16 @@ void BM_Carts1000(benchmark::State& state)
         state.ResumeTiming();
     }
     CWalkingBase::s_bReuseSearches = true;
-    if (state.range(0) == 0) {
-        s_uBaselineHash = hash;
-        s_uBaselineRandom = random;
-    } else if (hash != s_uBaselineHash || random != s_uBaselineRandom) {
+    if (hash != kPinnedHash || random != kPinnedRandom) {
         std::fprintf(stderr, "carts: hash 0x%016llx random 0x%08x\n", static_cast<unsigned long long>(hash), random);
-        state.SkipWithError("the final state is not the baseline's");
+        state.SkipWithError("the final state is not the pinned one");
         return;
     }
     state.counters["local_searches"] = static_cast<double>(AStar64::s_sTally.searches);
+    state.counters["replayed_searches"] = static_cast<double>(AStar64::s_sTally.replays);
     state.counters["carts"] = carts;
     times.Report(state, 1.25);
 }
-BENCHMARK(BM_Carts1000)->ArgName("reuse")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Carts1000)->ArgName("reuse")->Arg(0)->Arg(1)->Apply(bench::OneRunFiveTimes);
 
 } // namespace

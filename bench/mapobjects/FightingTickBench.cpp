@@ -3,9 +3,11 @@
 // 2,000 ticks of CGameRun::Run with seeded fighting moves: the mean and the
 // worst tick (CPU time) against the 1.25 ms tick of game speed 40 (the mean
 // should stay below it). Run with the local searches of a walk call reused
-// (reuse:1) and, as the baseline beside it, every search run anew
+// and the catapults' searches over unchanged elements answered from their
+// last one (reuse:1) and, as the baseline beside it, every search run anew
 // (reuse:0); both must end in the pinned state hash and random state, taken
-// with every search run anew.
+// with every search run anew. local_searches counts the searches run,
+// replayed_searches those a catapult answered from its last one.
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -85,15 +87,9 @@ void BM_Fighting2000(benchmark::State& state)
     state.counters["soldiers"] = soldiers;
     state.counters["kills"] = CFightingScenario::Kills();
     state.counters["local_searches"] = static_cast<double>(AStar64::s_sTally.searches);
+    state.counters["replayed_searches"] = static_cast<double>(AStar64::s_sTally.replays);
     times.Report(state, 1.25);
 }
-BENCHMARK(BM_Fighting2000)
-    ->ArgName("reuse")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->DisplayAggregatesOnly(true);
+BENCHMARK(BM_Fighting2000)->ArgName("reuse")->Arg(0)->Arg(1)->Apply(bench::OneRunFiveTimes);
 
 } // namespace

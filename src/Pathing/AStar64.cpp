@@ -18,6 +18,7 @@ int32_t s_iEndPackedIdx = 0;
 int32_t s_iStartWorldIdx = 0;
 const int32_t s_iY6R1X6NeighborRelPackedIndices[12] = {1, 129, 128, -1, -129, -128, 1, 129, 128, -1, -129, -128};
 STally s_sTally;
+SReadBox s_sReadBox;
 
 } // namespace AStar64
 
@@ -34,11 +35,13 @@ constexpr int s_iDirPen[6] = {0, 1, 2, 3, 3, 2};
 uint32_t s_uVisited[8192 / 32];
 uint32_t s_uClosed[8192];
 
+// An entry's cost so far is its cell's recorded cost: a cell's entry and
+// its record change together.
 struct SOpenEntry {
     uint32_t key;
-    uint32_t payload;  // cost (24 bits) | low 8 bits of the cell << 24
+    uint32_t cell;
 };
-int CellOf(const SOpenEntry& e) { return static_cast<int>((e.key & 0xFF) << 8 | e.payload >> 24); }
+int CellOf(const SOpenEntry& e) { return static_cast<int>(e.cell); }
 
 // The heap holds at most one entry per cell: an improved cell's entry is
 // removed before the new one goes in.
@@ -62,8 +65,6 @@ void SetVisited(int c) { s_uVisited[c >> 5] |= 1u << (c & 31); }
 bool Inside(int c) { return (static_cast<uint32_t>(c) & ~kInsideMask) == 0; }
 int CellX(int c) { return c & 0x3F; }
 int CellY(int c) { return c >> 7; }
-int WorldIndex(int c) { return s_iBaseWorldIdx + CellX(c) + CellY(c) * s_iWidth; }
-bool OnMap(int c) { return CellX(c) < s_iXLimit && CellY(c) < s_iYLimit; }
 int Heuristic(int c) { return Grid::Distance(CellX(s_iEndPackedIdx) - CellX(c), CellY(s_iEndPackedIdx) - CellY(c)); }
 uint32_t KeyOf(uint32_t cost, int cell)
 {
@@ -75,7 +76,7 @@ uint32_t KeyOf(uint32_t cost, int cell)
 
 void Push(uint32_t cost, int cell)
 {
-    s_cOpen.Push({KeyOf(cost, cell), cost | static_cast<uint32_t>(cell & 0xFF) << 24});
+    s_cOpen.Push({KeyOf(cost, cell), static_cast<uint32_t>(cell)});
 }
 
 void Remove(int cell)
@@ -133,70 +134,133 @@ int TraceBack(CDirCache& cache)
         c += s_iY6R1X6NeighborRelPackedIndices[d + 3];
     }
     cache.Reset();
+    s_sReadBox.complete = false;
     return 0;
 }
 
 struct SPointerRules {
-    static bool Free(int index) { return s_pIsNotBlocked(index); }
-    static int Cost(int index, int, int, int steps) { return s_pMoveCost(index, steps); }
+    static constexpr bool kTracksReads = false;
+    bool Free(int index) const { return isNotBlocked(index); }
+    int Cost(int index, int, int, int steps) const { return moveCost(index, steps); }
+    AStar64::IsNotBlocked isNotBlocked = s_pIsNotBlocked;
+    AStar64::MoveCost moveCost = s_pMoveCost;
 };
 
-// The search from the start cell, pushed and marked, to the end cell.
+// The three directions a cell reached in direction a expands, a - 1, a and
+// a + 1 (mod 6), and their turn penalties, by a (0 to 5; 8, the start's
+// mark, never expands this way).
+struct STurns {
+    uint8_t dir[9][3];
+    uint8_t penalty[9][3];
+};
+constexpr STurns s_sTurns = [] {
+    STurns t{};
+    for (int a = 0; a < 9; ++a)
+        for (int k = 0; k < 3; ++k) {
+            const int d = (a + 5 + k) % 6;
+            t.dir[a][k] = static_cast<uint8_t>(d);
+            t.penalty[a][k] = static_cast<uint8_t>(s_iDirPen[(d - a + 60) % 6]);
+        }
+    return t;
+}();
+
+// The search from the start cell, pushed and marked, to the end cell. What
+// it reads on every step is held in locals: any store may alias the
+// statics (the build allows aliasing), which would be read anew after each.
+// The element of a cell's neighbour is the cell's element plus the step of
+// the direction on the map.
 template <class Rules>
-int Search(CDirCache& cache)
+int Search(const Rules& rules, CDirCache& cache)
 {
+    const int w = s_iWidth, base = s_iBaseWorldIdx, xLimit = s_iXLimit, yLimit = s_iYLimit;
+    const int x0 = s_iX0, y0 = s_iY0, start = s_iStartPackedIdx, end = s_iEndPackedIdx;
+    const int endX = CellX(end), endY = CellY(end);
+    const int worldStep[6] = {1, w + 1, w, -1, -w - 1, -w};
+    uint32_t* const closed = s_uClosed;
+    SReadBox box = s_sReadBox;
+    auto onMap = [&](int c) { return CellX(c) < xLimit && CellY(c) < yLimit; };
+    auto read = [&](int c) {
+        if constexpr (Rules::kTracksReads)
+            box.Add(x0 + CellX(c), y0 + CellY(c));
+    };
+    auto push = [&](uint32_t cost, int c) {
+        uint32_t f = cost + 128u * static_cast<uint32_t>(Grid::Distance(endX - CellX(c), endY - CellY(c)));
+        if (f > kCostLimit)
+            f = kCostLimit;
+        s_cOpen.Push({f << 8 | static_cast<uint32_t>(c >> 8), static_cast<uint32_t>(c)});
+    };
+    auto traceBack = [&] {
+        s_sReadBox = box;
+        return TraceBack(cache);
+    };
     s_cOpen.Pop();
+    const int startWorld = base + CellX(start) + CellY(start) * w;
     for (int d = 0; d < 6; ++d) {
-        const int n = s_iStartPackedIdx + s_iY6R1X6NeighborRelPackedIndices[d];
+        const int n = start + s_iY6R1X6NeighborRelPackedIndices[d];
         if (!Inside(n))
             continue;
-        if (n == s_iEndPackedIdx) {
-            s_uClosed[n] = static_cast<uint32_t>(d);
-            return TraceBack(cache);
+        if (n == end) {
+            closed[n] = static_cast<uint32_t>(d);
+            return traceBack();
         }
-        if (!OnMap(n) || !Rules::Free(WorldIndex(n)))
+        const int wn = startWorld + worldStep[d];
+        if (!onMap(n))
             continue;
-        uint32_t cost = 1 + static_cast<uint32_t>(Rules::Cost(WorldIndex(n), s_iX0 + CellX(n), s_iY0 + CellY(n), 0)) * 8;
+        read(n);
+        if (!rules.Free(wn))
+            continue;
+        uint32_t cost = 1 + static_cast<uint32_t>(rules.Cost(wn, x0 + CellX(n), y0 + CellY(n), 0)) * 8;
         if (cost > kCostLimit)
             cost = kCostLimit;
         SetVisited(n);
-        s_uClosed[n] = static_cast<uint32_t>(d) | cost << 8;
-        Push(cost, n);
+        closed[n] = static_cast<uint32_t>(d) | cost << 8;
+        push(cost, n);
     }
     while (!s_cOpen.Empty()) {
-        const SOpenEntry top = s_cOpen.Pop();
-        const int c = CellOf(top);
-        s_uClosed[c] |= kClosedBit;
-        const int a = static_cast<int>(s_uClosed[c] & 0x7F);
-        const uint32_t cost = top.payload & 0xFFFFFF;
+        const int c = CellOf(s_cOpen.Pop());
+        const uint32_t word = closed[c] | kClosedBit;
+        closed[c] = word;
+        const int a = static_cast<int>(word & 0x7F);
+        const uint32_t cost = word >> 8;
         const uint32_t steps = cost & 7;
-        for (int k = 5; k <= 7; ++k) {
-            const int d = (a + k) % 6;
+        const uint32_t counted = cost + (steps < 7 ? 1 : 0);
+        const int wc = base + CellX(c) + CellY(c) * w;
+        // Direction d with its turn penalty; true when it reached the end.
+        auto expand = [&](int d, uint32_t penalty) {
             const int n = c + s_iY6R1X6NeighborRelPackedIndices[d];
             if (!Inside(n))
-                continue;
-            if (n == s_iEndPackedIdx) {
-                s_uClosed[n] = static_cast<uint32_t>(d) | cost << 8;
-                return TraceBack(cache);
+                return false;
+            if (n == end) {
+                closed[n] = static_cast<uint32_t>(d) | cost << 8;
+                return true;
             }
-            if (!OnMap(n) || !Rules::Free(WorldIndex(n)))
-                continue;
-            uint64_t next = cost + (steps < 7 ? 1 : 0) +
-                            static_cast<uint64_t>(s_iDirPen[(d - a + 6) % 6] + Rules::Cost(WorldIndex(n), s_iX0 + CellX(n), s_iY0 + CellY(n), static_cast<int>(steps))) * 8;
+            const int wn = wc + worldStep[d];
+            if (!onMap(n))
+                return false;
+            read(n);
+            if (!rules.Free(wn))
+                return false;
+            uint64_t next = counted + static_cast<uint64_t>(penalty + static_cast<uint32_t>(rules.Cost(wn, x0 + CellX(n), y0 + CellY(n), static_cast<int>(steps)))) * 8;
             if (next > kCostLimit)
                 next = kCostLimit;
             const uint32_t nextCost = static_cast<uint32_t>(next);
             if (Visited(n)) {
-                if ((s_uClosed[n] >> 8) <= nextCost)
-                    continue;
-                if (!(s_uClosed[n] & kClosedBit) && !s_cOpen.Empty())
+                if ((closed[n] >> 8) <= nextCost)
+                    return false;
+                if (!(closed[n] & kClosedBit) && !s_cOpen.Empty())
                     Remove(n);
             }
             SetVisited(n);
-            s_uClosed[n] = static_cast<uint32_t>(d) | nextCost << 8;
-            Push(nextCost, n);
-        }
+            closed[n] = static_cast<uint32_t>(d) | nextCost << 8;
+            push(nextCost, n);
+            return false;
+        };
+        const uint8_t* dir = s_sTurns.dir[a];
+        const uint8_t* penalty = s_sTurns.penalty[a];
+        if (expand(dir[0], penalty[0]) || expand(dir[1], penalty[1]) || expand(dir[2], penalty[2]))
+            return traceBack();
     }
+    s_sReadBox = box;
     return 0;
 }
 
@@ -205,6 +269,7 @@ int Search(CDirCache& cache)
 int CAStar64::FindPath(int start, int target, CDirCache& cache)
 {
     cache.Reset();
+    s_sReadBox = {};
     ++s_sTally.searches;
     if (s_sTally.countRepeats)
         CountRepeat(this, start, target);
@@ -236,8 +301,10 @@ int CAStar64::FindPath(int start, int target, CDirCache& cache)
 
     // The hot kinds' rules run inline; any other through its pointers.
     if (s_pIsNotBlocked == &CAStar64Catapult::IsNotBlocked && s_pMoveCost == &CAStar64Catapult::MoveCosts)
-        return Search<SAStar64CatapultRules>(cache);
+        return Search(SAStar64CatapultRules(), cache);
     if (s_pIsNotBlocked == &CAStar64Ship::IsNotBlocked && s_pMoveCost == &CAStar64Ship::MoveCosts)
-        return Search<SAStar64ShipRules>(cache);
-    return Search<SPointerRules>(cache);
+        return Search(SAStar64ShipRules(), cache);
+    if (s_pIsNotBlocked == &CAStar64Normal::IsNotBlocked && s_pMoveCost == &CAStar64Normal::MoveCosts)
+        return Search(SAStar64NormalRules(), cache);
+    return Search(SPointerRules(), cache);
 }

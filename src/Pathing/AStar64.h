@@ -36,10 +36,30 @@ extern const int32_t s_iY6R1X6NeighborRelPackedIndices[12];
 struct STally {
     uint64_t searches = 0;
     uint64_t repeats = 0;
+    // Searches answered from a walker's record of an earlier one.
+    uint64_t replays = 0;
     uint32_t walkCall = 0;
     bool countRepeats = false;
 };
 extern STally s_sTally;
+
+// The map rectangle of the elements whose passability the last search read,
+// kept for the kinds whose rules ask for it (empty, x1 < x0, when it read
+// none); the move costs of those kinds read the elements of the rectangle
+// and their neighbours only. Not complete when the route could not be
+// traced back (the cache was written and emptied again).
+struct SReadBox {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    bool complete = true;
+    void Add(int x, int y)
+    {
+        x0 = x < x0 ? x : x0;
+        x1 = x > x1 ? x : x1;
+        y0 = y < y0 ? y : y0;
+        y1 = y > y1 ? y : y1;
+    }
+};
+extern SReadBox s_sReadBox;
 
 } // namespace AStar64
 

@@ -13,11 +13,11 @@ bool CAStar64Catapult::InitFindPath()
 
 bool CAStar64Catapult::IsNotBlocked(int index)
 {
-    return SAStar64CatapultRules::Free(index);
+    return SAStar64CatapultRules().Free(index);
 }
 
 int CAStar64Catapult::MoveCosts(int index, int steps)
 {
     const int w = static_cast<int>(g_cWorld.Width());
-    return SAStar64CatapultRules::Cost(index, index % w, index / w, steps);
+    return SAStar64CatapultRules().Cost(index, index % w, index / w, steps);
 }

@@ -1,4 +1,5 @@
 #include "Pathing/AStar64.h"
+#include "Pathing/AStar64Rules.h"
 #include "Pathing/PathingServices.h"
 #include "world/WorldFlags.h"
 #include "world/WorldManager.h"
@@ -14,7 +15,7 @@ bool CAStar64Normal::InitFindPath()
 
 bool CAStar64Normal::IsNotBlocked(int index)
 {
-    return !(g_cWorld.Flags(index) & WORLD_FLAG_BLOCKED);
+    return SAStar64NormalRules().Free(index);
 }
 
 int CAStar64Normal::UnitSurcharge(int index, int steps)
@@ -37,6 +38,5 @@ int CAStar64Normal::UnitSurcharge(int index, int steps)
 
 int CAStar64Normal::MoveCosts(int index, int steps)
 {
-    const int cls = MoveCost(g_cWorld.WalkWearByte(index));
-    return ((cls | 2) + 2) * 4 + UnitSurcharge(index, steps);
+    return SAStar64NormalRules().Cost(index, 0, 0, steps);
 }

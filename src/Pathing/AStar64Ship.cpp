@@ -12,10 +12,10 @@ bool CAStar64Ship::InitFindPath()
 
 bool CAStar64Ship::IsNotBlocked(int index)
 {
-    return SAStar64ShipRules::Free(index);
+    return SAStar64ShipRules().Free(index);
 }
 
 int CAStar64Ship::MoveCosts(int index, int steps)
 {
-    return SAStar64ShipRules::Cost(index, 0, 0, steps);
+    return SAStar64ShipRules().Cost(index, 0, 0, steps);
 }

@@ -68,24 +68,25 @@ private:
         m_sEntries[i] = e;
         m_cPlaces.Place(e, i);
     }
+    // Entry 0 keeps the key 0 and stops the way up at the root.
     void SiftUp(int i)
     {
         const Entry e = m_sEntries[i];
-        while (i > 1 && m_sEntries[i / 2].key > e.key) {
+        while (m_sEntries[i / 2].key > e.key) {
             Set(i, m_sEntries[i / 2]);
             i /= 2;
         }
         Set(i, e);
     }
+    // The entry after the last gets the largest key, so that a missing
+    // right child never wins and the choice of the child needs no branch.
     void SiftDown(int i)
     {
         const Entry e = m_sEntries[i];
-        for (;;) {
-            int c = 2 * i;
-            if (c > m_iCount)
-                break;
-            if (c + 1 <= m_iCount && m_sEntries[c + 1].key < m_sEntries[c].key)
-                ++c;
+        const int n = m_iCount;
+        m_sEntries[n + 1].key = static_cast<decltype(e.key)>(~static_cast<decltype(e.key)>(0));
+        for (int c = 2 * i; c <= n; c = 2 * i) {
+            c += m_sEntries[c + 1].key < m_sEntries[c].key ? 1 : 0;
             if (m_sEntries[c].key >= e.key)
                 break;
             Set(i, m_sEntries[c]);
@@ -94,7 +95,8 @@ private:
         Set(i, e);
     }
 
-    Entry m_sEntries[N + 1] = {};
+    // Room for the entry after the last (see SiftDown).
+    Entry m_sEntries[N + 2] = {};
     int m_iCount = 0;
     Places m_cPlaces;
 };

@@ -37,8 +37,10 @@ public:
 
     // A walk call asks the same local search again when the stall rule
     // sends it back to the next waypoint; nothing the search reads changes
-    // within the call, so the first answer is reused. Off only to measure
-    // and test against the search run every time.
+    // within the call, so the first answer is reused. A catapult also
+    // reuses its last search of an earlier call when nothing it read has
+    // changed. Off only to measure and test against the search run every
+    // time.
     static inline bool s_bReuseSearches = true;
 
     void Store(IJ6Chunk& chunk) override;

@@ -126,7 +126,13 @@ int CWalkingCatapult::FindPathAStar64(int from, int to, CDirCache& cache)
             lifted[d] = n;
         }
     }
-    const int found = g_cAStar64Catapult.FindPath(from, to, cache);
+    int found = 0;
+    if (s_bReuseSearches && m_cRouteMemo.Replay(from, to, cache, found)) {
+        ++AStar64::s_sTally.replays;
+    } else {
+        found = g_cAStar64Catapult.FindPath(from, to, cache);
+        m_cRouteMemo.Record(from, to, found, cache);
+    }
     for (int d = 0; d < 6; ++d) {
         if (lifted[d] >= 0)
             g_cWorld.SetMapObjectId(lifted[d], d + 1);

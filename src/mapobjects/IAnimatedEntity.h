@@ -48,13 +48,15 @@ public:
 
     const std::vector<CEntityEvent>& QueuedEvents() const { return m_vEvents; }
 
+    // First, next to the entity base's fields that the update wheel reads
+    // with it: the tick then touches fewer cache lines per entity.
+    int32_t m_iBookedSlot = -1;
     uint8_t m_uFrame = 0;
     uint8_t m_uClassByte = 0;
     uint16_t m_uGfxJob = 0;
     uint16_t m_uClassValue1 = 0;
     uint16_t m_uClassValue2 = 0;
     int32_t m_iLastAnimationTick = 0;
-    int32_t m_iBookedSlot = -1;
 
 private:
     std::vector<CEntityEvent> m_vEvents;

@@ -18,13 +18,17 @@ inline constexpr uint8_t s_iAreaMap[8] = {0, 1, 2, 2, 5, 5, 4, 3};
 inline constexpr uint8_t s_iDirectionMap[8] = {0, 1, 2, 2, 5, 3, 4, 3};
 
 // Hex distance: |dx| + |dy| when the signs differ, else the larger magnitude.
+// That is the largest of |dx|, |dy| and |dx - dy|, which needs no branch on
+// the signs (the route searches and the ship closeness call it per element,
+// on signs that change from one element to the next).
 constexpr int Distance(int dx, int dy)
 {
     const int ax = dx < 0 ? -dx : dx;
     const int ay = dy < 0 ? -dy : dy;
-    if ((dx ^ dy) < 0)
-        return ax + ay;
-    return ax > ay ? ax : ay;
+    const int dz = dx - dy;
+    const int az = dz < 0 ? -dz : dz;
+    const int m = ax > ay ? ax : ay;
+    return m > az ? m : az;
 }
 
 // A float truncated to int without overflow, for the sign tests below.

@@ -1,6 +1,7 @@
 #include "world/ShipList.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "world/Grid.h"
 #include "world/ShipMap.h"
@@ -44,4 +45,33 @@ int CShipList::Nearest(int position) const
         d1 = std::min(d1, d);
     }
     return (10 - d1) | (10 - d2) << 4;
+}
+
+void CShipList::NearestAround(int position, uint8_t (&closeness)[kNearSide][kNearSide]) const
+{
+    constexpr int R = kNearRange;
+    const int x = Y16X16::X(position), y = Y16X16::Y(position);
+    uint8_t d1[kNearSide][kNearSide], d2[kNearSide][kNearSide];
+    std::memset(d1, 10, sizeof d1);
+    std::memset(d2, 10, sizeof d2);
+    for (int i = 0; i < m_iCount; ++i) {
+        const int ox = m_iX[i] - x, oy = m_iY[i] - y;
+        // Row dy of a hexagon of radius R around (0, 0) spans dx from
+        // max(-R, dy - R) to min(R, dy + R).
+        for (int dy = std::max(-R, oy - R); dy <= std::min(R, oy + R); ++dy) {
+            const int ry = dy - oy;
+            const int lo = std::max(std::max(-R, dy - R), ox + std::max(-R, ry - R));
+            const int hi = std::min(std::min(R, dy + R), ox + std::min(R, ry + R));
+            uint8_t* n1 = d1[dy + R];
+            uint8_t* n2 = d2[dy + R];
+            for (int dx = lo; dx <= hi; ++dx) {
+                const uint8_t d = static_cast<uint8_t>(Grid::Distance(dx - ox, ry));
+                n2[dx + R] = std::min(n2[dx + R], std::max(n1[dx + R], d));
+                n1[dx + R] = std::min(n1[dx + R], d);
+            }
+        }
+    }
+    for (int dy = -R; dy <= R; ++dy)
+        for (int dx = std::max(-R, dy - R); dx <= std::min(R, dy + R); ++dx)
+            closeness[dy + R][dx + R] = static_cast<uint8_t>((10 - d1[dy + R][dx + R]) | (10 - d2[dy + R][dx + R]) << 4);
 }

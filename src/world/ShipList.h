@@ -14,6 +14,13 @@ public:
     // (10 - d1) | ((10 - d2) << 4) for the smallest and second-smallest
     // distance of a listed ship within 9 (equal distances count twice).
     int Nearest(int position) const;
+    // Nearest() of every element within kNearRange of the position at
+    // [dy + kNearRange][dx + kNearRange]; the corners outside that range are
+    // left as they were. Each listed ship marks only the elements within 9
+    // of it, row by row, instead of every element measuring every ship.
+    static constexpr int kNearRange = 9;
+    static constexpr int kNearSide = 2 * kNearRange + 1;
+    void NearestAround(int position, uint8_t (&closeness)[kNearSide][kNearSide]) const;
 
     int32_t m_iCount = 0;
     int32_t m_iShips[kCapacity] = {};

@@ -1,6 +1,8 @@
 #include "world/WaterFlags.h"
 
-#include "world/HexPoints.h"
+#include <algorithm>
+
+#include "world/Grid.h"
 #include "world/ShipList.h"
 #include "world/WaterFlagsEx.h"
 #include "world/WorldManager.h"
@@ -19,20 +21,20 @@ int IndexOf(int position)
     return g_cWorld.IsOnMap(x, y) ? g_cWorld.WorldIdx(x, y) : -1;
 }
 
-// Calls fn(flags, ring, x, y) for every water element of rings 0 to 9
-// around the packed position that lies on the map.
+// Calls fn(flags, dx, dy) for every water element within distance 9 of the
+// packed position that lies on the map (rings 0 to 9), row by row.
 template <class Fn>
 void ForEachWaterAround(int position, Fn fn)
 {
+    constexpr int R = CShipList::kNearRange;
     const int x = Y16X16::X(position), y = Y16X16::Y(position);
-    for (int k = 0; k < CWaterFlags::kClosenessRecords; ++k) {
-        const SHexPoint8& p = g_sSurroundingHexPoints8[k];
-        const int nx = x + p.dx, ny = y + p.dy;
-        if (!g_cWorld.IsOnMap(nx, ny))
-            continue;
-        uint16_t& f = CWaterFlags::m_pWaterFlagsLayer[g_cWorld.WorldIdx(nx, ny)];
-        if (CWaterFlags::IsWater(f))
-            fn(f, p.ring, nx, ny);
+    const int w = static_cast<int>(g_cWorld.Width()), h = static_cast<int>(g_cWorld.Height());
+    for (int dy = std::max(-R, -y); dy <= std::min(R, h - 1 - y); ++dy) {
+        uint16_t* row = CWaterFlags::m_pWaterFlagsLayer + g_cWorld.WorldIdx(x, y + dy);
+        const int hi = std::min(std::min(R, dy + R), w - 1 - x);
+        for (int dx = std::max(std::max(-R, dy - R), -x); dx <= hi; ++dx)
+            if (CWaterFlags::IsWater(row[dx]))
+                fn(row[dx], dx, dy);
     }
 }
 
@@ -64,8 +66,8 @@ void CWaterFlags::PlaceShip(int position)
     if (i < 0 || !IsWater(m_pWaterFlagsLayer[i]))
         return;
     m_pWaterFlagsLayer[i] |= WATER_FLAG_SHIP;
-    ForEachWaterAround(position, [](uint16_t& f, int ring, int, int) {
-        const int d = kClosenessRange - ring;
+    ForEachWaterAround(position, [](uint16_t& f, int dx, int dy) {
+        const int d = kClosenessRange - Grid::Distance(dx, dy);
         int nearest = f & WATER_FLAG_NEAREST_MASK;
         int second = (f & WATER_FLAG_SECOND_MASK) >> 4;
         if (d >= nearest) {
@@ -86,7 +88,10 @@ void CWaterFlags::RemoveShip(int position)
     CShipList near;
     near.PushNeighborShips(position);
     m_pWaterFlagsLayer[i] &= static_cast<uint16_t>(~WATER_FLAG_SHIP);
-    ForEachWaterAround(position, [&near](uint16_t& f, int, int x, int y) {
-        f = static_cast<uint16_t>((f & 0xFF00) | near.Nearest(Y16X16::Pack(x, y)));
+    constexpr int R = CShipList::kNearRange;
+    uint8_t closeness[CShipList::kNearSide][CShipList::kNearSide];
+    near.NearestAround(position, closeness);
+    ForEachWaterAround(position, [&closeness](uint16_t& f, int dx, int dy) {
+        f = static_cast<uint16_t>((f & 0xFF00) | closeness[dy + R][dx + R]);
     });
 }

@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
+#include "Pathing/AStar64.h"
 #include "Pathing/WalkingTestSupport.h"
 #include "baselib/J6MemChunk.h"
 #include "baselib/QWException.h"
@@ -181,6 +185,55 @@ TEST_F(WalkingMapTest, ACatapultLiftsOnlyItsOwnMarksForItsSearch)
         EXPECT_EQ(g_cWorld.MapObjectId(Idx(at + Y16X16::g_iNeighborY16X16Modifiers[d])), marks[d]) << d;
     EXPECT_EQ(w->TileId(Idx(at)) & 0x8000, 0);
     EXPECT_NE(w->SectorId(Idx(at)), 0);
+}
+
+// A catapult asking the search of its last call again gets it from its
+// record while nothing the search read has changed, written into the cache
+// as the search writes it (the rest of the ring left as it was); a change
+// where the search looked, or the reuse switched off, searches anew.
+TEST_F(WalkingMapTest, ACatapultReusesItsLastSearchOverUnchangedElements)
+{
+    auto w = Make(WALKING_TYPE_CATAPULT);
+    const int32_t from = P(20, 120), to = P(34, 120);
+    // Another vehicle's mark on the straight way: the route goes round it.
+    const int mark = Idx(P(27, 120));
+    g_cWorld.SetMapObjectId(mark, 3);
+    auto search = [&](bool reuse, uint8_t dirt) {
+        CWalkingBase::s_bReuseSearches = reuse;
+        CDirCache cache;
+        std::fill(std::begin(cache.m_uDirections), std::end(cache.m_uDirections), dirt);
+        const AStar64::STally before = AStar64::s_sTally;
+        const int found = w->FindPathAStar64(from, to, cache);
+        CWalkingBase::s_bReuseSearches = true;
+        EXPECT_EQ(found, 1);
+        return std::make_pair(cache, AStar64::s_sTally.replays - before.replays);
+    };
+    const CDirCache first = search(true, 0).first;
+    ASSERT_GT(first.m_uCount, 0);
+    ASSERT_LT(first.m_uCount, CDirCache::kSize);  // room left in the ring
+    const struct {
+        const char* change;
+        int index, id;
+        bool replayed;
+    } cases[] = {
+        {"nothing", -1, 0, true},
+        {"a unit's id far away", Idx(P(80, 10)), 900, true},
+        {"a mark far away", Idx(P(80, 12)), 2, true},
+        {"a unit's id on the way", Idx(P(30, 121)), 900, true},  // ids above 7 cost nothing
+        {"the mark on the way gone", mark, 0, false},
+        {"the mark back", mark, 3, false},
+    };
+    for (const auto& c : cases) {
+        if (c.index >= 0)
+            g_cWorld.SetMapObjectId(c.index, c.id);
+        const auto [reused, replays] = search(true, 5);
+        const CDirCache fresh = search(false, 5).first;
+        EXPECT_EQ(replays, c.replayed ? 1u : 0u) << c.change;
+        EXPECT_EQ(std::memcmp(&reused, &fresh, sizeof fresh), 0) << c.change;
+    }
+    // The mark back where it was: the route of the first search again.
+    const CDirCache again = search(true, 0).first;
+    EXPECT_EQ(std::memcmp(&again, &first, sizeof first), 0);
 }
 
 TEST(WalkingCreate, KindsAndUnknownTypes)

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "world/Grid.h"
+#include "world/ShipList.h"
+
 #include "world/ShipMap.h"
 #include "world/Water.h"
 #include "world/WaterFlags.h"
@@ -157,6 +162,78 @@ TEST_F(ShipWaterTest, PseudoShipsNeedAMapObject)
     EXPECT_EQ(CWater::RemovePseudoShip(P(20, 20)), 1);
     CWater::Done();
     EXPECT_EQ(CWater::PlaceShip(P(20, 20)), 0);  // not initialised
+}
+
+// A leaving ship leaves every water element within 9 of it with the
+// closeness counted anew from the ships gathered around it; an arriving one
+// raises the two values of each water element within 9 of it; everything
+// else keeps its flags. A busy sea with islands, at the map's edges and
+// across square borders, against a copy of the layer taken before each
+// change.
+TEST_F(ShipWaterTest, ClosenessAroundArrivingAndLeavingShips)
+{
+    constexpr int kSide = 96;
+    MakeWorld(kSide, 1);
+    for (const auto& island : {std::vector<int>{20, 20, 24, 23}, {40, 6, 41, 30}, {60, 50, 70, 52}})
+        for (int y = island[1]; y <= island[3]; ++y)
+            for (int x = island[0]; x <= island[2]; ++x)
+                (*g_cWorld.m_pLandscape)[Idx(x, y)].m_uLandscapeType = 16;
+    InitWater();
+    const uint16_t* layer = CWaterFlags::m_pWaterFlagsLayer;
+    uint32_t seed = 99;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+    };
+    std::vector<int> ships;
+    int placed = 0, removed = 0;
+    for (int step = 0; step < 1500; ++step) {
+        const std::vector<uint16_t> before(layer, layer + kSide * kSide);
+        const bool place = ships.size() < 20 || next(5) < 3;
+        int at = 0;
+        if (place) {
+            // Mostly the crowded north-west corner, sometimes the far edges.
+            at = next(4) ? P(next(48), next(48)) : P(kSide - 1 - next(12), kSide - 1 - next(12));
+            if (!CWater::PlaceShip(at))
+                continue;
+            ships.push_back(at);
+            ++placed;
+        } else {
+            const size_t k = static_cast<size_t>(next(static_cast<int>(ships.size())));
+            at = ships[k];
+            ships.erase(ships.begin() + static_cast<std::ptrdiff_t>(k));
+            ASSERT_EQ(CWater::RemoveShip(at), 1);
+            ++removed;
+        }
+        CShipList near;
+        near.PushNeighborShips(at);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const uint16_t old = before[static_cast<size_t>(Idx(x, y))];
+                const int d = Grid::Distance(x - Y16X16::X(at), y - Y16X16::Y(at));
+                uint16_t want = old;
+                if (d <= 9 && CWaterFlags::IsWater(old)) {
+                    if (place) {
+                        int l = old & 0x0F, h = (old >> 4) & 0x0F;
+                        if (10 - d >= l) {
+                            h = l;
+                            l = 10 - d;
+                        } else if (10 - d >= h) {
+                            h = 10 - d;
+                        }
+                        want = static_cast<uint16_t>((old & 0xFF00) | h << 4 | l);
+                    } else {
+                        want = static_cast<uint16_t>((old & 0xFF00) | near.Nearest(P(x, y)));
+                    }
+                    if (d == 0)
+                        want = static_cast<uint16_t>(place ? want | WATER_FLAG_SHIP : want & ~WATER_FLAG_SHIP);
+                }
+                ASSERT_EQ(layer[Idx(x, y)], want) << "step " << step << " at " << x << "," << y;
+            }
+    }
+    // The walk met full squares and full neighbourhoods on the way.
+    EXPECT_GT(placed, 400);
+    EXPECT_GT(removed, 250) << placed;
 }
 
 } // namespace
