@@ -145,6 +145,28 @@ SPile Pile(int dx, int dy, const char* good, int roleKind)
     return p;
 }
 
+// The elements a building needs free around its body, taken into its
+// building rows (placement checks them and marks them as building ground,
+// so no later building covers them): its ensign, where the site's piles
+// and its economic sector are found; its door; its builders' places; its
+// piles. Below the anchor row the rows grow as far as these reach.
+void KeepAccessClear(SRecord& r)
+{
+    std::vector<std::pair<int, int>> marks = {{r.ensignDX, r.ensignDY}, {r.doorDX, r.doorDY}};
+    for (const auto& p : r.builderPlaces)
+        marks.emplace_back(p[0], p[1]);
+    for (const SPile& p : r.piles)
+        marks.emplace_back(p.dx, p.dy);
+    for (const auto& [dx, dy] : marks) {
+        const int row = r.anchorY + dy, bit = 31 - r.anchorX - dx;
+        if (row < 0 || bit < 0 || bit > 31)
+            continue;
+        while (static_cast<int>(r.rows.size()) <= row)
+            r.rows.push_back({0, 0, 0, 0});
+        r.rows[static_cast<size_t>(row)][0] |= 1u << bit;
+    }
+}
+
 // The huts and houses the economy grows from: footprints of some 30
 // elements, as a square of land holds a few of them, at the costs of a
 // small building.
@@ -215,11 +237,31 @@ std::vector<SRecord> CommonRecords()
     coal.workingRadius = 4;
     coal.products = {"JOB_COAL_MINER_WORK"};
     v.push_back(coal);
+    // The iron chain a barracks waits for: ore, bars, then weapons.
+    SRecord iron = coal;
+    iron.type = "BUILDING_IRONMINE";
+    iron.piles = {Pile(-2, 1, "GOOD_MEAT", 1), Pile(-2, 2, "GOOD_BREAD", 1), Pile(-1, 2, "GOOD_FISH", 1),
+                  Pile(2, 1, "GOOD_IRONORE", 0)};
+    iron.products = {"JOB_IRON_MINER_WORK"};
+    v.push_back(iron);
+    SRecord smelter = Hut("BUILDING_SMELTIRON", "HOUSE_KIND_WORKUP", kHutW + 1);
+    smelter.worker = "HOMLING_SMELTER";
+    smelter.piles = {Pile(-2, 1, "GOOD_IRONORE", 1), Pile(-2, 2, "GOOD_COAL", 1), Pile(2, 1, "GOOD_IRONBAR", 0)};
+    smelter.products = {"JOB_SMELTERIRON_WORK"};
+    v.push_back(smelter);
+    SRecord weapons = BuildingRecord("BUILDING_WEAPONSMITH", "HOUSE_KIND_PRODUCTION", 3, 3);
+    weapons.worker = "HOMLING_SMITH";
+    weapons.tool = "GOOD_HAMMER";
+    weapons.piles = {Pile(-2, 1, "GOOD_IRONBAR", 1), Pile(-2, 2, "GOOD_COAL", 1), Pile(2, 1, "GOOD_SWORD", 0),
+                     Pile(2, 2, "GOOD_BOW", 0)};
+    weapons.products = {"JOB_WEAPONSMITH_WORK"};
+    v.push_back(weapons);
     // The residences the computer players plan, small to big.
     for (const auto& [type, residents] : {std::pair{"BUILDING_RESIDENCESMALL", 4}, std::pair{"BUILDING_RESIDENCEMEDIUM", 8},
                                           std::pair{"BUILDING_RESIDENCEBIG", 12}}) {
         SRecord house = Hut(type, "HOUSE_KIND_RESIDENCE", kHutW + residents / 8);
         house.residentMax = residents;
+        house.worker = "HOMLING_CARRIER";  // a residence releases carriers
         v.push_back(house);
     }
     SRecord store = BuildingRecord("BUILDING_STORAGEAREA", "HOUSE_KIND_STORAGE", 3, 3);
@@ -350,6 +392,9 @@ std::vector<SRaceBlock> MinimalBuildingInfo()
     SRecord castle = BuildingRecord("BUILDING_CASTLE", "HOUSE_KIND_CASTLE", 4, 4);
     castle.places = {{0, -30, 0, 1}, {-12, 8, 3, 0}};
     blocks[3].records = {farm, temple, castle};
+    for (SRaceBlock& b : blocks)
+        for (SRecord& r : b.records)
+            KeepAccessClear(r);
     return blocks;
 }
 
