@@ -249,9 +249,8 @@ std::vector<SRecord> CommonRecords()
     smelter.piles = {Pile(-2, 1, "GOOD_IRONORE", 1), Pile(-2, 2, "GOOD_COAL", 1), Pile(2, 1, "GOOD_IRONBAR", 0)};
     smelter.products = {"JOB_SMELTERIRON_WORK"};
     v.push_back(smelter);
-    SRecord weapons = BuildingRecord("BUILDING_WEAPONSMITH", "HOUSE_KIND_PRODUCTION", 3, 3);
-    weapons.worker = "HOMLING_SMITH";
-    weapons.tool = "GOOD_HAMMER";
+    SRecord weapons = tools;
+    weapons.type = "BUILDING_WEAPONSMITH";
     weapons.piles = {Pile(-2, 1, "GOOD_IRONBAR", 1), Pile(-2, 2, "GOOD_COAL", 1), Pile(2, 1, "GOOD_SWORD", 0),
                      Pile(2, 2, "GOOD_BOW", 0)};
     weapons.products = {"JOB_WEAPONSMITH_WORK"};

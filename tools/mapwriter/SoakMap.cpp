@@ -8,6 +8,7 @@
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/PileTypes.h"
 #include "mapobjects/RaceTypes.h"
+#include "mapwriter/TribeStart.h"
 #include "world/SpiralOffsets.h"
 #include "world/WorldManager.h"
 
@@ -25,11 +26,9 @@ constexpr uint8_t kTrees[] = {9, 10, 11, 12, 13, 14, 1};
 constexpr uint8_t kStoneHeap = 136;
 constexpr uint8_t kTreeResource = 0x71;
 constexpr uint8_t kStoneResource = 0x6D;
-constexpr int kSquare = 16;
 constexpr int kMountain = 8;  // the radius of a start's mountain
 constexpr int kPileMost = 8;  // goods one map pile holds
-constexpr int kDarkSquares = 6;  // per side of the Zovi Vurud's dark block
-constexpr uint8_t kCarrier = 1, kSwordsman = 29, kBowman = 32, kDarkGardener = 52, kShaman = 54;
+constexpr uint8_t kCarrier = 1;
 
 // What a normal race starts with on piles by its storage area, as a rich
 // mission start has it: tools for the first diggers, builders and workers,
@@ -49,11 +48,6 @@ int HexDistance(int dx, int dy)
     if ((dx ^ dy) < 0)
         return std::abs(dx) + std::abs(dy);
     return std::max(std::abs(dx), std::abs(dy));
-}
-
-uint16_t U16(int v)
-{
-    return static_cast<uint16_t>(std::max(0, v));
 }
 
 int Players(const SSoakMap& o)
@@ -138,17 +132,12 @@ void AddPiles(std::vector<SMapPile>& piles, int& slot, int x, int y, uint8_t goo
     // Two rows of piles, two elements apart.
     for (; amount > 0; ++slot) {
         const int n = std::min(amount, kPileMost);
-        piles.push_back({U16(x + 2 * (slot % 11)), U16(y + 2 * (slot / 11)), good, static_cast<uint8_t>(n),
+        piles.push_back({MapCoord(x + 2 * (slot % 11)), MapCoord(y + 2 * (slot / 11)), good, static_cast<uint8_t>(n),
                          SMapPile::kStorage, 0});
         amount -= n;
     }
 }
 
-void AddUnits(std::vector<SMapHomling>& units, int x, int y, uint8_t type, int player, int count)
-{
-    for (int i = 0; i < count; ++i)
-        units.push_back({U16(x + 2 * (i % 10)), U16(y + 2 * (i / 10)), type, static_cast<uint8_t>(player)});
-}
 
 // The land a manned castle holds in the game: its reach, taken in the
 // world's spiral order.
@@ -236,20 +225,11 @@ std::string Script(const std::vector<SMapPlayer>& players)
 
 std::vector<SMapPlayer> SoakMapPlayers(const SSoakMap& o)
 {
-    const int players = Players(o), columns = Columns(players);
-    const int rows = (players + columns - 1) / columns;
-    const int side = static_cast<int>(o.side);
-    std::vector<SMapPlayer> v;
-    for (int p = 1; p <= players; ++p) {
-        const int c = (p - 1) % columns, r = (p - 1) / columns;
-        SMapPlayer m;
+    const int players = Players(o);
+    return CellPlayers(static_cast<int>(o.side), players, Columns(players), [](int p, SMapPlayer& m) {
         m.race = Race(p);
-        m.x = side * (2 * c + 1) / (2 * columns);
-        m.y = side * (2 * r + 1) / (2 * rows);
         m.name = "Tribe " + std::to_string(p);
-        v.push_back(m);
-    }
-    return v;
+    });
 }
 
 SMissionMap SoakMap(const SSoakMap& o)
@@ -277,30 +257,16 @@ SMissionMap SoakMap(const SSoakMap& o)
         const int x = s.x, y = s.y;
         const uint8_t owner = static_cast<uint8_t>(p);
         if (s.race == RACE_DARK) {
-            // 6 x 6 squares of dark land around the temple, all its own.
-            const int sx0 = std::clamp(x / kSquare - kDarkSquares / 2, 0, side / kSquare - kDarkSquares);
-            const int sy0 = std::clamp(y / kSquare - kDarkSquares / 2, 0, side / kSquare - kDarkSquares);
-            for (int ey = sy0 * kSquare; ey < (sy0 + kDarkSquares) * kSquare; ++ey)
-                for (int ex = sx0 * kSquare; ex < (sx0 + kDarkSquares) * kSquare; ++ex)
-                    if (paint.Type(ex, ey) > 8) {
-                        world->SetDarkLand(static_cast<uint32_t>(ex), static_cast<uint32_t>(ey), true);
-                        world->SetOwner(static_cast<uint32_t>(ex), static_cast<uint32_t>(ey), owner);
-                    }
-            m.buildings.push_back({U16(x), U16(y), BUILDING_DARKTEMPLE, owner, false, {}});
-            m.buildings.push_back({U16(x + 14), U16(y + 12), BUILDING_MUSHROOMFARM, owner, false, {}});
-            AddUnits(m.homlings, x - 12, y - 14, kSwordsman, p, 6);
-            AddUnits(m.homlings, x - 12, y - 10, kBowman, p, 4);
-            AddUnits(m.homlings, x - 12, y + 10, kDarkGardener, p, 4);
-            AddUnits(m.homlings, x - 12, y + 14, kShaman, p, 2);
+            AddDarkTribeStart(m, *world, p, x, y);
             continue;
         }
         OwnCastleLand(*world, paint, x, y, owner);
         // The castle with two swordsmen and two bowmen, the storage beside it.
-        SMapBuilding castle{U16(x), U16(y), BUILDING_CASTLE, owner, true, {}};
+        SMapBuilding castle{MapCoord(x), MapCoord(y), BUILDING_CASTLE, owner, true, {}};
         castle.soldiers[0] = 2;
         castle.soldiers[3] = 2;
         m.buildings.push_back(castle);
-        m.buildings.push_back({U16(x + 7), U16(y), BUILDING_STORAGEAREA, owner, false, {}});
+        m.buildings.push_back({MapCoord(x + 7), MapCoord(y), BUILDING_STORAGEAREA, owner, false, {}});
         int slot = 0;
         const int px = x - 10, py = y + 3;
         for (const SGoods& g : kStartGoods)
