@@ -44,14 +44,20 @@ int CMainProblemSolveEvent::action()
 
     // The planning needs the type's build-place search to have ended.
     CInvokeEvent* invoke = nullptr;
+    bool searchGone = false;
     if (m_aInvokeTypes[0] != BUILDING_NO_BUILDING) {
         invoke = m_pSchedule->GetInvokeEvent(m_aInvokeTypes[0]);
-        if (!invoke) {
+        // The search this event asked for failed and was thrown away before
+        // this run. A new one would never be asked for its seeds, so it
+        // would never search and the lock would stay held for good: plan
+        // now instead, and the planner fails for want of a search.
+        searchGone = !invoke && m_bPositionsAdded;
+        if (!invoke && !searchGone) {
             m_pSchedule->NewSchedEntry(new CInvokeEvent(m_aInvokeTypes[0]));
             m_iPassFlag = 1;
             return 0;
         }
-        if (invoke->m_iStatus == CInvokeEvent::SEARCH_RUNNING) {
+        if (invoke && invoke->m_iStatus == CInvokeEvent::SEARCH_RUNNING) {
             if (!m_bPositionsAdded) {
                 invoke->AddInvokePositionAroundResource(m_aInvokeTypes[0], m_iInvokeReference);
                 m_bPositionsAdded = 1;
@@ -85,12 +91,13 @@ int CMainProblemSolveEvent::action()
         m_pSchedule->MarkSolvedProblem(m_iLinkKey, false);
         db->UnLockReserveDatabase(m_iKey);
         m_iState = STATE_REMOVED;
-        if (invoke) {
+        if (invoke)
             invoke->m_iState = STATE_REMOVED;
+        if (invoke || searchGone) {
             // The type found no place: the building manager stops planning it.
             if (auto* manager =
                     static_cast<CBuildingManagerTask*>(m_pSchedule->GetSpecialTask(KIND_BUILDING_MANAGER)))
-                manager->RemoveBuildingAtPlanning(invoke->m_eBuildingType);
+                manager->RemoveBuildingAtPlanning(m_aInvokeTypes[0]);
         }
         break;
     case CQuorrelAI::RESULT_WAIT:

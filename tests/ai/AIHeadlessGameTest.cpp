@@ -143,18 +143,22 @@ namespace {
 // meant to alter the game's course can take them again: the unbroken
 // run's state hashes and its command log. Checked by hand when taken: the
 // first build order is a stonecutter's hut at (289, 281), then a
-// woodcutter's hut at (262, 263) and a sawmill at (272, 288) ten ticks
+// woodcutter's hut at (263, 263) and a sawmill at (288, 288) ten ticks
 // apart (the chain for boards); working areas (5001) follow the huts'
-// sites; forester's huts and a residence follow; every build order names
+// sites; a forester's hut and residences follow; every build order names
 // a type the AI planned, at a place the placement check accepts then.
+// (Taken again when the generated buildings began to keep their flag,
+// door, builders' places and piles in their rows and the residences to
+// release carriers.)
 constexpr uint32_t kEcoSave = 10000;
 constexpr uint32_t kEcoEnd = 20000;
-const char* const kEcoHashes[] = {"tick 10000 hash dc756b170da2baff\n", "tick 20000 hash 09b1fddf0f21019d\n"};
+const char* const kEcoHashes[] = {"tick 10000 hash 9a045796fae0d95d\n", "tick 20000 hash 2a3afcea06bfc402\n"};
 const char* const kEcoLog[] = {
-    "2188 5025 2 4 18415905 ok", "3508 5001 2 63 18350360",  "4988 5001 2 63 17301800",  "5208 5025 2 1 17236230 ok",
-    "5218 5025 2 3 18874640 ok", "6533 5001 2 72 18350328",  "8498 5025 2 2 17170688 ok", "10118 5025 2 41 15728864 ok",
-    "11983 5025 2 1 18219270 ok", "12003 5001 2 86 18350328", "13538 5025 2 4 17301798 ok", "15893 5025 2 1 17498362 ok",
-    "17353 5001 2 93 18350328", "17553 5025 2 2 17563909 ok", "19628 5025 2 4 17105178 ok", "19643 5001 2 99 17301800"};
+    "2048 5025 2 4 18415905 ok",  "3208 5001 2 62 18350360",  "4533 5001 2 62 17301800",  "4753 5025 2 1 17236231 ok",
+    "4763 5025 2 3 18874656 ok",  "5943 5001 2 73 18350360",  "7763 5025 2 2 17629447 ok", "9263 5025 2 41 14680304 ok",
+    "10958 5025 2 1 18219270 ok", "10978 5001 2 90 18350360", "12373 5025 2 4 17629457 ok", "12388 5001 2 91 17301800",
+    "13898 5025 2 41 14680315 ok", "15818 5025 2 1 17498362 ok", "15833 5001 2 105 18350344", "17363 5025 2 41 15007989 ok",
+    "19158 5025 2 4 18874645 ok", "19173 5001 2 112 18350360", "19308 5001 2 73 18350344", "19333 5001 2 90 18350344"};
 
 // The number after the line's prefix, or -1 without such a line.
 int Reported(const SRun& run, const std::string& prefix)

@@ -191,7 +191,8 @@ TEST_F(EcoManagerTest, TheBuildingInfosOutliveTheFirstOfTwoManagers)
     first.reset();
     EXPECT_EQ(CAIEcoSpecialBuildingInfos::Instance(), infos);
     EXPECT_EQ(infos->GetNrNeededBoards(RACE_ROMAN, BUILDING_WOODCUTTERHUT), 4);
-    EXPECT_EQ(infos->GetBlockingBitAmount(RACE_ROMAN, BUILDING_WOODCUTTERHUT), 30) << "its 6 x 5 footprint";
+    EXPECT_EQ(infos->GetBlockingBitAmount(RACE_ROMAN, BUILDING_WOODCUTTERHUT), 35)
+        << "its 6 x 5 footprint, its flag beside it, its door, builders and pile below it";
     EXPECT_EQ(infos->GetBoundingBoxInfo(4, 1), nullptr);
     EXPECT_EQ(infos->GetNrNeededGold(0, 0), 0);
     second.reset();

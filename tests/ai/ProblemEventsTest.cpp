@@ -299,6 +299,39 @@ TEST_F(ProblemEventsTest, EachStepOfTheEventsAnswersByItsState)
     EXPECT_TRUE(active.IsRemoved()) << "an active one too";
 }
 
+TEST_F(ProblemEventsTest, AMainEventWhoseSearchFailedGivesUpAndFreesTheLock)
+{
+    // The search the event asked for finds nothing and is thrown away
+    // before the event runs again: the event must fail, not start a search
+    // that nobody asks for seeds (which would never run and would keep the
+    // lock, and with it every other plan of the sector, for good).
+    CReserveDatabase& db = *Sched().ReserveDatabase();
+    auto* manager = static_cast<CBuildingManagerTask*>(Sched().GetSpecialTask(IScheduleEntry::KIND_BUILDING_MANAGER));
+    manager->m_iProblemStatus = IScheduleEntry::PROBLEM_OPEN;
+    const int position = ecoaitest::kCentreX + ecoaitest::kCentreY * 65536;
+    auto* e = new CMainProblemSolveEvent(manager->m_iKey, CQuorrelAI::PROBLEM_NEAR_POSITION, BUILDING_MILL, position, 0, 0);
+    const int key = Sched().NewSchedEntry(e);
+    manager->SetBuildingAtPlanning(BUILDING_MILL);
+    ASSERT_EQ(e->IsShooting(), 1);
+    e->action();
+    CInvokeEvent* search = Sched().GetInvokeEvent(BUILDING_MILL);
+    ASSERT_NE(search, nullptr) << "the first run asks for the search";
+    search->m_iStatus = CInvokeEvent::SEARCH_RUNNING;
+    e->action();
+    ASSERT_EQ(e->m_bPositionsAdded, 1);
+    EXPECT_EQ(search->m_bPositionsRequested, 1);
+    Sched().Entries().delElement(search);  // it failed and went
+
+    e->action();
+    EXPECT_EQ(Sched().GetInvokeEvent(BUILDING_MILL), nullptr) << "no second search";
+    EXPECT_EQ(e->m_iState, IScheduleEntry::STATE_REMOVED);
+    EXPECT_EQ(e->m_iFinished, CProblemSolveEvent::FINISHED_FAILED);
+    EXPECT_EQ(db.GetLockedSchedNr(), 0) << "the lock is free for the next plan";
+    EXPECT_EQ(manager->m_iProblemStatus, IScheduleEntry::PROBLEM_NOT_SOLVED);
+    EXPECT_EQ(manager->IsBuildingAtPlanning(BUILDING_MILL), 0) << "the type is dropped from planning";
+    EXPECT_EQ(Sched().GetSchedEntry(key), e);
+}
+
 TEST_F(ProblemEventsTest, AnInvokeEventSeedsAroundTheReferenceOrNotAtAll)
 {
     struct SCase {

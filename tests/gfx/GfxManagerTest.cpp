@@ -182,6 +182,25 @@ TEST_F(Manager, BuildingJobsNumberEveryTypesAnimations)
     EXPECT_EQ(m_pManager->GetBuildingJobFrameCount(0, 0), 0) << "type 0 has no sprite in the set";
 }
 
+TEST_F(Manager, TheZoviBuildingsTheMapsPlaceHaveFramesForEveryRace)
+{
+    // A mushroom farm (49) holds as many mushrooms as its fill picture has
+    // frames: with none, every farmer would carry his mana to the dark
+    // temple (50) at once.
+    Open();
+    for (int race = 0; race < 4; ++race)
+        for (int type : {49, 50}) {
+            int jobs = 0;
+            for (size_t job = 0; job < sBuildingFromJob.size(); ++job)
+                if (sBuildingFromJob[job] == type) {
+                    ++jobs;
+                    EXPECT_EQ(m_pManager->GetBuildingJobFrameCount(race, static_cast<int>(job)), 4)
+                        << "race " << race << " type " << type << " job " << job;
+                }
+            EXPECT_GT(jobs, 0) << type;
+        }
+}
+
 TEST_F(Manager, FrameCountsComeFromTheTable)
 {
     Open();

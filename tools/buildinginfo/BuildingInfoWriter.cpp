@@ -1,5 +1,6 @@
 #include "buildinginfo/BuildingInfoWriter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <utility>
@@ -146,6 +147,28 @@ SPile Pile(int dx, int dy, const char* good, int roleKind)
     return p;
 }
 
+// The elements a building needs free around its body, taken into its
+// building rows (placement checks them and marks them as building ground,
+// so no later building covers them): its ensign, where the site's piles
+// and its economic sector are found; its door; its builders' places; its
+// piles. Below the anchor row the rows grow as far as these reach.
+void KeepAccessClear(SRecord& r)
+{
+    std::vector<std::pair<int, int>> marks = {{r.ensignDX, r.ensignDY}, {r.doorDX, r.doorDY}};
+    for (const auto& p : r.builderPlaces)
+        marks.emplace_back(p[0], p[1]);
+    for (const SPile& p : r.piles)
+        marks.emplace_back(p.dx, p.dy);
+    for (const auto& [dx, dy] : marks) {
+        const int row = r.anchorY + dy, bit = 31 - r.anchorX - dx;
+        if (row < 0 || bit < 0 || bit > 31)
+            continue;
+        while (static_cast<int>(r.rows.size()) <= row)
+            r.rows.push_back({0, 0, 0, 0});
+        r.rows[static_cast<size_t>(row)][0] |= 1u << bit;
+    }
+}
+
 // The huts and houses the economy grows from: footprints of some 30
 // elements, as a square of land holds a few of them, at the costs of a
 // small building.
@@ -235,11 +258,20 @@ std::vector<SRecord> CommonRecords()
     v.push_back(Smith("BUILDING_TOOLSMITH", {"GOOD_AXE", "GOOD_PICKAXE", "GOOD_SAW", "GOOD_HAMMER", "GOOD_SHOVEL"},
                       "JOB_TOOLSMITH_WORK"));
     v.push_back(Mine("BUILDING_COALMINE", "GOOD_BREAD", "GOOD_MEAT", "GOOD_FISH", "GOOD_COAL", "JOB_COAL_MINER_WORK"));
+    // The iron chain a barracks waits for: ore, bars, then weapons.
+    v.push_back(Mine("BUILDING_IRONMINE", "GOOD_MEAT", "GOOD_BREAD", "GOOD_FISH", "GOOD_IRONORE", "JOB_IRON_MINER_WORK"));
+    SRecord smelter = Hut("BUILDING_SMELTIRON", "HOUSE_KIND_WORKUP", kHutW + 1);
+    smelter.worker = "HOMLING_SMELTER";
+    smelter.piles = {Pile(-2, 1, "GOOD_IRONORE", 1), Pile(-2, 2, "GOOD_COAL", 1), Pile(2, 1, "GOOD_IRONBAR", 0)};
+    smelter.products = {"JOB_SMELTERIRON_WORK"};
+    v.push_back(smelter);
+    v.push_back(Smith("BUILDING_WEAPONSMITH", {"GOOD_SWORD", "GOOD_BOW"}, "JOB_WEAPONSMITH_WORK"));
     // The residences the computer players plan, small to big.
     for (const auto& [type, residents] : {std::pair{"BUILDING_RESIDENCESMALL", 4}, std::pair{"BUILDING_RESIDENCEMEDIUM", 8},
                                           std::pair{"BUILDING_RESIDENCEBIG", 12}}) {
         SRecord house = Hut(type, "HOUSE_KIND_RESIDENCE", kHutW + residents / 8);
         house.residentMax = residents;
+        house.worker = "HOMLING_CARRIER";  // a residence releases carriers
         v.push_back(house);
     }
     SRecord store = BuildingRecord("BUILDING_STORAGEAREA", "HOUSE_KIND_STORAGE", 3, 3);
@@ -370,6 +402,9 @@ std::vector<SRaceBlock> MinimalBuildingInfo()
     SRecord castle = BuildingRecord("BUILDING_CASTLE", "HOUSE_KIND_CASTLE", 4, 4);
     castle.places = {{0, -30, 0, 1}, {-12, 8, 3, 0}};
     blocks[3].records = {farm, temple, castle};
+    for (SRaceBlock& b : blocks)
+        for (SRecord& r : b.records)
+            KeepAccessClear(r);
     return blocks;
 }
 
@@ -434,9 +469,19 @@ std::vector<SRaceBlock> WorkingBuildingInfo()
 {
     std::vector<SRaceBlock> blocks = MinimalBuildingInfo();
     const std::vector<SRecord> extra = WorkingRoleRecords();
-    for (SRaceBlock& b : blocks)
-        if (b.race != 3)
-            b.records.insert(b.records.end(), extra.begin(), extra.end());
+    // A working record of a type the common set has replaces it.
+    for (SRaceBlock& b : blocks) {
+        if (b.race == 3)
+            continue;
+        for (const SRecord& r : extra) {
+            auto same = std::find_if(b.records.begin(), b.records.end(),
+                                     [&](const SRecord& c) { return c.type == r.type; });
+            if (same != b.records.end())
+                *same = r;
+            else
+                b.records.push_back(r);
+        }
+    }
     return blocks;
 }
 

@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 
 #include "Script/ScriptVictory.h"
+#include "ai/AIDifficultyLevels.h"
 #include "ai/AITaskForces.h"
 #include "baselib/GameChunkGeneral.h"
 #include "headlessgame/CommandLog.h"
@@ -43,13 +44,15 @@ void Usage(FILE* to)
                "saved chunk in hexadecimal, and last the ticks per second. The data folder is the part\n"
                "of the path before its \"Map/\" (or \"Save/\") folder, else the working folder. A map or\n"
                "save that cannot be read gives one line on standard error and exit status 1.\n"
-               "--computers gives the map's slots of the players listed (1 to 8) to computer players\n"
-               "(a save keeps its own). --command-log writes each logic command executed into FILE, one line\n"
-               "\"T type player p q\" (build orders end in \"ok\" or \"refused\": the placement check at\n"
-               "that tick). --buildings prints, at the end, \"building P type T standing N sites M\" for\n"
-               "each type player P has, \"sector AIs P N\" and \"economy AIs P N\". --stats prints, at the\n"
-               "end, one line \"player P ...\" of the game's statistics for each player (and \"start P ...\"\n"
-               "at the start), the computer players' task forces and the peak resident memory.\n",
+               "--computers gives the map's slots of the players listed (1 to 8) to computer players at\n"
+               "the highest level (a save keeps its own). --command-log writes each logic command\n"
+               "executed into FILE, one line \"T type player p q\" (build orders end in \"ok\" or\n"
+               "\"refused\": the placement check at that tick). --buildings prints, at the end,\n"
+               "\"building P type T standing N sites M\" for each type player P has, \"sector AIs P N\" and\n"
+               "\"economy AIs P N\". --stats prints, at the end, one line \"player P ...\" of the game's\n"
+               "statistics for each player (and \"start P ...\" at the start; its last field the computer\n"
+               "player's level, 0 for none), the computer players' task forces and the peak resident\n"
+               "memory.\n",
                to);
 }
 
@@ -167,20 +170,22 @@ void PrintBuildings(int player)
         std::printf("schedule %d kind %d entries %d\n", player, kind, CEconomyScenario::ScheduleEntries(player, kind));
 }
 
-// What each player holds and did, from the game's own statistics; the
-// counters count what a map gives at the start as made.
+// What each player holds and did, from the game's own statistics (the
+// counters count what a map gives at the start as made), and the level of
+// its computer player (0: none).
 void PrintStats(const char* tag)
 {
     const CStatistic& s = g_cStatistic;
     for (int p = 1; p <= CPlayerManager::m_iNumberOfPlayer; ++p) {
         const CPlayerInfo& info = CPlayerManager::m_cPlayerInfos[p];
         std::printf("%s %d race %d control %d ingame %d lost %d buildings %d built %d goods-produced %d "
-                    "soldiers %d soldiers-made %d kills %d losses %d buildings-lost %d land %d economy-ais %d\n",
+                    "soldiers %d soldiers-made %d kills %d losses %d buildings-lost %d land %d economy-ais %d ai-level %d\n",
                     tag, p, info.m_iRace, info.m_iControl, IsPlayerInGame(p) ? 1 : 0, HasPlayerLost(p) ? 1 : 0,
                     s.Value(p, StatIdx::kAllBuildings), s.GetTotalProducedBuildings(p),
                     s.Value(p, StatIdx::kAllProducedGoods), s.GetNrOfSoldiers(p), s.GetProducedSoldiers(p),
                     s.GetKills(p), s.GetLosses(p), s.GetBuildingLosses(p), s.GetLandSize(p),
-                    CEconomyScenario::EconomyAIs(p));
+                    CEconomyScenario::EconomyAIs(p),
+                    g_pAIDifficultyLevels ? g_pAIDifficultyLevels->GetDifficultyLevel(p) : 0);
     }
     if (std::strcmp(tag, "player") != 0)
         return;

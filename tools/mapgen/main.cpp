@@ -10,6 +10,7 @@
 #include "mapwriter/AIVersusAIMap.h"
 #include "mapwriter/MapWriter.h"
 #include "mapwriter/MissionMapWriter.h"
+#include "mapwriter/SoakMap.h"
 #include "mapwriter/WorldLayerWriter.h"
 
 namespace {
@@ -20,6 +21,7 @@ const char kUsage[] =
     "              [--end 0|5]\n"
     "       mapgen OUT --mission [--campaign] [--size EDGE]\n"
     "       mapgen OUT --ai-vs-ai [--size EDGE] [--computers N] [--last-standing]\n"
+    "       mapgen OUT --soak [--size EDGE] [--players N]\n"
     "Writes a map with N players (1-8, default 2), N set-ups (1-10, default 2),\n"
     "a map of EDGE elements (default 256) and a preview of EDGE pixels (0: none;\n"
     "default 128), the four texts packed, and the editor information chunk.\n"
@@ -32,7 +34,11 @@ const char kUsage[] =
     "--ai-vs-ai writes the map computer players play each other on: an idle human\n"
     "and N computers (2-7, default 4; the last a Zovi Vurud) with their start\n"
     "buildings, units and goods (EDGE a multiple of 16 from 128 to 1024, default 256);\n"
-    "--last-standing gives its script the goal that a player with nothing left loses.\n";
+    "--last-standing gives its script the goal that a player with nothing left loses.\n"
+    "--soak writes the map the whole game is played on: N players (2-8, default 4) of the\n"
+    "four races in turn (the first the local player's), with a mission's start (castle, storage, carriers,\n"
+    "goods and tools; the Zovi Vurud's temple), forests, stone, ores, lakes and a script\n"
+    "whose goal is the last team standing (EDGE a multiple of 16 from 256 to 1024, default 256).\n";
 
 int Fail(const std::string& text)
 {
@@ -61,11 +67,11 @@ int main(int argc, char** argv)
     mapwriter::SMapInfo info;
     long computers = 4;
     bool homlings = false, buildings = false, world = false, mission = false, sized = false, aiVersusAI = false,
-         lastStanding = false;
+         lastStanding = false, soak = false, counted = false;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : "";
-        if (a == "--players" && Number(v, 1, 8, players)) ++i;
+        if (a == "--players" && Number(v, 1, 8, players)) ++i, counted = true;
         else if (a == "--setups" && Number(v, 1, 10, setups)) ++i;
         else if (a == "--size" && Number(v, 16, 4096, size)) ++i, sized = true;
         else if (a == "--preview" && Number(v, 0, 1024, preview)) ++i;
@@ -85,9 +91,21 @@ int main(int argc, char** argv)
         else if (a == "--mission") mission = true;
         else if (a == "--ai-vs-ai") aiVersusAI = true;
         else if (a == "--last-standing") lastStanding = true;
+        else if (a == "--soak") soak = true;
         else if (a == "--computers" && Number(v, 2, 7, computers)) ++i;
         else
             return Fail("bad argument '" + a + "' (see mapgen --help)");
+    }
+    if (soak) {
+        mapwriter::SSoakMap o;
+        o.side = static_cast<uint32_t>(sized ? size : 256);
+        o.players = counted ? static_cast<int>(players) : 4;
+        if (o.side % 16 != 0 || o.side < 256 || o.side > 1024 || o.players < 2)
+            return Fail("--soak needs 2 to 8 players and a size that is a multiple of 16 from 256 to 1024");
+        std::string error;
+        if (!mapwriter::MissionMapWriter(mapwriter::SoakMap(o)).Write(argv[1], &error))
+            return Fail(error);
+        return 0;
     }
     if (aiVersusAI) {
         mapwriter::SAIVersusAI o;

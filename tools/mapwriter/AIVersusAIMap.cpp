@@ -7,6 +7,7 @@
 #include "mapobjects/BuildingTypes.h"
 #include "mapobjects/PileTypes.h"
 #include "mapobjects/RaceTypes.h"
+#include "mapwriter/TribeStart.h"
 
 namespace mapwriter {
 
@@ -14,10 +15,9 @@ namespace {
 
 constexpr uint8_t kGrass = 16;
 constexpr uint8_t kTreeDecoration = 1;
-constexpr int kSquare = 16;
 constexpr int kPileMost = 8;  // goods one map pile holds
 // Unit types of the map's Homling chunk.
-constexpr uint8_t kCarrier = 1, kSwordsman = 29, kBowman = 32, kDarkGardener = 52, kShaman = 54;
+constexpr uint8_t kCarrier = 1, kSwordsman = 29, kBowman = 32;
 
 int Players(const SAIVersusAI& o)
 {
@@ -27,11 +27,6 @@ int Players(const SAIVersusAI& o)
 int Columns(int players)
 {
     return players <= 4 ? 2 : (players <= 6 ? 3 : 4);
-}
-
-uint16_t U16(int v)
-{
-    return static_cast<uint16_t>(std::max(0, v));
 }
 
 // The last player is the Zovi Vurud.
@@ -44,15 +39,9 @@ void AddPiles(std::vector<SMapPile>& piles, int x, int y, uint8_t good, int amou
 {
     for (int k = 0; amount > 0; ++k) {
         const int n = std::min(amount, kPileMost);
-        piles.push_back({U16(x + 2 * k), U16(y), good, static_cast<uint8_t>(n), SMapPile::kStorage, 0});
+        piles.push_back({MapCoord(x + 2 * k), MapCoord(y), good, static_cast<uint8_t>(n), SMapPile::kStorage, 0});
         amount -= n;
     }
-}
-
-void AddUnits(std::vector<SMapHomling>& units, int x, int y, uint8_t type, int player, int count)
-{
-    for (int i = 0; i < count; ++i)
-        units.push_back({U16(x + 2 * (i % 10)), U16(y + 2 * (i / 10)), type, static_cast<uint8_t>(player)});
 }
 
 // The first tick gives the Zovi Vurud its mana. Without the last-standing
@@ -79,21 +68,12 @@ std::string Script(int darkPlayer, bool lastStanding)
 
 std::vector<SMapPlayer> AIVersusAIPlayers(const SAIVersusAI& o)
 {
-    const int players = Players(o), columns = Columns(players);
-    const int rows = (players + columns - 1) / columns;
-    const int side = static_cast<int>(o.side);
-    const int races[] = {RACE_ROMAN, RACE_VIKING, RACE_MAYA};
-    std::vector<SMapPlayer> v;
-    for (int p = 1; p <= players; ++p) {
-        const int c = (p - 1) % columns, r = (p - 1) / columns;
-        SMapPlayer m;
+    const int players = Players(o);
+    return CellPlayers(static_cast<int>(o.side), players, Columns(players), [&o](int p, SMapPlayer& m) {
+        const int races[] = {RACE_ROMAN, RACE_VIKING, RACE_MAYA};
         m.race = p == 1 ? RACE_ROMAN : (IsDarkTribe(o, p) ? RACE_DARK : races[(p - 2) % 3]);
-        m.x = side * (2 * c + 1) / (2 * columns);
-        m.y = side * (2 * r + 1) / (2 * rows);
         m.name = p == 1 ? "Human" : "Computer " + std::to_string(p);
-        v.push_back(m);
-    }
-    return v;
+    });
 }
 
 SMissionMap AIVersusAIMap(const SAIVersusAI& o)
@@ -111,29 +91,16 @@ SMissionMap AIVersusAIMap(const SAIVersusAI& o)
         const SMapPlayer& s = m.players[static_cast<size_t>(p - 1)];
         const int x = s.x, y = s.y;
         if (IsDarkTribe(o, p)) {
-            // 6 x 6 squares of dark land around the temple, all its own.
-            const int sx0 = std::clamp(x / kSquare - kAIDarkSquares / 2, 0, side / kSquare - kAIDarkSquares);
-            const int sy0 = std::clamp(y / kSquare - kAIDarkSquares / 2, 0, side / kSquare - kAIDarkSquares);
-            for (int ey = sy0 * kSquare; ey < (sy0 + kAIDarkSquares) * kSquare; ++ey)
-                for (int ex = sx0 * kSquare; ex < (sx0 + kAIDarkSquares) * kSquare; ++ex) {
-                    world->SetDarkLand(static_cast<uint32_t>(ex), static_cast<uint32_t>(ey), true);
-                    world->SetOwner(static_cast<uint32_t>(ex), static_cast<uint32_t>(ey), static_cast<uint8_t>(p));
-                }
-            m.buildings.push_back({U16(x), U16(y), BUILDING_DARKTEMPLE, static_cast<uint8_t>(p), false, {}});
-            m.buildings.push_back({U16(x + 14), U16(y + 12), BUILDING_MUSHROOMFARM, static_cast<uint8_t>(p), false, {}});
-            AddUnits(m.homlings, x - 12, y - 14, kSwordsman, p, 6);
-            AddUnits(m.homlings, x - 12, y - 10, kBowman, p, 4);
-            AddUnits(m.homlings, x - 12, y + 10, kDarkGardener, p, 4);
-            AddUnits(m.homlings, x - 12, y + 14, kShaman, p, 2);
+            AddDarkTribeStart(m, *world, p, x, y);
             continue;
         }
         world->OwnHex(x, y, own, static_cast<uint8_t>(p));
-        m.buildings.push_back({U16(x), U16(y), BUILDING_CASTLE, static_cast<uint8_t>(p), false, {}});
+        m.buildings.push_back({MapCoord(x), MapCoord(y), BUILDING_CASTLE, static_cast<uint8_t>(p), false, {}});
         if (p == 1)
             continue;  // the idle human
-        m.buildings.push_back({U16(x + 14), U16(y - 2), BUILDING_GUARDTOWERSMALL, static_cast<uint8_t>(p), false, {}});
-        m.buildings.push_back({U16(x - 12), U16(y + 6), BUILDING_BARRACKS, static_cast<uint8_t>(p), false, {}});
-        m.buildings.push_back({U16(x + 2), U16(y + 12), BUILDING_STORAGEAREA, static_cast<uint8_t>(p), false, {}});
+        m.buildings.push_back({MapCoord(x + 14), MapCoord(y - 2), BUILDING_GUARDTOWERSMALL, static_cast<uint8_t>(p), false, {}});
+        m.buildings.push_back({MapCoord(x - 12), MapCoord(y + 6), BUILDING_BARRACKS, static_cast<uint8_t>(p), false, {}});
+        m.buildings.push_back({MapCoord(x + 2), MapCoord(y + 12), BUILDING_STORAGEAREA, static_cast<uint8_t>(p), false, {}});
         AddPiles(m.piles, x - 2, y + 16, GOOD_SWORD, kAIStartSwords);
         AddPiles(m.piles, x - 2, y + 18, GOOD_BOW, kAIStartBows);
         AddUnits(m.homlings, x - 20, y - 14, kCarrier, p, kAIStartCarriers);

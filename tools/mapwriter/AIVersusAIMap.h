@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mapwriter/MissionMapWriter.h"
+#include "mapwriter/TribeStart.h"
 
 namespace mapwriter {
 
@@ -31,6 +32,6 @@ inline constexpr int kAIStartSwords = 20;
 inline constexpr int kAIStartBows = 20;
 inline constexpr int kAIStartCarriers = 40;
 inline constexpr int kAIStartMana = 200;
-inline constexpr int kAIDarkSquares = 6;  // per side of the dark block
+inline constexpr int kAIDarkSquares = kDarkStartSquares;
 
 } // namespace mapwriter

@@ -60,11 +60,14 @@ SSpriteLayout Layout(std::vector<int> steps, int16_t left, int16_t top, int16_t 
     return s;
 }
 
-// The buildings the generated maps place (a castle and a storage area), for
-// every race; the people-unit (for every race), vehicle and animal types
-// whose first jobs the system's index sets name (0 to 3) and the jobs of the
-// generated job lists (walking 1, walking with an axe 5); the first effects.
-constexpr int kMapBuildings[] = {34, 48};
+// The buildings the generated maps place (a castle, a storage area, the
+// Zovi Vurud's mushroom farm and dark temple), for every race: a mushroom
+// farm holds as many mushrooms as its fill picture has frames, so without
+// frames every farmer would carry his mana to the temple at once; the
+// people-unit (for every race), vehicle and animal types whose first jobs
+// the system's index sets name (0 to 3) and the jobs of the generated job
+// lists (walking 1, walking with an axe 5); the first effects.
+constexpr int kMapBuildings[] = {34, 48, 49, 50};
 constexpr int kUnitJobs[] = {0, 1, 2, 3, 5};
 constexpr int kVehicleJobs[] = {0, 1, 2, 3};
 constexpr int kAnimals = 4;

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "baselib/ConfigManager.h"
 #include "buildinginfo/BuildingInfoWriter.h"
 #include "defines/DefineRegistry.h"
 #include "main/CfgMgr.h"
+#include "mapobjects/PileTypes.h"
 #include "mapobjects/building/BuildingInfoMgr.h"
 #include "mapobjects/building/BuildingSubsystem.h"
 #include "platform/DataFolder.h"
@@ -448,6 +451,67 @@ TEST_F(BuildingInfoFilesTest, TheGeneratedSetLoadsOnceUntilCleared)
     EXPECT_TRUE(g_cBuildingInfoMgr.LoadInfo(true));
     EXPECT_EQ(Info(0, 17).m_uRoleKind, 0);
     EXPECT_EQ(CBuildingInfoMgr::m_vTriggerInfos[0][16].m_uFrameCount, 8);  // the trigger file read again
+}
+
+// Placement keeps the elements of a building's rows free of later
+// buildings: the elements its site flag, door, builders and piles stand on
+// are among them (a flag on a covered element is never found again).
+TEST_F(BuildingInfoFilesTest, TheGeneratedBuildingsKeepTheirWaysInTheirRows)
+{
+    std::string error;
+    ASSERT_TRUE(buildinginfo::WriteMinimalBuildingFiles(dir.Path(), &error)) << error;
+    ASSERT_TRUE(g_cBuildingInfoMgr.LoadInfo(false));
+    int checked = 0;
+    for (int race = 0; race < 4; ++race)
+        for (int type = 1; type < static_cast<int>(std::size(CBuildingInfoMgr::m_vBuildingInfos[race])); ++type) {
+            const SBuildingInfos& b = Info(race, type);
+            if (b.m_vBuildingRows.empty())
+                continue;
+            ++checked;
+            auto inRows = [&b](int dx, int dy) {
+                const int row = b.m_iAnchorY + dy, bit = 31 - b.m_iAnchorX - dx;
+                return row >= 0 && row < static_cast<int>(b.m_vBuildingRows.size()) && bit >= 0 && bit < 32 &&
+                       (b.m_vBuildingRows[static_cast<size_t>(row)] >> bit & 1u) != 0;
+            };
+            const std::string what = "race " + std::to_string(race) + " type " + std::to_string(type);
+            EXPECT_TRUE(inRows(b.m_iEnsignDX, b.m_iEnsignDY)) << what << " flag";
+            EXPECT_TRUE(inRows(b.m_iDoorDX, b.m_iDoorDY)) << what << " door";
+            for (int i = 0; i < b.m_iBuilderPlaceCount; ++i)
+                EXPECT_TRUE(inRows(b.m_aBuilderPlaces[i].m_iDX, b.m_aBuilderPlaces[i].m_iDY)) << what << " builder " << i;
+            for (int i = 0; i < b.m_iPileCount; ++i)
+                EXPECT_TRUE(inRows(b.m_aPiles[i].m_iDX, b.m_aPiles[i].m_iDY)) << what << " pile " << i;
+        }
+    EXPECT_GT(checked, 40);
+}
+
+// What a normal race's computer needs for its first soldiers: residences
+// that release carriers, and the iron chain a barracks waits for.
+TEST_F(BuildingInfoFilesTest, TheGeneratedNormalRacesCanRaiseCarriersAndArmThem)
+{
+    std::string error;
+    ASSERT_TRUE(buildinginfo::WriteMinimalBuildingFiles(dir.Path(), &error)) << error;
+    ASSERT_TRUE(g_cBuildingInfoMgr.LoadInfo(false));
+    constexpr int kCarrier = 1, kOutput = 0;
+    struct SChain {
+        int type, good;  // a building and the good it puts out
+    };
+    const SChain chain[] = {{15, GOOD_IRONORE}, {17, GOOD_COAL}, {20, GOOD_IRONBAR}, {22, GOOD_SWORD}};
+    for (int race = 0; race < 3; ++race) {
+        for (int type : {40, 41, 42}) {
+            EXPECT_EQ(Info(race, type).m_iWorkerType, kCarrier) << race << " " << type;
+            EXPECT_GT(Info(race, type).m_iResidentMax, 0) << race << " " << type;
+        }
+        for (const SChain& c : chain) {
+            const SBuildingInfos& b = Info(race, c.type);
+            EXPECT_NE(b.m_iWorkerType, 0) << race << " " << c.type;
+            EXPECT_FALSE(b.m_vProducts.empty()) << race << " " << c.type;
+            const SPileInfo* end = b.m_aPiles + b.m_iPileCount;
+            EXPECT_NE(std::find_if(b.m_aPiles, end,
+                                   [&c](const SPileInfo& p) { return p.m_uGood == c.good && p.m_uRoleKind == kOutput; }),
+                      end)
+                << race << " " << c.type;
+        }
+    }
 }
 
 TEST_F(BuildingInfoFilesTest, NoTriggerFileLeavesEveryTriggerEmpty)
