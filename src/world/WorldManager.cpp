@@ -1,8 +1,10 @@
 #include "world/WorldManager.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
+#include "Utils/ByteOrder.h"
 #include "baselib/StateHash.h"
 #include "baselib/Trace.h"
 #include "world/Grid.h"
@@ -336,18 +338,25 @@ uint64_t CWorldManager::StateHash() const
         return h.Value();
     const size_t n = m_pLandscape->Count();
     h.Add(m_pLandscape->Data(), n * 4);
+    // The per-element values go through a buffer in runs: the same bytes
+    // in the same order, hashed in long strides.
+    constexpr size_t kRun = 256;
+    uint8_t run[2 * kRun];
     for (const TMap<unsigned short>* layer : {m_pPileIds, m_pMapObjectIds})
-        for (size_t i = 0; i < n; ++i) {
-            const uint16_t v = (*layer)[i];
-            const uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
-            h.Add(b, 2);
+        for (size_t from = 0; from < n; from += kRun) {
+            const size_t count = std::min(kRun, n - from);
+            for (size_t k = 0; k < count; ++k)
+                ByteOrder::PutLE16(run + 2 * k, (*layer)[from + k]);
+            h.Add(run, 2 * count);
         }
     h.Add(m_pFlags->Data(), n);
     h.Add(m_pResources->Data(), n);
     h.Add(m_pWalkWear->Data(), n);
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t owner = static_cast<uint8_t>(OwnerId(static_cast<int>(i)));
-        h.Add(&owner, 1);
+    for (size_t from = 0; from < n; from += kRun) {
+        const size_t count = std::min(kRun, n - from);
+        for (size_t k = 0; k < count; ++k)
+            run[k] = static_cast<uint8_t>(OwnerId(static_cast<int>(from + k)));
+        h.Add(run, count);
     }
     return h.Value();
 }
