@@ -147,7 +147,9 @@ void Heights(uint8_t* out, const T_GFX_MAP_ELEMENT* land, int w, int y, int from
 #if defined(__SSE2__)
     // The height is the low byte of each four-byte element.
     const __m128i low = _mm_set1_epi32(0xFF);
-    for (; x + 16 <= to; x += 16) {
+    for (; x < to && to - from >= 16; x += 16) {
+        // The last sixteen overlap the ones before: the same bytes again.
+        x = std::min(x, to - 16);
         const __m128i* in = reinterpret_cast<const __m128i*>(row + x);
         const __m128i a = _mm_and_si128(_mm_loadu_si128(in), low);
         const __m128i b = _mm_and_si128(_mm_loadu_si128(in + 1), low);
@@ -285,7 +287,8 @@ void CountInnerRow(SLandCount* counts, const T_GFX_MAP_ELEMENT* land, const uint
     auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
     auto diff = [](__m128i a, __m128i b) { return _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a)); };
     const __m128i steepLess = _mm_set1_epi8(kSteepFrom - 1);
-    for (; x + 16 <= inner1; x += 16) {
+    for (; x < inner1 && inner1 - inner0 >= 16; x += 16) {
+        x = std::min(x, inner1 - 16);  // the last sixteen overlap the ones before
         const __m128i a = diff(load(mid + x - 1), load(mid + x + 1));
         const __m128i b = diff(load(up + x), load(down + x));
         const __m128i c = diff(load(up + x - 1), load(down + x + 1));
