@@ -338,24 +338,39 @@ uint64_t CWorldManager::StateHash() const
         return h.Value();
     const size_t n = m_pLandscape->Count();
     h.Add(m_pLandscape->Data(), n * 4);
-    // The per-element values go through a buffer in runs: the same bytes
-    // in the same order, hashed in long strides.
+    // The per-element values go through a buffer in runs (a little-endian
+    // host hashes the id layers in place): the same bytes in the same order,
+    // hashed in long strides.
     constexpr size_t kRun = 256;
     uint8_t run[2 * kRun];
-    for (const TMap<unsigned short>* layer : {m_pPileIds, m_pMapObjectIds})
+    for (const TMap<unsigned short>* layer : {m_pPileIds, m_pMapObjectIds}) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        h.Add(layer->Data(), n * 2);
+#else
         for (size_t from = 0; from < n; from += kRun) {
             const size_t count = std::min(kRun, n - from);
             for (size_t k = 0; k < count; ++k)
-                ByteOrder::PutLE16(run + 2 * k, (*layer)[from + k]);
+                ByteOrder::PutLE16(run + 2 * k, layer->Data()[from + k]);
             h.Add(run, 2 * count);
         }
+#endif
+    }
     h.Add(m_pFlags->Data(), n);
     h.Add(m_pResources->Data(), n);
     h.Add(m_pWalkWear->Data(), n);
+    // Neighbouring elements mostly share a tile: its owner is asked once.
+    const uint16_t* tiles = m_pTileIds->Data();
+    unsigned int lastTile = 0x10000;  // no tile id: the first element asks
+    uint8_t lastOwner = 0;
     for (size_t from = 0; from < n; from += kRun) {
         const size_t count = std::min(kRun, n - from);
-        for (size_t k = 0; k < count; ++k)
-            run[k] = static_cast<uint8_t>(OwnerId(static_cast<int>(from + k)));
+        for (size_t k = 0; k < count; ++k) {
+            if (tiles[from + k] != lastTile) {
+                lastTile = tiles[from + k];
+                lastOwner = static_cast<uint8_t>(OwnerId(static_cast<int>(from + k)));
+            }
+            run[k] = lastOwner;
+        }
         h.Add(run, count);
     }
     return h.Value();
