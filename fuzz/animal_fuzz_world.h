@@ -12,7 +12,7 @@
 #include "animalconfig/AnimalConfigWriter.h"
 #include "baselib/ClassRegistry.h"
 #include "baselib/ConfigManager.h"
-#include "defines/DefineRegistry.h"
+#include "define_store.h"
 #include "main/CfgMgr.h"
 #include "main/GameData.h"
 #include "main/GameType.h"
@@ -30,7 +30,8 @@ public:
     static constexpr int kSide = 64;
 
     // The generated configuration: one store for the process, which the
-    // animals only read (registering the defines is most of a world's cost).
+    // animals only read. A store of its own text takes its defines from the
+    // process's define store.
     CAnimalFuzzWorld() : CAnimalFuzzWorld(DefaultStore()) {}
     // A configuration of its own.
     explicit CAnimalFuzzWorld(const std::string& config) : CAnimalFuzzWorld(ParsedStore(config)) {}
@@ -63,8 +64,7 @@ public:
 private:
     static std::unique_ptr<CConfigManager> ParsedStore(const std::string& config)
     {
-        auto store = std::make_unique<CConfigManager>();
-        RegisterDefineArrays(*store);
+        auto store = std::make_unique<CDefinesFromStore>(DefineStore());
         store->ParseData(config.data(), static_cast<int>(config.size()));
         return store;
     }
