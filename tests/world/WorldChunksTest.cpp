@@ -184,9 +184,9 @@ TEST_F(WorldChunksTest, HashIsTheLayersBytesInTheirOrder)
             ByteOrder::PutLE16(b, layer->Data()[i]);
             h.Add(b, 2);
         }
-    for (const auto* layer : {g_cWorld.m_pFlags, g_cWorld.m_pResources, g_cWorld.m_pWalkWear})
+    for (const uint8_t* layer : {g_cWorld.m_pFlags->Data(), g_cWorld.m_pResources->Data(), g_cWorld.m_pWalkWear->Data()})
         for (size_t i = 0; i < n; ++i)
-            h.Add(&layer->Data()[i], 1);
+            h.Add(layer + i, 1);
     for (size_t i = 0; i < n; ++i) {
         const uint8_t owner = static_cast<uint8_t>(tiling.TileOwner(g_cWorld.m_pTileIds->Data()[i]));
         h.Add(&owner, 1);
