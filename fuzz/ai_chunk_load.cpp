@@ -10,10 +10,16 @@
 #include "baselib/J6MemChunk.h"
 #include "baselib/QWException.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    AIFuzzWorld();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static SAIFuzzWorld s_world;
-    if (!s_world.ok || size > 0xFFFFFFFFu)
+    SAIFuzzWorld& world = AIFuzzWorld();
+    if (!world.ok || size > 0xFFFFFFFFu)
         return 0;
     CJ6MemChunk chunk;
     chunk.InitLoadData(data, static_cast<unsigned int>(size));
@@ -25,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
     }
     for (int t = 0; t < 10; ++t)
-        s_world.game->Tick();
+        world.game->Tick();
     return 0;
 }

@@ -45,3 +45,12 @@ struct SAIFuzzWorld {
     std::unique_ptr<CHeadlessGame> game;
     bool ok = false;
 };
+
+// The process's world. Its targets make it in LLVMFuzzerInitialize: the data
+// folder and the game take seconds under the sanitizers, which would count
+// against the first input's time limit.
+inline SAIFuzzWorld& AIFuzzWorld()
+{
+    static SAIFuzzWorld s_world;
+    return s_world;
+}

@@ -45,16 +45,22 @@ std::string Value(const uint8_t*& p, const uint8_t* end)
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    AIFuzzWorld();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static SAIFuzzWorld s_world;
+    SAIFuzzWorld& world = AIFuzzWorld();
     static CLua s_lua;
     static const bool s_exported = [] {
         ExportAIScriptTable(s_lua);
         return true;
     }();
     (void)s_exported;
-    if (!s_world.ok || size < 2)
+    if (!world.ok || size < 2)
         return 0;
     const uint8_t* p = data;
     const uint8_t* end = data + size;

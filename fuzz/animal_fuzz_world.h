@@ -12,10 +12,11 @@
 #include "animalconfig/AnimalConfigWriter.h"
 #include "baselib/ClassRegistry.h"
 #include "baselib/ConfigManager.h"
-#include "defines/DefineRegistry.h"
+#include "define_store.h"
 #include "main/CfgMgr.h"
 #include "main/GameData.h"
 #include "main/GameType.h"
+#include "mapobjects/EntityFlags.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/WarMap.h"
 #include "mapobjects/nature/animals/AnimalJobs.h"
@@ -29,7 +30,8 @@ public:
     static constexpr int kSide = 64;
 
     // The generated configuration: one store for the process, which the
-    // animals only read (registering the defines is most of a world's cost).
+    // animals only read. A store of its own text takes its defines from the
+    // process's define store.
     CAnimalFuzzWorld() : CAnimalFuzzWorld(DefaultStore()) {}
     // A configuration of its own.
     explicit CAnimalFuzzWorld(const std::string& config) : CAnimalFuzzWorld(ParsedStore(config)) {}
@@ -62,8 +64,7 @@ public:
 private:
     static std::unique_ptr<CConfigManager> ParsedStore(const std::string& config)
     {
-        auto store = std::make_unique<CConfigManager>();
-        RegisterDefineArrays(*store);
+        auto store = std::make_unique<CDefinesFromStore>(DefineStore());
         store->ParseData(config.data(), static_cast<int>(config.size()));
         return store;
     }
@@ -112,8 +113,8 @@ private:
     std::unique_ptr<CMapObjectMgr> m_pObjects;
 };
 
-// Null when every animal stands on its element of the map-object layer with
-// a current job inside its type's list, and every land list names types
+// Null when every animal stands on its element of the map-object layer (a
+// killed one has left it) with a current job inside its type's list, and every land list names types
 // 1 to 16; else the broken rule.
 inline const char* CheckAnimalInvariants()
 {
@@ -121,8 +122,17 @@ inline const char* CheckAnimalInvariants()
         const CAnimal* a = CAnimalMgr::AnimalAt(id);
         if (!a)
             continue;
-        if (!g_cWorld.IsOnMap(a->X(), a->Y()) || g_cWorld.MapObjectId(g_cWorld.WorldIdx(a->X(), a->Y())) != id)
+        if (!g_cWorld.IsOnMap(a->X(), a->Y()))
+            return "an animal is off the map";
+        const int holder = g_cWorld.MapObjectId(g_cWorld.WorldIdx(a->X(), a->Y()));
+        // A killed animal waits some ticks for its destruction, already off
+        // the layer: its element may be taken meanwhile.
+        if (a->m_uUniqueId & UNIQUE_ID_KILLED) {
+            if (!(a->m_uFlags & ENTITY_FLAG_NOT_IN_LAYER) || holder == id)
+                return "a killed animal still holds its element";
+        } else if (holder != id) {
             return "an animal is not on its element";
+        }
         if (a->m_uType < 1 || a->m_uType > 16 || a->JobCount() != AnimalJobs::JobCount(a->m_uType))
             return "an animal of a bad type or job list";
         if (a->JobIndex() < 0 || a->JobIndex() >= a->JobCount())

@@ -7,12 +7,29 @@
 #include "defines/DefineRegistry.h"
 #include "main/CfgMgr.h"
 
-inline void UseDefineStore()
+inline CConfigManager& DefineStore()
 {
-    static std::unique_ptr<CConfigManager> s_pStore = [] {
+    static const std::unique_ptr<CConfigManager> s_pStore = [] {
         auto store = std::make_unique<CConfigManager>();
         RegisterDefineArrays(*store);
         return store;
     }();
-    g_pCfgMgr = s_pStore.get();
+    return *s_pStore;
 }
+
+inline void UseDefineStore()
+{
+    g_pCfgMgr = &DefineStore();
+}
+
+// A store of its own sections that looks every define up in the process's
+// store (defines are only read, and registering them is most of what a
+// fresh store costs): the same values as a store with them registered.
+class CDefinesFromStore final : public CConfigManager {
+public:
+    explicit CDefinesFromStore(CConfigManager& defines) : m_rDefines(defines) {}
+    int GetDefineValue(const char* name) override { return m_rDefines.GetDefineValue(name); }
+
+private:
+    CConfigManager& m_rDefines;
+};

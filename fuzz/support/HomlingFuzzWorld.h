@@ -9,6 +9,8 @@
 // game clock, and the checks every loaded state must pass. A tripwire
 // entity of no kind a role acts on sits at a fixed id: an id that a record
 // names without checking what it names trips it.
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
@@ -256,12 +258,37 @@ inline void RunTicks(int n)
     }
 }
 
+// Calls fn(id, entity) for every entity up to the last used id. The
+// tripwire makes that id 4000: the table is looked at eight ids at a time,
+// so that the mostly empty stretch below it costs an eighth of the tests.
+template <class Fn>
+inline void ForEachEntity(Fn fn)
+{
+    const int last = std::min(CMapObjectMgr::m_iLastUsedId, CMapObjectMgr::kLastId);
+    IEntity* const* table = CMapObjectMgr::m_vEntities;
+    int id = CMapObjectMgr::kFirstId;
+    for (; id + 8 <= last + 1; id += 8) {
+        uintptr_t any = 0;
+        for (int k = 0; k < 8; ++k)
+            any |= reinterpret_cast<uintptr_t>(table[id + k]);
+        if (any == 0)
+            continue;
+        for (int k = 0; k < 8; ++k)
+            if (IEntity* e = table[id + k])
+                fn(id + k, e);
+    }
+    for (; id <= last; ++id)
+        if (IEntity* e = table[id])
+            fn(id, e);
+}
+
 // Every people unit and vehicle goes (the next input starts from none).
 inline void RemoveUnits()
 {
-    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId && id <= CMapObjectMgr::kLastId; ++id)
-        if (IEntity* e = CMapObjectMgr::m_vEntities[id]; e && e->m_uKind == CHomling::kKind)
+    ForEachEntity([](int id, IEntity* e) {
+        if (e->m_uKind == CHomling::kKind)
             g_pMapObjectMgr->Destroy(id);
+    });
     g_cHomlingMgr.Clear();
     g_cVehicleMgr.Clear();
 }
@@ -274,19 +301,18 @@ inline void CheckBooks()
     int32_t listed[CHomlingMgr::kPlayers][CHomlingMgr::kTypes] = {};
     int32_t counted[CHomlingMgr::kPlayers][CHomlingMgr::kTypes] = {};
     int total = 0;
-    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId && id <= CMapObjectMgr::kLastId; ++id) {
-        IEntity* e = CMapObjectMgr::m_vEntities[id];
-        if (!e || e->m_uKind != CHomling::kKind)
-            continue;
+    ForEachEntity([&](int, IEntity* e) {
+        if (e->m_uKind != CHomling::kKind)
+            return;
         auto* u = dynamic_cast<CHomling*>(e);
         if (!u || !u->Role())
             std::abort();
         const int p = u->OwnerPlayer(), t = u->m_uType;
         if (u->m_uFlags & 0x04000000u)
-            continue;
+            return;
         if (t > CHomling::kLastType) {
             total += t == CHomling::kDoorType;
-            continue;
+            return;
         }
         ++total;
         if (p >= CHomlingMgr::kPlayers)
@@ -294,7 +320,7 @@ inline void CheckBooks()
         ++counted[p][t];
         if (u->m_uFlags & 0x40000000u)
             ++listed[p][t];
-    }
+    });
     if (g_cHomlingMgr.HomlingCount() != total)
         std::abort();
     for (int p = 0; p < CHomlingMgr::kPlayers; ++p)

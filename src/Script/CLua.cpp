@@ -213,6 +213,63 @@ int ExportBody(lua_State* L)
     return 0;
 }
 
+// A whole list into one table in one protected call: the same keys set in
+// the same order as one call per entry, without a call frame each.
+struct SExportList {
+    const char* table;
+    const void* entries;
+    int count;
+    size_t cut;  // prefix length a type name must exceed
+    // The name (null: skipped) and value of entry i, or its function.
+    void (*entry)(const SExportList& list, int i, const char*& name, double& value, CLua::NativeFunction& fn);
+};
+
+int ExportListBody(lua_State* L)
+{
+    const SExportList* a = Args<SExportList>(L);
+    bool pushed = false;  // the table is made at the first entry set
+    for (int i = 0; i < a->count; ++i) {
+        const char* name = nullptr;
+        double value = 0;
+        CLua::NativeFunction fn = nullptr;
+        a->entry(*a, i, name, value, fn);
+        if (!name)
+            continue;
+        if (!pushed && !PushGlobalTable(L, a->table, true))
+            return 0;
+        pushed = true;
+        lua_pushstring(L, name);
+        if (fn)
+            PushNative(L, fn);
+        else
+            lua_pushnumber(L, value);
+        lua_rawset(L, -3);
+    }
+    return 0;
+}
+
+template <typename T>
+void TypeEntry(const SExportList& list, int i, const char*& name, double& value, CLua::NativeFunction&)
+{
+    const T& e = static_cast<const T*>(list.entries)[i];
+    name = e.m_pszName && std::strlen(e.m_pszName) > list.cut ? e.m_pszName + list.cut : nullptr;
+    value = e.m_iValue;
+}
+
+void VarEntry(const SExportList& list, int i, const char*& name, double& value, CLua::NativeFunction&)
+{
+    const CLua::SVarInfo& v = static_cast<const CLua::SVarInfo*>(list.entries)[i];
+    name = v.name;
+    value = v.value;
+}
+
+void FunctionEntry(const SExportList& list, int i, const char*& name, double&, CLua::NativeFunction& fn)
+{
+    const CLua::SFuncInfo& f = static_cast<const CLua::SFuncInfo*>(list.entries)[i];
+    name = f.name;
+    fn = f.func;
+}
+
 struct STableWalk {
     const char* name;
     int count;
@@ -545,8 +602,13 @@ void CLua::ExportTableFunction(const char* table, NativeFunction fn, const char*
 
 void CLua::ExportTableFunctions(const char* table, const SFuncInfo* list)
 {
-    for (; list && list->name && list->func; ++list)
-        ExportTableFunction(table, list->func, list->name);
+    int count = 0;
+    while (list && list[count].name && list[count].func)
+        ++count;
+    if (!table || count == 0)
+        return;
+    SExportList e{table, list, count, 0, &FunctionEntry};
+    Protected(&ExportListBody, &e);
 }
 
 void CLua::ExportTableVar(const char* table, const char* name, double value)
@@ -559,28 +621,29 @@ void CLua::ExportTableVar(const char* table, const char* name, double value)
 
 void CLua::ExportTableVars(const char* table, const SVarInfo* list)
 {
-    for (; list && list->name; ++list)
-        ExportTableVar(table, list->name, list->value);
+    int count = 0;
+    while (list && list[count].name)
+        ++count;
+    if (!table || count == 0)
+        return;
+    SExportList e{table, list, count, 0, &VarEntry};
+    Protected(&ExportListBody, &e);
 }
 
 void CLua::ExportTableTypes(const char* table, const char* prefix, const SConfigTypeString* entries, int count)
 {
-    const size_t cut = prefix ? std::strlen(prefix) : 0;
-    for (int i = 0; entries && i < count; ++i) {
-        const char* name = entries[i].m_pszName;
-        if (name && std::strlen(name) > cut)
-            ExportTableVar(table, name + cut, entries[i].m_iValue);
-    }
+    if (!table || !entries || count <= 0)
+        return;
+    SExportList e{table, entries, count, prefix ? std::strlen(prefix) : 0, &TypeEntry<SConfigTypeString>};
+    Protected(&ExportListBody, &e);
 }
 
 void CLua::ExportTableTypes(const char* table, const char* prefix, const SConfigTypeTwoStrings* entries, int count)
 {
-    const size_t cut = prefix ? std::strlen(prefix) : 0;
-    for (int i = 0; entries && i < count; ++i) {
-        const char* name = entries[i].m_pszName;
-        if (name && std::strlen(name) > cut)
-            ExportTableVar(table, name + cut, entries[i].m_iValue);
-    }
+    if (!table || !entries || count <= 0)
+        return;
+    SExportList e{table, entries, count, prefix ? std::strlen(prefix) : 0, &TypeEntry<SConfigTypeTwoStrings>};
+    Protected(&ExportListBody, &e);
 }
 
 int CLua::ArgCount()

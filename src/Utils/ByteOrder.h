@@ -4,6 +4,7 @@
 // formats (fonts, some archives of the movie runtime) use the BE forms.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace ByteOrder {
 
@@ -115,6 +116,32 @@ inline void PutBE(void* p, uint32_t v, int n)
     uint8_t* b = static_cast<uint8_t*>(p);
     for (int i = 0; i < n; ++i)
         b[i] = static_cast<uint8_t>(v >> (8 * (n - 1 - i)));
+}
+
+// n stored 32-bit words to and from an array of them: one copy on a
+// little-endian host, word by word elsewhere.
+inline void GetLE32s(uint32_t* out, const void* p, size_t n)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (n)
+        std::memcpy(out, p, n * 4);
+#else
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = GetLE32(b + 4 * i);
+#endif
+}
+
+inline void PutLE32s(void* p, const uint32_t* in, size_t n)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (n)
+        std::memcpy(p, in, n * 4);
+#else
+    uint8_t* b = static_cast<uint8_t*>(p);
+    for (size_t i = 0; i < n; ++i)
+        PutLE32(b + 4 * i, in[i]);
+#endif
 }
 
 // The two bytes of a 16-bit checksum exchanged, as the stored CRC fields keep it.

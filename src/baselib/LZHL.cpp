@@ -42,7 +42,7 @@ void LZHLDestroyDecompressor(LZHL_DHANDLE handle)
 
 bool LZHLUnpackAll(unsigned char* dst, unsigned int dstSize, const unsigned char* src, unsigned int srcSize)
 {
-    LZHLDecompressor d;
+    LZHLDecompressor d(LZHLDecompressor::Output::kContiguous);
     unsigned int room = dstSize;
     unsigned int left = srcSize;
     while (left > 0) {

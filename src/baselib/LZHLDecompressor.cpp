@@ -59,38 +59,45 @@ LZHLDecoderStat::~LZHLDecoderStat()
     GameFree(symbolTable);
 }
 
-LZHLDecompressor::LZHLDecompressor() : m_nRingPos(0), m_nTotalOut(0)
+LZHLDecompressor::LZHLDecompressor(Output output)
+    : m_pLookup(InitialLookup()), m_pOwnLookup(nullptr), m_pRing(nullptr), m_nRingPos(0), m_nTotalOut(0)
 {
-    m_pRing = static_cast<uint8_t*>(GameAlloc(lzhl::kRingSize, __FILE__, __LINE__));
-    m_pLookup = static_cast<uint32_t*>(GameAlloc(4096 * sizeof(uint32_t), __FILE__, __LINE__));
-    if (!m_pRing || !m_pLookup) {
-        GameFree(m_pRing);
-        GameFree(m_pLookup);
-        throw std::bad_alloc();
-    }
-    BuildLookup();
     // The ring is not cleared: a displacement never reaches history that was
     // not written (refused in decompress), and a chunk of a few bytes should
     // not pay for touching 64 KiB.
+    if (output == Output::kSeparate) {
+        m_pRing = static_cast<uint8_t*>(GameAlloc(lzhl::kRingSize, __FILE__, __LINE__));
+        if (!m_pRing)
+            throw std::bad_alloc();
+    }
 }
 
 LZHLDecompressor::~LZHLDecompressor()
 {
     GameFree(m_pRing);
-    GameFree(m_pLookup);
+    GameFree(m_pOwnLookup);
 }
 
-void LZHLDecompressor::BuildLookup()
+const uint32_t* LZHLDecompressor::InitialLookup()
+{
+    static const struct Initial {
+        uint32_t v[4096];
+        Initial() { BuildLookup(v, LZHLDecoderStat()); }
+    } s_sInitial;
+    return s_sInitial.v;
+}
+
+void LZHLDecompressor::BuildLookup(uint32_t* lookup, const LZHLDecoderStat& stat)
 {
     for (int g = 0; g < lzhl::kGroups; ++g) {
-        const int w = m_cStat.groupTable[g].nBits;
-        const int first = m_cStat.groupTable[g].pos;
+        const int w = stat.groupTable[g].nBits;
+        const int first = stat.groupTable[g].pos;
         const uint32_t len = static_cast<uint32_t>(4 + w) << 16;
-        uint32_t* e = m_pLookup + (g << 8);
+        uint32_t* e = lookup + (g << 8);
         const int span = 1 << (8 - w);
         for (int i = 0; i < (1 << w); ++i) {
             const int pos = first + i;
-            const uint32_t v = len | (pos < lzhl::kSymbols ? static_cast<uint16_t>(m_cStat.symbolTable[pos]) : 0xFFFFu);
+            const uint32_t v = len | (pos < lzhl::kSymbols ? static_cast<uint16_t>(stat.symbolTable[pos]) : 0xFFFFu);
             for (int k = 0; k < span; ++k)
                 *e++ = v;
         }
@@ -140,7 +147,9 @@ int LZHLDecompressor::decompress(unsigned char* dst, unsigned int* dstSize, cons
     LZHLDecoderStat::Group* const groups = m_cStat.groupTable;
     const int16_t* const order = m_cStat.symbolTable;
     int16_t* const counts = m_cStat.stat;
-    const uint32_t* const lookup = m_pLookup;
+    const uint32_t* lookup = m_pLookup;
+    // Earlier blocks' output that a match may read in place.
+    const uint64_t inPlace = m_pRing ? 0 : m_nTotalOut;
 
     for (;;) {
         // A symbol with its extra bits and displacement takes at most 38 bits.
@@ -199,7 +208,14 @@ int LZHLDecompressor::decompress(unsigned char* dst, unsigned int* dstSize, cons
                 groups[g].pos = first;
                 first += 1 << width;
             }
-            BuildLookup();
+            if (!m_pOwnLookup) {
+                m_pOwnLookup = static_cast<uint32_t*>(GameAlloc(4096 * sizeof(uint32_t), __FILE__, __LINE__));
+                if (!m_pOwnLookup)
+                    throw std::bad_alloc();
+                m_pLookup = m_pOwnLookup;
+            }
+            BuildLookup(m_pOwnLookup, m_cStat);
+            lookup = m_pOwnLookup;
             continue;
         }
 
@@ -227,7 +243,7 @@ int LZHLDecompressor::decompress(unsigned char* dst, unsigned int* dstSize, cons
         const size_t room = static_cast<size_t>(outEnd - out);
         if (room < len)
             return 0;
-        if (disp <= written) {
+        if (disp <= written + inPlace) {
             if (disp >= 16 && room >= len + 16) {
                 for (unsigned int i = 0; i < len; i += 16)
                     std::memcpy(out + i, out + i - disp, 16);
@@ -262,7 +278,7 @@ int LZHLDecompressor::decompress(unsigned char* dst, unsigned int* dstSize, cons
 
     // Keep the tail of this block's output as history for the next block.
     const size_t written = static_cast<size_t>(out - dst);
-    const size_t keep = std::min<size_t>(written, lzhl::kRingSize);
+    const size_t keep = m_pRing ? std::min<size_t>(written, lzhl::kRingSize) : 0;
     const uint8_t* from = out - keep;
     unsigned int idx = (m_nRingPos + static_cast<uint32_t>(written - keep)) & lzhl::kRingMask;
     size_t left = keep;

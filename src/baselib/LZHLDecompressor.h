@@ -23,7 +23,11 @@ public:
 
 class LZHLDecompressor {
 public:
-    LZHLDecompressor();
+    // Contiguous: every block's output directly follows the previous one's
+    // in memory, so the history is read there and no ring is kept.
+    enum class Output { kSeparate, kContiguous };
+
+    explicit LZHLDecompressor(Output output = Output::kSeparate);
     ~LZHLDecompressor();
     LZHLDecompressor(const LZHLDecompressor&) = delete;
     LZHLDecompressor& operator=(const LZHLDecompressor&) = delete;
@@ -35,12 +39,15 @@ public:
 
 private:
     // 12-bit look-up of the code table: every code is 4 to 12 bits long, so
-    // the next 12 bits name the symbol and its length at once.
-    void BuildLookup();
+    // the next 12 bits name the symbol and its length at once. Until the
+    // first table rebuild the look-up of the initial table, shared by all.
+    static void BuildLookup(uint32_t* lookup, const LZHLDecoderStat& stat);
+    static const uint32_t* InitialLookup();
 
     LZHLDecoderStat m_cStat;
-    uint32_t* m_pLookup;    // 4096 entries: symbol | length << 16; symbol 0xFFFF for unused positions
-    uint8_t* m_pRing;       // last 64 KiB of output, by output position
+    const uint32_t* m_pLookup;  // 4096 entries: symbol | length << 16; symbol 0xFFFF for unused positions
+    uint32_t* m_pOwnLookup;     // the rebuilt look-up, null until the first rebuild
+    uint8_t* m_pRing;           // last 64 KiB of output, by output position; null for contiguous output
     uint32_t m_nRingPos;    // bytes output so far, modulo 2^32
     uint64_t m_nTotalOut;   // bytes output so far, for the displacement check
 };

@@ -18,7 +18,20 @@ public:
     {
         const uint8_t* p = static_cast<const uint8_t*>(data);
         uint64_t h = m_uHash;
-        for (size_t i = 0; i < n; ++i)
+        // Eight bytes a turn: the same hash with an eighth of the loop's
+        // tests (instrumented builds pay for each).
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            h = (h ^ p[i]) * kPrime;
+            h = (h ^ p[i + 1]) * kPrime;
+            h = (h ^ p[i + 2]) * kPrime;
+            h = (h ^ p[i + 3]) * kPrime;
+            h = (h ^ p[i + 4]) * kPrime;
+            h = (h ^ p[i + 5]) * kPrime;
+            h = (h ^ p[i + 6]) * kPrime;
+            h = (h ^ p[i + 7]) * kPrime;
+        }
+        for (; i < n; ++i)
             h = (h ^ p[i]) * kPrime;
         m_uHash = h;
     }

@@ -24,11 +24,10 @@ void CStatistic::SaveRecords(IJ6Chunk& chunk) const
     chunk.SaveUnsigned32(kVersion);
     std::vector<uint8_t> buffer(sizeof(m_aPlayer));
     size_t at = 0;
-    for (const SPlayerStatistic& r : m_aPlayer)
-        for (int32_t v : r.m_aValue) {
-            ByteOrder::PutLE32(&buffer[at], static_cast<uint32_t>(v));
-            at += 4;
-        }
+    for (const SPlayerStatistic& r : m_aPlayer) {
+        ByteOrder::PutLE32s(&buffer[at], reinterpret_cast<const uint32_t*>(r.m_aValue), StatIdx::kCount);
+        at += sizeof r.m_aValue;
+    }
     chunk.Save(buffer.data(), static_cast<unsigned int>(buffer.size()));
 }
 
@@ -51,8 +50,9 @@ void CStatistic::Load(IJ6Chunk& chunk)
     std::vector<uint8_t> buffer(bytes);
     chunk.Load(buffer.data(), bytes);
     for (int p = 0; p < kSlots; ++p) {
-        for (int i = 0; i < values; ++i)
-            m_aPlayer[p].m_aValue[i] = static_cast<int32_t>(ByteOrder::GetLE32(&buffer[static_cast<size_t>((p * values + i) * 4)]));
+        static_assert(kV1Values <= StatIdx::kCount && kV2Values <= StatIdx::kCount, "older records fit");
+        ByteOrder::GetLE32s(reinterpret_cast<uint32_t*>(m_aPlayer[p].m_aValue),
+                            &buffer[static_cast<size_t>(p * values * 4)], static_cast<size_t>(values));
         if (version == 1) {
             m_aPlayer[p].m_aValue[StatIdx::kMaxLandShare] = 0;
             m_aPlayer[p].m_aValue[StatIdx::kMaxDefence] = 0;

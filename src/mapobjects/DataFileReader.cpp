@@ -1,5 +1,6 @@
 #include "mapobjects/DataFileReader.h"
 
+#include <array>
 #include <cstdio>
 
 #include "Utils/ByteOrder.h"
@@ -47,15 +48,34 @@ bool CDataFileReader::Byte(uint8_t& v)
     return true;
 }
 
+namespace {
+
+// 1 for the bytes that end a word, 2 for a zero byte (skipped or ending).
+constexpr std::array<uint8_t, 256> kTextStops = [] {
+    std::array<uint8_t, 256> t{};
+    for (const unsigned char c : {' ', '/', '\n', '\r', '\t'})
+        t[c] = 1;
+    t[0] = 2;
+    return t;
+}();
+
+} // namespace
+
 std::string CDataFileReader::Text(bool zeroEnds)
 {
+    // Runs of word bytes are appended whole.
     std::string s;
     while (m_uPos < m_uSize) {
-        const char c = static_cast<char>(m_pData[m_uPos++]);
-        if ((c == 0 && zeroEnds) || c == ' ' || c == '/' || c == '\n' || c == '\r' || c == '\t')
+        size_t end = m_uPos;
+        while (end < m_uSize && !kTextStops[m_pData[end]])
+            ++end;
+        s.append(reinterpret_cast<const char*>(m_pData + m_uPos), end - m_uPos);
+        m_uPos = end;
+        if (m_uPos == m_uSize)
             break;
-        if (c != 0)
-            s.push_back(c);
+        const uint8_t stop = kTextStops[m_pData[m_uPos++]];
+        if (stop == 1 || zeroEnds)
+            break;
     }
     return s;
 }

@@ -43,18 +43,21 @@ public:
     // Sizes the row table to the height; every row becomes empty.
     void Construct()
     {
-        // Rows already made keep their head and tail: only the entries go.
+        // Rows already made keep their head and tail: only the entries go,
+        // and the rows after the last entry are not walked (an empty layer
+        // is cleared often).
         if (!m_vRows.empty() && m_vRows.size() == m_uHeight) {
-            for (TNode* head : m_vRows) {
+            for (size_t r = 0; m_uEntries != 0 && r < m_vRows.size(); ++r) {
+                TNode* head = m_vRows[r];
                 TNode* n = head->m_pNext;
                 while (n->m_pNext) {
                     TNode* next = n->m_pNext;
                     Pool().Destroy(n);
+                    --m_uEntries;
                     n = next;
                 }
                 head->m_pNext = n;
             }
-            m_uEntries = 0;
             m_pLastVisited = nullptr;
             return;
         }

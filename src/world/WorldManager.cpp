@@ -1,8 +1,10 @@
 #include "world/WorldManager.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
+#include "Utils/ByteOrder.h"
 #include "baselib/StateHash.h"
 #include "baselib/Trace.h"
 #include "world/Grid.h"
@@ -348,12 +350,22 @@ uint64_t CWorldManager::StateHash() const
         return h.Value();
     const size_t n = m_pLandscape->Count();
     h.Add(m_pLandscape->Data(), n * 4);
-    for (const TMap<unsigned short>* layer : {m_pPileIds, m_pMapObjectIds})
-        for (size_t i = 0; i < n; ++i) {
-            const uint16_t v = (*layer)[i];
-            const uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
-            h.Add(b, 2);
+    // A little-endian host hashes the id layers in place; elsewhere they go
+    // through a buffer in runs: the same bytes in the same order.
+    for (const TMap<unsigned short>* layer : {m_pPileIds, m_pMapObjectIds}) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        h.Add(layer->Data(), n * 2);
+#else
+        constexpr size_t kRun = 256;
+        uint8_t run[2 * kRun];
+        for (size_t from = 0; from < n; from += kRun) {
+            const size_t count = std::min(kRun, n - from);
+            for (size_t k = 0; k < count; ++k)
+                ByteOrder::PutLE16(run + 2 * k, layer->Data()[from + k]);
+            h.Add(run, 2 * count);
         }
+#endif
+    }
     h.Add(m_pFlags->Data(), n);
     h.Add(m_pResources->Data(), n);
     h.Add(m_pWalkWear->Data(), n);

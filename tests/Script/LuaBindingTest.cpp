@@ -1,5 +1,7 @@
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "Script/CLua.h"
 #include "Script/CStdScriptFile.h"
@@ -191,6 +193,36 @@ TEST(LuaBinding, TableExportsCreateAndExtendTables)
     EXPECT_EQ(lua.GetTableNumber("Goods", "LONGER"), 7);
     EXPECT_EQ(lua.CountTableEntries("Goods"), 2);
     EXPECT_EQ(lua.CountTableEntries("NoSuchTable"), 0);
+}
+
+// A list goes into its table in one call: the keys land where one call per
+// entry puts them (a script's pairs order stays), a list without a name to
+// set makes no table, and a global that is no table is left alone.
+TEST(LuaBinding, AListExportsAsOneCallPerEntryWould)
+{
+    CLua lua;
+    std::vector<SConfigTypeString> types;
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i)
+        names.push_back("BUILDING_T" + std::to_string(i * 7919 % 1000));
+    for (int i = 0; i < 300; ++i) {
+        types.push_back({i, names[static_cast<size_t>(i)].c_str()});
+        lua.ExportTableVar("B", names[static_cast<size_t>(i)].c_str() + 9, i);
+    }
+    lua.ExportTableTypes("A", "BUILDING_", types.data(), static_cast<int>(types.size()));
+    ASSERT_TRUE(lua.ExecuteString("local a, b = {}, {} "
+                                  "for k, v in pairs(A) do a[#a + 1] = k .. '=' .. v end "
+                                  "for k, v in pairs(B) do b[#b + 1] = k .. '=' .. v end "
+                                  "same = #a == 300 and #b == 300 and 1 or 0 "
+                                  "for i = 1, 300 do if a[i] ~= b[i] then same = 0 end end"));
+    EXPECT_EQ(GlobalNumber(lua, "same"), 1);
+    const SConfigTypeString shortOnly[] = {{5, "GOOD_"}, {6, "GOOD"}};
+    lua.ExportTableTypes("NoneLong", "GOOD_", shortOnly, 2);
+    EXPECT_TRUE(lua.IsGlobalNil("NoneLong"));
+    ASSERT_TRUE(lua.ExecuteString("Taken = 4"));
+    const CLua::SVarInfo vars[] = {{"X", 1}, {nullptr, 0}};
+    lua.ExportTableVars("Taken", vars);
+    EXPECT_EQ(GlobalNumber(lua, "Taken"), 4);
 }
 
 TEST(LuaBinding, PrintReachesStdoutWholeAndTheConsoleCut)

@@ -2,6 +2,7 @@
 // and writer of the stored formats goes through these.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -136,6 +137,25 @@ TEST(ByteOrder, Swap16ExchangesTheTwoBytes)
         EXPECT_EQ(ByteOrder::Swap16(c[1]), c[0]) << c[1];
     }
     static_assert(ByteOrder::Swap16(0x0102) == 0x0201);
+}
+
+TEST(ByteOrder, WordArraysReadAndWriteAsWordByWord)
+{
+    const uint8_t bytes[] = {0x01, 0x02, 0x03, 0x04, 0xFF, 0xFE, 0xFD, 0x80, 0x00, 0x00, 0x00, 0x00, 0x78};
+    uint32_t words[4] = {7, 7, 7, 7};
+    ByteOrder::GetLE32s(words, bytes + 1, 3);  // from an odd address
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(words[i], ByteOrder::GetLE32(bytes + 1 + 4 * i)) << i;
+    EXPECT_EQ(words[3], 7u);
+    uint8_t out[14];
+    std::fill(out, out + 14, 0xAA);
+    ByteOrder::PutLE32s(out + 1, words, 3);
+    EXPECT_EQ(std::vector<uint8_t>(out + 1, out + 13), std::vector<uint8_t>(bytes + 1, bytes + 13));
+    EXPECT_EQ(out[0], 0xAA);
+    EXPECT_EQ(out[13], 0xAA);
+    ByteOrder::GetLE32s(words, nullptr, 0);
+    ByteOrder::PutLE32s(nullptr, words, 0);
+    EXPECT_EQ(words[0], 0xFF040302u);
 }
 
 } // namespace

@@ -258,6 +258,7 @@ void RoundTripBlocks(const Bytes& data, const std::vector<size_t>& cuts)
     LZHL_CHANDLE c = LZHLCreateCompressor();
     LZHL_DHANDLE d = LZHLCreateDecompressor();
     Bytes out(data.size() + 1);
+    Bytes stream;
     size_t from = 0, written = 0;
     for (size_t i = 0; i <= cuts.size(); ++i) {
         size_t to = i < cuts.size() ? cuts[i] : data.size();
@@ -265,6 +266,7 @@ void RoundTripBlocks(const Bytes& data, const std::vector<size_t>& cuts)
         Bytes block(LZHLCompressorCalcMaxBuf(n));
         unsigned int sz = LZHLCompress(c, block.data(), static_cast<unsigned int>(block.size()), data.data() + from, n);
         ASSERT_GT(sz, 0u);
+        stream.insert(stream.end(), block.begin(), block.begin() + sz);
         unsigned int room = static_cast<unsigned int>(out.size() - written), left = sz;
         ASSERT_EQ(LZHLDecompress(d, out.data() + written, &room, block.data(), &left), 1) << "block " << i;
         ASSERT_EQ(left, 0u);
@@ -276,6 +278,13 @@ void RoundTripBlocks(const Bytes& data, const std::vector<size_t>& cuts)
     EXPECT_TRUE(out == data);
     LZHLDestroyCompressor(c);
     LZHLDestroyDecompressor(d);
+    // The whole stream at once reads earlier blocks' output in place.
+    Bytes all(data.size() + 1, 0xCC);
+    EXPECT_TRUE(LZHLUnpackAll(all.data(), static_cast<unsigned int>(data.size()), stream.data(),
+                              static_cast<unsigned int>(stream.size())));
+    EXPECT_EQ(all.back(), 0xCC) << "wrote past the body";
+    all.pop_back();
+    EXPECT_TRUE(all == data);
 }
 
 TEST(LZHL, PropertyRoundTripOverRandomSplits)

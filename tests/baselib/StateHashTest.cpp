@@ -28,6 +28,23 @@ TEST(StateHash, FnvOneAOfKnownInputs)
     EXPECT_EQ(split.Value(), cases[2].hash);
 }
 
+// Runs of every length up to past several strides, at odd offsets, as the
+// byte-by-byte definition.
+TEST(StateHash, RunsOfAnyLengthHashAsByteByByte)
+{
+    uint8_t bytes[41];
+    for (size_t i = 0; i < sizeof bytes; ++i)
+        bytes[i] = static_cast<uint8_t>(i * 37 + 11);
+    for (size_t len = 0; len + 1 <= sizeof bytes; ++len) {
+        uint64_t expected = CStateHash::kOffsetBasis;
+        for (size_t i = 0; i < len; ++i)
+            expected = (expected ^ bytes[1 + i]) * CStateHash::kPrime;
+        CStateHash h;
+        h.Add(bytes + 1, len);
+        EXPECT_EQ(h.Value(), expected) << len;
+    }
+}
+
 TEST(StateHash, TheChunkHashesWhatIsSavedAndRefusesLoads)
 {
     CStateHash a, b;

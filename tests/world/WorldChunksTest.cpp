@@ -9,6 +9,7 @@
 #include "baselib/ChunkTypes.h"
 #include "baselib/J6MapFile.h"
 #include "baselib/QWException.h"
+#include "baselib/StateHash.h"
 #include "mapwriter/ChunkFileWriter.h"
 #include "mapwriter/WorldLayerWriter.h"
 #include "support/TempDir.h"
@@ -148,6 +149,49 @@ TEST_F(WorldChunksTest, HashFollowsTheLogicState)
     g_cWorld.m_pIcons->Set(2, 2, 5);      // icons are not part of it
     (*g_cWorld.m_pFog)[Idx(1, 1)] = 3;    // nor the fog
     EXPECT_EQ(g_cWorld.StateHash(), walked);
+}
+
+// The hash covers, in this order: the sides, the landscape, the pile and
+// map-object ids (little-endian), flags, resources, walk wear and each
+// element's owner through the tiling; runs of one tile and of many.
+TEST_F(WorldChunksTest, HashIsTheLayersBytesInTheirOrder)
+{
+    CRecordingTiling tiling;
+    g_pTiling = &tiling;
+    MakeWorld(48);
+    std::mt19937 rng(11);
+    const size_t n = g_cWorld.m_pLandscape->Count();
+    for (size_t i = 0; i < n; ++i) {
+        g_cWorld.m_pLandscape->Data()[i] = {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
+                                            static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng())};
+        g_cWorld.m_pPileIds->Data()[i] = static_cast<uint16_t>(rng());
+        g_cWorld.m_pMapObjectIds->Data()[i] = static_cast<uint16_t>(rng());
+        g_cWorld.m_pFlags->Data()[i] = static_cast<uint8_t>(rng());
+        g_cWorld.m_pResources->Data()[i] = static_cast<uint8_t>(rng());
+        g_cWorld.m_pWalkWear->Data()[i] = static_cast<uint8_t>(rng());
+        // Long runs of one tile, then a tile per element.
+        g_cWorld.m_pTileIds->Data()[i] = static_cast<uint16_t>(i < n / 2 ? 9 + i / 300 : rng() % 40);
+    }
+    CStateHash h;
+    h.Add32(48);
+    h.Add32(48);
+    const auto* land = reinterpret_cast<const uint8_t*>(g_cWorld.m_pLandscape->Data());
+    for (size_t i = 0; i < n * 4; ++i)
+        h.Add(land + i, 1);
+    for (const auto* layer : {g_cWorld.m_pPileIds, g_cWorld.m_pMapObjectIds})
+        for (size_t i = 0; i < n; ++i) {
+            uint8_t b[2];
+            ByteOrder::PutLE16(b, layer->Data()[i]);
+            h.Add(b, 2);
+        }
+    for (const uint8_t* layer : {g_cWorld.m_pFlags->Data(), g_cWorld.m_pResources->Data(), g_cWorld.m_pWalkWear->Data()})
+        for (size_t i = 0; i < n; ++i)
+            h.Add(layer + i, 1);
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t owner = static_cast<uint8_t>(tiling.TileOwner(g_cWorld.m_pTileIds->Data()[i]));
+        h.Add(&owner, 1);
+    }
+    EXPECT_EQ(g_cWorld.StateHash(), h.Value());
 }
 
 TEST_F(WorldChunksTest, DamagedSavesAreRefusedAndLeaveTheWorld)

@@ -143,7 +143,23 @@ uint8_t AbsDiff(uint8_t a, uint8_t b)
 void Heights(uint8_t* out, const T_GFX_MAP_ELEMENT* land, int w, int y, int from, int to)
 {
     const T_GFX_MAP_ELEMENT* row = land + y * w;
-    for (int x = from; x < to; ++x)
+    int x = from;
+#if defined(__SSE2__)
+    // The height is the low byte of each four-byte element.
+    const __m128i low = _mm_set1_epi32(0xFF);
+    for (; x < to && to - from >= 16; x += 16) {
+        // The last sixteen overlap the ones before: the same bytes again.
+        x = std::min(x, to - 16);
+        const __m128i* in = reinterpret_cast<const __m128i*>(row + x);
+        const __m128i a = _mm_and_si128(_mm_loadu_si128(in), low);
+        const __m128i b = _mm_and_si128(_mm_loadu_si128(in + 1), low);
+        const __m128i c = _mm_and_si128(_mm_loadu_si128(in + 2), low);
+        const __m128i d = _mm_and_si128(_mm_loadu_si128(in + 3), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
+    }
+#endif
+    for (; x < to; ++x)
         out[x] = row[x].m_uGfx0;
 }
 
@@ -265,7 +281,23 @@ void CountInnerRow(SLandCount* counts, const T_GFX_MAP_ELEMENT* land, const uint
     const int x0 = sx0 * kSquareSide, x1 = sx1 * kSquareSide;
     uint8_t flat[kMaxSide];
     const int inner0 = std::max(x0, 1), inner1 = std::min(x1, w - 1);
-    for (int x = inner0; x < inner1; ++x) {
+    int x = inner0;
+#if defined(__SSE2__)
+    // Sixteen at a time: the reads stay within columns x - 1 to x + 16.
+    auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    auto diff = [](__m128i a, __m128i b) { return _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a)); };
+    const __m128i steepLess = _mm_set1_epi8(kSteepFrom - 1);
+    for (; x < inner1 && inner1 - inner0 >= 16; x += 16) {
+        x = std::min(x, inner1 - 16);  // the last sixteen overlap the ones before
+        const __m128i a = diff(load(mid + x - 1), load(mid + x + 1));
+        const __m128i b = diff(load(up + x), load(down + x));
+        const __m128i c = diff(load(up + x - 1), load(down + x + 1));
+        const __m128i m = _mm_max_epu8(a, _mm_max_epu8(b, c));
+        const __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(m, steepLess), m);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(flat + x), _mm_and_si128(below, _mm_set1_epi8(1)));
+    }
+#endif
+    for (; x < inner1; ++x) {
         const uint8_t a = AbsDiff(mid[x - 1], mid[x + 1]);
         const uint8_t b = AbsDiff(up[x], down[x]);
         const uint8_t c = AbsDiff(up[x - 1], down[x + 1]);

@@ -20,16 +20,35 @@ bool IsFlowerType(int type)
     return type >= 184 && type <= 188;
 }
 
+bool IsFlower(int pileId)
+{
+    const IEntity* e = CMapObjectMgr::GetEntity(pileId);
+    return e && e->m_uKind == ENTITY_KIND_DECORATION && IsFlowerType(e->m_uType);
+}
+
+// In row order: a flower before the first element off the map. A row of
+// the square inside the map without any pile id is passed at once.
 bool HoldsFlower(int sx, int sy)
 {
-    for (int y = sy * kSquareSide; y < (sy + 1) * kSquareSide; ++y)
-        for (int x = sx * kSquareSide; x < (sx + 1) * kSquareSide; ++x) {
+    const int x0 = sx * kSquareSide;
+    for (int y = sy * kSquareSide; y < (sy + 1) * kSquareSide; ++y) {
+        if (!g_cWorld.IsOnMap(x0, y))
+            return false;
+        const uint16_t* row = g_cWorld.m_pPileIds->m_pData + g_cWorld.WorldIdx(x0, y);
+        if (g_cWorld.IsOnMap(x0 + kSquareSide - 1, y)) {
+            unsigned any = 0;
+            for (int k = 0; k < kSquareSide; ++k)
+                any |= row[k];
+            if (any == 0)
+                continue;
+        }
+        for (int x = x0; x < x0 + kSquareSide; ++x) {
             if (!g_cWorld.IsOnMap(x, y))
                 return false;
-            const IEntity* e = CMapObjectMgr::GetEntity(g_cWorld.RawPileId(g_cWorld.WorldIdx(x, y)));
-            if (e && e->m_uKind == ENTITY_KIND_DECORATION && IsFlowerType(e->m_uType))
+            if (IsFlower(row[x - x0]))
                 return true;
         }
+    }
     return false;
 }
 

@@ -257,6 +257,30 @@ TEST_F(AnimalMgrTest, AnAnimalOnTheWrongLandVanishesAtItsNextDecision)
     EXPECT_EQ(0, g_cAnimalMgr.Living());
 }
 
+// The killed entity waits in the deletion wheel for some ticks, but its
+// element is free at once: another animal may take it meanwhile.
+TEST_F(AnimalMgrTest, AnAnimalRemovedForItsLandLeavesItsElementAtOnce)
+{
+    Config({{"ANIMAL_DARKBUG", {{"LAND_TYPE", 3}}}, {"ANIMAL_DEERFE", {{"LAND_TYPE", 2}}}});
+    Start();
+    const int bug = g_cAnimalMgr.AddAnimal(52, 35, 2);
+    ASSERT_NE(0, bug);
+    ASSERT_EQ(bug, g_cWorld.MapObjectId(Index(52, 35)));
+    Animal(bug)->LogicUpdateSpec();
+    ASSERT_NE(nullptr, Animal(bug));
+    EXPECT_TRUE(CMapObjectMgr::GetEntity(bug)->m_uUniqueId & UNIQUE_ID_KILLED);
+    EXPECT_TRUE(Animal(bug)->m_uFlags & ENTITY_FLAG_NOT_IN_LAYER);
+    EXPECT_EQ(0, g_cWorld.MapObjectId(Index(52, 35)));
+    const int deer = g_cAnimalMgr.AddAnimal(52, 35, 4);
+    ASSERT_NE(0, deer);
+    EXPECT_EQ(deer, g_cWorld.MapObjectId(Index(52, 35)));
+    for (int t = 0; t < 40; ++t)
+        Tick();
+    EXPECT_EQ(nullptr, CMapObjectMgr::GetEntity(bug));
+    ASSERT_NE(nullptr, Animal(deer));
+    EXPECT_EQ(deer, g_cWorld.MapObjectId(Index(Animal(deer)->X(), Animal(deer)->Y())));
+}
+
 TEST_F(AnimalMgrTest, ARunawayTypeOfARaceFleesOnlyFightersOfOtherRaces)
 {
     for (int owner : {1, 2}) {
