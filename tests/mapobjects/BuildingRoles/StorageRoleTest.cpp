@@ -144,17 +144,22 @@ TEST_F(StorageRoleTest, RoomIsTakenAtTheNearestStorageAreaAndTheFirstMarkedOfEqu
     CBuilding* aside = Store(30, 20);
     for (CBuilding* b : {lower, upper, aside})
         StorageOf(b).SwitchGood(GOOD_STONE, 1);
-    // Nearer to the upper area's piles: it wins though marked later, and
-    // its first free pile is bound to the good on the way.
-    const int bound = PileOf(upper, 0)->m_uId;
-    EXPECT_EQ(Sector().GetNearestStoragePile(Loose(11, 19, GOOD_STONE, 3)->m_uId), bound);
+    // The areas stand alike, so their first piles lie 20 rows apart: one row
+    // past halfway is nearer to the upper one's. It wins though marked
+    // later, and its first free pile is bound to the good on the way.
+    const CPile* first = PileOf(upper, 0);
+    ASSERT_EQ(PileOf(lower, 0)->X(), first->X());
+    ASSERT_EQ(PileOf(lower, 0)->Y(), first->Y() + 20);
+    const int x = first->X(), y = first->Y();
+    const int bound = first->m_uId;
+    EXPECT_EQ(Sector().GetNearestStoragePile(Loose(x, y + 9, GOOD_STONE, 3)->m_uId), bound);
     EXPECT_EQ(TradeOf(PileOf(upper, 0)).GetTradeRoleType(), CTradePileRole::STOCK);
     EXPECT_EQ(PileOf(upper, 0)->m_uGood, GOOD_STONE);
     EXPECT_GE(Sector().GetRegisteredGoodStoragePile(upper->m_uId, bound, GOOD_STONE), 0);
     // Ten away from the upper area's stone pile and the lower area's free
     // one: the area marked first.
-    EXPECT_EQ(Sector().GetNearestStoragePile(Loose(11, 20, GOOD_STONE, 3)->m_uId), PileOf(lower, 0)->m_uId);
-    EXPECT_EQ(Sector().GetNearestStoragePile(Loose(12, 20, GOOD_FISH, 3)->m_uId), 0);
+    EXPECT_EQ(Sector().GetNearestStoragePile(Loose(x, y + 10, GOOD_STONE, 3)->m_uId), PileOf(lower, 0)->m_uId);
+    EXPECT_EQ(Sector().GetNearestStoragePile(Loose(x + 1, y + 10, GOOD_FISH, 3)->m_uId), 0);
 }
 
 TEST_F(StorageRoleTest, MarksSetWhileOffAreRegisteredWhenSwitchedOn)
