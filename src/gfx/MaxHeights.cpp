@@ -8,30 +8,63 @@ uint8_t g_uMaxYTable[kMaxYTableRows];
 
 namespace {
 
-// The heights a row holds, a byte each: marking needs no comparison per
-// element, and the greatest is found from the top of the set at the end.
-// A bound layer of a million elements is read whole, so its elements are
-// also taken eight at a time through a copy: the checked builds check one
-// access to the layer per eight.
-struct SHeightSet {
-    uint8_t seen[256] = {};
+// A bound layer of a million elements is read whole, so a row is read
+// eight elements (four 64-bit words of two elements) per step, and the
+// heights are compared lane by lane in the word without a branch: the
+// checked builds check one load per word instead of every access.
 
-    void Add(const T_GFX_MAP_ELEMENT& e) { seen[static_cast<uint8_t>(GfxCell::Height(e))] = 1; }
-
-    int Greatest() const
+// The height bytes of the two elements of a word, wherever the host's
+// byte order puts them, and the shift that puts each into the low byte of
+// its 32-bit lane.
+struct SHeightLanes {
+    SHeightLanes()
     {
-        for (int word = 31; word >= 0; --word) {
-            uint64_t any;
-            std::memcpy(&any, seen + 8 * word, sizeof any);
-            if (!any)
-                continue;
-            for (int h = 8 * word + 7;; --h)
-                if (seen[h])
-                    return h;
-        }
-        return 0;
+        T_GFX_MAP_ELEMENT two[2] = {};
+        two[0].m_uGfx0 = two[1].m_uGfx0 = 0xFF;
+        std::memcpy(&mask, two, sizeof mask);
+        shift = (mask & 0xFF) ? 0 : 24;
     }
+
+    uint64_t Of(const T_GFX_MAP_ELEMENT* two) const
+    {
+        uint64_t word;
+        std::memcpy(&word, two, sizeof word);
+        return (word & mask) >> shift;
+    }
+
+    uint64_t mask;
+    int shift;
 };
+
+// The greater of two lanes each, for lanes of 0 to 255: 256 + b - a keeps
+// its bit 8 exactly when b >= a.
+uint64_t LaneMax(uint64_t a, uint64_t b)
+{
+    const uint64_t difference = (b | 0x0000010000000100ull) - a;
+    const uint64_t bGreater = (difference >> 8 & 0x0000000100000001ull) * 0xFF;
+    return (b & bGreater) | (a & ~bGreater);
+}
+
+int RowMax(const SHeightLanes& heights, const T_GFX_MAP_ELEMENT* row, int side)
+{
+    uint64_t even = 0, odd = 0;
+    int x = 0;
+    for (; x + 8 <= side; x += 8) {
+        const T_GFX_MAP_ELEMENT* eight = row + x;
+        even = LaneMax(even, heights.Of(eight));
+        odd = LaneMax(odd, heights.Of(eight + 2));
+        even = LaneMax(even, heights.Of(eight + 4));
+        odd = LaneMax(odd, heights.Of(eight + 6));
+    }
+    const uint64_t lanes = LaneMax(even, odd);
+    const int low = static_cast<int>(lanes & 0xFF);
+    const int high = static_cast<int>(lanes >> 32 & 0xFF);
+    int greatest = low > high ? low : high;
+    for (; x < side; ++x)
+        if (GfxCell::Height(row[x]) > greatest)
+            greatest = GfxCell::Height(row[x]);
+    return greatest;
+}
 
 } // namespace
 
@@ -39,18 +72,7 @@ void CalcMaxHeights(const T_GFX_MAP_ELEMENT* layer, int side)
 {
     if (!layer || side < 1 || side > kMaxYTableRows)
         return;
-    for (int y = 0; y < side; ++y) {
-        SHeightSet heights;
-        const T_GFX_MAP_ELEMENT* row = layer + static_cast<long>(y) * side;
-        int x = 0;
-        for (; x + 8 <= side; x += 8) {
-            T_GFX_MAP_ELEMENT eight[8];
-            std::memcpy(eight, row + x, sizeof eight);
-            heights.Add(eight[0]), heights.Add(eight[1]), heights.Add(eight[2]), heights.Add(eight[3]);
-            heights.Add(eight[4]), heights.Add(eight[5]), heights.Add(eight[6]), heights.Add(eight[7]);
-        }
-        for (; x < side; ++x)
-            heights.Add(row[x]);
-        g_uMaxYTable[y] = static_cast<uint8_t>(heights.Greatest());
-    }
+    const SHeightLanes heights;
+    for (int y = 0; y < side; ++y)
+        g_uMaxYTable[y] = static_cast<uint8_t>(RowMax(heights, layer + static_cast<long>(y) * side, side));
 }
