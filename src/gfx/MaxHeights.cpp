@@ -1,6 +1,10 @@
 #include "gfx/MaxHeights.h"
 
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "gfx/GfxCell.h"
 
@@ -8,33 +12,22 @@ uint8_t g_uMaxYTable[kMaxYTableRows];
 
 namespace {
 
-// A bound layer of a million elements is read whole, so a row is read
-// eight elements (four 64-bit words of two elements) per step, and the
-// heights are compared lane by lane in the word without a branch: the
-// checked builds check one load per word instead of every access.
+// A bound layer of a million elements is read whole, so a row is copied
+// 128 elements (64 64-bit words of two elements) per step, and the heights
+// are compared lane by lane in the words without a branch or a loop: the
+// checked builds check one copy per 128 elements instead of every access,
+// pointer step and comparison.
 
-// The height bytes of the two elements of a word, wherever the host's
-// byte order puts them, and the shift that puts each into the low byte of
-// its 32-bit lane.
-struct SHeightLanes {
-    SHeightLanes()
-    {
-        T_GFX_MAP_ELEMENT two[2] = {};
-        two[0].m_uGfx0 = two[1].m_uGfx0 = 0xFF;
-        std::memcpy(&mask, two, sizeof mask);
-        shift = (mask & 0xFF) ? 0 : 24;
-    }
+// The height bytes of the two elements of a word, each moved into the low
+// byte of its 32-bit lane, wherever the host's byte order puts them.
+constexpr int kHeightByte = offsetof(T_GFX_MAP_ELEMENT, m_uGfx0);
+static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+constexpr int kHeightShift = 8 * (std::endian::native == std::endian::little ? kHeightByte : 3 - kHeightByte);
 
-    uint64_t Of(const T_GFX_MAP_ELEMENT* two) const
-    {
-        uint64_t word;
-        std::memcpy(&word, two, sizeof word);
-        return (word & mask) >> shift;
-    }
-
-    uint64_t mask;
-    int shift;
-};
+uint64_t Heights(uint64_t word)
+{
+    return word >> kHeightShift & 0x000000FF000000FFull;
+}
 
 // The greater of two lanes each, for lanes of 0 to 255: 256 + b - a keeps
 // its bit 8 exactly when b >= a.
@@ -45,24 +38,48 @@ uint64_t LaneMax(uint64_t a, uint64_t b)
     return (b & bGreater) | (a & ~bGreater);
 }
 
-int RowMax(const SHeightLanes& heights, const T_GFX_MAP_ELEMENT* row, int side)
-{
+constexpr int kBlock = 128;
+constexpr std::size_t kBlockWords = kBlock / 2;
+
+struct SLanes {
     uint64_t even = 0, odd = 0;
+};
+
+// One block's words at fixed places, inlined into the row's loop so that
+// the checked builds see accesses of a local array at constant offsets.
+template <std::size_t... I>
+[[gnu::always_inline]] inline SLanes BlockMax(SLanes lanes, const uint64_t (&words)[kBlockWords],
+                                              std::index_sequence<I...>)
+{
+    ((lanes.even = LaneMax(lanes.even, Heights(words[2 * I])),
+      lanes.odd = LaneMax(lanes.odd, Heights(words[2 * I + 1]))),
+     ...);
+    return lanes;
+}
+
+int RowMax(const T_GFX_MAP_ELEMENT* row, int side)
+{
+    constexpr auto kPairs = std::make_index_sequence<kBlockWords / 2>();
+    SLanes lanes;
+    uint64_t words[kBlockWords];
     int x = 0;
-    for (; x + 8 <= side; x += 8) {
-        const T_GFX_MAP_ELEMENT* eight = row + x;
-        even = LaneMax(even, heights.Of(eight));
-        odd = LaneMax(odd, heights.Of(eight + 2));
-        even = LaneMax(even, heights.Of(eight + 4));
-        odd = LaneMax(odd, heights.Of(eight + 6));
+    for (; x + kBlock <= side; x += kBlock) {
+        std::memcpy(words, row + x, sizeof words);
+        lanes = BlockMax(lanes, words, kPairs);
     }
-    const uint64_t lanes = LaneMax(even, odd);
-    const int low = static_cast<int>(lanes & 0xFF);
-    const int high = static_cast<int>(lanes >> 32 & 0xFF);
+    // The rest's pairs, beside lanes of height 0.
+    if (const int rest = (side - x) / 2) {
+        std::memset(words, 0, sizeof words);
+        std::memcpy(words, row + x, static_cast<std::size_t>(rest) * sizeof words[0]);
+        lanes = BlockMax(lanes, words, kPairs);
+        x += 2 * rest;
+    }
+    const uint64_t both = LaneMax(lanes.even, lanes.odd);
+    const int low = static_cast<int>(both & 0xFF);
+    const int high = static_cast<int>(both >> 32 & 0xFF);
     int greatest = low > high ? low : high;
-    for (; x < side; ++x)
-        if (GfxCell::Height(row[x]) > greatest)
-            greatest = GfxCell::Height(row[x]);
+    if (x < side && GfxCell::Height(row[x]) > greatest)
+        greatest = GfxCell::Height(row[x]);
     return greatest;
 }
 
@@ -72,7 +89,6 @@ void CalcMaxHeights(const T_GFX_MAP_ELEMENT* layer, int side)
 {
     if (!layer || side < 1 || side > kMaxYTableRows)
         return;
-    const SHeightLanes heights;
     for (int y = 0; y < side; ++y)
-        g_uMaxYTable[y] = static_cast<uint8_t>(RowMax(heights, layer + static_cast<long>(y) * side, side));
+        g_uMaxYTable[y] = static_cast<uint8_t>(RowMax(layer + static_cast<long>(y) * side, side));
 }

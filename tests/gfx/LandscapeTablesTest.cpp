@@ -131,11 +131,11 @@ TEST(LandscapeTables, PagePointsLieOnTheHexagonGrid)
     EXPECT_FLOAT_EQ(s[2].v, pv);
 }
 
-// Rows are read eight elements at a time: the greatest height may sit in
+// Rows are read 128 elements at a time: the greatest height may sit in
 // any column of a step or of the rest, beside heights of every size.
 TEST(LandscapeTables, RowMaximaFindTheGreatestInAnyColumn)
 {
-    for (int side : {1, 7, 8, 9, 13, 16, 23, 64}) {
+    for (int side : {1, 2, 7, 8, 9, 13, 31, 32, 33, 95, 127, 128, 129, 256, 300}) {
         std::vector<T_GFX_MAP_ELEMENT> layer(static_cast<size_t>(side) * side, T_GFX_MAP_ELEMENT{0, 255, 255, 255});
         uint32_t seed = 12345u + static_cast<uint32_t>(side);
         for (int y = 0; y < side; ++y) {
