@@ -1,4 +1,4 @@
-// A landscape layer of side 1 to 1025 bound to the gfx engine with a
+// A landscape layer of side 0 to 1025 bound to the gfx engine with a
 // triangle size and scroll, then a run of crossing checks, dark-land and
 // height changes, conversions and searches, all from the bytes. Allowed
 // outcomes: a side of 1025 (or 0) refused; nothing read or written outside
@@ -80,8 +80,12 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     CBytes in(data, size);
-    const int side = in.U16() % 1026;
-    // Layers beyond 128 are only bound to see them refused or filled flat.
+    // A value up to 1025 is the side itself; a greater one names a side up
+    // to 128, whose layer the bytes fill. Layers beyond 128 are only bound
+    // to see them refused or filled flat, and each costs the copy and scan
+    // of up to a million elements: random values pick them rarely.
+    const int value = in.U16();
+    const int side = value <= 1025 ? value : value % 129;
     const bool filled = side <= 128;
     CLayer layer(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
     if (filled)

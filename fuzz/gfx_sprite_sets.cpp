@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -85,15 +84,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     pos = 2;
     const std::vector<uint8_t> objects = take(entry);
     Write(folder + "/sprites.bar", spritewriter::BuildSpritesBar({{647, objects}}, 649));
-    for (int set : kSets)
-        for (const char* ext : kExtensions)
-            std::filesystem::remove(folder + "/Gfx/" + std::to_string(set) + ext);
+    // A later part for the same file replaces an earlier one: each file is
+    // written once, with its last part.
+    constexpr std::size_t kFiles = std::size(kSets) * std::size(kExtensions);
+    std::vector<uint8_t> parts[kFiles];
+    bool wanted[kFiles] = {};
     while (pos + 3 <= size) {
-        const int set = kSets[data[pos] % std::size(kSets)];
-        const char* ext = kExtensions[data[pos + 1] % 4];
+        const std::size_t file = data[pos] % std::size(kSets) * std::size(kExtensions) + data[pos + 1] % 4;
         const std::size_t n = data[pos + 2];
         pos += 3;
-        Write(folder + "/Gfx/" + std::to_string(set) + ext, take(n));
+        parts[file] = take(n);
+        wanted[file] = true;
+    }
+    // What the last input wrote and this one does not goes.
+    static bool s_written[kFiles] = {};
+    for (std::size_t file = 0; file < kFiles; ++file) {
+        if (!wanted[file] && !s_written[file])
+            continue;
+        const std::string path = folder + "/Gfx/" + std::to_string(kSets[file / std::size(kExtensions)]) +
+                                 kExtensions[file % std::size(kExtensions)];
+        if (wanted[file])
+            Write(path, parts[file]);
+        else if (s_written[file])
+            std::filesystem::remove(path);
+        s_written[file] = wanted[file];
     }
 
     CGfxManager m;

@@ -1,6 +1,7 @@
 // The HUD's widgets (tooltips, message window, tutorial text, resource bar,
 // zoom knob, drag controls, minimap) and the touches on its clips.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -163,7 +164,8 @@ void GUI_Hud::SetZoomSliderPosition(int zoom)
     if (!m_bRegistered || !m_pOwner)
         return;
     // Zoom 12 sits half a pixel off the grid (52.5).
-    const float y = 60.0f - static_cast<float>(zoom - (11 << 16)) * 60.0f / 524288.0f;
+    // The event's zoom is any int: its distance to 11.0 is taken in 64 bits.
+    const float y = 60.0f - static_cast<float>(static_cast<int64_t>(zoom) - (11 << 16)) * 60.0f / 524288.0f;
     m_pOwner->SetPositionTwips(Below("Zoom.btnZoomSlider"), 0.0f, y * 20.0f);
 }
 

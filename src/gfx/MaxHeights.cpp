@@ -1,6 +1,10 @@
 #include "gfx/MaxHeights.h"
 
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "gfx/GfxCell.h"
 
@@ -8,30 +12,76 @@ uint8_t g_uMaxYTable[kMaxYTableRows];
 
 namespace {
 
-// The heights a row holds, a byte each: marking needs no comparison per
-// element, and the greatest is found from the top of the set at the end.
-// A bound layer of a million elements is read whole, so its elements are
-// also taken eight at a time through a copy: the checked builds check one
-// access to the layer per eight.
-struct SHeightSet {
-    uint8_t seen[256] = {};
+// A bound layer of a million elements is read whole, so a row is copied
+// 128 elements (64 64-bit words of two elements) per step, and the heights
+// are compared lane by lane in the words without a branch or a loop: the
+// checked builds check one copy per 128 elements instead of every access,
+// pointer step and comparison.
 
-    void Add(const T_GFX_MAP_ELEMENT& e) { seen[static_cast<uint8_t>(GfxCell::Height(e))] = 1; }
+// The height bytes of the two elements of a word, each moved into the low
+// byte of its 32-bit lane, wherever the host's byte order puts them.
+constexpr int kHeightByte = offsetof(T_GFX_MAP_ELEMENT, m_uGfx0);
+static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+constexpr int kHeightShift = 8 * (std::endian::native == std::endian::little ? kHeightByte : 3 - kHeightByte);
 
-    int Greatest() const
-    {
-        for (int word = 31; word >= 0; --word) {
-            uint64_t any;
-            std::memcpy(&any, seen + 8 * word, sizeof any);
-            if (!any)
-                continue;
-            for (int h = 8 * word + 7;; --h)
-                if (seen[h])
-                    return h;
-        }
-        return 0;
-    }
+uint64_t Heights(uint64_t word)
+{
+    return word >> kHeightShift & 0x000000FF000000FFull;
+}
+
+// The greater of two lanes each, for lanes of 0 to 255: 256 + b - a keeps
+// its bit 8 exactly when b >= a.
+uint64_t LaneMax(uint64_t a, uint64_t b)
+{
+    const uint64_t difference = (b | 0x0000010000000100ull) - a;
+    const uint64_t bGreater = (difference >> 8 & 0x0000000100000001ull) * 0xFF;
+    return (b & bGreater) | (a & ~bGreater);
+}
+
+constexpr int kBlock = 128;
+constexpr std::size_t kBlockWords = kBlock / 2;
+
+struct SLanes {
+    uint64_t even = 0, odd = 0;
 };
+
+// One block's words at fixed places, inlined into the row's loop so that
+// the checked builds see accesses of a local array at constant offsets.
+template <std::size_t... I>
+[[gnu::always_inline]] inline SLanes BlockMax(SLanes lanes, const uint64_t (&words)[kBlockWords],
+                                              std::index_sequence<I...>)
+{
+    ((lanes.even = LaneMax(lanes.even, Heights(words[2 * I])),
+      lanes.odd = LaneMax(lanes.odd, Heights(words[2 * I + 1]))),
+     ...);
+    return lanes;
+}
+
+int RowMax(const T_GFX_MAP_ELEMENT* row, int side)
+{
+    constexpr auto kPairs = std::make_index_sequence<kBlockWords / 2>();
+    SLanes lanes;
+    uint64_t words[kBlockWords];
+    int x = 0;
+    for (; x + kBlock <= side; x += kBlock) {
+        std::memcpy(words, row + x, sizeof words);
+        lanes = BlockMax(lanes, words, kPairs);
+    }
+    // The rest's pairs, beside lanes of height 0.
+    if (const int rest = (side - x) / 2) {
+        std::memset(words, 0, sizeof words);
+        std::memcpy(words, row + x, static_cast<std::size_t>(rest) * sizeof words[0]);
+        lanes = BlockMax(lanes, words, kPairs);
+        x += 2 * rest;
+    }
+    const uint64_t both = LaneMax(lanes.even, lanes.odd);
+    const int low = static_cast<int>(both & 0xFF);
+    const int high = static_cast<int>(both >> 32 & 0xFF);
+    int greatest = low > high ? low : high;
+    if (x < side && GfxCell::Height(row[x]) > greatest)
+        greatest = GfxCell::Height(row[x]);
+    return greatest;
+}
 
 } // namespace
 
@@ -39,18 +89,6 @@ void CalcMaxHeights(const T_GFX_MAP_ELEMENT* layer, int side)
 {
     if (!layer || side < 1 || side > kMaxYTableRows)
         return;
-    for (int y = 0; y < side; ++y) {
-        SHeightSet heights;
-        const T_GFX_MAP_ELEMENT* row = layer + static_cast<long>(y) * side;
-        int x = 0;
-        for (; x + 8 <= side; x += 8) {
-            T_GFX_MAP_ELEMENT eight[8];
-            std::memcpy(eight, row + x, sizeof eight);
-            heights.Add(eight[0]), heights.Add(eight[1]), heights.Add(eight[2]), heights.Add(eight[3]);
-            heights.Add(eight[4]), heights.Add(eight[5]), heights.Add(eight[6]), heights.Add(eight[7]);
-        }
-        for (; x < side; ++x)
-            heights.Add(row[x]);
-        g_uMaxYTable[y] = static_cast<uint8_t>(heights.Greatest());
-    }
+    for (int y = 0; y < side; ++y)
+        g_uMaxYTable[y] = static_cast<uint8_t>(RowMax(layer + static_cast<long>(y) * side, side));
 }

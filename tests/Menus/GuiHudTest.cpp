@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -280,7 +281,10 @@ TEST(GuiHud, ZoomKnobFollowsTheZoomAndDragsAndDoubleTapsReset)
     struct {
         int zoom;
         float y;
-    } cases[] = {{11 << 16, 60}, {12 << 16, 52.5f}, {18 << 16, 7.5f}, {19 << 16, 0}, {27 << 16, -60}};
+    } cases[] = {{11 << 16, 60}, {12 << 16, 52.5f}, {18 << 16, 7.5f}, {19 << 16, 0}, {27 << 16, -60},
+                 // The event's value is any int: the distance to 11.0 does not fit one.
+                 {INT32_MIN, 60.0f + 60.0f * 2147483648.0f / 524288.0f + 60.0f * 720896.0f / 524288.0f},
+                 {INT32_MAX, 60.0f - 60.0f * (2147483647.0f - 720896.0f) / 524288.0f}};
     for (const auto& c : cases) {
         f.Send(kTriangleSizeSet, 0, static_cast<uint32_t>(c.zoom));
         EXPECT_FLOAT_EQ(f.Clip("HUD.Zoom.btnZoomSlider")->get_matrix().m_[1][2], c.y * 20) << c.zoom;

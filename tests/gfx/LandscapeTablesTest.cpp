@@ -131,6 +131,28 @@ TEST(LandscapeTables, PagePointsLieOnTheHexagonGrid)
     EXPECT_FLOAT_EQ(s[2].v, pv);
 }
 
+// Rows are read 128 elements at a time: the greatest height may sit in
+// any column of a step or of the rest, beside heights of every size.
+TEST(LandscapeTables, RowMaximaFindTheGreatestInAnyColumn)
+{
+    for (int side : {1, 2, 7, 8, 9, 13, 31, 32, 33, 95, 127, 128, 129, 256, 300}) {
+        std::vector<T_GFX_MAP_ELEMENT> layer(static_cast<size_t>(side) * side, T_GFX_MAP_ELEMENT{0, 255, 255, 255});
+        uint32_t seed = 12345u + static_cast<uint32_t>(side);
+        for (int y = 0; y < side; ++y) {
+            const int greatest = y % 2 ? 255 : (y * 37) % 256;
+            for (int x = 0; x < side; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                layer[static_cast<size_t>(y * side + x)].m_uGfx0 =
+                    static_cast<uint8_t>(greatest ? (seed >> 24) % static_cast<uint32_t>(greatest) : 0);
+            }
+            layer[static_cast<size_t>(y * side + y % side)].m_uGfx0 = static_cast<uint8_t>(greatest);
+        }
+        CalcMaxHeights(layer.data(), side);
+        for (int y = 0; y < side; ++y)
+            ASSERT_EQ(g_uMaxYTable[y], y % 2 ? 255 : (y * 37) % 256) << side << " row " << y;
+    }
+}
+
 TEST(LandscapeTables, RowMaximaCoverTheSideAndRise)
 {
     const int side = 1024;

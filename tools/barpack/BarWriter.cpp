@@ -20,33 +20,29 @@ void SetError(std::string* error, const std::string& text)
 void CBarWriter::Add(const void* data, size_t size)
 {
     const uint8_t* p = static_cast<const uint8_t*>(data);
-    m_vEntries.emplace_back(p, p + size);
+    m_vData.insert(m_vData.end(), p, p + size);
+    m_vEnds.push_back(m_vData.size());
 }
 
 bool CBarWriter::BuildTable(std::vector<uint8_t>& out, std::string* error) const
 {
-    if (m_vEntries.size() > kMaxEntries) {
-        SetError(error, "too many entries (" + std::to_string(m_vEntries.size()) + ", at most " +
-                            std::to_string(kMaxEntries) + ")");
+    const size_t count = m_vEnds.size();
+    if (count > kMaxEntries) {
+        SetError(error, "too many entries (" + std::to_string(count) + ", at most " + std::to_string(kMaxEntries) + ")");
         return false;
     }
-    uint64_t total = 0;
-    for (const auto& e : m_vEntries)
-        total += e.size();
-    const uint64_t header = 2 + 4 * (m_vEntries.size() + 1);
+    const uint64_t total = m_vData.size();
+    const uint64_t header = 2 + 4 * (count + 1);
     // Offsets are 32-bit, and readers take file positions as signed 32-bit.
     if (header + total > 0x7FFFFFFFu) {
         SetError(error, "archive too large (" + std::to_string(header + total) + " bytes)");
         return false;
     }
     out.assign(static_cast<size_t>(header), 0);
-    ByteOrder::PutLE16(out.data(), static_cast<uint16_t>(m_vEntries.size() + 1));
-    uint32_t offset = 0;
-    for (size_t i = 0; i < m_vEntries.size(); ++i) {
-        ByteOrder::PutLE32(out.data() + 2 + 4 * i, offset);
-        offset += static_cast<uint32_t>(m_vEntries[i].size());
-    }
-    ByteOrder::PutLE32(out.data() + 2 + 4 * m_vEntries.size(), offset);
+    ByteOrder::PutLE16(out.data(), static_cast<uint16_t>(count + 1));
+    for (size_t i = 0; i < count; ++i)
+        ByteOrder::PutLE32(out.data() + 2 + 4 * i, static_cast<uint32_t>(i ? m_vEnds[i - 1] : 0));
+    ByteOrder::PutLE32(out.data() + 2 + 4 * count, static_cast<uint32_t>(total));
     return true;
 }
 
@@ -54,8 +50,7 @@ bool CBarWriter::Build(std::vector<uint8_t>& out, std::string* error) const
 {
     if (!BuildTable(out, error))
         return false;
-    for (const auto& e : m_vEntries)
-        out.insert(out.end(), e.begin(), e.end());
+    out.insert(out.end(), m_vData.begin(), m_vData.end());
     return true;
 }
 
@@ -66,8 +61,8 @@ bool CBarWriter::WriteFile(const std::string& path, std::string* error) const
         return false;
     CSafeFileWriter file;
     bool ok = file.Open(path.c_str()) && file.Write(table.data(), table.size());
-    for (size_t i = 0; ok && i < m_vEntries.size(); ++i)
-        ok = file.Write(m_vEntries[i].data(), m_vEntries[i].size());
+    if (ok && !m_vData.empty())
+        ok = file.Write(m_vData.data(), m_vData.size());
     if (!ok || !file.Commit()) {
         SetError(error, "cannot write " + path + ": " + std::strerror(file.Error() ? file.Error() : errno));
         return false;

@@ -16,7 +16,7 @@ public:
     void Add(const void* data, size_t size);
     void Add(const std::vector<uint8_t>& bytes) { Add(bytes.data(), bytes.size()); }
     void Add(const std::string& bytes) { Add(bytes.data(), bytes.size()); }
-    size_t Count() const { return m_vEntries.size(); }
+    size_t Count() const { return m_vEnds.size(); }
 
     // The archive's bytes; false with a reason when the entries do not fit
     // the format (too many, or more than 2 GiB in all).
@@ -29,7 +29,10 @@ private:
     // The count and the offsets; false with a reason when they do not fit.
     bool BuildTable(std::vector<uint8_t>& out, std::string* error) const;
 
-    std::vector<std::vector<uint8_t>> m_vEntries;
+    // The entries back to back, and where each ends: archives of thousands
+    // of small entries are built in seed writers and fuzz targets.
+    std::vector<uint8_t> m_vData;
+    std::vector<uint64_t> m_vEnds;
 };
 
 // An archive with exactly the given count and offsets followed by the data,
