@@ -148,6 +148,16 @@ const global_row s_globals[] = {
 
 static_assert(sizeof(s_globals) / sizeof(s_globals[0]) == 28, "the global object has 28 built-ins");
 
+void fill_globals(as_object& global)
+{
+    player* owner = global.get_player();
+    global.m_members.set_raw_capacity(64);
+    for (const global_row& row : s_globals) {
+        if (row.make)
+            global.add_fresh_member(row.name, row.make(owner));
+    }
+}
+
 } // namespace
 
 player::player(player_context* context) : m_context(context)
@@ -182,11 +192,8 @@ void player::action_init()
 {
     m_start_time = vx_timer::get_ticks();
     set_alive(m_global.get_ptr());
-    m_global->m_members.set_raw_capacity(64);
-    for (const global_row& row : s_globals) {
-        if (row.make)
-            m_global->add_fresh_member(row.name, row.make(this));
-    }
+    // A movie without scripts never reads them.
+    m_global->fill_members_on_first_use(fill_globals);
 }
 
 void player::notify_key_event(int code, bool down)
