@@ -49,7 +49,8 @@ as_3_function::as_3_function(abc_def* block, int method_index, player* owner)
     : as_function(owner), m_abc(block), m_method(method_index)
 {
     set_this_redirect(this);
-    builtin_member("prototype", as_value(new (swf::MEMHINT_DEFAULT) as_object(owner)));
+    // Made when first read: a block declares many methods, few are classes.
+    own_prototype_on_first_use();
 }
 
 void as_3_function::read(stream* in, abc_def* block)
