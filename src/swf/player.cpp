@@ -151,6 +151,8 @@ static_assert(sizeof(s_globals) / sizeof(s_globals[0]) == 28, "the global object
 void fill_globals(as_object& global)
 {
     player* owner = global.get_player();
+    if (!owner)
+        return;  // read only after its player has gone: nothing to make them for
     global.m_members.set_raw_capacity(64);
     for (const global_row& row : s_globals) {
         if (row.make)
