@@ -1,5 +1,6 @@
 #include "swf/as_3_function.h"
 
+#include "swf/avm1_limits.h"
 #include "swf/avm2_bytecode.h"
 #include "swf/player.h"
 #include "swf/swfrt_environment.h"
@@ -111,9 +112,17 @@ void as_3_function::operator()(const fn_call& call)
         log_error("abc: calls nested too deeply\n");
         return;
     }
+    // The runs' budget too: calls that branch at every level would take
+    // exponential time within the depth limit.
+    if (!avm1_limits::enter())
+        return;
     struct depth_guard {
         depth_guard() { ++s_depth; }
-        ~depth_guard() { --s_depth; }
+        ~depth_guard()
+        {
+            --s_depth;
+            avm1_limits::leave();
+        }
     } guard;
     smart_ptr<as_3_function> keep(this);
     as_environment* env = call.env;
@@ -164,6 +173,8 @@ void as_3_function::execute(array<as_value>& registers, array<as_value>& stack, 
         return true;
     };
     while (pc < length) {
+        if (!avm1_limits::step())
+            return;
         const int op = code[pc++];
         switch (op) {
         case OP_PUSHBYTE:
