@@ -1,6 +1,6 @@
 // Seeds: ABC blocks of the ABC writer: a root class whose constructor
 // traces, every interpreted opcode, an unknown one, a body for a missing
-// method, oversized counts, and cuts.
+// method, calls that branch at every level, oversized counts, and cuts.
 #include <string>
 
 #include "support/SeedWriter.h"
@@ -8,11 +8,22 @@
 
 namespace {
 
+// A constructor that calls its own method trait (named trace) twice: the
+// calls branch at every level.
+SwfBytes branching_code()
+{
+    SwfBytes code;
+    for (int i = 0; i < 2; ++i)
+        code.insert(code.end(), {0xD0, 0x4F, 0x02, 0x00});
+    code.push_back(0x47);
+    return code;
+}
+
 SwfBytes block_with(const SwfBytes& code, bool stray_body)
 {
     CAbcWriter abc;
     const int main = abc.QName("Main");
-    const int trace = abc.QName("trace");
+    const int trace = abc.QName("trace");  // multiname 2
     abc.String("hello");
     abc.Int(-5);
     abc.Double(2.5);
@@ -46,6 +57,7 @@ int main(int argc, char** argv)
     seeds.Add("all", block);
     seeds.Add("unknown", block_with({0x40, 0x47}, false));
     seeds.Add("stray", block_with({0x47}, true));
+    seeds.Add("branching", block_with(branching_code(), false));
     for (size_t cut = 4; cut < block.size(); cut += 5)
         seeds.Add("all-cut" + std::to_string(cut), SwfBytes(block.begin(), block.begin() + static_cast<long>(cut)));
     seeds.Add("huge", SwfBytes{16, 0, 46, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F});

@@ -64,6 +64,9 @@ inline swfrt::player& shared_player()
         fill_tables_once();
         swfrt::player* p = new (swf::MEMHINT_DEFAULT) swfrt::player();
         p->add_ref();
+        // The globals are made when first read: made now, they are part of
+        // the player every input starts from.
+        p->get_global()->members();
         // The heap's array keeps the room it once had: room for many more
         // objects than an input of these targets makes, taken now, so that
         // an input's objects leave no room behind. The collection then takes

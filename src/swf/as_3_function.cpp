@@ -1,5 +1,6 @@
 #include "swf/as_3_function.h"
 
+#include "swf/avm1_limits.h"
 #include "swf/avm2_bytecode.h"
 #include "swf/player.h"
 #include "swf/swfrt_environment.h"
@@ -49,7 +50,8 @@ as_3_function::as_3_function(abc_def* block, int method_index, player* owner)
     : as_function(owner), m_abc(block), m_method(method_index)
 {
     set_this_redirect(this);
-    builtin_member("prototype", as_value(new (swf::MEMHINT_DEFAULT) as_object(owner)));
+    // Made when first read: a block declares many methods, few are classes.
+    own_prototype_on_first_use();
 }
 
 void as_3_function::read(stream* in, abc_def* block)
@@ -110,9 +112,17 @@ void as_3_function::operator()(const fn_call& call)
         log_error("abc: calls nested too deeply\n");
         return;
     }
+    // The runs' budget too: calls that branch at every level would take
+    // exponential time within the depth limit.
+    if (!avm1_limits::enter())
+        return;
     struct depth_guard {
         depth_guard() { ++s_depth; }
-        ~depth_guard() { --s_depth; }
+        ~depth_guard()
+        {
+            --s_depth;
+            avm1_limits::leave();
+        }
     } guard;
     smart_ptr<as_3_function> keep(this);
     as_environment* env = call.env;
@@ -163,6 +173,8 @@ void as_3_function::execute(array<as_value>& registers, array<as_value>& stack, 
         return true;
     };
     while (pc < length) {
+        if (!avm1_limits::step())
+            return;
         const int op = code[pc++];
         switch (op) {
         case OP_PUSHBYTE:

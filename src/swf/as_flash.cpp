@@ -16,13 +16,22 @@ as_object* flash_init(player* owner)
     return flash;
 }
 
+namespace {
+
+void fill_geom(as_object& geom)
+{
+    geom.add_fresh_member("Point", as_value(as_global_point_ctor));
+    geom.add_fresh_member("Matrix", as_value(as_global_matrix_ctor));
+    geom.add_fresh_member("Transform", as_value(as_global_transform_ctor));
+    geom.add_fresh_member("ColorTransform", as_value(as_global_color_transform_ctor));
+}
+
+} // namespace
+
 as_object* geom_init(player* owner)
 {
     as_object* geom = new (swf::MEMHINT_DEFAULT) as_object(owner);
-    geom->builtin_member("Point", as_value(as_global_point_ctor));
-    geom->builtin_member("Matrix", as_value(as_global_matrix_ctor));
-    geom->builtin_member("Transform", as_value(as_global_transform_ctor));
-    geom->builtin_member("ColorTransform", as_value(as_global_color_transform_ctor));
+    geom->fill_members_on_first_use(fill_geom);
     return geom;
 }
 

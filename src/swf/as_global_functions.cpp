@@ -71,15 +71,16 @@ void as_global_assetpropflags(const fn_call& fn)
         names = nullptr;
     }
     if (!names) {
-        for (auto& member : object->m_members)
+        for (auto& member : object->members())
             change_flags(member.second, set, clear);
         return;
     }
-    for (const auto& entry : names->m_members) {
+    stringi_hash<as_value>& table = object->members();
+    for (const auto& entry : names->members()) {
         if (!entry.second.is_string())
             continue;
-        auto it = object->m_members.find(entry.second.to_vx_stringi());
-        if (it != object->m_members.end())
+        auto it = table.find(entry.second.to_vx_stringi());
+        if (it != table.end())
             change_flags(it->second, set, clear);
     }
 }

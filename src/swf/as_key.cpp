@@ -67,15 +67,24 @@ void as_key::set_key_up(int code)
     m_listeners.notify(event_id(event_id::KEY_UP));
 }
 
+namespace {
+
+void fill_key(as_object& key)
+{
+    const int entries = key.m_members.size();
+    key.m_members.set_raw_capacity(entries == 0 ? 48 : std::max(32, entries) * 3 / 2);
+    for (const constant_row& row : s_constants)
+        key.add_fresh_member(vx_stringi(row.name), as_value(row.code), 0);
+    for (const method_row& row : s_methods)
+        key.add_fresh_member(vx_stringi(row.name), as_value(row.routine));
+}
+
+} // namespace
+
 as_object* key_init(player* owner)
 {
     as_key* key = new (swf::MEMHINT_DEFAULT) as_key(owner);
-    const int entries = key->m_members.size();
-    key->m_members.set_raw_capacity(entries == 0 ? 48 : std::max(32, entries) * 3 / 2);
-    for (const constant_row& row : s_constants)
-        key->set_member(vx_stringi(row.name), as_value(row.code));
-    for (const method_row& row : s_methods)
-        key->builtin_member(vx_stringi(row.name), as_value(row.routine));
+    key->fill_members_on_first_use(fill_key);
     return key;
 }
 

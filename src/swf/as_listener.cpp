@@ -40,7 +40,8 @@ void as_listener::enumerate(as_environment* env)
 as_object* broadcaster_init(player* owner)
 {
     as_object* broadcaster = new (swf::MEMHINT_DEFAULT) as_object(owner);
-    broadcaster->builtin_member("initialize", as_value(as_broadcaster_initialize));
+    broadcaster->fill_members_on_first_use(
+        [](as_object& object) { object.add_fresh_member("initialize", as_value(as_broadcaster_initialize)); });
     return broadcaster;
 }
 

@@ -91,16 +91,21 @@ const function_row s_functions[] = {
     {"min", math_min},        {"pow", math_pow},
 };
 
+void fill_math(as_object& math)
+{
+    math.m_members.set_raw_capacity(32);
+    for (const constant_row& row : s_constants)
+        math.add_fresh_member(vx_stringi(row.key), as_value(row.value));
+    for (const function_row& row : s_functions)
+        math.add_fresh_member(vx_stringi(row.key), as_value(row.routine));
+}
+
 } // namespace
 
 as_object* math_init(player* owner)
 {
     as_object* math = new (swf::MEMHINT_DEFAULT) as_object(owner);
-    math->m_members.set_raw_capacity(32);
-    for (const constant_row& row : s_constants)
-        math->builtin_member(vx_stringi(row.key), as_value(row.value));
-    for (const function_row& row : s_functions)
-        math->builtin_member(vx_stringi(row.key), as_value(row.routine));
+    math->fill_members_on_first_use(fill_math);
     return math;
 }
 

@@ -6,10 +6,19 @@
 
 namespace swfrt {
 
+namespace {
+
+void fill_selection(as_object& selection)
+{
+    selection.add_fresh_member("setFocus", as_value(as_selection_setfocus));
+}
+
+} // namespace
+
 as_object* selection_init(player* owner)
 {
     as_selection* selection = new (swf::MEMHINT_DEFAULT) as_selection(owner);
-    selection->builtin_member("setFocus", as_value(as_selection_setfocus));
+    selection->fill_members_on_first_use(fill_selection);
     return selection;
 }
 

@@ -148,10 +148,24 @@ const global_row s_globals[] = {
 
 static_assert(sizeof(s_globals) / sizeof(s_globals[0]) == 28, "the global object has 28 built-ins");
 
+void fill_globals(as_object& global)
+{
+    player* owner = global.get_player();
+    if (!owner)
+        return;  // read only after its player has gone: nothing to make them for
+    global.m_members.set_raw_capacity(64);
+    for (const global_row& row : s_globals) {
+        if (row.make)
+            global.add_fresh_member(row.name, row.make(owner));
+    }
+}
+
 } // namespace
 
 player::player(player_context* context) : m_context(context)
 {
+    // Room for the built-ins and a small movie's objects at once.
+    m_heap.reserve(32);
     m_global = new (swf::MEMHINT_DEFAULT) as_object(this);
     m_function_prototype = as_value(new (swf::MEMHINT_DEFAULT) as_object(this));
     m_sprite_constructor = as_value(as_global_movieclip_ctor);
@@ -180,11 +194,8 @@ void player::action_init()
 {
     m_start_time = vx_timer::get_ticks();
     set_alive(m_global.get_ptr());
-    m_global->m_members.set_raw_capacity(64);
-    for (const global_row& row : s_globals) {
-        if (row.make)
-            m_global->builtin_member(row.name, row.make(this));
-    }
+    // A movie without scripts never reads them.
+    m_global->fill_members_on_first_use(fill_globals);
 }
 
 void player::notify_key_event(int code, bool down)
@@ -319,7 +330,17 @@ namespace {
 // stay, so an object held from outside the heap keeps what it holds.
 class garbage_graph final : public ref_visitor {
 public:
-    explicit garbage_graph(const player* owner) : m_owner(owner) {}
+    // Room for the given number of unmarked objects, taken at once: each
+    // growth step is an allocation, and a player's teardown sweeps every
+    // object it has.
+    garbage_graph(const player* owner, int unmarked) : m_owner(owner)
+    {
+        m_nodes.reserve(unmarked);
+        m_ids.set_raw_capacity(unmarked + unmarked / 2 + 1);
+        m_edges.reserve(unmarked * 2);
+        m_stack.reserve(unmarked);
+        m_calls.reserve(unmarked);
+    }
 
     // Finds the components of everything the unmarked start reaches.
     void add_start(as_object* start)
@@ -472,7 +493,7 @@ void player::sweep()
     if (unmarked == 0)
         return;
     {
-        garbage_graph graph(this);
+        garbage_graph graph(this, unmarked);
         for (int i = 0; i < m_heap.size(); ++i) {
             as_object* object = m_heap[i].get_ptr();
             if (object && is_garbage(object))
@@ -483,6 +504,7 @@ void player::sweep()
         // every unmarked object.
     }
     array<smart_ptr<as_object>> doomed;
+    doomed.reserve(unmarked);
     for (int i = m_heap.size() - 1; i >= 0; --i) {
         as_object* object = m_heap[i].get_ptr();
         if (!object || !is_garbage(object))

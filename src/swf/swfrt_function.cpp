@@ -15,7 +15,8 @@ const char* as_function::to_string()
 
 as_c_function::as_c_function(player* owner, as_c_function_ptr routine) : as_function(owner), m_func(routine)
 {
-    builtin_member("prototype", as_value(new (swf::MEMHINT_DEFAULT) as_object(owner)));
+    // Made when first read: most natives are never asked for it.
+    own_prototype_on_first_use();
 }
 
 void as_c_function::operator()(const fn_call& call)

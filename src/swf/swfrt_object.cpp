@@ -1,5 +1,6 @@
 #include "swf/swfrt_object.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
@@ -76,12 +77,13 @@ bool as_object::get_member(const vx_stringi& name, as_value* out)
     if (get_builtin(BUILTIN_OBJECT_METHOD, name, out))
         return true;
     if (is_prototype_name(name)) {
-        *out = m_proto_value;
+        *out = get_prototype_value();
         return true;
     }
-    const int index = m_members.find_index(name);
+    stringi_hash<as_value>& table = members();
+    const int index = table.find_index(name);
     if (index >= 0) {
-        *out = m_members.entry_at(index).second;
+        *out = table.entry_at(index).second;
     } else {
         as_object* parent = m_proto.get_ptr();
         if (!parent || !parent->get_member(name, out))
@@ -131,18 +133,44 @@ void as_object::store_member(const vx_stringi& name, const as_value& value, bool
 
     notify_set_member(name, value);
 
-    const int index = m_members.find_index(name);
+    stringi_hash<as_value>& table = members();
+    const int index = table.find_index(name);
     if (index >= 0) {
-        as_value& member = m_members.entry_at(index).second;
+        as_value& member = table.entry_at(index).second;
         if (!(member.get_flags() & AS_READ_ONLY))
             member = stored;
     } else if (is_prototype_name(name)) {
+        m_own_prototype_pending = false;
         m_proto_value = stored;
     } else {
         // The name may live in this very table, which add may rebuild.
         const vx_stringi key(name);
-        m_members.add(key, stored);
+        table.add(key, stored);
     }
+}
+
+void as_object::run_filler()
+{
+    // Cleared first: what the filler calls may read the table again.
+    const member_filler filler = m_filler;
+    m_filler = nullptr;
+    filler(*this);
+}
+
+void as_object::make_own_prototype()
+{
+    m_own_prototype_pending = false;
+    as_value prototype(new (swf::MEMHINT_DEFAULT) as_object(get_player()));
+    prototype.set_flags(AS_DONT_ENUM);
+    m_proto_value = prototype;
+}
+
+void as_object::add_fresh_member(const vx_stringi& name, const as_value& value, uint8_t flags)
+{
+    assert(!is_prototype_name(name) && m_members.find_index(name) < 0);
+    as_value stored(value);
+    stored.set_flags(flags);
+    m_members.add(name, stored);
 }
 
 void as_object::builtin_member(const vx_stringi& name, const as_value& value)
@@ -183,7 +211,7 @@ void as_object::enumerate(as_environment* env)
 {
     if (!env)
         return;
-    for (const auto& member : m_members) {
+    for (const auto& member : members()) {
         if (!(member.second.get_flags() & AS_DONT_ENUM))
             env->push(as_value(static_cast<const vx_string&>(member.first)));
     }
@@ -329,7 +357,7 @@ void as_object::alive()
 
 void as_object::copy_to(as_object* target)
 {
-    if (!target || m_members.is_empty())
+    if (!target || members().is_empty())
         return;
     // The target's setters and watchers may change this table meanwhile.
     const stringi_hash<as_value> snapshot(m_members);
@@ -343,7 +371,7 @@ void as_object::dump(vx_string& indent)
     std::printf("%s*** object 0x%p ***\n", indent.c_str(), static_cast<void*>(this));
     const vx_string saved(indent);
     indent += "  ";
-    for (const auto& member : m_members) {
+    for (const auto& member : members()) {
         const as_value& value = member.second;
         const char* name = member.first.c_str();
         if (as_object* object = value.to_object()) {
@@ -527,7 +555,7 @@ void as_object_hasownproperty(const fn_call& fn)
         fn.result->set_bool(false);
         return;
     }
-    fn.result->set_bool(fn.this_ptr->m_members.find_index(fn.arg(0).to_vx_stringi()) >= 0);
+    fn.result->set_bool(fn.this_ptr->members().find_index(fn.arg(0).to_vx_stringi()) >= 0);
 }
 
 void as_object_watch(const fn_call& fn)

@@ -112,6 +112,29 @@ public:
 
     // Stores the value hidden from enumeration (flags 1).
     void builtin_member(const vx_stringi& name, const as_value& value);
+    // builtin_member (or set_member, with flags 0) for the static tables of
+    // built-in objects: the name is new to the object and is not
+    // "prototype", so the value goes straight into the table without
+    // set_member's lookups and hooks, which have nothing to find there.
+    void add_fresh_member(const vx_stringi& name, const as_value& value, uint8_t flags = AS_DONT_ENUM);
+    // A built-in object's members come from a static table; most players
+    // never look at most of them, so the table is filled when something
+    // first reads or writes a member (a player is made per movie, and its
+    // built-ins were most of that cost).
+    using member_filler = void (*)(as_object& object);
+    void fill_members_on_first_use(member_filler filler) { m_filler = filler; }
+    // The member table, filled first when that is still pending. Everything
+    // but the collector's walks (an unfilled table holds no object of a
+    // player) reads the table through here.
+    stringi_hash<as_value>& members()
+    {
+        if (m_filler)
+            run_filler();
+        return m_members;
+    }
+    // The "prototype" value is a fresh hidden object of this object's
+    // player, made when first read (native functions: each has its own).
+    void own_prototype_on_first_use() { m_own_prototype_pending = true; }
     void set_ctor(const as_value& ctor) { m_ctor = ctor; }
     // True, and the constructor copied out, only when it is a function.
     bool get_ctor(as_value* out) const;
@@ -130,21 +153,31 @@ public:
     // The prototype parent, set directly (the Extends action).
     void set_proto(as_object* parent) { m_proto = parent; }
     void set_this_redirect(as_object* object) { m_this_ptr = object; }
-    const as_value& get_prototype_value() const { return m_proto_value; }
+    const as_value& get_prototype_value()
+    {
+        if (m_own_prototype_pending)
+            make_own_prototype();
+        return m_proto_value;
+    }
 
+    // Read it through members(): a built-in's table may still be pending.
     stringi_hash<as_value> m_members;
 
 protected:
     // A setter found by the lookup takes the value; own_lookup skips the
     // class's own get_member (its method tables).
     void store_member(const vx_stringi& name, const as_value& value, bool own_lookup);
+    void run_filler();
+    void make_own_prototype();
     as_value m_ctor;
     as_value m_proto_value;                   // the member "prototype", never in m_members
     stringi_hash<as_watch>* m_watch = nullptr;  // made by the first watch
     weak_ptr<as_object> m_this_ptr;           // the this-redirect
     smart_ptr<as_object> m_proto;             // the prototype parent
     weak_ptr<player> m_player;
+    member_filler m_filler = nullptr;
     int m_gc_stamp = 0;
+    bool m_own_prototype_pending = false;
 };
 
 // Marks what it reaches for the player's running collection, with a work

@@ -17,16 +17,33 @@ namespace {
 
 // The root class "Main": its constructor traces "hello" through the global
 // trace and has the traits count (slot) and greet (method 1).
-SwfBytes abc_block(const SwfBytes& constructor_code = {})
+// With greet_twice, the constructor calls greet and greet calls itself
+// twice: the calls branch at every level.
+SwfBytes abc_block(const SwfBytes& constructor_code = {}, bool greet_twice = false)
 {
     CAbcWriter abc;
     const int main = abc.QName("Main");
     const int trace = abc.QName("trace");
     const int hello = abc.String("hello");
+    const int greet_name = abc.QName("greet");
     const int ctor = abc.Method();
     const int greet = abc.Method(1, 0x80);
     const int cinit = abc.Method(0, 0x08);
     SwfBytes code = constructor_code;
+    SwfBytes greet_code = {0x47};
+    if (greet_twice) {
+        code = {0xD0, 0x4F};
+        CAbcWriter::U30(code, greet_name);
+        code.push_back(0);
+        code.push_back(0x47);
+        greet_code.clear();
+        for (int i = 0; i < 2; ++i) {
+            greet_code.insert(greet_code.end(), {0xD0, 0x4F});
+            CAbcWriter::U30(greet_code, greet_name);
+            greet_code.push_back(0);
+        }
+        greet_code.push_back(0x47);
+    }
     if (code.empty()) {
         code = {0xD0, 0x30, 0x5D};
         CAbcWriter::U30(code, trace);
@@ -44,14 +61,14 @@ SwfBytes abc_block(const SwfBytes& constructor_code = {})
     count.valueIndex = abc.Int(7);
     count.valueKind = 0x03;
     CAbcWriter::Trait method;
-    method.name = abc.QName("greet");
+    method.name = greet_name;
     method.kind = 1;
     method.second = greet;
     method.metadata = {0};
     abc.Class(main, 0, ctor, cinit, {count, method});
     abc.Script(cinit);
     abc.Body(ctor, 1, code);
-    abc.Body(greet, 2, {0x47});
+    abc.Body(greet, 2, greet_code);
     abc.Body(cinit, 1, {0x47});
     return abc.Block();
 }
@@ -148,6 +165,15 @@ TEST(Abc, InstructionsAndTheirLimits)
         f.clip()->advance(0.1f);
         EXPECT_EQ(log_of(f.host), c.log) << static_cast<int>(c.code[0]);
     }
+}
+
+TEST(Abc, CallsThatBranchAtEveryLevelStopAtTheRunsBudget)
+{
+    movie_fixture f(abc_movie(abc_block({}, true)));
+    ASSERT_NE(f.clip(), nullptr);
+    f.host.ClearLog();
+    f.clip()->advance(0.1f);
+    EXPECT_TRUE(f.host.LogContains("it is stopped")) << log_of(f.host);
 }
 
 TEST(Abc, Vu30Decoding)

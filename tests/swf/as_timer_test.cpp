@@ -55,6 +55,7 @@ TEST(AsTimer, HeldFunctionSurvivesCollectionsWhole)
 TEST(AsTimer, DroppedTimerTakesItsReferencesAlong)
 {
     avm1_fixture f;
+    f.owner->get_global()->members();  // the built-ins the script's first read makes
     collect(f);
     const int before = f.owner->get_heap_size();
     f.run(k_make_timer);

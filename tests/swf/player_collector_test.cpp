@@ -6,11 +6,11 @@
 namespace swfrt_test {
 namespace {
 
-// A new player's heap: the global object, the built-in objects it holds
-// (Selection, Math, Key, AsBroadcaster, and flash with geom, Events and
-// MouseEvent) and the prototype object of its script functions. Nothing
-// reaches the prototype object from the global one, so the first collection
-// takes it off the heap (the player still holds it).
+// A player's heap once its globals are read: the global object, the
+// built-in objects it holds (Selection, Math, Key, AsBroadcaster, and flash
+// with geom, Events and MouseEvent) and the prototype object of its script
+// functions. Nothing reaches the prototype object from the global one, so
+// the first collection takes it off the heap (the player still holds it).
 constexpr int k_builtin_objects = 8;
 constexpr int k_base = 2 + k_builtin_objects;
 constexpr int k_kept = 1 + k_builtin_objects;
@@ -21,6 +21,8 @@ protected:
     {
         with_standard_tables::SetUp();
         m_player = make<player>();
+        // The globals as a script finds them.
+        m_player->get_global()->members();
     }
     // One collection as the root runs it, without a display tree.
     void collect()
@@ -31,6 +33,18 @@ protected:
     smart_ptr<player> m_player;
     int m_deaths = 0;
 };
+
+using CollectorGlobals = with_standard_tables;
+
+TEST_F(CollectorGlobals, TheBuiltInObjectsAreMadeWhenTheGlobalsAreFirstRead)
+{
+    smart_ptr<player> owner = make<player>();
+    EXPECT_EQ(owner->get_heap_size(), 2);  // the global object and the functions' prototype
+    as_value key;
+    ASSERT_TRUE(owner->get_global()->get_member("Key", &key));
+    EXPECT_TRUE(key.to_object() && key.to_object()->is(AS_KEY));
+    EXPECT_EQ(owner->get_heap_size(), k_base);
+}
 
 TEST_F(Collector, GlobalIsStampedAtConstructionAndVisitedByTheFirstCollection)
 {

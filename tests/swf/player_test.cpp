@@ -74,6 +74,18 @@ TEST(Player, BuiltInGlobals)
     EXPECT_STREQ(f.owner->get_workdir(), "menus/");
 }
 
+TEST(Player, GlobalsFirstReadAfterThePlayerHasGoneAreEmpty)
+{
+    swfrt::smart_ptr<swfrt::as_object> global;
+    {
+        swfrt::smart_ptr<swfrt::player> owner(make<swfrt::player>());
+        global = owner->get_global();
+    }
+    swfrt::as_value v;
+    EXPECT_FALSE(global->get_member("Math", &v));
+    EXPECT_FALSE(global->get_member("MovieClip", &v));
+}
+
 TEST(Player, RootClipCarriesTheVersion)
 {
     movie_fixture f(empty_movie());

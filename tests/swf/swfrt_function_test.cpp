@@ -55,6 +55,29 @@ TEST_F(Functions, NativeFunctionsHaveTheirOwnHiddenPrototype)
     EXPECT_EQ(f.to_object()->m_members.size(), 0);
 }
 
+TEST_F(Functions, ANativeFunctionMakesItsPrototypeWhenFirstRead)
+{
+    smart_ptr<player> owner = make<player>();
+    const int heap = owner->get_heap_size();
+    smart_ptr<as_c_function> f(make<as_c_function>(owner.get_ptr(), record_call));
+    EXPECT_EQ(owner->get_heap_size(), heap + 1);
+    as_value p1, p2;
+    ASSERT_TRUE(f->get_member("prototype", &p1));
+    EXPECT_EQ(owner->get_heap_size(), heap + 2);
+    ASSERT_TRUE(f->get_member("prototype", &p2));
+    ASSERT_NE(p1.to_object(), nullptr);
+    EXPECT_EQ(p1.to_object(), p2.to_object());
+    EXPECT_EQ(p1.to_object()->get_player(), owner.get_ptr());
+
+    // A prototype stored before the first read is the one read.
+    smart_ptr<as_c_function> g(make<as_c_function>(owner.get_ptr(), record_call));
+    smart_ptr<as_object> mine(make<as_object>(nullptr));
+    g->set_member("prototype", as_value(mine.get_ptr()));
+    as_value p3;
+    ASSERT_TRUE(g->get_member("prototype", &p3));
+    EXPECT_EQ(p3.to_object(), mine.get_ptr());
+}
+
 TEST_F(Functions, CallMethodRunsFunctionsOnly)
 {
     smart_ptr<as_object> self(make<as_object>(nullptr));
