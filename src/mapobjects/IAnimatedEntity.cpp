@@ -48,7 +48,7 @@ IAnimatedEntity::IAnimatedEntity(IJ6Chunk& chunk) : IEntity(chunk)
     const int32_t slot = LOAD_INT32(chunk);
     if (slot < -1 || slot >= CMapObjectMgr::kSlots)
         throw CJ6InvalidMapException();
-    m_iBookedSlot = slot;
+    m_iBookedSlot = static_cast<int8_t>(slot);
     const uint32_t count = chunk.LoadUnsigned32();
     if (count > chunk.BytesLeft() / kEventRecordBytes)
         throw CJ6InvalidMapException();

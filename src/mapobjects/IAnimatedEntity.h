@@ -1,8 +1,10 @@
 #pragma once
 // The base of every map object with a logic update and an animation. It
-// adds the animation state the renderer reads, the slot booked in the
-// update wheel, and the queue of events posted to the entity, oldest first,
-// which the entity turns into goals during its own next update.
+// adds the animation state the renderer reads, books the entity in the
+// update wheel (the booked slot lies in the entity base's head, beside the
+// other fields the wheel reads), and keeps the queue of events posted to
+// the entity, oldest first, which the entity turns into goals during its
+// own next update.
 //
 // Record (behind the IEntity part): version 1, frame (u8), class byte (u8),
 // gfx job (u16), class value 1 and 2 (u16), last animation tick (i32),
@@ -48,9 +50,6 @@ public:
 
     const std::vector<CEntityEvent>& QueuedEvents() const { return m_vEvents; }
 
-    // First, next to the entity base's fields that the update wheel reads
-    // with it: the tick then touches fewer cache lines per entity.
-    int32_t m_iBookedSlot = -1;
     uint8_t m_uFrame = 0;
     uint8_t m_uClassByte = 0;
     uint16_t m_uGfxJob = 0;

@@ -1,5 +1,7 @@
 #include "mapobjects/IEntity.h"
 
+#include <cstddef>
+
 #include "baselib/DbgReport.h"
 #include "baselib/QWException.h"
 #include "main/PlayerManager.h"
@@ -24,9 +26,17 @@ constexpr int kFixedColorIndex = 3;
 } // namespace
 
 IEntity::IEntity(int id)
-    : m_uUniqueId(0xFFFFFFFFu), m_uId(static_cast<uint16_t>(id)), m_uKind(0), m_uType(0), m_pAIEntityInfo(nullptr),
-      m_uFlags(0), m_iPosition(0), m_uOwner(0), m_uAmount(0)
+    : m_uFlags(0), m_uId(static_cast<uint16_t>(id)), m_uUniqueId(0xFFFFFFFFu), m_uKind(0), m_uType(0), m_uOwner(0),
+      m_uAmount(0), m_pAIEntityInfo(nullptr), m_iPosition(0)
 {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(IEntity, m_uFlags) + sizeof m_uFlags <= kWheelHeadBytes &&
+                      offsetof(IEntity, m_uId) + sizeof m_uId <= kWheelHeadBytes &&
+                      offsetof(IEntity, m_bAnimated) + sizeof m_bAnimated <= kWheelHeadBytes &&
+                      offsetof(IEntity, m_iBookedSlot) + sizeof m_iBookedSlot <= kWheelHeadBytes,
+                  "the update wheel's fields lie in the entity's head");
+#pragma GCC diagnostic pop
     if (!CMapObjectMgr::RegisterEntity(id, this, true))
         QWSupportDbgReportF(DBG_ERROR, __FILE__, __LINE__, "Entity id %d is not free", id);
 }

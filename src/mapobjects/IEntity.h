@@ -96,20 +96,29 @@ public:
     // The colour GetMiniMapColor hands out.
     static SMiniMapColor m_sGfxColor;
 
-    uint32_t m_uUniqueId;
-    uint16_t m_uId;
-    uint8_t m_uKind;
-    uint8_t m_uType;
-    CAIEntityInfo* m_pAIEntityInfo;
+    // What the update wheel's tick and a booking read and write of an
+    // entity (its table of virtual functions, flags, id, animated mark and
+    // booked slot) lies in the first kWheelHeadBytes: an entity starts on a
+    // 16-byte boundary, so that a due entity costs one cache line, not two.
+    static constexpr int kWheelHeadBytes = 16;
     uint32_t m_uFlags;
-    int32_t m_iPosition;
-    CWarMapNode m_cWarMapNode;
-    uint8_t m_uOwner;
-    uint8_t m_uAmount;
+    uint16_t m_uId;
 
     // Set by IAnimatedEntity: the update wheel books only animated entities.
     bool IsAnimated() const { return m_bAnimated; }
 
 protected:
     bool m_bAnimated = false;
+
+public:
+    // The update-wheel slot an animated entity is booked in (0 to 31), or -1.
+    int8_t m_iBookedSlot = -1;
+    uint32_t m_uUniqueId;
+    uint8_t m_uKind;
+    uint8_t m_uType;
+    uint8_t m_uOwner;
+    uint8_t m_uAmount;
+    CAIEntityInfo* m_pAIEntityInfo;
+    int32_t m_iPosition;
+    CWarMapNode m_cWarMapNode;
 };

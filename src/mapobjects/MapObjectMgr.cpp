@@ -45,10 +45,6 @@ const SMiniMapColor* EntityMiniMapColorOf(unsigned int id)
 // kTableAhead ids before it is due, its entity kEntityAhead ids before.
 constexpr size_t kTableAhead = 48;
 constexpr size_t kEntityAhead = 24;
-// What the tick and a booking read of an animated entity (its table of
-// virtual functions, id, flags and animated mark, and the booked slot, the
-// first field after the entity base) ends here at the latest.
-constexpr size_t kWheelFieldsEnd = sizeof(IEntity) + sizeof(int32_t);
 IMovingEntity* MovingEntityOf(int id)
 {
     return dynamic_cast<IMovingEntity*>(CMapObjectMgr::GetEntity(id));
@@ -224,7 +220,7 @@ int CMapObjectMgr::BookSlow(IAnimatedEntity& entity, int slot)
     }
     m_vUpdateWheel[static_cast<size_t>(slot)].push_front(entity.m_uId, &entity);
     entity.m_uFlags |= ENTITY_FLAG_BOOKED;
-    entity.m_iBookedSlot = slot;
+    entity.m_iBookedSlot = static_cast<int8_t>(slot);
     return slot;
 }
 
@@ -257,13 +253,10 @@ void CMapObjectMgr::LogicUpdate()
         // hints, the entities of ids further on while this one runs, so that
         // the waits overlap (hints only: updates may still change the slot).
         __builtin_prefetch(&m_vEntities[due.FromFrontOrBack(kTableAhead)]);
-        // The fields read here and by a booking lie before kWheelFieldsEnd,
-        // in one cache line or two.
-        // Ids read from a save carry no hint.
-        if (const char* next = static_cast<const char*>(due.HintFromFrontOrBack(kEntityAhead))) {
+        // The fields read here and by a booking lie in the entity's head,
+        // one cache line. Ids read from a save carry no hint.
+        if (const void* next = due.HintFromFrontOrBack(kEntityAhead))
             __builtin_prefetch(next, 1);
-            __builtin_prefetch(next + kWheelFieldsEnd - 1, 1);
-        }
         const int id = due.pop_front();
         IEntity* e = m_vEntities[id];
         if (!e || !e->IsAnimated())

@@ -88,7 +88,7 @@ public:
             return BookSlow(entity, slot);
         q.PushFrontInRoom(entity.m_uId, &entity);
         entity.m_uFlags |= ENTITY_FLAG_BOOKED;
-        entity.m_iBookedSlot = slot;
+        entity.m_iBookedSlot = static_cast<int8_t>(slot);
         return slot;
     }
     // One logic tick: the updates booked for the current slot, then the
