@@ -25,14 +25,14 @@ SEcoSectorAIExPool s_cCAIEcoSectorAIExPool;
 
 } // namespace
 
-CAIEcoSectorAIEx* CAIEcoSectorAIEx::CreateEcoSectorAIEx(IAISectorAI* sectorAI, int ecoSectorId)
+CAIEcoSectorAIEx* CAIEcoSectorAIEx::CreateEcoSectorAIEx(IAISectorAI* sectorAI, int ecoSectorId, bool makeEconomyAI)
 {
     SEcoSectorAIExPool& pool = s_cCAIEcoSectorAIExPool;
     if (pool.m_iHead < 0)
         return nullptr;
     const int slot = pool.m_iHead;
     pool.m_iHead = pool.m_aNext[slot];
-    return new (pool.m_aSlots[slot]) CAIEcoSectorAIEx(sectorAI, ecoSectorId);
+    return new (pool.m_aSlots[slot]) CAIEcoSectorAIEx(sectorAI, ecoSectorId, makeEconomyAI);
 }
 
 int CAIEcoSectorAIEx::FreePoolSlots()
@@ -43,13 +43,14 @@ int CAIEcoSectorAIEx::FreePoolSlots()
     return n;
 }
 
-CAIEcoSectorAIEx::CAIEcoSectorAIEx(IAISectorAI* sectorAI, int ecoSectorId)
+CAIEcoSectorAIEx::CAIEcoSectorAIEx(IAISectorAI* sectorAI, int ecoSectorId, bool makeEconomyAI)
     : m_iEcoSector(ecoSectorId),
       m_uUniqueId(IAIEnvironment::EcoSectorGetUniqueId(ecoSectorId)),
       m_uCreated(IAIEnvironment::m_uTickCounter)
 {
     m_pEcoManager = IAIEcoManager::CreateEcoManager(ecoSectorId, sectorAI, &m_cEventQueue);
-    m_pEcoSectorAI = IAIEcoSectorAI::CreateEcoSectorAI(m_pEcoManager);
+    if (makeEconomyAI)
+        m_pEcoSectorAI = IAIEcoSectorAI::CreateEcoSectorAI(m_pEcoManager);
 }
 
 bool CAIEcoSectorAIEx::IsEcoSectorValid() const

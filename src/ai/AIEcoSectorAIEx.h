@@ -18,10 +18,12 @@ public:
     static constexpr int kPoolSlots = 512;
 
     // Null (nothing made) when all 512 slots are in use.
-    static CAIEcoSectorAIEx* CreateEcoSectorAIEx(IAISectorAI* sectorAI, int ecoSectorId);
+    static CAIEcoSectorAIEx* CreateEcoSectorAIEx(IAISectorAI* sectorAI, int ecoSectorId, bool makeEconomyAI = true);
     static int FreePoolSlots();
 
-    CAIEcoSectorAIEx(IAISectorAI* sectorAI, int ecoSectorId);
+    // Without makeEconomyAI only the world interface is made (a loaded
+    // holder makes the economy AI for its saved state).
+    CAIEcoSectorAIEx(IAISectorAI* sectorAI, int ecoSectorId, bool makeEconomyAI = true);
 
     // The slot still holds the same eco sector.
     bool IsEcoSectorValid() const;

@@ -915,7 +915,10 @@ CAIEcoSectorAIEx* CAIEcoSectorAIEx::LoadState(IAISectorAI* sectorAI, IJ6Chunk& c
     const int ecoSector = LoadInt(chunk, 1, 0xFFFF, "economy AI: eco sector");
     const uint32_t unique = chunk.LoadUnsigned32();
     const uint32_t created = chunk.LoadUnsigned32();
-    CAIEcoSectorAIEx* e = CreateEcoSectorAIEx(sectorAI, ecoSector);
+    // The economy AI is made once the state's make is known: one made for
+    // the saved state adopts nothing from the world, so loading changes
+    // nothing the unbroken game did not.
+    CAIEcoSectorAIEx* e = CreateEcoSectorAIEx(sectorAI, ecoSector, false);
     if (!e)
         throw CJ6InvalidMapException("economy AI: no free holder");
     try {
@@ -924,11 +927,15 @@ CAIEcoSectorAIEx* CAIEcoSectorAIEx::LoadState(IAISectorAI* sectorAI, IJ6Chunk& c
         e->m_cEventQueue.Load(chunk);
         if (LoadFlag(chunk, "economy AI: state mark")) {
             auto* manager = dynamic_cast<CEcoManager*>(e->m_pEcoManager);
-            auto* frame = dynamic_cast<CEcoSectorAI*>(e->m_pEcoSectorAI);
-            if (!manager || !frame)
+            if (!manager || EcoAIFactories().CreateEcoSectorAI != &CEcoSectorAI::Create)
                 throw CJ6InvalidMapException("economy AI: saved state for another make");
+            auto* frame =
+                new CEcoSectorAI(manager, manager->GetSectorAI(), manager->GetPlayerId(), manager->GetRace(), false);
+            e->m_pEcoSectorAI = frame;
             manager->LoadState(chunk);
             frame->LoadState(chunk);
+        } else {
+            e->m_pEcoSectorAI = IAIEcoSectorAI::CreateEcoSectorAI(e->m_pEcoManager);
         }
     } catch (...) {
         e->Release();

@@ -8,12 +8,13 @@
 #include "ai/ReserveDatabase.h"
 #include "ai/Schedule.h"
 
-CEcoSectorAI::CEcoSectorAI(IAIEcoManager* manager, IAISectorAI* sectorAI, int player, int race)
+CEcoSectorAI::CEcoSectorAI(IAIEcoManager* manager, IAISectorAI* sectorAI, int player, int race, bool adopt)
     : m_pReserveDatabase(std::make_unique<CReserveDatabase>()), m_pProductionTab(std::make_unique<CProductionTab>()),
       m_pProductionDataTab(std::make_unique<CProductionDataTab>()), m_pEcoManager(manager), m_pSectorAI(sectorAI)
 {
     m_pSchedule = std::make_unique<CSchedule>(this, player, race);
-    m_pSchedule->Settings();
+    if (adopt)
+        m_pSchedule->Settings();
 }
 
 CEcoSectorAI::~CEcoSectorAI()

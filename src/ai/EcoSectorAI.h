@@ -18,7 +18,10 @@ class CEcoSectorAI final : public IAIEcoSectorAI {
 public:
     static constexpr int kInterfaceVersion = 2;
 
-    CEcoSectorAI(IAIEcoManager* manager, IAISectorAI* sectorAI, int player, int race);
+    // Adopts the eco-sector's buildings; one made to take a saved state
+    // (adopt false) asks the world nothing: a site's first progress query
+    // fixes its progress scale, which the saved game holds as it was.
+    CEcoSectorAI(IAIEcoManager* manager, IAISectorAI* sectorAI, int player, int race, bool adopt = true);
     ~CEcoSectorAI();
     CEcoSectorAI(const CEcoSectorAI&) = delete;
     CEcoSectorAI& operator=(const CEcoSectorAI&) = delete;

@@ -149,16 +149,19 @@ namespace {
 // a type the AI planned, at a place the placement check accepts then.
 // (Taken again when the generated buildings began to keep their flag,
 // door, builders' places and piles in their rows and the residences to
-// release carriers.)
+// release carriers, and when their boxes grew to hold those rows: the
+// forester's place moves one element.)
 constexpr uint32_t kEcoSave = 10000;
 constexpr uint32_t kEcoEnd = 20000;
-const char* const kEcoHashes[] = {"tick 10000 hash 9a045796fae0d95d\n", "tick 20000 hash 2a3afcea06bfc402\n"};
+const char* const kEcoHashes[] = {"tick 10000 hash 588006290f902ebb\n", "tick 20000 hash 1255ef5c5b3e6c10\n"};
 const char* const kEcoLog[] = {
-    "2048 5025 2 4 18415905 ok",  "3208 5001 2 62 18350360",  "4533 5001 2 62 17301800",  "4753 5025 2 1 17236231 ok",
-    "4763 5025 2 3 18874656 ok",  "5943 5001 2 73 18350360",  "7763 5025 2 2 17629447 ok", "9263 5025 2 41 14680304 ok",
-    "10958 5025 2 1 18219270 ok", "10978 5001 2 90 18350360", "12373 5025 2 4 17629457 ok", "12388 5001 2 91 17301800",
-    "13898 5025 2 41 14680315 ok", "15818 5025 2 1 17498362 ok", "15833 5001 2 105 18350344", "17363 5025 2 41 15007989 ok",
-    "19158 5025 2 4 18874645 ok", "19173 5001 2 112 18350360", "19308 5001 2 73 18350344", "19333 5001 2 90 18350344"};
+    "2048 5025 2 4 18415905 ok", "3208 5001 2 62 18350360", "4533 5001 2 62 17301800",
+    "4753 5025 2 1 17236231 ok", "4763 5025 2 3 18874656 ok", "5943 5001 2 73 18350360",
+    "7763 5025 2 2 17629448 ok", "9263 5025 2 41 14680304 ok", "10958 5025 2 1 18219270 ok",
+    "10978 5001 2 90 18350360", "12373 5025 2 4 17629457 ok", "12388 5001 2 91 17301800",
+    "13898 5025 2 41 14680316 ok", "15818 5025 2 1 17498362 ok", "15833 5001 2 110 18350344",
+    "17363 5025 2 41 15073520 ok", "19158 5025 2 4 18874645 ok", "19173 5001 2 115 18350360",
+    "19308 5001 2 73 18350344", "19333 5001 2 90 18350344"};
 
 // The number after the line's prefix, or -1 without such a line.
 int Reported(const SRun& run, const std::string& prefix)

@@ -224,6 +224,30 @@ TEST_F(EcoTaskSoakTest, TheStateTravelsWholeAndGoesOnAlike)
     }
 }
 
+// A site's first progress query fixes the scale of its progress, so an
+// economy AI made to take a saved state asks the world nothing: one that
+// adopted the sector's buildings first (as a new one does) moved a loaded
+// game away from the unbroken one.
+TEST_F(EcoTaskSoakTest, AnEconomyAIMadeForASavedStateAsksTheWorldNothing)
+{
+    Start(RACE_ROMAN);
+    m_cWorld.AddBuilding(BUILDING_SAWMILL, 300, 40, 30);
+    const auto state = [](const CEcoSectorAI& f) { return SavedBytes([&f](IJ6Chunk& c) { f.SaveState(c); }); };
+    const std::vector<uint8_t> bytes = state(*m_pFrame);
+    m_cWorld.m_iProgressQueries = 0;
+    CEcoSectorAI* adopting = new CEcoSectorAI(&m_cWorld, nullptr, m_cWorld.m_iPlayer, RACE_ROMAN);
+    EXPECT_GT(m_cWorld.m_iProgressQueries, 0) << "a new economy AI adopts the site";
+    adopting->Release();
+    m_cWorld.m_iProgressQueries = 0;
+    CEcoSectorAI* back = new CEcoSectorAI(&m_cWorld, nullptr, m_cWorld.m_iPlayer, RACE_ROMAN, false);
+    CJ6MemChunk in;
+    in.InitLoadData(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    back->LoadState(in);
+    EXPECT_EQ(m_cWorld.m_iProgressQueries, 0);
+    EXPECT_EQ(state(*back), bytes);
+    back->Release();
+}
+
 // The planning state the soak's scripted search rarely reaches: a main
 // event's planner and plan, a sub-problem planning with that planner and
 // one whose main event is gone, reservations single, in groups, children

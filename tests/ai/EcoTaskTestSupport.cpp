@@ -63,6 +63,7 @@ int CFakeEcoManager::GetPileAmount(int building, PILE_TYPES good)
 
 int CFakeEcoManager::BuildingProgress(int building)
 {
+    ++m_iProgressQueries;
     const auto it = m_mBuildings.find(building);
     return it == m_mBuildings.end() ? 0 : it->second.m_iProgress;
 }

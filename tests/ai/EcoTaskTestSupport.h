@@ -52,6 +52,7 @@ public:
     int m_iResidenceNeed = 0;
     int m_iResidenceSpace = 0;
     int m_iWorkerDelta = 0;
+    int m_iProgressQueries = 0;  // BuildingProgress asked (a site's first query fixes its scale)
     std::map<int, SBuilding> m_mBuildings;
     std::map<int, int> m_mGoods;
     std::map<int, int> m_mHomlings;

@@ -95,7 +95,13 @@ TEST(SoakMapTest, EachTribeStartsAsAMissionOfItsRace)
                 EXPECT_NE(m.script.find("Magic.IncreaseMana(" + std::to_string(p) + ", "), std::string::npos) << what;
                 continue;
             }
-            EXPECT_EQ(s.buildings, (std::vector<int>{BUILDING_CASTLE, BUILDING_STORAGEAREA})) << what;
+            EXPECT_EQ(s.buildings, (std::vector<int>{BUILDING_CASTLE, BUILDING_STORAGEAREA, BUILDING_GUARDTOWERSMALL}))
+                << what;
+            // The computer's residences go near its first small tower while
+            // it has no sawmill: the tower stands on the player's own land.
+            for (const mapwriter::SMapBuilding& b : m.buildings)
+                if (b.player == p && b.type == BUILDING_GUARDTOWERSMALL)
+                    EXPECT_EQ(w.objects[4 * w.Index(b.x, b.y) + 1], p) << what << " owns its tower's element";
             EXPECT_GT(s.garrison, 0) << what;
             EXPECT_EQ(s.carriers, mapwriter::kSoakCarriers) << what;
             // Building material, and the tools that make carriers diggers,

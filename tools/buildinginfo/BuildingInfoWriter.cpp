@@ -166,6 +166,12 @@ void KeepAccessClear(SRecord& r)
         while (static_cast<int>(r.rows.size()) <= row)
             r.rows.push_back({0, 0, 0, 0});
         r.rows[static_cast<size_t>(row)][0] |= 1u << bit;
+        // The box covers every element the rows block: the computers keep
+        // their planned buildings' boxes apart.
+        r.box[0] = std::min(r.box[0], dx);
+        r.box[1] = std::max(r.box[1], dx);
+        r.box[2] = std::min(r.box[2], dy);
+        r.box[3] = std::max(r.box[3], dy);
     }
 }
 

@@ -267,6 +267,11 @@ SMissionMap SoakMap(const SSoakMap& o)
         castle.soldiers[3] = 2;
         m.buildings.push_back(castle);
         m.buildings.push_back({MapCoord(x + 7), MapCoord(y), BUILDING_STORAGEAREA, owner, false, {}});
+        // A small guard tower on the castle's land, as a computer's mission
+        // start has one: until a sawmill stands the computer puts its
+        // residences near its first small tower, and without one it looks
+        // for their place around the map's origin, far from its land.
+        m.buildings.push_back({MapCoord(x - 8), MapCoord(y - 5), BUILDING_GUARDTOWERSMALL, owner, false, {}});
         int slot = 0;
         const int px = x - 10, py = y + 3;
         for (const SGoods& g : kStartGoods)

@@ -484,6 +484,31 @@ TEST_F(BuildingInfoFilesTest, TheGeneratedBuildingsKeepTheirWaysInTheirRows)
     EXPECT_GT(checked, 40);
 }
 
+// The computers keep the boxes of the buildings they plan apart: a box
+// smaller than the rows let a planned building's rows cover the place
+// planned next to it, which then failed its placement check.
+TEST_F(BuildingInfoFilesTest, TheGeneratedBoxesHoldEveryElementTheRowsBlock)
+{
+    std::string error;
+    ASSERT_TRUE(buildinginfo::WriteMinimalBuildingFiles(dir.Path(), &error)) << error;
+    ASSERT_TRUE(g_cBuildingInfoMgr.LoadInfo(false));
+    int checked = 0;
+    for (int race = 0; race < 4; ++race)
+        for (int type = 1; type < static_cast<int>(std::size(CBuildingInfoMgr::m_vBuildingInfos[race])); ++type) {
+            const SBuildingInfos& b = Info(race, type);
+            for (size_t row = 0; row < b.m_vBuildingRows.size(); ++row)
+                for (int bit = 0; bit < 32; ++bit) {
+                    if ((b.m_vBuildingRows[row] >> bit & 1u) == 0)
+                        continue;
+                    ++checked;
+                    const int dx = 31 - b.m_iAnchorX - bit, dy = static_cast<int>(row) - b.m_iAnchorY;
+                    EXPECT_TRUE(dx >= b.m_aBox[0] && dx <= b.m_aBox[1] && dy >= b.m_aBox[2] && dy <= b.m_aBox[3])
+                        << "race " << race << " type " << type << " element " << dx << "," << dy;
+                }
+        }
+    EXPECT_GT(checked, 1000);
+}
+
 // What a normal race's computer needs for its first soldiers: residences
 // that release carriers, and the iron chain a barracks waits for.
 TEST_F(BuildingInfoFilesTest, TheGeneratedNormalRacesCanRaiseCarriersAndArmThem)
