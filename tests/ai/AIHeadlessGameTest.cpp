@@ -149,10 +149,11 @@ namespace {
 // a type the AI planned, at a place the placement check accepts then.
 // (Taken again when the generated buildings began to keep their flag,
 // door, builders' places and piles in their rows and the residences to
-// release carriers.)
+// release carriers, and again when the data folder gained every working
+// building type: the same orders, another state.)
 constexpr uint32_t kEcoSave = 10000;
 constexpr uint32_t kEcoEnd = 20000;
-const char* const kEcoHashes[] = {"tick 10000 hash 9a045796fae0d95d\n", "tick 20000 hash 2a3afcea06bfc402\n"};
+const char* const kEcoHashes[] = {"tick 10000 hash bb62581cfdaa0cb2\n", "tick 20000 hash e86355377ca56af5\n"};
 const char* const kEcoLog[] = {
     "2048 5025 2 4 18415905 ok",  "3208 5001 2 62 18350360",  "4533 5001 2 62 17301800",  "4753 5025 2 1 17236231 ok",
     "4763 5025 2 3 18874656 ok",  "5943 5001 2 73 18350360",  "7763 5025 2 2 17629447 ok", "9263 5025 2 41 14680304 ok",
