@@ -149,8 +149,9 @@ namespace {
 // a type the AI planned, at a place the placement check accepts then.
 // (Taken again when the generated buildings began to keep their flag,
 // door, builders' places and piles in their rows and the residences to
-// release carriers, and when their boxes grew to hold those rows: the
-// forester's place moves one element.)
+// release carriers, when their boxes grew to hold those rows (the
+// forester's place moves one element), and when the data folder gained
+// every working building type.)
 constexpr uint32_t kEcoSave = 10000;
 constexpr uint32_t kEcoEnd = 20000;
 const char* const kEcoHashes[] = {"tick 10000 hash 588006290f902ebb\n", "tick 20000 hash 1255ef5c5b3e6c10\n"};

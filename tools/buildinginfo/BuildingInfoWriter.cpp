@@ -474,7 +474,9 @@ std::vector<SRecord> WorkingRoleRecords()
 std::vector<SRaceBlock> WorkingBuildingInfo()
 {
     std::vector<SRaceBlock> blocks = MinimalBuildingInfo();
-    const std::vector<SRecord> extra = WorkingRoleRecords();
+    std::vector<SRecord> extra = WorkingRoleRecords();
+    for (SRecord& r : extra)
+        KeepAccessClear(r);
     // A working record of a type the common set has replaces it.
     for (SRaceBlock& b : blocks) {
         if (b.race == 3)
@@ -511,14 +513,14 @@ std::vector<STriggerBlock> MinimalBuildingTriggers()
     return blocks;
 }
 
-bool WriteMinimalBuildingFiles(const std::string& folder, std::string* error)
+bool WriteBuildingFiles(const std::string& folder, std::string* error)
 {
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(folder.empty() ? "." : folder) / "GameData";
     std::error_code ec;
     fs::create_directories(dir, ec);
     const std::pair<const char*, std::vector<uint8_t>> files[] = {
-        {"buildingInfo.bin", BuildingInfoFile(MinimalBuildingInfo())},
+        {"buildingInfo.bin", BuildingInfoFile(WorkingBuildingInfo())},
         {"BuildingTrigger.bin", BuildingTriggerFile(MinimalBuildingTriggers())},
     };
     for (const auto& [name, bytes] : files) {

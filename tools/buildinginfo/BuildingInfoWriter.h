@@ -117,21 +117,22 @@ bool HasWaterRows(const std::string& type);
 std::vector<uint8_t> BuildingInfoFile(const std::vector<SRaceBlock>& blocks, char tokenEnd = ' ');
 std::vector<uint8_t> BuildingTriggerFile(const std::vector<STriggerBlock>& blocks, char tokenEnd = ' ');
 
-// The generated data folder's set: per race the buildings a small game
+// The minimal set: per race the buildings a small game
 // needs (Viking and Maya as the Roman), the Zovi Vurud mushroom farm and dark
 // temple; triggers: the lookout and one start and stop slot.
 std::vector<SRaceBlock> MinimalBuildingInfo();
 std::vector<STriggerBlock> MinimalBuildingTriggers();
 
-// A record of every working role type the minimal set leaves out (the
-// computer players would plan them, and the generated games would change):
-// the weapon smith, gold mine, charcoal maker, both ranches, vehicle hall,
-// shipyard, grain farm, healer and an eye catcher. WorkingBuildingInfo is
-// the minimal set with them in every light race's block.
+// A record of every working role type the minimal set leaves out: the
+// weapon smith with three weapons, gold mine, charcoal maker, both ranches,
+// vehicle hall, shipyard, grain farm, healer and an eye catcher.
+// WorkingBuildingInfo is the minimal set with them in every light race's
+// block: the generated data folder's set.
 std::vector<SRecord> WorkingRoleRecords();
 std::vector<SRaceBlock> WorkingBuildingInfo();
 
-// Writes both files of the minimal set under folder/GameData.
-bool WriteMinimalBuildingFiles(const std::string& folder, std::string* error);
+// Writes both files of the generated data folder's set (every type)
+// under folder/GameData.
+bool WriteBuildingFiles(const std::string& folder, std::string* error);
 
 } // namespace buildinginfo

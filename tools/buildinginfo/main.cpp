@@ -15,5 +15,5 @@ const char kUsage[] =
 
 int main(int argc, char** argv)
 {
-    return FolderToolMain(argc, argv, "buildinginfo", kUsage, &buildinginfo::WriteMinimalBuildingFiles);
+    return FolderToolMain(argc, argv, "buildinginfo", kUsage, &buildinginfo::WriteBuildingFiles);
 }

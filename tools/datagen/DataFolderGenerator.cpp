@@ -420,7 +420,7 @@ bool GenerateDataFolder(const std::string& folder, const SDataFolderOptions& opt
         if (!Skip(root / "GameData/jobInfo.bin", options) && !jobwriter::WriteJobFiles(root.string(), error))
             return false;
         if (!Skip(root / "GameData/buildingInfo.bin", options) &&
-            !buildinginfo::WriteMinimalBuildingFiles(root.string(), error))
+            !buildinginfo::WriteBuildingFiles(root.string(), error))
             return false;
         if (!Skip(root / "GameData/HomlingValues.bin", options) &&
             !homlingvalues::WriteHomlingValues(root.string(), error))

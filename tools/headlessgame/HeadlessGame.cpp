@@ -44,7 +44,7 @@ bool CHeadlessGame::UseDataFolder(const std::string& folder, std::string* error)
     std::error_code ec;
     const std::string root = folder.empty() ? std::string(".") : folder;
     if (!std::filesystem::exists(root + "/GameData/buildingInfo.bin", ec) &&
-        !buildinginfo::WriteMinimalBuildingFiles(root, error))
+        !buildinginfo::WriteBuildingFiles(root, error))
         return false;
     // The data folder is taken from a program path: the folder's own file
     // ("DIR/" stays "DIR/", so paths into it keep their "Map/..." names).

@@ -416,7 +416,7 @@ protected:
 TEST_F(BuildingInfoFilesTest, TheGeneratedSetLoadsOnceUntilCleared)
 {
     std::string error;
-    ASSERT_TRUE(buildinginfo::WriteMinimalBuildingFiles(dir.Path(), &error)) << error;
+    ASSERT_TRUE(buildinginfo::WriteBuildingFiles(dir.Path(), &error)) << error;
     ASSERT_TRUE(g_cBuildingInfoMgr.LoadInfo(false));
     EXPECT_TRUE(CBuildingInfoMgr::m_bInit);
     for (int race = 0; race < 3; ++race) {
@@ -459,7 +459,7 @@ TEST_F(BuildingInfoFilesTest, TheGeneratedSetLoadsOnceUntilCleared)
 TEST_F(BuildingInfoFilesTest, TheGeneratedBuildingsKeepTheirWaysInTheirRows)
 {
     std::string error;
-    ASSERT_TRUE(buildinginfo::WriteMinimalBuildingFiles(dir.Path(), &error)) << error;
+    ASSERT_TRUE(buildinginfo::WriteBuildingFiles(dir.Path(), &error)) << error;
     ASSERT_TRUE(g_cBuildingInfoMgr.LoadInfo(false));
     int checked = 0;
     for (int race = 0; race < 4; ++race)
@@ -514,7 +514,7 @@ TEST_F(BuildingInfoFilesTest, TheGeneratedBoxesHoldEveryElementTheRowsBlock)
 TEST_F(BuildingInfoFilesTest, TheGeneratedNormalRacesCanRaiseCarriersAndArmThem)
 {
     std::string error;
-    ASSERT_TRUE(buildinginfo::WriteMinimalBuildingFiles(dir.Path(), &error)) << error;
+    ASSERT_TRUE(buildinginfo::WriteBuildingFiles(dir.Path(), &error)) << error;
     ASSERT_TRUE(g_cBuildingInfoMgr.LoadInfo(false));
     constexpr int kCarrier = 1, kOutput = 0;
     struct SChain {
