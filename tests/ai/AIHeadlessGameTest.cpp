@@ -154,7 +154,7 @@ namespace {
 // every working building type.)
 constexpr uint32_t kEcoSave = 10000;
 constexpr uint32_t kEcoEnd = 20000;
-const char* const kEcoHashes[] = {"tick 10000 hash 588006290f902ebb\n", "tick 20000 hash 1255ef5c5b3e6c10\n"};
+const char* const kEcoHashes[] = {"tick 10000 hash 75197138589038b5\n", "tick 20000 hash f67ca9535fba91dc\n"};
 const char* const kEcoLog[] = {
     "2048 5025 2 4 18415905 ok", "3208 5001 2 62 18350360", "4533 5001 2 62 17301800",
     "4753 5025 2 1 17236231 ok", "4763 5025 2 3 18874656 ok", "5943 5001 2 73 18350360",

@@ -490,7 +490,7 @@ TEST_F(BuildingInfoFilesTest, TheGeneratedBuildingsKeepTheirWaysInTheirRows)
 TEST_F(BuildingInfoFilesTest, TheGeneratedBoxesHoldEveryElementTheRowsBlock)
 {
     std::string error;
-    ASSERT_TRUE(buildinginfo::WriteMinimalBuildingFiles(dir.Path(), &error)) << error;
+    ASSERT_TRUE(buildinginfo::WriteBuildingFiles(dir.Path(), &error)) << error;
     ASSERT_TRUE(g_cBuildingInfoMgr.LoadInfo(false));
     int checked = 0;
     for (int race = 0; race < 4; ++race)
