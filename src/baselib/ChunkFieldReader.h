@@ -85,6 +85,16 @@ public:
     int32_t I32() { return static_cast<int32_t>(U32()); }
     uint64_t BytesLeft() const { return static_cast<uint64_t>(m_sWindow.end - m_sWindow.p) + m_rReader.StreamLeft(); }
     void Done() { m_rReader.Commit(m_sWindow.p); }
+    // Runs fn(reader) with the reader at this cursor's place and goes on
+    // behind what fn read: a rare path kept out of line takes the reader,
+    // so that the cursor itself never leaves the registers.
+    template <class F>
+    void Aside(F&& fn)
+    {
+        Done();
+        fn(m_rReader);
+        m_sWindow = m_rReader.Window();
+    }
 
 private:
     CChunkFieldReader& m_rReader;

@@ -52,30 +52,36 @@ template <class T, size_t N>
 // The array reader: the stored element size is ignored, the elements have
 // the program's width; fewer stored leave zeros, more are read and dropped.
 template <class T, size_t N>
-[[gnu::always_inline]] inline void LoadArray(CFieldSource& f, T (&a)[N])
+[[gnu::noinline]] void LoadArrayOfOtherCount(CChunkFieldReader& r, T (&a)[N], uint32_t count)
 {
-    static_assert(sizeof(T) <= 2 && N * sizeof(T) <= CChunkFieldReader::kMaxTake, "small arrays of bytes and words");
-    f.U32();
-    const uint32_t count = f.U32();
-    CheckedCount(f, count, sizeof(T), "sector array longer than the chunk");
+    CFieldSource f(r);
     const size_t kept = std::min<size_t>(count, N);
     const uint8_t* p = f.Take(kept * sizeof(T));
-    if constexpr (kLittleEndian) {
-        // Mostly the program's own count: a copy of known size.
-        if (kept == N)
-            std::memcpy(a, p, sizeof a);
-        else if (kept)
-            std::memcpy(a, p, kept * sizeof(T));
-    } else {
-        for (size_t i = 0; i < kept; ++i)
-            a[i] = static_cast<T>(sizeof(T) == 1 ? p[i] : ByteOrder::GetLE16(p + 2 * i));
-    }
+    for (size_t i = 0; i < kept; ++i)
+        a[i] = static_cast<T>(sizeof(T) == 1 ? p[i] : ByteOrder::GetLE16(p + 2 * i));
     std::fill(a + kept, a + N, T{0});
     for (size_t left = (count - kept) * sizeof(T); left;) {
         const size_t k = std::min(left, CChunkFieldReader::kMaxTake);
         f.Take(k);
         left -= k;
     }
+    f.Done();
+}
+
+template <class T, size_t N>
+[[gnu::always_inline]] inline void LoadArray(CFieldSource& f, T (&a)[N])
+{
+    static_assert(sizeof(T) <= 2 && N * sizeof(T) <= CChunkFieldReader::kMaxTake, "small arrays of bytes and words");
+    f.U32();
+    const uint32_t count = f.U32();
+    if (count == N && kLittleEndian) [[likely]] {
+        // The program's own count: a copy of known size, without a call
+        // (taking the bytes checks that they are there).
+        std::memcpy(a, f.Take(sizeof a), sizeof a);
+        return;
+    }
+    CheckedCount(f, count, sizeof(T), "sector array longer than the chunk");
+    f.Aside([&a, count](CChunkFieldReader& r) { LoadArrayOfOtherCount(r, a, count); });
 }
 
 // Ids of elementBytes each (only the low 16 bits are kept): a count, then
@@ -93,11 +99,10 @@ template <class T, size_t N>
 
 [[gnu::always_inline]] inline void LoadIds(CFieldSource& f, unsigned int elementBytes, std::vector<uint16_t>& out)
 {
+    // Into a new record's empty lists.
     const uint32_t n = f.U32();
-    if (n == 0) [[likely]] {
-        out.clear();
+    if (n == 0) [[likely]]
         return;
-    }
     CheckedCount(f, n, elementBytes, "sector count longer than the chunk");
     out.resize(n);
     for (uint16_t& id : out)

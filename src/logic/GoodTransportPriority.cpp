@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <iterator>
 
 #include "Utils/ByteOrder.h"
@@ -362,8 +363,11 @@ void CGoodTransportPriority::Load(CChunkFieldReader& r)
         throw CJ6InvalidMapException("transport priority ranks");
     const uint32_t kept = std::min<uint32_t>(stored, kGoods);
     const uint8_t* in = f.Take(2 * static_cast<size_t>(kept));
-    for (uint32_t i = 0; i < kept; ++i)
-        m_auRanks[i] = ByteOrder::GetLE16(in + 2 * i);
+    if (kept == kGoods && std::endian::native == std::endian::little)
+        std::memcpy(m_auRanks, in, sizeof m_auRanks);
+    else
+        for (uint32_t i = 0; i < kept; ++i)
+            m_auRanks[i] = ByteOrder::GetLE16(in + 2 * i);
     f.Done();
     // Surplus ranks are read and dropped.
     r.Skip(2 * static_cast<size_t>(stored - kept));
