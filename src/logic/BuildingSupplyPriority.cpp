@@ -400,8 +400,28 @@ void CBuildingSupplyPriority::Load(CChunkFieldReader& r)
     // type's goods append behind the table, read straight into its room.
     // Any other order is taken as well: a good stored twice keeps the later
     // share, a type stored twice the later goods.
+    //
+    // The table's size, room and place, and the type bits, are held here
+    // while types append and handed back to the members around every other
+    // step: the byte stores of the shares would make the members be read
+    // again after each.
     constexpr int32_t kPerPiece = static_cast<int32_t>(CChunkFieldReader::kMaxTake / kEntryBytes);
     int lastType = BUILDING_NO_BUILDING;  // the greatest type loaded so far
+    int have = m_uCount;
+    int room = m_uCapacity;
+    SShare* data = Data();
+    uint64_t typeBits[kTypeWords];
+    std::copy(std::begin(m_aTypes), std::end(m_aTypes), typeBits);
+    const auto handBack = [&] {
+        m_uCount = static_cast<uint16_t>(have);
+        std::copy(std::begin(typeBits), std::end(typeBits), m_aTypes);
+    };
+    const auto takeUp = [&] {
+        have = m_uCount;
+        room = m_uCapacity;
+        data = Data();
+        std::copy(std::begin(m_aTypes), std::end(m_aTypes), typeBits);
+    };
     for (int32_t t = 0; t < types; ++t) {
         const uint8_t* head = f.Take(kEntryBytes);
         const int32_t type = static_cast<int32_t>(ByteOrder::GetLE32(head));
@@ -419,19 +439,22 @@ void CBuildingSupplyPriority::Load(CChunkFieldReader& r)
                 lastType = type;
                 // A new type behind every other: its goods go straight into
                 // the room behind the table while they ascend, and count
-                // once all do. The table's place and size are held here:
-                // the stores of the shares would make the members be read
-                // again after each.
-                const int have = m_uCount;
-                Reserve(have + n);
-                uint8_t* out = reinterpret_cast<uint8_t*>(Data() + have);
+                // once all do.
+                if (have + n > room) {
+                    handBack();
+                    Reserve(have + n);
+                    takeUp();
+                }
+                uint8_t* out = reinterpret_cast<uint8_t*>(data + have);
                 uint32_t last = GOOD_NO_GOOD;
                 bool inOrder = true;
                 for (; in != end; in += kEntryBytes, out += sizeof(SShare)) {
-                    uint32_t good;
-                    uint32_t share;
-                    ReadGoodEntry(in, good, share);
-                    if (good <= last) {
+                    const uint32_t good = ByteOrder::GetLE32(in);
+                    const uint32_t share = ByteOrder::GetLE32(in + 4);
+                    // One test for order and range: the first entry that
+                    // fails goes the long way, which refuses it or sorts it
+                    // in (a good above the last is no longer 0).
+                    if ((good <= last) | (good >= GOOD_TYPE_COUNT) | (share > static_cast<uint32_t>(kMaxShare))) {
                         inOrder = false;
                         break;
                     }
@@ -441,13 +464,13 @@ void CBuildingSupplyPriority::Load(CChunkFieldReader& r)
                     out[offsetof(SShare, m_uShare)] = static_cast<uint8_t>(share);
                 }
                 if (inOrder) {
-                    AddType(type);
-                    m_uCount = static_cast<uint16_t>(have + n);
+                    typeBits[type >> 6] |= uint64_t{1} << (type & 63);
+                    have += n;
                     continue;
                 }
                 // The ascending part lies behind the table; the rest is
                 // sorted in.
-                const SShare* read = Data() + have;
+                const SShare* read = data + have;
                 any.kept = static_cast<int>(reinterpret_cast<const SShare*>(out) - read);
                 std::copy_n(read, any.kept, any.goods);
             }
@@ -466,8 +489,11 @@ void CBuildingSupplyPriority::Load(CChunkFieldReader& r)
             }
         }
         lastType = std::max(lastType, type);
+        handBack();
         Replace(type, any.goods, any.kept);
+        takeUp();
     }
+    handBack();
     f.Done();
 }
 

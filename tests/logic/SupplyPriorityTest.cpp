@@ -202,6 +202,9 @@ TEST(SupplyPriority, StoredFormsLoadedAndRefused)
         {1, 1, 10},              // cut short
         {1, 1, 10, 3, 5, 2, 5, 3, 7, 101},  // share above 100 behind a good twice
         {1, 2, 10, 1, 5, 2, 12, 2, 7, 1, 38, 1},  // good outside the table in a later type
+        {1, 1, 10, 1, 0, 5},                       // no good
+        {1, 1, 10, 3, 5, 2, 7, 3, 9, 101},         // share above 100 behind goods in order
+        {1, 1, 10, 2, 5, 2, 38, 1},                // good outside the table behind one in order
     };
     for (const auto& words : refused)
         EXPECT_THROW(Loaded(Stored(words)), CJ6InvalidMapException) << words[1];
