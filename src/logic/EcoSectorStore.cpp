@@ -109,6 +109,24 @@ template <class T, size_t N>
         id = elementBytes == 4 ? static_cast<uint16_t>(f.U32()) : f.U16();
 }
 
+// Lists of ids one after the other; most are empty, and four empty lists
+// in a row are four zero words, passed together.
+[[gnu::always_inline]] inline void LoadIdLists(CFieldSource& f, unsigned int elementBytes, std::vector<uint16_t>* lists,
+                                               size_t n)
+{
+    for (size_t i = 0; i < n;) {
+        if (n - i >= 4) {
+            const uint8_t* counts = f.Peek(16);
+            if ((ByteOrder::GetLE64(counts) | ByteOrder::GetLE64(counts + 8)) == 0) {
+                f.Take(16);
+                i += 4;
+                continue;
+            }
+        }
+        LoadIds(f, elementBytes, lists[i++]);
+    }
+}
+
 [[gnu::always_inline]] inline void StoreBytes(CFieldSink& f, const CEcoSector::SmithList& v)
 {
     f.U8(static_cast<uint8_t>(v.size()));
@@ -228,8 +246,7 @@ void CEcoSector::LoadFields(CChunkFieldReader& r)
     LoadArray(f, m_aHomlingCount);
     LoadArray(f, m_aIdleHead);
     LoadArray(f, m_aOfferHead);
-    for (std::vector<uint16_t>& q : m_aRequests)
-        LoadIds(f, 4, q);
+    LoadIdLists(f, 4, m_aRequests, kGoods);
     LoadArray(f, m_aDeliveries);
     LoadArray(f, m_aSpecialistWishes);
     LoadArray(f, m_aSpecialistsToTool);
@@ -238,8 +255,7 @@ void CEcoSector::LoadFields(CChunkFieldReader& r)
     const uint32_t lists = f.U32();
     CheckedCount(f, lists, 4, "sector count longer than the chunk");
     m_vFullStoragePiles.resize(lists);
-    for (std::vector<uint16_t>& list : m_vFullStoragePiles)
-        LoadIds(f, 2, list);
+    LoadIdLists(f, 2, m_vFullStoragePiles.data(), lists);
     LoadArray(f, m_aGoodsOnPiles);
     LoadArray(f, m_aGoodsCarried);
     LoadArray(f, m_aSoldierOrders);
