@@ -1,7 +1,7 @@
 // Saving and loading chunk 167 of eight players with sixteen trading
 // buildings each, every good marked, against a plain copy of its bytes. A
 // save goes into a stream over a buffer kept between runs (the game's
-// stream keeps its 128 KiB buffer for the whole save); a load starts from
+// stream keeps its save buffer for the whole save); a load starts from
 // empty trade data, as the game's load does.
 #include <benchmark/benchmark.h>
 

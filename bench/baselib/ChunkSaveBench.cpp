@@ -1,6 +1,6 @@
-// Saving 64 MiB through the chunk stream's 128 KiB buffer against one plain
+// Saving 64 MiB through the chunk stream's save buffer against one plain
 // fwrite of the same bytes into the same file (target: within 1.2x), and
-// against plain fwrites of the stream's 128 KiB blocks; and the stream's own
+// against plain fwrites of the stream's blocks (and of 128 KiB); and the stream's own
 // work alone, saving into the null device.
 #include <benchmark/benchmark.h>
 
@@ -165,7 +165,7 @@ void ChunkSaveVirtualToNull(benchmark::State& state)
 } // namespace
 
 BENCHMARK(PlainFwrite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(PlainFwriteBlocks)->Arg(CJ6MemChunk::kSaveBufferSize)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainFwriteBlocks)->Arg(CJ6MemChunk::kSaveBufferSize)->Arg(128 << 10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ChunkSave)->Arg(4)->Arg(64)->Arg(4096)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ChunkSaveVirtual)->Arg(4)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ChunkSaveToNull)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,52 +2,66 @@
 // Little- and big-endian reads and writes of stored integers. Every stored
 // format of the game is little-endian whatever the host; the few big-endian
 // formats (fonts, some archives of the movie runtime) use the BE forms.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 namespace ByteOrder {
 
+// The little-endian forms copy the whole value in one access (a byte swap
+// first on a big-endian host): a run of stored words then costs one load or
+// store each instead of one per byte.
+template <class T>
+inline T HostFromLE(T v)
+{
+    if constexpr (std::endian::native == std::endian::little || sizeof(T) == 1)
+        return v;
+    else if constexpr (sizeof(T) == 2)
+        return static_cast<T>(__builtin_bswap16(v));
+    else if constexpr (sizeof(T) == 4)
+        return static_cast<T>(__builtin_bswap32(v));
+    else
+        return static_cast<T>(__builtin_bswap64(v));
+}
+
 inline uint16_t GetLE16(const void* p)
 {
-    const uint8_t* b = static_cast<const uint8_t*>(p);
-    return static_cast<uint16_t>(b[0] | b[1] << 8);
+    uint16_t v;
+    std::memcpy(&v, p, sizeof v);
+    return HostFromLE(v);
 }
 
 inline uint32_t GetLE32(const void* p)
 {
-    const uint8_t* b = static_cast<const uint8_t*>(p);
-    return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-           static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return HostFromLE(v);
 }
 
 inline uint64_t GetLE64(const void* p)
 {
-    const uint8_t* b = static_cast<const uint8_t*>(p);
-    return static_cast<uint64_t>(GetLE32(b)) | static_cast<uint64_t>(GetLE32(b + 4)) << 32;
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return HostFromLE(v);
 }
 
 inline void PutLE16(void* p, uint16_t v)
 {
-    uint8_t* b = static_cast<uint8_t*>(p);
-    b[0] = static_cast<uint8_t>(v);
-    b[1] = static_cast<uint8_t>(v >> 8);
+    v = HostFromLE(v);
+    std::memcpy(p, &v, sizeof v);
 }
 
 inline void PutLE32(void* p, uint32_t v)
 {
-    uint8_t* b = static_cast<uint8_t*>(p);
-    b[0] = static_cast<uint8_t>(v);
-    b[1] = static_cast<uint8_t>(v >> 8);
-    b[2] = static_cast<uint8_t>(v >> 16);
-    b[3] = static_cast<uint8_t>(v >> 24);
+    v = HostFromLE(v);
+    std::memcpy(p, &v, sizeof v);
 }
 
 inline void PutLE64(void* p, uint64_t v)
 {
-    uint8_t* b = static_cast<uint8_t*>(p);
-    PutLE32(b, static_cast<uint32_t>(v));
-    PutLE32(b + 4, static_cast<uint32_t>(v >> 32));
+    v = HostFromLE(v);
+    std::memcpy(p, &v, sizeof v);
 }
 
 inline uint16_t GetBE16(const void* p)

@@ -71,11 +71,17 @@ public:
 
     const uint8_t* Take(size_t n)
     {
-        if (static_cast<size_t>(m_sWindow.end - m_sWindow.p) < n) [[unlikely]]
-            m_sWindow = m_rReader.Refill(m_sWindow.p, n);
-        const uint8_t* p = m_sWindow.p;
+        const uint8_t* p = Peek(n);
         m_sWindow.p += n;
         return p;
+    }
+    // The next n bytes without reading past them (raises as Take does when
+    // fewer are left).
+    const uint8_t* Peek(size_t n)
+    {
+        if (static_cast<size_t>(m_sWindow.end - m_sWindow.p) < n) [[unlikely]]
+            m_sWindow = m_rReader.Refill(m_sWindow.p, n);
+        return m_sWindow.p;
     }
     uint8_t U8() { return *Take(1); }
     uint16_t U16() { return ByteOrder::GetLE16(Take(2)); }
@@ -85,6 +91,16 @@ public:
     int32_t I32() { return static_cast<int32_t>(U32()); }
     uint64_t BytesLeft() const { return static_cast<uint64_t>(m_sWindow.end - m_sWindow.p) + m_rReader.StreamLeft(); }
     void Done() { m_rReader.Commit(m_sWindow.p); }
+    // Runs fn(reader) with the reader at this cursor's place and goes on
+    // behind what fn read: a rare path kept out of line takes the reader,
+    // so that the cursor itself never leaves the registers.
+    template <class F>
+    void Aside(F&& fn)
+    {
+        Done();
+        fn(m_rReader);
+        m_sWindow = m_rReader.Window();
+    }
 
 private:
     CChunkFieldReader& m_rReader;

@@ -27,15 +27,19 @@ public:
     // without a call. Else SaveWord takes it.
     void SaveUnsigned32(unsigned int v)
     {
-        // The cursor is read once: the build lets any store alias it, so the
-        // value's store would make the compiler read it back.
+        // The build lets any store alias the cursor, so it is read once and
+        // written back on one path that both cases share: a caller's run of
+        // words then keeps it in a register from one word to the next,
+        // instead of each word waiting on the store of the last.
         uint8_t* cur = m_pSaveCur;
         if (m_pSaveEnd - cur >= 4) [[likely]] {
             ByteOrder::PutLE32(cur, v);
-            m_pSaveCur = cur + 4;
-            return;
+            cur += 4;
+        } else {
+            SaveWord(v);
+            cur = m_pSaveCur;
         }
-        SaveWord(v);
+        m_pSaveCur = cur;
     }
     virtual void SaveSignature(unsigned int v) = 0;
 

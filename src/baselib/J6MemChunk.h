@@ -1,7 +1,7 @@
 #pragma once
 // The chunk stream of the system. Loading reads from a block of memory that
 // the caller keeps alive (every load tests its bounds); saving collects bytes
-// in a 128 KiB buffer and writes it to a CFileEx in large pieces. Every fault
+// in a 1 MiB buffer and writes it to a CFileEx in large pieces. Every fault
 // raises CJ6InvalidMapException. Always a local object of its user.
 #include <cstdint>
 #include <cstring>
@@ -13,7 +13,10 @@ class CFileEx;
 
 class CJ6MemChunk final : public IJ6Chunk {
 public:
-    static constexpr unsigned int kSaveBufferSize = 0x20000;  // 131072 bytes
+    // Each write to the file costs the system a fixed part besides the
+    // bytes: in 1 MiB pieces that part is small beside the copy, in 128 KiB
+    // pieces it was a third of a large save.
+    static constexpr unsigned int kSaveBufferSize = 0x100000;  // 1048576 bytes
 
     enum EMode : int32_t { kIdle = 0, kLoading = 1, kSaving = 2 };
 
@@ -25,7 +28,7 @@ public:
 
     // Loading from data[0..len); the block is neither copied nor owned.
     void InitLoadData(const void* data, unsigned int len);
-    // Saving into file (not owned) through a new 128 KiB buffer.
+    // Saving into file (not owned) through a new buffer of kSaveBufferSize.
     void InitSaveData(CFileEx* file);
     // Writes what is buffered, flushes the target and returns to idle; raises
     // when the bytes did not reach the file (after the buffer is released).

@@ -346,6 +346,48 @@ CBuildingSupplyPriority::CBuildingSupplyPriority(CChunkFieldReader& r)
     Load(r);
 }
 
+namespace {
+
+// The good and share of a stored good entry, checked: goods index the
+// sector's tables; shares are weights 0 to 100.
+inline void ReadGoodEntry(const uint8_t* in, uint32_t& good, uint32_t& share)
+{
+    good = ByteOrder::GetLE32(in);
+    share = ByteOrder::GetLE32(in + 4);
+    if (!ValidGood(static_cast<int32_t>(good)) || share > static_cast<uint32_t>(kMaxShare))
+        throw CJ6InvalidMapException("supply priority share");
+}
+
+CBuildingSupplyPriority::SShare StoredShare(int type, const uint8_t* in)
+{
+    uint32_t good;
+    uint32_t share;
+    ReadGoodEntry(in, good, share);
+    return {static_cast<uint8_t>(type), static_cast<uint8_t>(good), static_cast<uint8_t>(share)};
+}
+
+// A type's goods in any order: a good stored twice keeps the later share.
+struct SAnyOrder {
+    using SShare = CBuildingSupplyPriority::SShare;
+    SShare goods[GOOD_TYPE_COUNT];
+    int kept = 0;
+
+    void Add(SShare e)
+    {
+        SShare* at = std::lower_bound(goods, goods + kept, e,
+                                      [](const SShare& a, const SShare& b) { return a.m_uGood < b.m_uGood; });
+        if (at != goods + kept && at->m_uGood == e.m_uGood) {
+            at->m_uShare = e.m_uShare;
+            return;
+        }
+        std::copy_backward(at, goods + kept, goods + kept + 1);
+        *at = e;
+        ++kept;
+    }
+};
+
+} // namespace
+
 void CBuildingSupplyPriority::Load(CChunkFieldReader& r)
 {
     CFieldSource f(r);
@@ -354,63 +396,104 @@ void CBuildingSupplyPriority::Load(CChunkFieldReader& r)
     const int32_t types = f.I32();
     if (types > 0 && static_cast<uint64_t>(types) > f.BytesLeft() / kEntryBytes)
         throw CJ6InvalidMapException("supply priority count");
-    // Each type's goods go in a piece; the stored order is ascending, each
-    // type and good once, so that they append. Any other order is taken as
-    // well: a good stored twice keeps the later share, a type stored twice
-    // the later goods.
+    // The stored order is ascending, each type and good once, so that each
+    // type's goods append behind the table, read straight into its room.
+    // Any other order is taken as well: a good stored twice keeps the later
+    // share, a type stored twice the later goods.
+    //
+    // The table's size, room and place, and the type bits, are held here
+    // while types append and handed back to the members around every other
+    // step: the byte stores of the shares would make the members be read
+    // again after each.
     constexpr int32_t kPerPiece = static_cast<int32_t>(CChunkFieldReader::kMaxTake / kEntryBytes);
+    int lastType = BUILDING_NO_BUILDING;  // the greatest type loaded so far
+    int have = m_uCount;
+    int room = m_uCapacity;
+    SShare* data = Data();
+    uint64_t typeBits[kTypeWords];
+    std::copy(std::begin(m_aTypes), std::end(m_aTypes), typeBits);
+    const auto handBack = [&] {
+        m_uCount = static_cast<uint16_t>(have);
+        std::copy(std::begin(typeBits), std::end(typeBits), m_aTypes);
+    };
+    const auto takeUp = [&] {
+        have = m_uCount;
+        room = m_uCapacity;
+        data = Data();
+        std::copy(std::begin(m_aTypes), std::end(m_aTypes), typeBits);
+    };
     for (int32_t t = 0; t < types; ++t) {
         const uint8_t* head = f.Take(kEntryBytes);
         const int32_t type = static_cast<int32_t>(ByteOrder::GetLE32(head));
         const int32_t count = static_cast<int32_t>(ByteOrder::GetLE32(head + 4));
         if (type <= BUILDING_NO_BUILDING || type >= BUILDING_TYPE_COUNT)
             throw CJ6InvalidMapException("supply priority building type");
-        // Shorter counts are checked piece by piece as they are read.
-        if (count > kPerPiece && static_cast<uint64_t>(count) > f.BytesLeft() / kEntryBytes)
-            throw CJ6InvalidMapException("supply priority count");
-        const int have = m_uCount;
-        bool ascending = !IsConsumerType(type) && (have == 0 || Data()[have - 1].m_uType < type);
-        SShare goods[GOOD_TYPE_COUNT];
-        int kept = 0;
-        int lastGood = 0;
-        for (int32_t done = 0; done < count;) {
-            const int32_t k = std::min(count - done, kPerPiece);
-            const uint8_t* in = f.Take(kEntryBytes * static_cast<size_t>(k));
-            for (const uint8_t* end = in + kEntryBytes * static_cast<size_t>(k); in != end; in += kEntryBytes) {
-                const int32_t good = static_cast<int32_t>(ByteOrder::GetLE32(in));
-                const int32_t share = static_cast<int32_t>(ByteOrder::GetLE32(in + 4));
-                // Goods index the sector's tables; shares are weights 0 to 100.
-                if (!ValidGood(good) || share < 0 || share > kMaxShare)
-                    throw CJ6InvalidMapException("supply priority share");
-                const SShare e{static_cast<uint8_t>(type), static_cast<uint8_t>(good), static_cast<uint8_t>(share)};
-                if (good > lastGood) {
-                    goods[kept++] = e;
-                    lastGood = good;
+        SAnyOrder any;
+        if (count < GOOD_TYPE_COUNT) {
+            // No more than there are goods: in one piece (taking it checks
+            // that it is there).
+            const int32_t n = std::max(count, 0);
+            const uint8_t* in = f.Take(kEntryBytes * static_cast<size_t>(n));
+            const uint8_t* const end = in + kEntryBytes * static_cast<size_t>(n);
+            if (type > lastType) {
+                lastType = type;
+                // A new type behind every other: its goods go straight into
+                // the room behind the table while they ascend, and count
+                // once all do.
+                if (have + n > room) {
+                    handBack();
+                    Reserve(have + n);
+                    takeUp();
+                }
+                uint8_t* out = reinterpret_cast<uint8_t*>(data + have);
+                uint32_t last = GOOD_NO_GOOD;
+                bool inOrder = true;
+                for (; in != end; in += kEntryBytes, out += sizeof(SShare)) {
+                    const uint32_t good = ByteOrder::GetLE32(in);
+                    const uint32_t share = ByteOrder::GetLE32(in + 4);
+                    // One test for order and range: the first entry that
+                    // fails goes the long way, which refuses it or sorts it
+                    // in (a good above the last is no longer 0).
+                    if ((good <= last) | (good >= GOOD_TYPE_COUNT) | (share > static_cast<uint32_t>(kMaxShare))) {
+                        inOrder = false;
+                        break;
+                    }
+                    last = good;
+                    out[offsetof(SShare, m_uType)] = static_cast<uint8_t>(type);
+                    out[offsetof(SShare, m_uGood)] = static_cast<uint8_t>(good);
+                    out[offsetof(SShare, m_uShare)] = static_cast<uint8_t>(share);
+                }
+                if (inOrder) {
+                    typeBits[type >> 6] |= uint64_t{1} << (type & 63);
+                    have += n;
                     continue;
                 }
-                // Out of order: put it in its place, the later share winning.
-                ascending = false;
-                SShare* at = std::lower_bound(goods, goods + kept, e,
-                                              [](const SShare& a, const SShare& b) { return a.m_uGood < b.m_uGood; });
-                if (at->m_uGood == good) {
-                    at->m_uShare = e.m_uShare;
-                    continue;
-                }
-                std::copy_backward(at, goods + kept, goods + kept + 1);
-                *at = e;
-                ++kept;
+                // The ascending part lies behind the table; the rest is
+                // sorted in.
+                const SShare* read = data + have;
+                any.kept = static_cast<int>(reinterpret_cast<const SShare*>(out) - read);
+                std::copy_n(read, any.kept, any.goods);
             }
-            done += k;
-        }
-        if (ascending) {
-            AddType(type);
-            Reserve(have + kept);
-            std::copy_n(goods, kept, Data() + have);
-            m_uCount = static_cast<uint16_t>(have + kept);
+            for (; in != end; in += kEntryBytes)
+                any.Add(StoredShare(type, in));
         } else {
-            Replace(type, goods, kept);
+            if (static_cast<uint64_t>(count) > f.BytesLeft() / kEntryBytes)
+                throw CJ6InvalidMapException("supply priority count");
+            // More than there are goods cannot be in order.
+            for (int32_t done = 0; done < count;) {
+                const int32_t k = std::min(count - done, kPerPiece);
+                const uint8_t* in = f.Take(kEntryBytes * static_cast<size_t>(k));
+                for (int32_t i = 0; i < k; ++i)
+                    any.Add(StoredShare(type, in + kEntryBytes * static_cast<size_t>(i)));
+                done += k;
+            }
         }
+        lastType = std::max(lastType, type);
+        handBack();
+        Replace(type, any.goods, any.kept);
+        takeUp();
     }
+    handBack();
     f.Done();
 }
 

@@ -52,30 +52,36 @@ template <class T, size_t N>
 // The array reader: the stored element size is ignored, the elements have
 // the program's width; fewer stored leave zeros, more are read and dropped.
 template <class T, size_t N>
-[[gnu::always_inline]] inline void LoadArray(CFieldSource& f, T (&a)[N])
+[[gnu::noinline]] void LoadArrayOfOtherCount(CChunkFieldReader& r, T (&a)[N], uint32_t count)
 {
-    static_assert(sizeof(T) <= 2 && N * sizeof(T) <= CChunkFieldReader::kMaxTake, "small arrays of bytes and words");
-    f.U32();
-    const uint32_t count = f.U32();
-    CheckedCount(f, count, sizeof(T), "sector array longer than the chunk");
+    CFieldSource f(r);
     const size_t kept = std::min<size_t>(count, N);
     const uint8_t* p = f.Take(kept * sizeof(T));
-    if constexpr (kLittleEndian) {
-        // Mostly the program's own count: a copy of known size.
-        if (kept == N)
-            std::memcpy(a, p, sizeof a);
-        else if (kept)
-            std::memcpy(a, p, kept * sizeof(T));
-    } else {
-        for (size_t i = 0; i < kept; ++i)
-            a[i] = static_cast<T>(sizeof(T) == 1 ? p[i] : ByteOrder::GetLE16(p + 2 * i));
-    }
+    for (size_t i = 0; i < kept; ++i)
+        a[i] = static_cast<T>(sizeof(T) == 1 ? p[i] : ByteOrder::GetLE16(p + 2 * i));
     std::fill(a + kept, a + N, T{0});
     for (size_t left = (count - kept) * sizeof(T); left;) {
         const size_t k = std::min(left, CChunkFieldReader::kMaxTake);
         f.Take(k);
         left -= k;
     }
+    f.Done();
+}
+
+template <class T, size_t N>
+[[gnu::always_inline]] inline void LoadArray(CFieldSource& f, T (&a)[N])
+{
+    static_assert(sizeof(T) <= 2 && N * sizeof(T) <= CChunkFieldReader::kMaxTake, "small arrays of bytes and words");
+    f.U32();
+    const uint32_t count = f.U32();
+    if (count == N && kLittleEndian) [[likely]] {
+        // The program's own count: a copy of known size, without a call
+        // (taking the bytes checks that they are there).
+        std::memcpy(a, f.Take(sizeof a), sizeof a);
+        return;
+    }
+    CheckedCount(f, count, sizeof(T), "sector array longer than the chunk");
+    f.Aside([&a, count](CChunkFieldReader& r) { LoadArrayOfOtherCount(r, a, count); });
 }
 
 // Ids of elementBytes each (only the low 16 bits are kept): a count, then
@@ -93,15 +99,32 @@ template <class T, size_t N>
 
 [[gnu::always_inline]] inline void LoadIds(CFieldSource& f, unsigned int elementBytes, std::vector<uint16_t>& out)
 {
+    // Into a new record's empty lists.
     const uint32_t n = f.U32();
-    if (n == 0) [[likely]] {
-        out.clear();
+    if (n == 0) [[likely]]
         return;
-    }
     CheckedCount(f, n, elementBytes, "sector count longer than the chunk");
     out.resize(n);
     for (uint16_t& id : out)
         id = elementBytes == 4 ? static_cast<uint16_t>(f.U32()) : f.U16();
+}
+
+// Lists of ids one after the other; most are empty, and four empty lists
+// in a row are four zero words, passed together.
+[[gnu::always_inline]] inline void LoadIdLists(CFieldSource& f, unsigned int elementBytes, std::vector<uint16_t>* lists,
+                                               size_t n)
+{
+    for (size_t i = 0; i < n;) {
+        if (n - i >= 4) {
+            const uint8_t* counts = f.Peek(16);
+            if ((ByteOrder::GetLE64(counts) | ByteOrder::GetLE64(counts + 8)) == 0) {
+                f.Take(16);
+                i += 4;
+                continue;
+            }
+        }
+        LoadIds(f, elementBytes, lists[i++]);
+    }
 }
 
 [[gnu::always_inline]] inline void StoreBytes(CFieldSink& f, const CEcoSector::SmithList& v)
@@ -223,8 +246,7 @@ void CEcoSector::LoadFields(CChunkFieldReader& r)
     LoadArray(f, m_aHomlingCount);
     LoadArray(f, m_aIdleHead);
     LoadArray(f, m_aOfferHead);
-    for (std::vector<uint16_t>& q : m_aRequests)
-        LoadIds(f, 4, q);
+    LoadIdLists(f, 4, m_aRequests, kGoods);
     LoadArray(f, m_aDeliveries);
     LoadArray(f, m_aSpecialistWishes);
     LoadArray(f, m_aSpecialistsToTool);
@@ -233,8 +255,7 @@ void CEcoSector::LoadFields(CChunkFieldReader& r)
     const uint32_t lists = f.U32();
     CheckedCount(f, lists, 4, "sector count longer than the chunk");
     m_vFullStoragePiles.resize(lists);
-    for (std::vector<uint16_t>& list : m_vFullStoragePiles)
-        LoadIds(f, 2, list);
+    LoadIdLists(f, 2, m_vFullStoragePiles.data(), lists);
     LoadArray(f, m_aGoodsOnPiles);
     LoadArray(f, m_aGoodsCarried);
     LoadArray(f, m_aSoldierOrders);

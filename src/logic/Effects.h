@@ -84,6 +84,8 @@ public:
 
 private:
     void Init();
+    // Validate's walk; the number of free records.
+    int CheckLists() const;
     // The head of the free list, unlinked; 0 when the pool is full.
     unsigned int TakeRecord();
     void LinkToSquare(unsigned int index);

@@ -1,13 +1,11 @@
 // Chunk 143 with the clean-up before saving and the consistency check of
 // loaded pools.
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 #include <vector>
 
 #include "Utils/ByteOrder.h"
-#include "baselib/ChunkFieldReader.h"
 #include "baselib/QWException.h"
 #include "baselib/StateHash.h"
 #include "logic/Effects.h"
@@ -104,75 +102,53 @@ void CEffects::Save(IJ6Chunk& chunk)
 
 namespace {
 
-// The consistency check of a loaded pool, fed record by record as the pool is
-// read. Each record's links and lists (its square from its position, and
-// whether it is free) go into compact arrays, and the links' range is
-// checked on the way; the walks from the heads then check each step's back
-// link and list on the compact arrays alone, which stay in the first-level
-// cache. No walk runs in a circle: a record is entered only from the record
-// its back link names, and each record is left once.
-class CPoolCheck {
-public:
-    static constexpr uint16_t kFree = 0x8000;
-    static constexpr uint16_t kNoSquare = 0x7FFF;
-
-    void Record(int index, const CEffect& e)
-    {
-        CheckLink(e.m_uNext);
-        m_aLinks[static_cast<size_t>(index)] = e.m_uNext | static_cast<uint32_t>(e.m_uPrev) << 16;
-        uint16_t list = kNoSquare;
-        if (e.m_iMapX >= 0 && e.m_iMapY >= 0 && (e.m_iMapX >> 4) < CEffects::kSquareColumns &&
-            (e.m_iMapY >> 4) < CEffects::kSquareRows)
-            list = static_cast<uint16_t>((e.m_iMapY >> 4) * CEffects::kSquareColumns + (e.m_iMapX >> 4));
-        if (e.m_uVisualizer == 0)
-            list |= kFree;
-        m_aLists[static_cast<size_t>(index)] = list;
-    }
-    // Walks the free list from the free head and every square list from its
-    // head; raises unless every record from 2 on was met. The number of
-    // free records.
-    int Walk(unsigned int freeFirst, const uint16_t* heads) const
-    {
-        CheckLink(freeFirst);
-        const int free = WalkList(freeFirst, CEffects::kFreeHead, kFree, kFree);
-        int walked = free;
-        constexpr int kSquares = CEffects::kSquareRows * CEffects::kSquareColumns;
-        for (int q = 0; q < kSquares; ++q) {
-            CheckLink(heads[q]);
-            walked += WalkList(heads[q], 0, 0x7FFF, static_cast<uint16_t>(q));
-        }
-        if (walked < CEffects::kRecords - CEffects::kFirstEffect)
-            Invalid("effects: record in no list");
-        return free;
-    }
-
-private:
-    static void CheckLink(unsigned int index)
-    {
-        if (index && (index < CEffects::kFirstEffect || index >= CEffects::kRecords))
+// The records of one list from its first record first, entered from record
+// prev (0 for a square's head), where each must pass inList; the number of
+// records walked.
+template <class InList>
+uint32_t WalkList(const CEffect* records, uint32_t first, uint32_t prev, InList inList)
+{
+    uint32_t n = 0;
+    for (uint32_t index = first; index; ++n) {
+        if (index - CEffects::kFirstEffect >= CEffects::kRecords - CEffects::kFirstEffect)
             Invalid("effects: link out of range");
+        const CEffect& e = records[index];
+        if (e.m_uPrev != prev)
+            Invalid("effects: broken back link");
+        if (!inList(e))
+            Invalid("effects: record in the wrong list");
+        prev = index;
+        index = e.m_uNext;
     }
-    // The records of one list; each must have (list & mask) == want.
-    int WalkList(unsigned int index, unsigned int prev, uint16_t mask, uint16_t want) const
-    {
-        int n = 0;
-        for (; index; ++n) {
-            const uint32_t links = m_aLinks[index];
-            if (links >> 16 != prev)
-                Invalid("effects: broken back link");
-            if ((m_aLists[index] & mask) != want)
-                Invalid("effects: record in the wrong list");
-            prev = index;
-            index = links & 0xFFFF;
-        }
-        return n;
-    }
-
-    std::array<uint32_t, CEffects::kRecords> m_aLinks{};
-    std::array<uint16_t, CEffects::kRecords> m_aLists{};
-};
+    return n;
+}
 
 } // namespace
+
+// The free list from the free head and every square's list from its head
+// are walked over the pool itself. No walk runs in a circle or meets a
+// record twice: a record is entered only from the record its back link
+// names, and each record is left once. So when as many records were walked
+// as the pool holds from record 2 on, every one lies in exactly one list.
+// The number of free records.
+int CEffects::CheckLists() const
+{
+    const CEffect* records = m_aRecords.data();
+    const uint32_t free =
+        WalkList(records, records[kFreeHead].m_uNext, kFreeHead, [](const CEffect& e) { return e.m_uVisualizer == 0; });
+    uint32_t walked = free;
+    for (int32_t row = 0; row < kSquareRows; ++row)
+        for (int32_t column = 0; column < kSquareColumns; ++column)
+            if (const uint32_t first = m_aHeads[row][column])
+                // A record lies in the square of its position, free or not;
+                // a position off the map lies in none.
+                walked += WalkList(records, first, 0, [row, column](const CEffect& e) {
+                    return e.m_iMapX >> 4 == column && e.m_iMapY >> 4 == row;
+                });
+    if (walked < kRecords - kFirstEffect)
+        Invalid("effects: record in no list");
+    return static_cast<int>(free);
+}
 
 void CEffects::Load(IJ6Chunk& chunk)
 {
@@ -185,43 +161,32 @@ void CEffects::Load(IJ6Chunk& chunk)
         chunk.LoadUnsigned32(kRecords, kRecords);
         chunk.LoadUnsigned32(CEffect::kSavedSize, CEffect::kSavedSize);
         chunk.LoadUnsigned32();  // the record bytes: any value
-        // Heads and records are read and checked in one pass.
-        CPoolCheck check;
-        CChunkFieldReader r(chunk);
-        CFieldSource f(r);
-        uint16_t* heads = &m_aHeads[0][0];
-        constexpr int kHeads = kSquareRows * kSquareColumns;
-        constexpr int kHeadsPerPiece = static_cast<int>(CChunkFieldReader::kMaxTake / 2);
-        for (int first = 0; first < kHeads; first += kHeadsPerPiece) {
-            const int n = std::min(kHeadsPerPiece, kHeads - first);
-            const uint8_t* in = f.Take(2 * static_cast<size_t>(n));
-            for (int i = 0; i < n; ++i)
-                heads[first + i] = ByteOrder::GetLE16(in + 2 * i);
+        // Heads and records go in as blocks; the walks over the lists then
+        // check them where they lie.
+        chunk.Load(m_aHeads, kHeadBytes);
+        chunk.Load(m_aRecords.data(), kRecordBytes);
+        if constexpr (std::endian::native != std::endian::little) {
+            for (auto& row : m_aHeads)
+                for (uint16_t& head : row)
+                    head = ByteOrder::GetLE16(&head);
+            for (CEffect& e : m_aRecords)
+                e.Read(reinterpret_cast<const uint8_t*>(&e));
         }
-        constexpr int kPerPiece = static_cast<int>(CChunkFieldReader::kMaxTake / CEffect::kSavedSize);
-        for (int first = 0; first < kRecords; first += kPerPiece) {
-            const uint8_t* in = f.Take(static_cast<size_t>(kPerPiece) * CEffect::kSavedSize);
-            for (int i = first; i < first + kPerPiece; ++i, in += CEffect::kSavedSize) {
-                CEffect& e = m_aRecords[static_cast<size_t>(i)];
-                if constexpr (std::endian::native == std::endian::little)
-                    std::memcpy(&e, in, CEffect::kSavedSize);
-                else
-                    e.Read(in);
-                // The saved visualiser slot is an address of the saving process.
-                std::memset(e.m_aVisualizerSlot, 0, sizeof e.m_aVisualizerSlot);
-                if (i < kFirstEffect)
-                    continue;
-                check.Record(i, e);
-                if (e.m_uVisualizer >= CEffect::kVisualizers)
-                    e.m_uVisualizer = 1;
-                if (e.m_uVisualizer == kVisMoving && e.m_uType < EFFECT_TYPE_COUNT)
-                    ++m_aMovingCounts[e.m_uType];
-            }
-        }
-        f.Done();
-        r.Sync();
         chunk.LoadSignature(kSignatureEnd);
-        m_iFreeRecords = check.Walk(m_aRecords[kFreeHead].m_uNext, heads);
+        for (int i = 0; i < kRecords; ++i) {
+            CEffect& e = m_aRecords[static_cast<size_t>(i)];
+            // The saved visualiser slot is an address of the saving process.
+            std::memset(e.m_aVisualizerSlot, 0, sizeof e.m_aVisualizerSlot);
+            if (i < kFirstEffect)
+                continue;
+            // Out of range is a visualiser that draws the plain effect; a
+            // free record (0) stays free.
+            if (e.m_uVisualizer >= CEffect::kVisualizers)
+                e.m_uVisualizer = 1;
+            if (e.m_uVisualizer == kVisMoving && e.m_uType < EFFECT_TYPE_COUNT)
+                ++m_aMovingCounts[e.m_uType];
+        }
+        m_iFreeRecords = CheckLists();
     } catch (...) {
         // A refused chunk leaves an empty pool.
         Init();
@@ -235,8 +200,5 @@ void CEffects::Load(IJ6Chunk& chunk)
 
 void CEffects::Validate() const
 {
-    CPoolCheck check;
-    for (int i = kFirstEffect; i < kRecords; ++i)
-        check.Record(i, m_aRecords[static_cast<size_t>(i)]);
-    check.Walk(m_aRecords[kFreeHead].m_uNext, &m_aHeads[0][0]);
+    CheckLists();
 }

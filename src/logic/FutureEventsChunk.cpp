@@ -1,13 +1,11 @@
 // Chunk 142 in its full form (written and read) and its compact form (read
 // only), with the consistency check of loaded tables, and Compactify.
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 #include <vector>
 
 #include "Utils/ByteOrder.h"
-#include "baselib/ChunkFieldReader.h"
 #include "baselib/QWException.h"
 #include "logic/FutureEvents.h"
 
@@ -16,6 +14,27 @@ namespace {
 [[noreturn]] void Invalid(const char* what)
 {
     throw CJ6InvalidMapException(what);
+}
+
+// The checks of one step of a walk from the record at to the record e,
+// which must name at as its previous one and belong to the list walked.
+inline void CheckBackLink(const CFutureEvents::SFutureEvent& e, uint32_t at)
+{
+    if (e.m_uPrev != at)
+        Invalid("future events: broken back link");
+}
+
+inline void CheckFree(const CFutureEvents::SFutureEvent& e)
+{
+    if (e.m_uKind != 0)
+        Invalid("future events: record in the wrong list");
+}
+
+inline void CheckInBucket(const CFutureEvents::SFutureEvent& e, uint32_t bucket)
+{
+    using W = CFutureEvents;
+    if (static_cast<uint32_t>(e.m_uKind - 1) >= W::kExecutors - 1 || ((e.m_uDueTick ^ bucket) & (W::kBuckets - 1)) != 0)
+        Invalid("future events: record in the wrong list");
 }
 
 } // namespace
@@ -62,95 +81,6 @@ void CFutureEvents::LoadRecords(const uint8_t* in, int first, int count)
         m_aRecords[static_cast<size_t>(first + i)] = ReadRecord(in);
 }
 
-namespace {
-
-// The consistency check of a loaded table, fed record by record as the table
-// is read. Each record's links and list (0 free, 1 + bucket for an event)
-// go into compact arrays, and the links' range and the kinds are checked on
-// the way; the walk from the heads then checks each step's back link and
-// list on the compact arrays alone, which stay in the first-level cache.
-// No walk runs in a circle: a record is entered only from the record its
-// back link names, and each record is left once.
-class CWheelCheck {
-public:
-    using SFutureEvent = CFutureEvents::SFutureEvent;
-
-    explicit CWheelCheck(int limit) : m_iLimit(limit) {}
-
-    void Head(int index, uint16_t next)
-    {
-        CheckNext(next);
-        m_aLinks[static_cast<size_t>(index)] = next;
-    }
-    // An event record (index 34 or more, below the limit).
-    void Event(int index, uint8_t kind, uint32_t due, uint16_t prev, uint16_t next)
-    {
-        CheckNext(next);
-        if (kind >= CFutureEvents::kExecutors)
-            Invalid("future events: record in the wrong list");
-        m_aLists[static_cast<size_t>(index)] = kind ? static_cast<uint8_t>(1 + (due & (CFutureEvents::kBuckets - 1))) : 0;
-        m_aLinks[static_cast<size_t>(index)] = next | static_cast<uint32_t>(prev) << 16;
-        m_iEvents += kind != 0;
-    }
-    // Walks the buckets, and the free list when withFreeList; raises unless
-    // every event record was met. The number of events.
-    int Walk(bool withFreeList) const
-    {
-        struct SWalk {
-            uint32_t at;
-            uint32_t list;
-        };
-        std::array<SWalk, CFutureEvents::kBuckets + 1> walks;
-        int active = 0;
-        if (withFreeList)
-            walks[static_cast<size_t>(active++)] = {CFutureEvents::kFreeHead, 0};
-        for (int b = 0; b < CFutureEvents::kBuckets; ++b)
-            walks[static_cast<size_t>(active++)] = {static_cast<uint32_t>(CFutureEvents::kFirstBucket + b),
-                                                    static_cast<uint32_t>(1 + b)};
-        // The lists are walked side by side, one step each in turn, so that
-        // the reads of different lists overlap instead of waiting on each other.
-        int walked = 0;
-        while (active > 0) {
-            for (int w = 0; w < active;) {
-                SWalk& k = walks[static_cast<size_t>(w)];
-                const uint32_t next = m_aLinks[k.at] & 0xFFFF;
-                if (!next) {
-                    k = walks[static_cast<size_t>(--active)];
-                    continue;
-                }
-                if (m_aLinks[next] >> 16 != k.at)
-                    Invalid("future events: broken back link");
-                if (m_aLists[next] != k.list)
-                    Invalid("future events: record in the wrong list");
-                k.at = next;
-                ++walked;
-                ++w;
-            }
-        }
-        // Each record walked lies in range and was walked once: all are
-        // listed when as many were walked as the range holds.
-        if (walked < m_iLimit - CFutureEvents::kFirstEvent)
-            Invalid("future events: record in no list");
-        return m_iEvents;
-    }
-
-private:
-    void CheckNext(unsigned int next) const
-    {
-        if (next && (next < CFutureEvents::kFirstEvent || static_cast<int>(next) >= m_iLimit))
-            Invalid("future events: link out of range");
-    }
-
-    int m_iLimit;
-    int m_iEvents = 0;
-    // Only the entries of the heads walked and of the records below the
-    // limit are read; links in range lead to no other.
-    std::array<uint32_t, CFutureEvents::kRecords> m_aLinks;
-    std::array<uint8_t, CFutureEvents::kRecords> m_aLists;
-};
-
-} // namespace
-
 void CFutureEvents::Save(IJ6Chunk& chunk)
 {
     chunk.SaveSignature(kSignatureStart);
@@ -176,33 +106,14 @@ void CFutureEvents::Load(IJ6Chunk& chunk)
         const uint32_t count = chunk.LoadUnsigned32();
         if (count == kFullForm) {
             chunk.LoadUnsigned32(kTableBytes, kTableBytes);
-            // The table is read and checked in one pass, in pieces of whole
-            // records.
-            CWheelCheck check(kRecords);
-            CChunkFieldReader r(chunk);
-            CFieldSource f(r);
-            constexpr int kPerPiece = static_cast<int>(CChunkFieldReader::kMaxTake / kRecordSize);
-            for (int first = 0; first < kRecords; first += kPerPiece) {
-                const int n = std::min(kPerPiece, kRecords - first);
-                const uint8_t* in = f.Take(static_cast<size_t>(n) * kRecordSize);
-                for (int i = first; i < first + n; ++i, in += kRecordSize) {
-                    SFutureEvent& e = m_aRecords[static_cast<size_t>(i)];
-                    if constexpr (std::endian::native == std::endian::little)
-                        std::memcpy(&e, in, kRecordSize);
-                    else
-                        e = ReadRecord(in);
-                    // Checked from the bytes read, not read back from the table.
-                    const uint16_t next = ByteOrder::GetLE16(in + 22);
-                    if (i >= kFirstEvent)
-                        check.Event(i, in[0], ByteOrder::GetLE32(in + 8), ByteOrder::GetLE16(in + 20), next);
-                    else if (i >= kFreeHead)
-                        check.Head(i, next);
-                }
-            }
-            f.Done();
-            r.Sync();
+            // The table goes in as one block; the walk over the lists then
+            // checks it where it lies.
+            chunk.Load(m_aRecords.data(), kTableBytes);
+            if constexpr (std::endian::native != std::endian::little)
+                for (SFutureEvent& e : m_aRecords)
+                    e = ReadRecord(reinterpret_cast<const uint8_t*>(&e));
             chunk.LoadSignature(kSignatureEnd);
-            const int pending = check.Walk(true);
+            const int pending = Validate(kRecords, true);
             m_iCount = -1;
             m_iFreeRecords = kEventRecords - pending;
             return;
@@ -228,18 +139,66 @@ void CFutureEvents::Load(IJ6Chunk& chunk)
     }
 }
 
+
+// The free list is walked first, then the buckets eight at a time side by
+// side, one step each in turn, so that the reads of different lists overlap
+// instead of waiting on each other. No walk runs in a circle or meets a
+// record twice: a record is entered only from the record its back link
+// names, and each record is left once. So when as many records were walked
+// as the range holds, every one lies in exactly one list, and every link and
+// kind was checked on the way.
 int CFutureEvents::Validate(int limit, bool withFreeList) const
 {
-    CWheelCheck check(limit);
-    if (withFreeList)
-        check.Head(kFreeHead, m_aRecords[kFreeHead].m_uNext);
-    for (int i = kFirstBucket; i < kFirstEvent; ++i)
-        check.Head(i, m_aRecords[static_cast<size_t>(i)].m_uNext);
-    for (int i = kFirstEvent; i < limit; ++i) {
-        const SFutureEvent& e = m_aRecords[static_cast<size_t>(i)];
-        check.Event(i, e.m_uKind, e.m_uDueTick, e.m_uPrev, e.m_uNext);
+    const SFutureEvent* records = m_aRecords.data();
+    const uint32_t span = static_cast<uint32_t>(limit - kFirstEvent);
+    uint32_t free = 0;
+    if (withFreeList) {
+        for (uint32_t at = kFreeHead, next; (next = records[at].m_uNext) != 0; at = next, ++free) {
+            if (next - kFirstEvent >= span)
+                Invalid("future events: link out of range");
+            CheckBackLink(records[next], at);
+            CheckFree(records[next]);
+        }
     }
-    return check.Walk(withFreeList);
+    // Each lane takes up the next bucket when its own ends; a lane at record
+    // 0 has nothing left to walk.
+    constexpr int kLanes = 8;
+    uint32_t at[kLanes];
+    uint32_t bucket[kLanes];
+    uint32_t started = 0;
+    for (int j = 0; j < kLanes; ++j) {
+        bucket[j] = started++;
+        at[j] = kFirstBucket + bucket[j];
+    }
+    int live = kLanes;
+    uint32_t events = 0;
+    while (live > 0) {
+#pragma GCC unroll 8
+        for (int j = 0; j < kLanes; ++j) {
+            if (!at[j])
+                continue;
+            const uint32_t next = records[at[j]].m_uNext;
+            if (!next) {
+                if (started < kBuckets) {
+                    bucket[j] = started++;
+                    at[j] = kFirstBucket + bucket[j];
+                } else {
+                    at[j] = 0;
+                    --live;
+                }
+                continue;
+            }
+            if (next - kFirstEvent >= span)
+                Invalid("future events: link out of range");
+            CheckBackLink(records[next], at[j]);
+            CheckInBucket(records[next], bucket[j]);
+            at[j] = next;
+            ++events;
+        }
+    }
+    if (free + events < span)
+        Invalid("future events: record in no list");
+    return static_cast<int>(events);
 }
 
 void CFutureEvents::MoveEvent(int from, int to)

@@ -1,7 +1,9 @@
 #include "logic/GoodTransportPriority.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstring>
 #include <iterator>
 
 #include "Utils/ByteOrder.h"
@@ -243,18 +245,30 @@ bool CGoodTransportPriority::RanksArePermutation() const
 {
     if (m_iCount < 0 || m_iCount > kGoods - 1 || m_auRanks[GOOD_NO_GOOD] != 0)
         return false;
-    bool seen[kGoods] = {};
+    // Without a branch per rank (which goods are unranked varies): the
+    // listed ranks are 1 to count each once when none lies above count and
+    // as many distinct ones as listed were marked. The count and the range
+    // go word by word in one loop, the marks (a table look-up, where a
+    // shift would be slow word by word) in another.
     int listed = 0;
+    bool above = false;
     for (int g = 1; g < kGoods; ++g) {
-        const int r = m_auRanks[g];
-        if (r == 0)
-            continue;
-        if (r > m_iCount || seen[r])
-            return false;
-        seen[r] = true;
-        ++listed;
+        listed += m_auRanks[g] != 0;
+        above |= m_auRanks[g] > m_iCount;
     }
-    return listed == m_iCount;
+    if (above || listed != m_iCount)
+        return false;
+    static constexpr auto kMarks = [] {
+        std::array<uint64_t, kGoods> marks{};
+        for (int r = 1; r < kGoods; ++r)
+            marks[static_cast<size_t>(r)] = uint64_t{1} << r;
+        return marks;
+    }();
+    static_assert(kGoods <= 64, "one mark per rank");
+    uint64_t seen = 0;
+    for (int g = 1; g < kGoods; ++g)
+        seen |= kMarks[m_auRanks[g]];  // below count, so below kGoods
+    return std::popcount(seen) == listed;
 }
 
 void CGoodTransportPriority::GetSortedGoods(int* goods, int capacity) const
@@ -362,8 +376,11 @@ void CGoodTransportPriority::Load(CChunkFieldReader& r)
         throw CJ6InvalidMapException("transport priority ranks");
     const uint32_t kept = std::min<uint32_t>(stored, kGoods);
     const uint8_t* in = f.Take(2 * static_cast<size_t>(kept));
-    for (uint32_t i = 0; i < kept; ++i)
-        m_auRanks[i] = ByteOrder::GetLE16(in + 2 * i);
+    if (kept == kGoods && std::endian::native == std::endian::little)
+        std::memcpy(m_auRanks, in, sizeof m_auRanks);
+    else
+        for (uint32_t i = 0; i < kept; ++i)
+            m_auRanks[i] = ByteOrder::GetLE16(in + 2 * i);
     f.Done();
     // Surplus ranks are read and dropped.
     r.Skip(2 * static_cast<size_t>(stored - kept));

@@ -1,4 +1,4 @@
-// Bounded loading and the 128 KiB save buffer of CJ6MemChunk, and Serial.
+// Bounded loading and the save buffer of CJ6MemChunk, and Serial.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -171,13 +171,13 @@ TEST(J6MemChunkSave, OverflowKeepsTheRestBuffered)
     RecordingFile f;
     CJ6MemChunk chunk;
     chunk.InitSaveData(&f);
-    auto a = Pattern(131000, 3);
+    auto a = Pattern(kBuf - 72, 3);
     auto b = Pattern(100, 4);
-    chunk.Save(a.data(), 131000);
+    chunk.Save(a.data(), kBuf - 72);
     chunk.Save(b.data(), 100);
     ASSERT_EQ(f.writes, (std::vector<size_t>{kBuf}));
     EXPECT_EQ(chunk.Buffered(), 28u);
-    EXPECT_EQ(chunk.Tell(), 131100);  // every byte saved, written or not
+    EXPECT_EQ(chunk.Tell(), static_cast<int>(kBuf + 28));  // every byte saved, written or not
     EXPECT_THROW(chunk.Seek(0), CJ6InvalidMapException);
     chunk.SaveUnsigned32(0x11223344u);
     chunk.SaveSignature(0xAABBCCDDu);
@@ -195,14 +195,16 @@ TEST(J6MemChunkSave, ManySmallValuesGoThroughTheBuffer)
     RecordingFile f;
     CJ6MemChunk chunk;
     chunk.InitSaveData(&f);
-    for (unsigned int i = 0; i < 100000; ++i)
+    // Three full buffers and the rest.
+    const unsigned int words = 3 * kBuf / 4 + 4000;
+    for (unsigned int i = 0; i < words; ++i)
         chunk.SaveUnsigned32(i);
     chunk.Done();
-    EXPECT_EQ(f.writes.size(), 4u);  // 400000 bytes: three full buffers and the rest
-    ASSERT_EQ(f.bytes.size(), 400000u);
+    EXPECT_EQ(f.writes.size(), 4u);
+    ASSERT_EQ(f.bytes.size(), 4u * words);
     CJ6MemChunk load;
     load.InitLoadData(f.bytes.data(), static_cast<unsigned int>(f.bytes.size()));
-    for (unsigned int i = 0; i < 100000; ++i)
+    for (unsigned int i = 0; i < words; ++i)
         ASSERT_EQ(load.LoadUnsigned32(), i);
 }
 
@@ -257,7 +259,9 @@ TEST(J6MemChunkSave, RoundTripThroughAMappedFile)
 {
     TempDir dir;
     std::string path = dir.File("chunk.bin");
-    auto big = Pattern(300000, 9);
+    // Larger than the buffer: written past it.
+    const unsigned int n = kBuf + 300000;
+    auto big = Pattern(n, 9);
     {
         CFileEx out;
         ASSERT_TRUE(out.Open(path.c_str(), CFile::kWriteBinary, false));
@@ -265,7 +269,7 @@ TEST(J6MemChunkSave, RoundTripThroughAMappedFile)
         chunk.InitSaveData(&out);
         chunk.SaveSignature(0xC0DEu);
         chunk.Save(big.data(), 1000);
-        chunk.Save(big.data(), 300000);
+        chunk.Save(big.data(), n);
         Serial::SerializeOut(chunk, "name");
         chunk.Done();
     }
@@ -274,10 +278,10 @@ TEST(J6MemChunkSave, RoundTripThroughAMappedFile)
     CJ6MemChunk chunk;
     chunk.InitLoadData(in.GetMapFilePtr(), static_cast<unsigned int>(in.Size()));
     chunk.LoadSignature(0xC0DEu);
-    std::vector<uint8_t> back(300000);
+    std::vector<uint8_t> back(n);
     chunk.Load(back.data(), 1000);
     EXPECT_EQ(std::memcmp(back.data(), big.data(), 1000), 0);
-    chunk.Load(back.data(), 300000);
+    chunk.Load(back.data(), n);
     EXPECT_EQ(back, big);
     game_string s;
     Serial::SerializeIn(chunk, s);

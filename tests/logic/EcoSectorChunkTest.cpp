@@ -85,6 +85,32 @@ TEST_F(EcoSectorChunkTest, AFreshLoadSavesTheSameBytes)
     EXPECT_EQ(Save(), first);
 }
 
+// Empty id lists are read four at a time: lists with ids at either end of
+// such a group, and in the last lists that make no group, come back where
+// they were.
+TEST_F(EcoSectorChunkTest, IdListsAmongEmptyListsComeBackInTheirPlaces)
+{
+    Own(2, 2, 12, 12, 1);
+    Build();
+    const int goods[] = {0, 3, 4, 8, 11, 35, 36, 37};
+    const std::vector<std::vector<uint16_t>> piles = {{3}, {}, {}, {}, {}, {4, 5}, {}, {}, {}, {6}};
+    CEcoSector& s = *Sector(SectorAt(5, 5));
+    for (int good : goods)
+        s.RequestGood(60 + good, good);
+    s.m_vFullStoragePiles = piles;
+    const std::vector<uint8_t> first = Save();
+    LoadFresh(first);
+    const CEcoSector& back = *Sector(SectorAt(5, 5));
+    EXPECT_EQ(back.m_vFullStoragePiles, piles);
+    int listed = 0;
+    for (const std::vector<uint16_t>& q : back.m_aRequests)
+        listed += static_cast<int>(q.size());
+    EXPECT_EQ(listed, 8);
+    for (int good : goods)
+        EXPECT_EQ(back.m_aRequests[good], std::vector<uint16_t>{static_cast<uint16_t>(60 + good)}) << good;
+    EXPECT_EQ(Save(), first);
+}
+
 // Sectors of a Roman and a Viking player with every stored part in use, as
 // the savers of an earlier build wrote them: the bytes are pinned, and a
 // fresh load saves them again unchanged.

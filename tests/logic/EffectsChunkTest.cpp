@@ -112,6 +112,8 @@ TEST_F(EffectsChunkTest, DamagedChunksAreInvalidMapData)
     const std::vector<uint8_t> good = Saved(pool);
     const int listed = FirstListed(pool);
     ASSERT_NE(listed, 0);
+    const int firstFree = pool.Record(CEffects::kFreeHead).m_uNext;
+    ASSERT_NE(firstFree, 0);
     struct SCase {
         const char* name;
         std::function<void(std::vector<uint8_t>&)> damage;
@@ -126,6 +128,14 @@ TEST_F(EffectsChunkTest, DamagedChunksAreInvalidMapData)
         {"link 4096", [&](std::vector<uint8_t>& b) { b[At(listed, 62)] = 0x00, b[At(listed, 63)] = 0x10; }},
         {"outside its square", [&](std::vector<uint8_t>& b) { PutLE32(b, At(listed, 16), pool.Record(listed).m_iMapX + 16); }},
         {"free list cycle", [](std::vector<uint8_t>& b) { b[At(4095, 62)] = 2, b[At(4095, 63)] = 0; }},
+        {"broken back link", [&](std::vector<uint8_t>& b) { b[At(listed, 60)] ^= 1; }},
+        {"off the map", [&](std::vector<uint8_t>& b) { PutLE32(b, At(listed, 20), 0xFFFFFFF0u); }},
+        {"used record in the free list", [&](std::vector<uint8_t>& b) { b[At(firstFree, 0)] = 2; }},
+        {"a square list in another square's head",
+         [&](std::vector<uint8_t>& b) { b[kHeads + 2 * 4223] = static_cast<uint8_t>(listed), b[kHeads + 2 * 4223 + 1] = static_cast<uint8_t>(listed >> 8); }},
+        {"free records in no list", [](std::vector<uint8_t>& b) { b[At(1, 62)] = 0, b[At(1, 63)] = 0; }},
+        {"unlisted record linking out of range",
+         [](std::vector<uint8_t>& b) { b[At(1, 62)] = 0, b[At(1, 63)] = 0, b[At(4095, 62)] = 0xFF, b[At(4095, 63)] = 0xFF; }},
         {"short", [](std::vector<uint8_t>& b) { b.resize(9000); }},
     };
     for (const SCase& c : cases) {

@@ -138,6 +138,11 @@ TEST_F(FutureEventsChunkTest, DamagedChunksAreInvalidMapData)
             used = i;
     ASSERT_NE(used, 0);
     const int next = wheel.Record(used).m_uNext;
+    // The first two records of the free list and the one behind them.
+    const int free1 = wheel.Record(CFutureEvents::kFreeHead).m_uNext;
+    const int free2 = wheel.Record(free1).m_uNext;
+    const int free3 = wheel.Record(free2).m_uNext;
+    ASSERT_NE(free3, 0);
     struct SCase {
         const char* name;
         std::function<void(std::vector<uint8_t>&)> damage;
@@ -153,6 +158,24 @@ TEST_F(FutureEventsChunkTest, DamagedChunksAreInvalidMapData)
         {"in no list", [&](std::vector<uint8_t>& b) { PutLE16(b, At(used, 22), 0); }},
         {"wrong bucket", [&](std::vector<uint8_t>& b) { PutLE32(b, At(used, 8), wheel.Record(used).m_uDueTick + 1); }},
         {"kind 10", [&](std::vector<uint8_t>& b) { b[At(used, 0)] = 10; }},
+        {"broken back link", [&](std::vector<uint8_t>& b) { PutLE16(b, At(next, 20), static_cast<uint16_t>(next)); }},
+        {"free record in a bucket", [&](std::vector<uint8_t>& b) { b[At(used, 0)] = 0; }},
+        {"event in the free list", [&](std::vector<uint8_t>& b) { b[At(free1, 0)] = FUTURE_EVENT_DAMAGE_ENTITY; }},
+        // Two free records taken out of the free list and linked to each
+        // other, every back link right: in a circle no list leads into.
+        {"a circle of its own",
+         [&](std::vector<uint8_t>& bytes) {
+             PutLE16(bytes, At(CFutureEvents::kFreeHead, 22), static_cast<uint16_t>(free3));
+             PutLE16(bytes, At(free3, 20), CFutureEvents::kFreeHead);
+             PutLE16(bytes, At(free1, 20), static_cast<uint16_t>(free2));
+             PutLE16(bytes, At(free2, 22), static_cast<uint16_t>(free1));
+         }},
+        {"a record in no list linking out of range",
+         [&](std::vector<uint8_t>& bytes) {
+             PutLE16(bytes, At(CFutureEvents::kFreeHead, 22), static_cast<uint16_t>(free2));
+             PutLE16(bytes, At(free2, 20), CFutureEvents::kFreeHead);
+             PutLE16(bytes, At(free1, 22), 0xFFFF);
+         }},
         {"short", [](std::vector<uint8_t>& b) { b.resize(1000); }},
     };
     for (const SCase& c : cases) {

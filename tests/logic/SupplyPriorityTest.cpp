@@ -200,6 +200,11 @@ TEST(SupplyPriority, StoredFormsLoadedAndRefused)
         {1, 1000, 10, 0},        // more types than bytes
         {1, 1, 10, 1000, 36, 5}, // more goods than bytes
         {1, 1, 10},              // cut short
+        {1, 1, 10, 3, 5, 2, 5, 3, 7, 101},  // share above 100 behind a good twice
+        {1, 2, 10, 1, 5, 2, 12, 2, 7, 1, 38, 1},  // good outside the table in a later type
+        {1, 1, 10, 1, 0, 5},                       // no good
+        {1, 1, 10, 3, 5, 2, 7, 3, 9, 101},         // share above 100 behind goods in order
+        {1, 1, 10, 2, 5, 2, 38, 1},                // good outside the table behind one in order
     };
     for (const auto& words : refused)
         EXPECT_THROW(Loaded(Stored(words)), CJ6InvalidMapException) << words[1];
@@ -221,6 +226,27 @@ TEST(SupplyPriority, AnyOrderOfTheStoredFormGivesTheAnswersOfItsSortedForm)
         {"a good twice", {1, 1, 12, 3, 5, 2, 20, 3, 5, 9}, {1, 1, 12, 2, 5, 9, 20, 3}},
         {"a type twice", {1, 3, 12, 1, 5, 2, 30, 0, 12, 1, 6, 4}, {1, 2, 12, 1, 6, 4, 30, 0}},
         {"a type without goods", {1, 2, 30, 0, 12, 1, 5, 2}, {1, 2, 12, 1, 5, 2, 30, 0}},
+        {"a good out of order behind goods in order", {1, 1, 12, 4, 5, 2, 20, 3, 36, 1, 6, 7},
+         {1, 1, 12, 4, 5, 2, 6, 7, 20, 3, 36, 1}},
+        {"a type between earlier ones", {1, 3, 12, 1, 5, 2, 30, 1, 7, 3, 20, 2, 8, 4, 9, 5},
+         {1, 3, 12, 1, 5, 2, 20, 2, 8, 4, 9, 5, 30, 1, 7, 3}},
+        {"more goods than there are", [] {
+             std::vector<int32_t> w{1, 1, 12, 40};
+             for (int32_t i = 0; i < 40; ++i)
+                 w.insert(w.end(), {1 + (i * 7) % 37, i});
+             return w;
+         }(),
+         [] {
+             // Each good once with its later share: three goods come again
+             // as the last three entries.
+             std::vector<int32_t> w{1, 1, 12, 37};
+             int32_t share[38] = {};
+             for (int32_t i = 0; i < 40; ++i)
+                 share[1 + (i * 7) % 37] = i;
+             for (int32_t g = 1; g <= 37; ++g)
+                 w.insert(w.end(), {g, share[g]});
+             return w;
+         }()},
     };
     for (const SStoredFormCase& c : cases) {
         const CBuildingSupplyPriority p = Loaded(Stored(c.words));

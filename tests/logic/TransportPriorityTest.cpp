@@ -246,12 +246,23 @@ TEST(TransportPriority, DamagedStoredListsAreInvalid)
     twin[3] = 2;
     std::vector<uint16_t> noGood = ranks;
     noGood[0] = 3;
+    std::vector<uint16_t> gap = ranks;
+    gap[3] = 4;
+    // 65 and 64 share a low bit pattern with ranks 1 and 0.
+    std::vector<uint16_t> wide = ranks;
+    wide[3] = 65;
+    std::vector<uint16_t> wideZero = ranks;
+    wideZero[3] = 64;
     const SCase cases[] = {
         {"version 2", Stored(2, 2, ranks)},
         {"count above the ranks", Stored(1, 3, ranks)},
         {"twin rank", Stored(1, 3, twin)},
         {"rank of no good", Stored(1, 3, noGood)},
         {"negative count", Stored(1, -1, ranks)},
+        {"rank above the count", Stored(1, 3, gap)},
+        {"rank 65", Stored(1, 3, wide)},
+        {"rank 64", Stored(1, 3, wideZero)},
+        {"count above the goods", Stored(1, 38, ranks)},
         {"short", Truncated(Stored(1, 2, ranks), 30)},
     };
     for (const SCase& c : cases)
