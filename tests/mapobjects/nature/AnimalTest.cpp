@@ -406,4 +406,25 @@ TEST_F(AnimalMgrTest, DamagedChunksAreRefused)
     EXPECT_EQ(1, CountAnimals());
 }
 
+// A kill takes the animal off its element at once, so a saved killed animal
+// is off the layer; one that claims its element is damaged.
+TEST_F(AnimalMgrTest, AKilledRecordLoadsOnlyOffTheLayer)
+{
+    Config(kDeerOnPlain);
+    Start();
+    animalchunk::SLandAnimal r;
+    r.id = 77;
+    r.type = AnimalType::kDeerFe;
+    r.x = r.y = 40;
+    r.uniqueId = 5 | UNIQUE_ID_KILLED;
+    EXPECT_THROW(LoadAnimals(animalchunk::AnimalChunk({r}, CLandAnimal::m_iClassID)), CJ6InvalidMapException);
+    EXPECT_EQ(0, CountAnimals());
+    EXPECT_EQ(0, g_cWorld.MapObjectId(Index(40, 40)));
+    r.flags |= ENTITY_FLAG_NOT_IN_LAYER;
+    LoadAnimals(animalchunk::AnimalChunk({r}, CLandAnimal::m_iClassID));
+    ASSERT_NE(nullptr, Animal(77));
+    EXPECT_EQ(0, g_cWorld.MapObjectId(Index(40, 40)));
+    DestroyAnimals();
+}
+
 } // namespace

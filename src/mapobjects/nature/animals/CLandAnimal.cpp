@@ -86,6 +86,10 @@ CLandAnimal::CLandAnimal(IJ6Chunk& chunk) : CAnimal(chunk)
     const int holder = AnimalWorld::MapObjectAt(at);
     if (at < 0 || (holder != 0 && holder != m_uId))
         throw CJ6InvalidMapException("land animal element");
+    // A kill takes the animal off the layer at once: a killed record that
+    // claims its element again would hold it past its destruction.
+    if ((m_uUniqueId & UNIQUE_ID_KILLED) && !(m_uFlags & ENTITY_FLAG_NOT_IN_LAYER))
+        throw CJ6InvalidMapException("land animal killed on its element");
     m_iLoadedJobIndex = jobIndex;
     PostLoadInit(g_cAnimalMgr.GetAnimalDataPtr(m_uType), jobIndex);
 }
