@@ -106,6 +106,35 @@ struct STables {
 
 bool PairFree(const uint16_t* links, int entry) { return (links[entry] >> 8) == 0xFF; }
 
+// Reads from bytes already known to be there.
+struct CUnchecked {
+    const uint8_t* p;
+    uint32_t Get32()
+    {
+        const uint32_t v = ByteOrder::GetLE32(p);
+        p += 4;
+        return v;
+    }
+    uint16_t Get16()
+    {
+        const uint16_t v = ByteOrder::GetLE16(p);
+        p += 2;
+        return v;
+    }
+};
+
+template <class In>
+void ReadTile(In& in, STile& s)
+{
+    s.m_uType = in.Get32();
+    s.m_uSector = in.Get16();
+    s.m_uEcoSector = in.Get16();
+    s.m_uPosition = in.Get32();
+    s.m_uSquarePrev = in.Get16();
+    s.m_uSquareNext = in.Get16();
+    s.m_uLinks = in.Get32();
+}
+
 void ReadWords(CReader& r, int32_t* out, size_t n)
 {
     if (const uint8_t* b = r.TakeIfLeft(4 * n))
@@ -304,26 +333,12 @@ void Read(const uint8_t* body, size_t size, const uint8_t* layer0, const uint8_t
     t->ecoIterator = r.Int(0, kEco - 1, "eco-sector iterator");
     t->initLastEco = r.Int(0, kEco, "last eco-sector");
     if (const uint8_t* b = r.TakeIfLeft(kStoredTile * TileId::kCount)) {
-        for (STile& s : t->tiles) {
-            s.m_uType = ByteOrder::GetLE32(b);
-            s.m_uSector = ByteOrder::GetLE16(b + 4);
-            s.m_uEcoSector = ByteOrder::GetLE16(b + 6);
-            s.m_uPosition = ByteOrder::GetLE32(b + 8);
-            s.m_uSquarePrev = ByteOrder::GetLE16(b + 12);
-            s.m_uSquareNext = ByteOrder::GetLE16(b + 14);
-            s.m_uLinks = ByteOrder::GetLE32(b + 16);
-            b += kStoredTile;
-        }
+        CUnchecked in{b};
+        for (STile& s : t->tiles)
+            ReadTile(in, s);
     } else {
-        for (STile& s : t->tiles) {
-            s.m_uType = r.Get32();
-            s.m_uSector = r.Get16();
-            s.m_uEcoSector = r.Get16();
-            s.m_uPosition = r.Get32();
-            s.m_uSquarePrev = r.Get16();
-            s.m_uSquareNext = r.Get16();
-            s.m_uLinks = r.Get32();
-        }
+        for (STile& s : t->tiles)
+            ReadTile(r, s);
     }
     for (SSquareFirstLast& s : t->squares) {
         s.first = r.Get16();
