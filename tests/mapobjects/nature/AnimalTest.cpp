@@ -406,25 +406,36 @@ TEST_F(AnimalMgrTest, DamagedChunksAreRefused)
     EXPECT_EQ(1, CountAnimals());
 }
 
-// A kill takes the animal off its element at once, so a saved killed animal
-// is off the layer; one that claims its element is damaged.
-TEST_F(AnimalMgrTest, AKilledRecordLoadsOnlyOffTheLayer)
+// Only a kill takes an animal off its element, and at once: a saved animal
+// is off the layer exactly when it is killed; any other record is damaged.
+TEST_F(AnimalMgrTest, AnAnimalRecordIsOffTheLayerExactlyWhenKilled)
 {
     Config(kDeerOnPlain);
     Start();
-    animalchunk::SLandAnimal r;
-    r.id = 77;
-    r.type = AnimalType::kDeerFe;
-    r.x = r.y = 40;
-    r.uniqueId = 5 | UNIQUE_ID_KILLED;
-    EXPECT_THROW(LoadAnimals(animalchunk::AnimalChunk({r}, CLandAnimal::m_iClassID)), CJ6InvalidMapException);
-    EXPECT_EQ(0, CountAnimals());
-    EXPECT_EQ(0, g_cWorld.MapObjectId(Index(40, 40)));
-    r.flags |= ENTITY_FLAG_NOT_IN_LAYER;
-    LoadAnimals(animalchunk::AnimalChunk({r}, CLandAnimal::m_iClassID));
-    ASSERT_NE(nullptr, Animal(77));
-    EXPECT_EQ(0, g_cWorld.MapObjectId(Index(40, 40)));
-    DestroyAnimals();
+    struct SCase {
+        bool killed, offLayer, loads;
+    };
+    for (const SCase& c : {SCase{false, false, true}, SCase{true, true, true}, SCase{true, false, false},
+                           SCase{false, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "killed " << c.killed << ", off the layer " << c.offLayer);
+        animalchunk::SLandAnimal r;
+        r.id = 77;
+        r.type = AnimalType::kDeerFe;
+        r.x = r.y = 40;
+        r.uniqueId = 5 | (c.killed ? UNIQUE_ID_KILLED : 0);
+        if (c.offLayer)
+            r.flags |= ENTITY_FLAG_NOT_IN_LAYER;
+        const std::vector<uint8_t> chunk = animalchunk::AnimalChunk({r}, CLandAnimal::m_iClassID);
+        if (!c.loads) {
+            EXPECT_THROW(LoadAnimals(chunk), CJ6InvalidMapException);
+            EXPECT_EQ(0, CountAnimals());
+        } else {
+            LoadAnimals(chunk);
+            EXPECT_NE(nullptr, Animal(77));
+        }
+        EXPECT_EQ(c.loads && !c.offLayer ? 77 : 0, g_cWorld.MapObjectId(Index(40, 40)));
+        DestroyAnimals();
+    }
 }
 
 } // namespace
