@@ -1,5 +1,8 @@
 #include "Pathing/Links.h"
 
+#include <algorithm>
+#include <cstring>
+
 uint16_t CLinks::m_cLinks[CLinks::kEntries] = {};
 int32_t CLinks::m_iMinFreeLinksId = CLinks::kFirstUsable;
 int32_t CLinks::m_iMaxUsedLinksId = CLinks::kFirstUsable;
@@ -9,12 +12,25 @@ void CLinks::InitLinks()
 {
     m_cLinks[0] = kEmptyHeader;
     m_cLinks[1] = 0;
-    for (int i = kFirstUsable; i < kEnd; ++i)
-        m_cLinks[i] = kFreeEntry;
+    MarkFree(&m_cLinks[kFirstUsable], kEnd - kFirstUsable);
     m_cLinks[kEnd] = kEndHeader;
     m_cLinks[kEnd + 1] = 0;
     m_iMinFreeLinksId = m_iMaxUsedLinksId = kFirstUsable;
     m_iLinksPushBackMode = 1;
+}
+
+void CLinks::MarkFree(uint16_t* entries, int n)
+{
+    // By doubling copies: an entry-by-entry loop over the pool costs every
+    // build and every load, however small the map.
+    if (n <= 0)
+        return;
+    entries[0] = kFreeEntry;
+    for (int done = 1; done < n;) {
+        const int k = std::min(done, n - done);
+        std::memcpy(entries + done, entries, sizeof entries[0] * static_cast<size_t>(k));
+        done += k;
+    }
 }
 
 int CLinks::PushLinksBack(int owner, int count, const int32_t* links)

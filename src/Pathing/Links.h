@@ -28,6 +28,8 @@ public:
     static bool IsHeader(int entry) { return (m_cLinks[entry] >> 8) == 0xFD; }
 
     static void InitLinks();
+    // n entries from entries on marked free.
+    static void MarkFree(uint16_t* entries, int n);
     // Writes the list at the top while building; 0 when it does not fit.
     static int PushLinksBack(int owner, int count, const int32_t* links);
     static void DeactivateLinksPushBackMode();

@@ -1,13 +1,15 @@
 #include "Pathing/Sectors.h"
 
+#include <cstring>
+
 void CSectors::Reset()
 {
     m_iCount = 0;
     m_iNext = 1;
-    for (int i = 0; i < kCount; ++i) {
-        m_uKind[i] = 0;
-        m_iSize[i] = -1;
-    }
+    // Whole tables at once (every size -1: all bits set): a loop over the
+    // 32768 ids costs every build, however small the map.
+    std::memset(m_uKind, 0, sizeof m_uKind);
+    std::memset(m_iSize, 0xFF, sizeof m_iSize);
     m_uKind[0] = kKindReserved;
     m_iSize[0] = 0;
 }

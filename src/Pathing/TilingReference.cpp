@@ -29,19 +29,26 @@ void CTiling::SetReferencePositions(T_TILING_TYPE type, int x, int y)
     const int x0 = x & ~(kSide - 1), y0 = y & ~(kSide - 1);
     SSum sums[kSide * kSide];
     int tiles = 0;
+    // Neighbouring elements mostly hold the same tile: its sum is looked up
+    // again only where the tile changes.
+    unsigned int last = 0;
+    int at = 0;
     for (int j = 0; j < kSide; ++j)
         for (int i = 0; i < kSide; ++i) {
             const unsigned int t = layer[Index(x0 + i, y0 + j)];
             if (!CTiles::InUse(t))
                 continue;
-            int k = 0;
-            while (k < tiles && sums[k].tile != t)
-                ++k;
-            if (k == tiles)
-                sums[tiles++] = {t, 0, 0, 0};
-            ++sums[k].count;
-            sums[k].x += i;
-            sums[k].y += j;
+            if (t != last) {
+                at = 0;
+                while (at < tiles && sums[at].tile != t)
+                    ++at;
+                if (at == tiles)
+                    sums[tiles++] = {t, 0, 0, 0};
+                last = t;
+            }
+            ++sums[at].count;
+            sums[at].x += i;
+            sums[at].y += j;
         }
     for (int k = 0; k < tiles; ++k) {
         const SSum& s = sums[k];

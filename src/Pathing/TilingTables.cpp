@@ -15,6 +15,9 @@ namespace {
 
 constexpr int kSquares = CTiles::kSquareRows * CTiles::kSquareColumns;
 constexpr int kEco = CTiling::kEcoSectors;
+// A tile record as stored: type, sector, eco-sector, reference element,
+// square neighbours, link list.
+constexpr size_t kStoredTile = 4 + 2 + 2 + 4 + 2 + 2 + 4;
 
 class CWriter {
 public:
@@ -54,6 +57,17 @@ public:
         throw CJ6InvalidMapException(what, ChunkType::kWorldTiling, static_cast<long long>(at));
     }
     void Fail(const char* what) const { Fail(what, m_uPos); }
+    // The next n bytes, taken, when that many are left; else null and
+    // nothing taken (the caller reads them one by one to fail where the
+    // bytes end).
+    const uint8_t* TakeIfLeft(size_t n)
+    {
+        if (m_uSize - m_uPos < n)
+            return nullptr;
+        const uint8_t* p = m_pBody + m_uPos;
+        m_uPos += n;
+        return p;
+    }
     size_t Pos() const { return m_uPos; }
     bool AtEnd() const { return m_uPos == m_uSize; }
 
@@ -91,6 +105,44 @@ struct STables {
 };
 
 bool PairFree(const uint16_t* links, int entry) { return (links[entry] >> 8) == 0xFF; }
+
+// Reads from bytes already known to be there.
+struct CUnchecked {
+    const uint8_t* p;
+    uint32_t Get32()
+    {
+        const uint32_t v = ByteOrder::GetLE32(p);
+        p += 4;
+        return v;
+    }
+    uint16_t Get16()
+    {
+        const uint16_t v = ByteOrder::GetLE16(p);
+        p += 2;
+        return v;
+    }
+};
+
+template <class In>
+void ReadTile(In& in, STile& s)
+{
+    s.m_uType = in.Get32();
+    s.m_uSector = in.Get16();
+    s.m_uEcoSector = in.Get16();
+    s.m_uPosition = in.Get32();
+    s.m_uSquarePrev = in.Get16();
+    s.m_uSquareNext = in.Get16();
+    s.m_uLinks = in.Get32();
+}
+
+void ReadWords(CReader& r, int32_t* out, size_t n)
+{
+    if (const uint8_t* b = r.TakeIfLeft(4 * n))
+        ByteOrder::GetLE32s(reinterpret_cast<uint32_t*>(out), b, n);
+    else
+        for (size_t i = 0; i < n; ++i)
+            out[i] = static_cast<int32_t>(r.Get32());
+}
 
 void CheckTiles(const STables& t, const CReader& r, int side)
 {
@@ -280,14 +332,13 @@ void Read(const uint8_t* body, size_t size, const uint8_t* layer0, const uint8_t
     t->maxUsedLinks = r.Int(CLinks::kFirstUsable, CLinks::kEnd, "link top");
     t->ecoIterator = r.Int(0, kEco - 1, "eco-sector iterator");
     t->initLastEco = r.Int(0, kEco, "last eco-sector");
-    for (STile& s : t->tiles) {
-        s.m_uType = r.Get32();
-        s.m_uSector = r.Get16();
-        s.m_uEcoSector = r.Get16();
-        s.m_uPosition = r.Get32();
-        s.m_uSquarePrev = r.Get16();
-        s.m_uSquareNext = r.Get16();
-        s.m_uLinks = r.Get32();
+    if (const uint8_t* b = r.TakeIfLeft(kStoredTile * TileId::kCount)) {
+        CUnchecked in{b};
+        for (STile& s : t->tiles)
+            ReadTile(in, s);
+    } else {
+        for (STile& s : t->tiles)
+            ReadTile(r, s);
     }
     for (SSquareFirstLast& s : t->squares) {
         s.first = r.Get16();
@@ -296,10 +347,12 @@ void Read(const uint8_t* body, size_t size, const uint8_t* layer0, const uint8_t
     const int links = r.Int(CLinks::kFirstUsable, CLinks::kEnd, "link count");
     if (links != t->maxUsedLinks || (links & 1) || (t->minFreeLinks & 1))
         r.Fail("link count");
-    for (int i = 0; i < links; ++i)
-        t->links[i] = r.Get16();
-    for (int i = links; i < CLinks::kEnd; ++i)
-        t->links[i] = CLinks::kFreeEntry;
+    if (const uint8_t* b = r.TakeIfLeft(2 * static_cast<size_t>(links)))
+        ByteOrder::GetLE16s(t->links, b, static_cast<size_t>(links));
+    else
+        for (int i = 0; i < links; ++i)
+            t->links[i] = r.Get16();
+    CLinks::MarkFree(t->links + links, CLinks::kEnd - links);
     t->links[CLinks::kEnd] = CLinks::kEndHeader;
     t->links[CLinks::kEnd + 1] = 0;
     const int elements = side * side;
@@ -308,19 +361,34 @@ void Read(const uint8_t* body, size_t size, const uint8_t* layer0, const uint8_t
         n = r.Int(0, elements, "owned elements");
     t->sectorCount = r.Int(0, CSectors::kCount, "sector count");
     t->sectorNext = r.Int(0, CSectors::kCount, "next sector");
-    for (uint8_t& k : t->sectorKind) {
-        k = r.Get8();
-        if (k != 0 && k != CSectors::kKindReserved && k != CSectors::kKindNormal && k != CSectors::kKindCatapult)
-            r.Fail("a sector's kind");
+    // Each refused where the one-by-one read stops: after the bad entry, or
+    // where the bytes end before it.
+    const auto goodKind = [](uint8_t k) {
+        return k == 0 || k == CSectors::kKindReserved || k == CSectors::kKindNormal || k == CSectors::kKindCatapult;
+    };
+    const size_t kindsAt = r.Pos();
+    if (const uint8_t* b = r.TakeIfLeft(sizeof t->sectorKind)) {
+        std::memcpy(t->sectorKind, b, sizeof t->sectorKind);
+        for (size_t i = 0; i < sizeof t->sectorKind; ++i)
+            if (!goodKind(t->sectorKind[i]))
+                r.Fail("a sector's kind", kindsAt + i + 1);
+    } else {
+        for (uint8_t& k : t->sectorKind)
+            if (!goodKind(k = r.Get8()))
+                r.Fail("a sector's kind");
     }
-    for (int32_t& s : t->sectorSize)
-        s = static_cast<int32_t>(r.Get32());
-    for (int32_t& s : t->ecoSizes)
-        s = static_cast<int32_t>(r.Get32());
-    for (uint16_t& a : t->ecoAnyTile) {
-        a = r.Get16();
-        if (a >= TileId::kCount)
-            r.Fail("an eco-sector's tile");
+    ReadWords(r, t->sectorSize, CSectors::kCount);
+    ReadWords(r, t->ecoSizes, kEco);
+    const size_t anyAt = r.Pos();
+    if (const uint8_t* b = r.TakeIfLeft(2 * static_cast<size_t>(kEco))) {
+        ByteOrder::GetLE16s(t->ecoAnyTile, b, static_cast<size_t>(kEco));
+        for (size_t i = 0; i < static_cast<size_t>(kEco); ++i)
+            if (t->ecoAnyTile[i] >= TileId::kCount)
+                r.Fail("an eco-sector's tile", anyAt + 2 * (i + 1));
+    } else {
+        for (uint16_t& a : t->ecoAnyTile)
+            if ((a = r.Get16()) >= TileId::kCount)
+                r.Fail("an eco-sector's tile");
     }
     for (uint8_t& n : t->waterDiv2)
         n = r.Get8();

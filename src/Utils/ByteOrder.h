@@ -146,6 +146,18 @@ inline void GetLE32s(uint32_t* out, const void* p, size_t n)
 #endif
 }
 
+inline void GetLE16s(uint16_t* out, const void* p, size_t n)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (n)
+        std::memcpy(out, p, n * 2);
+#else
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = GetLE16(b + 2 * i);
+#endif
+}
+
 inline void PutLE32s(void* p, const uint32_t* in, size_t n)
 {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__

@@ -406,4 +406,36 @@ TEST_F(AnimalMgrTest, DamagedChunksAreRefused)
     EXPECT_EQ(1, CountAnimals());
 }
 
+// Only a kill takes an animal off its element, and at once: a saved animal
+// is off the layer exactly when it is killed; any other record is damaged.
+TEST_F(AnimalMgrTest, AnAnimalRecordIsOffTheLayerExactlyWhenKilled)
+{
+    Config(kDeerOnPlain);
+    Start();
+    struct SCase {
+        bool killed, offLayer, loads;
+    };
+    for (const SCase& c : {SCase{false, false, true}, SCase{true, true, true}, SCase{true, false, false},
+                           SCase{false, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "killed " << c.killed << ", off the layer " << c.offLayer);
+        animalchunk::SLandAnimal r;
+        r.id = 77;
+        r.type = AnimalType::kDeerFe;
+        r.x = r.y = 40;
+        r.uniqueId = 5 | (c.killed ? UNIQUE_ID_KILLED : 0);
+        if (c.offLayer)
+            r.flags |= ENTITY_FLAG_NOT_IN_LAYER;
+        const std::vector<uint8_t> chunk = animalchunk::AnimalChunk({r}, CLandAnimal::m_iClassID);
+        if (!c.loads) {
+            EXPECT_THROW(LoadAnimals(chunk), CJ6InvalidMapException);
+            EXPECT_EQ(0, CountAnimals());
+        } else {
+            LoadAnimals(chunk);
+            EXPECT_NE(nullptr, Animal(77));
+        }
+        EXPECT_EQ(c.loads && !c.offLayer ? 77 : 0, g_cWorld.MapObjectId(Index(40, 40)));
+        DestroyAnimals();
+    }
+}
+
 } // namespace

@@ -86,6 +86,11 @@ CLandAnimal::CLandAnimal(IJ6Chunk& chunk) : CAnimal(chunk)
     const int holder = AnimalWorld::MapObjectAt(at);
     if (at < 0 || (holder != 0 && holder != m_uId))
         throw CJ6InvalidMapException("land animal element");
+    // Only a kill takes an animal off the layer, and at once: a killed record
+    // that claims its element would hold it past its destruction, a living
+    // one off the layer would walk where no element names it.
+    if (!(m_uUniqueId & UNIQUE_ID_KILLED) != !(m_uFlags & ENTITY_FLAG_NOT_IN_LAYER))
+        throw CJ6InvalidMapException("land animal off the layer unless killed");
     m_iLoadedJobIndex = jobIndex;
     PostLoadInit(g_cAnimalMgr.GetAnimalDataPtr(m_uType), jobIndex);
 }
