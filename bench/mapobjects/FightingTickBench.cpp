@@ -30,8 +30,11 @@ constexpr int kTicks = 2000;
 // tiling's tables, the decorations' rotation order, the AI's run phase and
 // the players' game records, which the headless game now makes as the
 // program does, and the AI's task-force and scheduler order (the random
-// state stayed).
-constexpr uint64_t kPinnedHash = 0xe75d59e2f8d5e8d9ull;
+// state stayed); and again when the generated data folder's buildings kept
+// their ways in their rows and boxes and gained every working type (the
+// scenario's buildings read them; with the earlier building and sprite
+// writers the old hash still held).
+constexpr uint64_t kPinnedHash = 0x665adcd4d3e396b0ull;
 constexpr uint32_t kPinnedRandom = 0x027041beu;
 
 std::string Map256()
