@@ -410,6 +410,18 @@ protected:
         platform::ClearDataFolder();
         BuildingInfoTest::TearDown();
     }
+    // Loads the generated set and calls each race's records that have rows.
+    template <typename F>
+    void ForEachGeneratedRecordWithRows(F&& f)
+    {
+        std::string error;
+        ASSERT_TRUE(buildinginfo::WriteBuildingFiles(dir.Path(), &error)) << error;
+        ASSERT_TRUE(g_cBuildingInfoMgr.LoadInfo(false));
+        for (int race = 0; race < 4; ++race)
+            for (int type = 1; type < static_cast<int>(std::size(CBuildingInfoMgr::m_vBuildingInfos[race])); ++type)
+                if (!Info(race, type).m_vBuildingRows.empty())
+                    f(race, type, Info(race, type));
+    }
     TempDir dir;
 };
 
@@ -458,29 +470,22 @@ TEST_F(BuildingInfoFilesTest, TheGeneratedSetLoadsOnceUntilCleared)
 // are among them (a flag on a covered element is never found again).
 TEST_F(BuildingInfoFilesTest, TheGeneratedBuildingsKeepTheirWaysInTheirRows)
 {
-    std::string error;
-    ASSERT_TRUE(buildinginfo::WriteBuildingFiles(dir.Path(), &error)) << error;
-    ASSERT_TRUE(g_cBuildingInfoMgr.LoadInfo(false));
     int checked = 0;
-    for (int race = 0; race < 4; ++race)
-        for (int type = 1; type < static_cast<int>(std::size(CBuildingInfoMgr::m_vBuildingInfos[race])); ++type) {
-            const SBuildingInfos& b = Info(race, type);
-            if (b.m_vBuildingRows.empty())
-                continue;
-            ++checked;
-            auto inRows = [&b](int dx, int dy) {
-                const int row = b.m_iAnchorY + dy, bit = 31 - b.m_iAnchorX - dx;
-                return row >= 0 && row < static_cast<int>(b.m_vBuildingRows.size()) && bit >= 0 && bit < 32 &&
-                       (b.m_vBuildingRows[static_cast<size_t>(row)] >> bit & 1u) != 0;
-            };
-            const std::string what = "race " + std::to_string(race) + " type " + std::to_string(type);
-            EXPECT_TRUE(inRows(b.m_iEnsignDX, b.m_iEnsignDY)) << what << " flag";
-            EXPECT_TRUE(inRows(b.m_iDoorDX, b.m_iDoorDY)) << what << " door";
-            for (int i = 0; i < b.m_iBuilderPlaceCount; ++i)
-                EXPECT_TRUE(inRows(b.m_aBuilderPlaces[i].m_iDX, b.m_aBuilderPlaces[i].m_iDY)) << what << " builder " << i;
-            for (int i = 0; i < b.m_iPileCount; ++i)
-                EXPECT_TRUE(inRows(b.m_aPiles[i].m_iDX, b.m_aPiles[i].m_iDY)) << what << " pile " << i;
-        }
+    ForEachGeneratedRecordWithRows([&checked](int race, int type, const SBuildingInfos& b) {
+        ++checked;
+        auto inRows = [&b](int dx, int dy) {
+            const int row = b.m_iAnchorY + dy, bit = 31 - b.m_iAnchorX - dx;
+            return row >= 0 && row < static_cast<int>(b.m_vBuildingRows.size()) && bit >= 0 && bit < 32 &&
+                   (b.m_vBuildingRows[static_cast<size_t>(row)] >> bit & 1u) != 0;
+        };
+        const std::string what = "race " + std::to_string(race) + " type " + std::to_string(type);
+        EXPECT_TRUE(inRows(b.m_iEnsignDX, b.m_iEnsignDY)) << what << " flag";
+        EXPECT_TRUE(inRows(b.m_iDoorDX, b.m_iDoorDY)) << what << " door";
+        for (int i = 0; i < b.m_iBuilderPlaceCount; ++i)
+            EXPECT_TRUE(inRows(b.m_aBuilderPlaces[i].m_iDX, b.m_aBuilderPlaces[i].m_iDY)) << what << " builder " << i;
+        for (int i = 0; i < b.m_iPileCount; ++i)
+            EXPECT_TRUE(inRows(b.m_aPiles[i].m_iDX, b.m_aPiles[i].m_iDY)) << what << " pile " << i;
+    });
     EXPECT_GT(checked, 40);
 }
 
@@ -489,23 +494,18 @@ TEST_F(BuildingInfoFilesTest, TheGeneratedBuildingsKeepTheirWaysInTheirRows)
 // planned next to it, which then failed its placement check.
 TEST_F(BuildingInfoFilesTest, TheGeneratedBoxesHoldEveryElementTheRowsBlock)
 {
-    std::string error;
-    ASSERT_TRUE(buildinginfo::WriteBuildingFiles(dir.Path(), &error)) << error;
-    ASSERT_TRUE(g_cBuildingInfoMgr.LoadInfo(false));
     int checked = 0;
-    for (int race = 0; race < 4; ++race)
-        for (int type = 1; type < static_cast<int>(std::size(CBuildingInfoMgr::m_vBuildingInfos[race])); ++type) {
-            const SBuildingInfos& b = Info(race, type);
-            for (size_t row = 0; row < b.m_vBuildingRows.size(); ++row)
-                for (int bit = 0; bit < 32; ++bit) {
-                    if ((b.m_vBuildingRows[row] >> bit & 1u) == 0)
-                        continue;
-                    ++checked;
-                    const int dx = 31 - b.m_iAnchorX - bit, dy = static_cast<int>(row) - b.m_iAnchorY;
-                    EXPECT_TRUE(dx >= b.m_aBox[0] && dx <= b.m_aBox[1] && dy >= b.m_aBox[2] && dy <= b.m_aBox[3])
-                        << "race " << race << " type " << type << " element " << dx << "," << dy;
-                }
-        }
+    ForEachGeneratedRecordWithRows([&checked](int race, int type, const SBuildingInfos& b) {
+        for (size_t row = 0; row < b.m_vBuildingRows.size(); ++row)
+            for (int bit = 0; bit < 32; ++bit) {
+                if ((b.m_vBuildingRows[row] >> bit & 1u) == 0)
+                    continue;
+                ++checked;
+                const int dx = 31 - b.m_iAnchorX - bit, dy = static_cast<int>(row) - b.m_iAnchorY;
+                EXPECT_TRUE(dx >= b.m_aBox[0] && dx <= b.m_aBox[1] && dy >= b.m_aBox[2] && dy <= b.m_aBox[3])
+                    << "race " << race << " type " << type << " element " << dx << "," << dy;
+            }
+    });
     EXPECT_GT(checked, 1000);
 }
 
