@@ -104,8 +104,10 @@ CGfxEngine::~CGfxEngine()
 
 void CGfxEngine::SetTriangleSize(int size)
 {
-    if (size == m_iLastTriangleSize ||
-        static_cast<uint32_t>(size - kMinTriangleSize) > static_cast<uint32_t>(kMaxTriangleSize - kMinTriangleSize))
+    // The bounds test in unsigned arithmetic: a size near the int limit
+    // must not overflow on its way to being refused.
+    if (size == m_iLastTriangleSize || static_cast<uint32_t>(size) - static_cast<uint32_t>(kMinTriangleSize) >
+                                           static_cast<uint32_t>(kMaxTriangleSize - kMinTriangleSize))
         return;
     m_iLastTriangleSize = size;
     SGfxEngineSetup& s = GfxEngineSetup;

@@ -1,5 +1,6 @@
 // Cells to screen pixels and back: the lattice, height lifts, zoom and
 // scroll, moving entities and the search for the cell under a pixel.
+#include <climits>
 #include <gtest/gtest.h>
 
 #include "GfxEngineTestSupport.h"
@@ -63,7 +64,8 @@ TEST_F(Convert, TriangleSizesWithinBoundsSetTheZoom)
         bool taken;
     };
     for (const SCase& c : {SCase{0xBE0000, true}, SCase{0xBE0001, false}, SCase{0x1FFFF, false}, SCase{0x20000, true},
-                           SCase{-5, false}, SCase{0x200000, true}}) {
+                           SCase{-5, false}, SCase{INT_MIN, false}, SCase{INT_MIN + 209, false},
+                           SCase{INT_MAX, false}, SCase{0x200000, true}}) {
         GfxEngineSetup.m_bRedrawLandscape = 0;
         const int before = GfxEngineSetup.m_iTriangleSize;
         m_pEngine->SetTriangleSize(c.size);
