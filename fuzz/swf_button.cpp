@@ -37,16 +37,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     swf_fuzz::play_movie(file, [&](swfrt::root* r, swfrt::movie_def_impl*) {
         if (!r)
             return;
-        auto* clip = static_cast<swfrt::sprite_instance*>(r->get_root_movie());
-        swfrt::character* ch = clip ? clip->get_display_list().get_character_at_depth(1) : nullptr;
-        if (!ch || !ch->get_character_def() || !ch->get_character_def()->is(swfrt::AS_BUTTON_DEF))
-            return;
-        auto* button = static_cast<swfrt::button_character_instance*>(ch);
+        // The button at depth 1, looked up anew before each event: its own
+        // actions or a frame may take it off the stage and free it.
+        auto button_on_stage = [r]() -> swfrt::button_character_instance* {
+            auto* clip = static_cast<swfrt::sprite_instance*>(r->get_root_movie());
+            swfrt::character* ch = clip ? clip->get_display_list().get_character_at_depth(1) : nullptr;
+            if (!ch || !ch->get_character_def() || !ch->get_character_def()->is(swfrt::AS_BUTTON_DEF))
+                return nullptr;
+            return static_cast<swfrt::button_character_instance*>(ch);
+        };
         for (size_t i = 0; i < events; ++i) {
+            auto* button = button_on_stage();
+            if (!button)
+                break;
             const uint8_t e = event_start[i];
             button->on_event(swfrt::event_id(e % 10, e));
             if (e & 0x80)
                 r->advance(0.05f, false);
+            if (!(button = button_on_stage()))
+                break;
             button->hit_test(static_cast<float>(e) * 20.0f, 1000.0f);
             swfrt::rect b;
             button->get_bound(&b);
