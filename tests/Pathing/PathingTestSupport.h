@@ -12,6 +12,7 @@
 #include "Pathing/IOwnerMapNotices.h"
 #include "Pathing/PathingServices.h"
 #include "Pathing/Tiling.h"
+#include "support/KeptTable.h"
 #include "world/Alliances.h"
 #include "world/InfluMap.h"
 #include "world/OwnerMap.h"
@@ -79,4 +80,7 @@ protected:
 
     std::unique_ptr<worldgen::CTilingModel> m_pModel;
     std::unique_ptr<worldgen::CRecordingEcoSectors> m_pEco;
+    // The tables this fixture empties, as it found them.
+    CKeptTable<SWorldServices> m_cKeptWorldServices{WorldServices()};
+    CKeptTable<SPathingServices> m_cKeptPathingServices{PathingServices()};
 };

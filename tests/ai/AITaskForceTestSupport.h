@@ -19,6 +19,7 @@
 #include "mapobjects/IMovingEntity.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/MapObjectServices.h"
+#include "support/KeptTable.h"
 #include "world/Alliances.h"
 #include "world/InfluMap.h"
 #include "world/WorldManager.h"
@@ -152,4 +153,8 @@ protected:
     static int Sector(int x, int y) { return IAIEnvironment::WorldSectorId(x + y * static_cast<int>(g_cWorld.Width())); }
 
     std::unique_ptr<CMapObjectMgr> m_pMgr;
+    // The tables this fixture empties, as it found them.
+    CKeptTable<SWorldServices> m_cKeptWorldServices{WorldServices()};
+    CKeptTable<SPathingServices> m_cKeptPathingServices{PathingServices()};
+    CKeptTable<SMapObjectServices> m_cKeptMapObjectServices{MapObjectServices()};
 };

@@ -13,6 +13,7 @@
 #include "mapobjects/VehicleInfoMgr.h"
 #include "mapobjects/VehicleMgr.h"
 #include "mapobjects/VehicleServices.h"
+#include "support/KeptTable.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ protected:
 
     SSpyLog m_cLog;
     std::vector<int> m_vUsed;
+    // The tables this fixture empties, as it found them.
+    CKeptTable<SVehicleServices> m_cKeptVehicleServices{VehicleServices()};
 };
 
 TEST_F(VehicleFireTest, AScheduledShotFliesThroughThePoolAndHitsLater)

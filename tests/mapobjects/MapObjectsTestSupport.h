@@ -14,6 +14,7 @@
 #include "mapobjects/IAnimatedEntity.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/MapObjectServices.h"
+#include "support/KeptTable.h"
 #include "world/WorldManager.h"
 #include "world/WorldServices.h"
 
@@ -114,4 +115,6 @@ protected:
     CMapObjectMgr* mgr = nullptr;
     std::vector<std::string> log;
     static inline std::vector<std::string> s_vCalls;
+    // The tables this fixture empties, as it found them.
+    CKeptTable<SMapObjectServices> m_cKeptMapObjectServices{MapObjectServices()};
 };

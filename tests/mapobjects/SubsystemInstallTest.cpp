@@ -8,12 +8,14 @@
 
 #include "baselib/ChunkTypes.h"
 #include "baselib/J6MapFile.h"
+#include "Pathing/IEcoSectorNotices.h"
 #include "main/GameRunHooks.h"
 #include "main/SaveGameParticipants.h"
 #include "mapobjects/EntityToDoListMgr.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/MapObjectSubsystem.h"
 #include "mapwriter/MissionMapWriter.h"
+#include "world/ITiling.h"
 #include "world/WorldManager.h"
 #include "world/WorldSubsystem.h"
 
@@ -21,8 +23,13 @@ namespace {
 
 class SubsystemInstall : public ::testing::Test {
 protected:
-    SubsystemInstall() : m_sHooks(GameRunHooks()), m_tParticipants(SaveGameParticipants())
+    SubsystemInstall()
+        : m_sHooks(GameRunHooks()), m_tParticipants(SaveGameParticipants()), m_pNotices(&EcoSectorNotices())
     {
+        // Only the world and the map objects are installed: the tiling built
+        // here must not hand its eco-sectors to an economy an earlier test
+        // installed, which would keep them into the next test's game.
+        SetEcoSectorNotices(nullptr);
         GameRunHooks() = SGameRunHooks();
         SaveGameParticipants().clear();
         InstallWorldSubsystem();
@@ -31,13 +38,17 @@ protected:
     ~SubsystemInstall() override
     {
         delete g_pMapObjectMgr;
+        if (g_pTiling)
+            g_pTiling->Done();
         g_cWorld.Destruct();
         GameRunHooks() = m_sHooks;
         SaveGameParticipants() = m_tParticipants;
+        SetEcoSectorNotices(m_pNotices);
     }
 
     SGameRunHooks m_sHooks;
     SaveGameParticipantTable m_tParticipants;
+    IEcoSectorNotices* m_pNotices;
 };
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "mapobjects/VehicleInfoMgr.h"
 #include "mapobjects/VehicleMgr.h"
 #include "mapobjects/VehicleServices.h"
+#include "support/KeptTable.h"
 #include "world/ITiling.h"
 #include "world/Y16X16.h"
 
@@ -136,4 +137,6 @@ protected:
     unsigned short* savedLayers[2] = {};
     STile savedTile{};
     static inline VehicleTest* s_pSelf = nullptr;
+    // The tables this fixture empties, as it found them.
+    CKeptTable<SVehicleServices> m_cKeptVehicleServices{VehicleServices()};
 };

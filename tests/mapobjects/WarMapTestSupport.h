@@ -9,6 +9,7 @@
 #include "MapObjectsTestSupport.h"
 #include "mapobjects/ScannerServices.h"
 #include "mapobjects/WarMap.h"
+#include "support/KeptTable.h"
 #include "world/Alliances.h"
 #include "world/InfluMap.h"
 #include "world/OwnerMap.h"
@@ -66,4 +67,7 @@ protected:
     static int Influence(int sx, int sy, int value = 0) { return CInfluMap::Square(sx, sy)[value]; }
 
     CMapObjectMgr* mgr = nullptr;
+    // The tables this fixture empties, as it found them.
+    CKeptTable<SMapObjectServices> m_cKeptMapObjectServices{MapObjectServices()};
+    CKeptTable<SScannerServices> m_cKeptScannerServices{ScannerServices()};
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/KeptTable.h"
 #include "support/NullTiling.h"
 #include "world/WorldManager.h"
 #include "world/WorldServices.h"
@@ -83,4 +84,6 @@ protected:
     static inline std::vector<int> s_vUpdated;
     static inline std::map<unsigned int, int> s_mKinds;
     static inline std::vector<SDeco> s_vDecorations;
+    // The tables this fixture empties, as it found them.
+    CKeptTable<SWorldServices> m_cKeptWorldServices{WorldServices()};
 };

@@ -27,6 +27,7 @@
 #include "mapobjects/EntityEvent.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "sound/SoundManager.h"
+#include "support/KeptTable.h"
 #include "world/GfxMapElement.h"
 #include "world/WorldFlags.h"
 #include "world/WorldManager.h"
@@ -248,6 +249,7 @@ TEST(HomlingContractsTest, WithoutASoundSystemNoPositionalSoundStarts)
 
 TEST(HomlingContractsTest, CarriersWearGrassToPathAtTenAndRoadAtFifteen)
 {
+    const CKeptTable<SWorldServices> kept(WorldServices());
     WorldServices() = SWorldServices();
     WorldServices().CanChangeGround = [](int, int, int) { return true; };
     g_cWorld.m_uWidth = g_cWorld.m_uHeight = 16;

@@ -25,6 +25,7 @@
 #include "mapobjects/WarMap.h"
 #include "mapobjects/nature/animals/CAnimalMgr.h"
 #include "mapobjects/nature/animals/CLandAnimal.h"
+#include "support/KeptTable.h"
 #include "support/NullTiling.h"
 #include "world/Alliances.h"
 #include "world/WorldManager.h"
@@ -165,6 +166,9 @@ protected:
     ITiling* savedTiling = nullptr;
     CGameType gameType;
     std::unique_ptr<CGameData> gameData;
+    // The tables this fixture empties, as it found them.
+    CKeptTable<SMapObjectServices> m_cKeptMapObjectServices{MapObjectServices()};
+    CKeptTable<SScannerServices> m_cKeptScannerServices{ScannerServices()};
 };
 
 inline const std::vector<animalconfig::SGroup> kDeerOnPlain = {
