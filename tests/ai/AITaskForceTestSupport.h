@@ -19,6 +19,7 @@
 #include "mapobjects/IMovingEntity.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/MapObjectServices.h"
+#include "support/KeptEcoSectorNotices.h"
 #include "support/KeptTable.h"
 #include "world/Alliances.h"
 #include "world/InfluMap.h"
@@ -157,4 +158,7 @@ protected:
     CKeptTable<SWorldServices> m_cKeptWorldServices{WorldServices()};
     CKeptTable<SPathingServices> m_cKeptPathingServices{PathingServices()};
     CKeptTable<SMapObjectServices> m_cKeptMapObjectServices{MapObjectServices()};
+    // The tiling this fixture builds on its own world, and where it is hung.
+    CKeptTable<ITiling*> m_cKeptTiling{g_pTiling};
+    CKeptEcoSectorNotices m_cNotices;
 };

@@ -34,6 +34,8 @@ void AIWorldTest::SetUpTestSuite()
     }();
     ASSERT_TRUE(s_bReady) << s_sError;
     s_pDir = &s_cDir;
+    // Before any fixture keeps the sector AI kinds or role kinds.
+    CHeadlessGame::Install();
 }
 
 void AIWorldTest::SetUp()

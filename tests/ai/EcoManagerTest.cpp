@@ -166,9 +166,12 @@ TEST_F(EcoManagerTest, AGrainFarmsAreaCountsFlatFreeGrassOnly)
 {
     CEcoManager& m = Manager();
     const int x = 37, y = 50;
-    // Ring 5 of flat grass at one height, minus a blocked element.
+    // The rings of the farm's record (the data the process read first) of
+    // flat grass at one height, minus a blocked element.
+    const int ring = m.GetWorkingAreaSize(BUILDING_GRAINFARM);
+    ASSERT_GT(ring, 0);
     int expected = 0;
-    for (int i = 0; i <= CSpiralOffsets::Last(5); ++i) {
+    for (int i = 0; i <= CSpiralOffsets::Last(ring); ++i) {
         const SSpiralOffset& o = CSpiralOffsets::m_sOffsets[static_cast<size_t>(i)];
         const int idx = g_cWorld.WorldIdx(x + o.dx, y + o.dy);
         g_cWorld.m_pLandscape->m_pData[idx].m_uLandscapeType = 16;

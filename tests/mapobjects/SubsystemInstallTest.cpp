@@ -8,13 +8,13 @@
 
 #include "baselib/ChunkTypes.h"
 #include "baselib/J6MapFile.h"
-#include "Pathing/IEcoSectorNotices.h"
 #include "main/GameRunHooks.h"
 #include "main/SaveGameParticipants.h"
 #include "mapobjects/EntityToDoListMgr.h"
 #include "mapobjects/MapObjectMgr.h"
 #include "mapobjects/MapObjectSubsystem.h"
 #include "mapwriter/MissionMapWriter.h"
+#include "support/KeptEcoSectorNotices.h"
 #include "world/ITiling.h"
 #include "world/WorldManager.h"
 #include "world/WorldSubsystem.h"
@@ -23,13 +23,8 @@ namespace {
 
 class SubsystemInstall : public ::testing::Test {
 protected:
-    SubsystemInstall()
-        : m_sHooks(GameRunHooks()), m_tParticipants(SaveGameParticipants()), m_pNotices(&EcoSectorNotices())
+    SubsystemInstall() : m_sHooks(GameRunHooks()), m_tParticipants(SaveGameParticipants())
     {
-        // Only the world and the map objects are installed: the tiling built
-        // here must not hand its eco-sectors to an economy an earlier test
-        // installed, which would keep them into the next test's game.
-        SetEcoSectorNotices(nullptr);
         GameRunHooks() = SGameRunHooks();
         SaveGameParticipants().clear();
         InstallWorldSubsystem();
@@ -43,12 +38,12 @@ protected:
         g_cWorld.Destruct();
         GameRunHooks() = m_sHooks;
         SaveGameParticipants() = m_tParticipants;
-        SetEcoSectorNotices(m_pNotices);
     }
 
     SGameRunHooks m_sHooks;
     SaveGameParticipantTable m_tParticipants;
-    IEcoSectorNotices* m_pNotices;
+    // Only the world and the map objects are installed here.
+    CKeptEcoSectorNotices m_cNotices;
 };
 
 } // namespace

@@ -22,9 +22,7 @@
 #include "gfx/GfxSubsystem.h"
 #include "main/IGfxManager.h"
 
-namespace {
-
-void InstallOnce()
+void CHeadlessGame::Install()
 {
     static const bool s_done = [] {
         InstallGameSubsystems(CHeadlessGame::Subsystems());
@@ -36,8 +34,6 @@ void InstallOnce()
     }();
     (void)s_done;
 }
-
-} // namespace
 
 bool CHeadlessGame::UseDataFolder(const std::string& folder, std::string* error)
 {
@@ -72,7 +68,7 @@ CHeadlessGame::CHeadlessGame(const std::string& map) : CHeadlessGame(map, std::v
 
 CHeadlessGame::CHeadlessGame(const std::string& map, const std::vector<int>& computers)
 {
-    InstallOnce();
+    Install();
     // Started as the program starts a game. The in-game state's part is
     // played here: its queue entry goes; the lockstep engine stays.
     const bool setUp = CGameStateHandler::StartGame(map.c_str()) == 1;
@@ -88,7 +84,7 @@ CHeadlessGame::CHeadlessGame(const std::string& map, const std::vector<int>& com
 
 CHeadlessGame::CHeadlessGame(const std::string& save, const CGameChunkGeneral& general)
 {
-    InstallOnce();
+    Install();
     delete g_pGameType;
     g_pGameType = new CGameType();
     CGameRun::FillGameType(save.c_str(), *g_pGameType, general);

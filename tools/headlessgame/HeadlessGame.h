@@ -40,6 +40,10 @@ public:
     // What the headless game installs: the program's set without drawing,
     // sound and menus.
     static SSubsystemSet Subsystems() { return SSubsystemSet::Headless(); }
+    // Installs that set once per process, as the first game does. A test
+    // that keeps a table and puts it back calls this first, so that what it
+    // keeps is the installed table and not the empty one before.
+    static void Install();
 
     // Makes the folder the data folder, writing the building data a game
     // cannot start without into its GameData when it is missing there, and
