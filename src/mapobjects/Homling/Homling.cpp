@@ -131,6 +131,13 @@ CHomling::CHomling(IJ6Chunk& chunk) : IMovingEntity(chunk)
     const int index = m_iJobListId != kPrivateList ? LOAD_UINT8(chunk) : 0;
     const int roleId = LOAD_UINT8(chunk);
     m_pRole = CHomlingMgr::LoadHomlingRole(chunk, roleId);
+    // A role finds its unit again by the id it keeps; one that names another
+    // entity would save as if its unit ran none of its lists.
+    if (m_pRole->m_uSelfId != 0 && m_pRole->m_uSelfId != m_uId) {
+        delete m_pRole;
+        m_pRole = nullptr;
+        throw CJ6InvalidMapException("homling role of another unit");
+    }
     // A private list is not restored, nor a list the race lacks or an index
     // past the list's end: those units start on their wait list. An index at
     // the end is a unit that ran through its list and waits for its next

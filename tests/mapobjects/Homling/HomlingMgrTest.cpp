@@ -414,6 +414,9 @@ TEST_F(HomlingChunkRefusalTest, DamagedChunksAreRefusedAndLeaveNoUnit)
         {"role id 24", roleAt - 1, 24, 1},
         {"a role of another class", roleAt, CTestSoldierRole::m_iClassID, 4},
         {"base role version 3", roleAt + 4, 3, 4},
+        // class id, version, six bytes, the elapsed word and the task place
+        // come before the unit id the role keeps.
+        {"a role keeping another entity's id", roleAt + 20, buildingId, 2},
         {"a head naming a building", tables + (1 * 61 + kSwordsman) * 4, buildingId, 4},
         {"a head on the wrong list", tables + (1 * 61 + kCarrier) * 4, 0, 4},
     };
@@ -421,6 +424,8 @@ TEST_F(HomlingChunkRefusalTest, DamagedChunksAreRefusedAndLeaveNoUnit)
         std::vector<uint8_t> bad = good;
         if (c.width == 4)
             ByteOrder::PutLE32(&bad[c.at], c.value);
+        else if (c.width == 2)
+            ByteOrder::PutLE16(&bad[c.at], static_cast<uint16_t>(c.value));
         else
             bad[c.at] = static_cast<uint8_t>(c.value);
         if (std::string(c.what) == "a head on the wrong list") {
