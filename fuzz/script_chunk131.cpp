@@ -1,14 +1,25 @@
 // Chunk 131 on arbitrary bytes: a clean load or CJ6InvalidMapException
-// that keeps nothing; after a clean load StartScript restores exactly the
-// parsed numbers.
+// that keeps nothing; after a clean load without a script StartScript runs
+// nothing, so the saved numbers leave the fresh state as it was.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "Script/CGameScriptManager.h"
 #include "Script/CLua.h"
 #include "baselib/J6MemChunk.h"
 #include "baselib/QWException.h"
 #include "support/SilenceStdout.h"
+
+namespace {
+
+double Value(CLua& lua, const SSavedVar& v)
+{
+    const bool save = v.name.compare(0, 5, "Vars.") == 0;
+    return save ? lua.GetTableNumber("Vars", v.name.c_str() + 5) : lua.GetTableNumber("_G", v.name.c_str());
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -25,17 +36,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
         return 0;
     }
-    // Without the stored script the numbers alone are restored.
-    manager.StartScript();
+    // Without the stored script nothing is run, the saved numbers included:
+    // every name they give keeps what the fresh state holds.
     CLua& lua = *manager.Lua();
-    if (manager.MapScript().empty()) {
-        for (const SSavedVar& v : manager.SavedVars()) {
-            const bool save = v.name.compare(0, 5, "Vars.") == 0;
-            const double got = save ? lua.GetTableNumber("Vars", v.name.c_str() + 5)
-                                    : lua.GetTableNumber("_G", v.name.c_str());
-            if (!(got == v.value || (got != got && v.value != v.value)))
+    const bool scriptless = manager.MapScript().empty();
+    std::vector<double> fresh;
+    if (scriptless)
+        for (const SSavedVar& v : manager.SavedVars())
+            fresh.push_back(Value(lua, v));
+    manager.StartScript();
+    if (scriptless)
+        for (size_t i = 0; i < fresh.size(); ++i) {
+            const double got = Value(lua, manager.SavedVars()[i]);
+            if (!(got == fresh[i] || (got != got && fresh[i] != fresh[i])))
                 __builtin_trap();
         }
-    }
     return 0;
 }
