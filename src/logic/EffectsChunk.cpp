@@ -158,6 +158,7 @@ void CEffects::Load(IJ6Chunk& chunk)
 {
     ResetRowWalk();
     m_aViewport.fill(0);
+    m_uDrawTick = 0;
     m_aMovingCounts.fill(0);
     try {
         chunk.LoadSignature(kSignatureStart);
