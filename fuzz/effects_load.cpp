@@ -12,6 +12,7 @@
 #include "logic/Effects.h"
 #include "logic_fuzz_world.h"
 #include "support/SilenceStdout.h"
+#include "world/WorldManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -33,6 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         pool.Load(chunk);
     } catch (const CJ6InvalidMapException&) {
     }
+    // Nothing moves into a square row that held nothing after the load but
+    // into the map's own: the other rows draw nothing and are left out.
+    const int mapRows = static_cast<int>((g_cWorld.Height() + 15) >> 4);
+    bool drawn[CEffects::kSquareRows] = {};
+    for (int r = 0; r < CEffects::kSquareRows; ++r) {
+        unsigned heads = 0;
+        for (int c = 0; c < CEffects::kSquareColumns; ++c)
+            heads |= pool.SquareHead(r, c);
+        drawn[r] = r < mapRows || heads != 0;
+    }
     for (uint32_t t = 1; t < 40; ++t) {
         game.m_uLogicTick = t * 50;
         for (unsigned i = t * 100; i < t * 100 + 100; ++i) {
@@ -46,9 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         pool.AddEffect(EFFECT_SMOKE01, 3, static_cast<int>(t), static_cast<int>(t), 0, 0, false);
         pool.Execute();
         pool.SetEffectsViewport(0, 0, 0, 0, 1023);
-        for (int row = 0; row < 1056; row += 1)
-            for (SGfxObjectInfo* e = pool.FirstEffect(row); e; e = pool.NextEffect()) {
-            }
+        for (int squareRow = 0; squareRow < CEffects::kSquareRows; ++squareRow) {
+            if (!drawn[squareRow])
+                continue;
+            for (int row = squareRow * 16; row < squareRow * 16 + 16; ++row)
+                for (SGfxObjectInfo* e = pool.FirstEffect(row); e; e = pool.NextEffect()) {
+                }
+        }
     }
     // The saved bytes go to one buffer that keeps its room between inputs.
     static std::vector<uint8_t> s_saved;

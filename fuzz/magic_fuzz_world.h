@@ -3,6 +3,7 @@
 // 64 x 64 grass world with a wheel and a pool, four players (Roman, Viking,
 // Maya, Zovi Vurud; 1 and 2 allied), the magic installed, and a unit of
 // each selection kind 2 to 7 for every player, put back after each input.
+#include <cstring>
 #include <vector>
 
 #include "logic/Logic.h"
@@ -50,8 +51,7 @@ inline void MagicFuzzReset()
         delete u;
     }
     units.clear();
-    for (int i = 0; i < 64 * 64; ++i)
-        g_cWorld.SetMapObjectId(i, 0);
+    std::memset(g_cWorld.m_pMapObjectIds->m_pData, 0, sizeof(*g_cWorld.m_pMapObjectIds->m_pData) * 64 * 64);
     for (int p = 1; p <= 4; ++p)
         for (int kind = 2; kind <= 7; ++kind)
             units.push_back(new CMagicFuzzUnit(p, kind, 8 + kind * 6, 8 + p * 10));

@@ -29,7 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CStatisticArchive& a = *s_pArchive;
     a.ReInit();
     a.SetSample(1, 4, 20, 9, 0x1234);
-    const std::vector<uint8_t> before = SavedBytes([&](IJ6Chunk& c) { a.Save(c); });
+    // What a fresh archive with that sample saves, taken once: every input
+    // starts from it.
+    static const std::vector<uint8_t> before = [] {
+        CStatisticArchive fresh;
+        fresh.SetSample(1, 4, 20, 9, 0x1234);
+        return SavedBytes([&](IJ6Chunk& c) { fresh.Save(c); });
+    }();
     CJ6MemChunk chunk;
     chunk.InitLoadData(data, static_cast<unsigned int>(size));
     bool loaded = false;

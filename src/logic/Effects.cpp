@@ -71,9 +71,12 @@ void CEffects::Init()
     std::memset(m_aHeads, 0, sizeof(m_aHeads));
     m_aSoundIds.fill(0);
     m_aMovingCounts.fill(0);
+    // The table reached once through the object: the checked builds test
+    // the object's type at every member access.
+    CEffect* records = m_aRecords.data();
     for (int i = kFreeHead; i < kRecords; ++i) {
-        m_aRecords[static_cast<size_t>(i)].m_uPrev = static_cast<uint16_t>(i - 1);
-        m_aRecords[static_cast<size_t>(i)].m_uNext = static_cast<uint16_t>(i + 1 < kRecords ? i + 1 : 0);
+        records[i].m_uPrev = static_cast<uint16_t>(i - 1);
+        records[i].m_uNext = static_cast<uint16_t>(i + 1 < kRecords ? i + 1 : 0);
     }
     m_uCursor = 0;
     m_uCleanUpTick = 0;

@@ -31,9 +31,12 @@ void CEffects::CleanUp()
     m_uCleanUpTick = now;
     unsigned int tail = kFreeHead;
     int free = 0;
-    m_aRecords[kFreeHead].m_uNext = 0;
+    // The table reached once through the object: the checked builds test
+    // the object's type at every member access.
+    CEffect* records = m_aRecords.data();
+    records[kFreeHead].m_uNext = 0;
     for (int i = kFirstEffect; i < kRecords; ++i) {
-        CEffect& e = m_aRecords[static_cast<size_t>(i)];
+        CEffect& e = records[i];
         const bool used = e.m_uVisualizer != 0;
         if (used && AgeAtDraw(e) < e.m_iDuration)
             continue;
@@ -41,7 +44,7 @@ void CEffects::CleanUp()
             UnlinkFromSquare(static_cast<unsigned int>(i));
         e = CEffect{};
         e.m_uPrev = static_cast<uint16_t>(tail);
-        m_aRecords[tail].m_uNext = static_cast<uint16_t>(i);
+        records[tail].m_uNext = static_cast<uint16_t>(i);
         tail = static_cast<unsigned int>(i);
         ++free;
     }
@@ -137,9 +140,10 @@ int CEffects::CheckLists() const
     const uint32_t free =
         WalkList(records, records[kFreeHead].m_uNext, kFreeHead, [](const CEffect& e) { return e.m_uVisualizer == 0; });
     uint32_t walked = free;
+    const uint16_t(*heads)[kSquareColumns] = m_aHeads;
     for (int32_t row = 0; row < kSquareRows; ++row)
         for (int32_t column = 0; column < kSquareColumns; ++column)
-            if (const uint32_t first = m_aHeads[row][column])
+            if (const uint32_t first = heads[row][column])
                 // A record lies in the square of its position, free or not;
                 // a position off the map lies in none.
                 walked += WalkList(records, first, 0, [row, column](const CEffect& e) {
@@ -154,6 +158,7 @@ void CEffects::Load(IJ6Chunk& chunk)
 {
     ResetRowWalk();
     m_aViewport.fill(0);
+    m_uDrawTick = 0;
     m_aMovingCounts.fill(0);
     try {
         chunk.LoadSignature(kSignatureStart);
@@ -173,8 +178,9 @@ void CEffects::Load(IJ6Chunk& chunk)
                 e.Read(reinterpret_cast<const uint8_t*>(&e));
         }
         chunk.LoadSignature(kSignatureEnd);
+        CEffect* records = m_aRecords.data();
         for (int i = 0; i < kRecords; ++i) {
-            CEffect& e = m_aRecords[static_cast<size_t>(i)];
+            CEffect& e = records[i];
             // The saved visualiser slot is an address of the saving process.
             std::memset(e.m_aVisualizerSlot, 0, sizeof e.m_aVisualizerSlot);
             if (i < kFirstEffect)

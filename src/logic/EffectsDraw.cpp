@@ -22,10 +22,14 @@ void CEffects::BuildRowLists(int squareRow)
         return;
     const int first = std::max(0, (m_aViewport[0] >> 4) - 1);
     const int last = std::min(kSquareColumns - 1, (m_aViewport[4] >> 4) + 1);
+    // The table and the row of heads reached once through the object: the
+    // checked builds test the object's type at every member access.
+    CEffect* records = m_aRecords.data();
+    const uint16_t* heads = m_aHeads[squareRow];
     for (int column = first; column <= last; ++column) {
-        unsigned int index = m_aHeads[squareRow][column];
+        unsigned int index = heads[column];
         while (index) {
-            CEffect& e = m_aRecords[index];
+            CEffect& e = records[index];
             const unsigned int next = e.m_uNext;
             const int age = AgeAtDraw(e);
             if (age >= 0) {

@@ -42,15 +42,17 @@ void CFutureEvents::LinkFreeFrom(int first)
         m_aRecords[kFreeHead].m_uNext = 0;
         return;
     }
-    m_aRecords[kFreeHead].m_uNext = static_cast<uint16_t>(first);
     // A load of a compact chunk links thousands of records: no test per
-    // record for the ends.
+    // record for the ends, and the table reached once through the object
+    // (the checked builds test the object's type at every member access).
+    SFutureEvent* records = m_aRecords.data();
+    records[kFreeHead].m_uNext = static_cast<uint16_t>(first);
     for (int i = first; i < kRecords; ++i) {
-        m_aRecords[static_cast<size_t>(i)].m_uPrev = static_cast<uint16_t>(i - 1);
-        m_aRecords[static_cast<size_t>(i)].m_uNext = static_cast<uint16_t>(i + 1);
+        records[i].m_uPrev = static_cast<uint16_t>(i - 1);
+        records[i].m_uNext = static_cast<uint16_t>(i + 1);
     }
-    m_aRecords[static_cast<size_t>(first)].m_uPrev = static_cast<uint16_t>(kFreeHead);
-    m_aRecords[kRecords - 1].m_uNext = 0;
+    records[first].m_uPrev = static_cast<uint16_t>(kFreeHead);
+    records[kRecords - 1].m_uNext = 0;
 }
 
 void CFutureEvents::AddFutureEventToList(unsigned int head, unsigned int index)

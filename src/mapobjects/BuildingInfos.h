@@ -104,7 +104,10 @@ struct SBuildingInfos : SBuildingInfosFixed {
     // Zero fields and empty vectors; the vectors keep their storage.
     void Clear()
     {
-        static_cast<SBuildingInfosFixed&>(*this) = SBuildingInfosFixed();
+        // Copied from one empty record: a fresh one built per call cost
+        // the most of a clear in the checked builds.
+        static const SBuildingInfosFixed s_cEmpty{};
+        static_cast<SBuildingInfosFixed&>(*this) = s_cEmpty;
         for (std::vector<uint32_t>* v : {&m_vBuildingRows, &m_vLevelRows, &m_vBlockRows, &m_vObjectRows,
                                          &m_vWaterRowsA, &m_vWaterRowsB, &m_vWaterRows, &m_vWaterRowsC})
             v->clear();

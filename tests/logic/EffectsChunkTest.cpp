@@ -62,6 +62,22 @@ TEST_F(EffectsChunkTest, SaveLoadSaveIsByteIdentical)
     EXPECT_EQ(loaded.NumberOfMovingEffects(EFFECT_DUCKFE), 1);
 }
 
+// A pool that was drawn late and then loads a chunk holds the chunk as a
+// fresh pool would: the draw tick of the old pool is no age of the loaded
+// effects, so nothing is swept or cleaned up by it.
+TEST_F(EffectsChunkTest, ALoadClearsTheDrawTick)
+{
+    CEffects pool;
+    Fill(pool);
+    const std::vector<uint8_t> first = Saved(pool);
+    CEffects drawn;
+    SetTick(500);
+    drawn.SetEffectsViewport(0, 0, 0, 0, 1023);
+    Load(drawn, first);
+    EXPECT_EQ(drawn.DrawTick(), 0u);
+    EXPECT_EQ(Saved(drawn), first);
+}
+
 // A pool of effects, missiles, spore clouds, standing animals and moving
 // effects, part of it expired, as the savers of an earlier build wrote it:
 // the bytes are pinned, and loading them saves them again unchanged.
