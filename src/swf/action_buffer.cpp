@@ -101,6 +101,16 @@ void action_buffer::execute(as_environment* env) const
         env->drop(env->stack_size() - base);
 }
 
+const vx_string& action_buffer::invalid_entry()
+{
+    static const vx_string s_invalid = [] {
+        vx_string text("<invalid>");
+        text.get_hashi();
+        return text;
+    }();
+    return s_invalid;
+}
+
 void action_buffer::process_decl_dict(int pc, int next_pc) const
 {
     code_block& block = *m_block;
@@ -118,16 +128,21 @@ void action_buffer::process_decl_dict(int pc, int next_pc) const
         return;
     block.m_decl_dict_pc = pc;
     const int count = ByteOrder::GetLE16(code + pc + 3);
-    block.m_dictionary.resize(count);
+    block.m_dictionary_size = count;
+    block.m_dictionary.resize(0);
     int i = pc + 5;
     for (int k = 0; k < count; ++k) {
         const void* zero = i < end ? std::memchr(code + i, 0, static_cast<size_t>(end - i)) : nullptr;
         if (!zero) {
+            // Entries k on read as the shared "<invalid>" (get_dictionary).
             log_error("error: action buffer dict length exceeded\n");
-            for (; k < count; ++k)
-                block.m_dictionary[k] = "<invalid>";
             return;
         }
+        // Each string takes at least its terminator: no more than the
+        // record holds are ever stored.
+        if (k == 0)
+            block.m_dictionary.reserve(count < end - i ? count : end - i);
+        block.m_dictionary.resize(k + 1);
         const int length = static_cast<int>(static_cast<const uint8_t*>(zero) - (code + i));
         block.m_dictionary[k] = vx_string(reinterpret_cast<const char*>(code + i), length);
         block.m_dictionary[k].get_hashi();

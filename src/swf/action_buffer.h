@@ -47,9 +47,13 @@ public:
     // record ends at next_pc; a block takes the first pool only.
     void process_decl_dict(int pc, int next_pc) const;
     int get_decl_dict_position() const { return m_block->m_decl_dict_pc; }
-    int get_dictionary_size() const { return m_block->m_dictionary.size(); }
-    // A pool string; the block keeps it while the block lives.
-    const vx_string& get_dictionary(int index) const { return m_block->m_dictionary[index]; }
+    int get_dictionary_size() const { return m_block->m_dictionary_size; }
+    // A pool string; the block keeps it while the block lives (an entry
+    // the record ran out before is the one shared "<invalid>").
+    const vx_string& get_dictionary(int index) const
+    {
+        return index < m_block->m_dictionary.size() ? m_block->m_dictionary[index] : invalid_entry();
+    }
 
     int get_length() const { return m_block->m_code.size(); }
     const uint8_t* get_code() const { return m_block->m_code.bytes(); }
@@ -73,7 +77,10 @@ private:
     struct code_block {
         membuf m_code;
         int m_ref_count = 1;
+        // The strings read; entries up to m_dictionary_size past them are
+        // "<invalid>", held once for every pool instead of once per entry.
         array<vx_string> m_dictionary;
+        int m_dictionary_size = 0;
         int m_decl_dict_pc = -1;  // the record the pool came from
 
         static void* operator new(std::size_t size) { return swf_alloc_checked(size); }
@@ -81,6 +88,7 @@ private:
     };
 
     void release();
+    static const vx_string& invalid_entry();
 
     code_block* m_block;
     int m_first_action_offset = 0;

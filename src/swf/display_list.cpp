@@ -125,6 +125,7 @@ void display_list::add_display_object(character* ch, int depth, bool replace_if_
     index = lower_bound(depth);
     m_display_object_array.insert(index, keep);
     m_named_stale = true;
+    m_snapshot_stale = true;
     index_name(ch);
     ch->execute_frame_tags(0, false);
     if (ch->has_keypress_event()) {
@@ -234,6 +235,7 @@ void display_list::remove(int index)
     if (now >= 0)
         m_display_object_array.remove(now);
     m_named_stale = true;
+    m_snapshot_stale = true;
 }
 
 void display_list::clear()
@@ -276,6 +278,7 @@ void display_list::change_character_depth(character* ch, int depth)
     ch->set_depth(depth);
     m_display_object_array.insert(lower_bound(depth), keep);
     m_named_stale = true;
+    m_snapshot_stale = true;
 }
 
 void display_list::swap_characters(character* a, character* b)
@@ -290,6 +293,7 @@ void display_list::swap_characters(character* a, character* b)
     m_display_object_array[ia] = m_display_object_array[ib];
     m_display_object_array[ib] = keep;
     m_named_stale = true;
+    m_snapshot_stale = true;
 }
 
 character* display_list::get_character_at_depth(int depth) const
@@ -334,7 +338,12 @@ int display_list::get_highest_depth() const
 
 void display_list::advance(float delta)
 {
-    m_advance_list = m_display_object_array;
+    // The snapshot is taken again only when the list changed since: an
+    // unchanged list leaves it as the copy would make it.
+    if (m_snapshot_stale) {
+        m_advance_list = m_display_object_array;
+        m_snapshot_stale = false;
+    }
     for (int i = 0; i < m_advance_list.size(); ++i) {
         // A script may empty the snapshot of a list it clears: hold the child.
         smart_ptr<character> ch(m_advance_list[i]);

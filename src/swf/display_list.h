@@ -68,6 +68,7 @@ private:
 
     array<smart_ptr<character>> m_display_object_array;
     array<smart_ptr<character>> m_advance_list;  // snapshot of the last advance
+    bool m_snapshot_stale = true;                 // the list changed since the snapshot
     stringi_hash<character*> m_name_index;
     // The children by the hash of their exact name, in depth order within a
     // hash; valid while not stale.

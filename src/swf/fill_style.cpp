@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "swf/image.h"
 #include "swf/movie_definition.h"
@@ -204,17 +205,20 @@ bitmap_info* fill_style::create_gradient_bitmap() const
         return nullptr;
     if (m_type != LINEAR_GRADIENT && m_type != RADIAL_GRADIENT)
         return nullptr;
-    // Every pixel takes one of 256 ratios: each is sampled once.
-    rgba palette[256];
-    for (int r = 0; r < 256; ++r)
-        palette[r] = sample_gradient(r);
+    // Every pixel takes one of 256 ratios: each is sampled once, as the
+    // four bytes of a pixel, and pixels are copied from there.
+    uint8_t palette[256][4];
+    for (int r = 0; r < 256; ++r) {
+        const rgba c = sample_gradient(r);
+        palette[r][0] = c.m_r;
+        palette[r][1] = c.m_g;
+        palette[r][2] = c.m_b;
+        palette[r][3] = c.m_a;
+    }
     image_rgba* image = nullptr;
     if (m_type == LINEAR_GRADIENT) {
         image = create_rgba(256, 1);
-        for (int x = 0; x < 256; ++x) {
-            const rgba& c = palette[x];
-            image->set_pixel(x, 0, c.m_r, c.m_g, c.m_b, c.m_a);
-        }
+        std::memcpy(image->m_data, palette, sizeof palette);
     } else {
         // The ratio of each pixel: its distance from the centre, the same
         // for every radial gradient.
@@ -236,10 +240,10 @@ bitmap_info* fill_style::create_gradient_bitmap() const
         }();
         image = create_rgba(64, 64);
         for (int y = 0; y < 64; ++y) {
-            for (int x = 0; x < 64; ++x) {
-                const rgba& c = palette[s_ratios[static_cast<size_t>(y * 64 + x)]];
-                image->set_pixel(x, y, c.m_r, c.m_g, c.m_b, c.m_a);
-            }
+            uint8_t* row = image->m_data + static_cast<size_t>(y) * static_cast<size_t>(image->m_pitch);
+            const uint8_t* ratio = s_ratios.data() + static_cast<size_t>(y * 64);
+            for (int x = 0; x < 64; ++x)
+                std::memcpy(row + 4 * x, palette[ratio[x]], 4);
         }
     }
     bitmap_info* bitmap = render::create_bitmap_info_rgba(image);

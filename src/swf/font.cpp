@@ -1,5 +1,7 @@
 #include "swf/font.h"
 
+#include <algorithm>
+
 #include "swf/bitmap_glyph_provider.h"
 #include "swf/glyph_provider.h"
 #include "swf/movie_definition.h"
@@ -76,13 +78,30 @@ void font::read_font(stream* in, movie_definition_sub* def)
     m_glyphs.resize(count);
     if (def->get_create_font_shapes() != 0 || count < 1)
         return;
+    // A glyph's data runs up to the next larger offset of the table, the
+    // last glyph's to the tag end: a damaged table of offsets into each
+    // other's data cannot make every glyph read the rest of the tag.
+    // Glyphs at one offset read the same data and share its shape.
+    array<int> starts(offsets);
+    std::sort(starts.begin(), starts.end());
+    const int distinct = static_cast<int>(std::unique(starts.begin(), starts.end()) - starts.begin());
+    array<shape_character_def*> shapes(distinct);  // null until read
     for (int i = 0; i < count; ++i) {
         if (offsets[i] >= end - base)
             continue;
+        const int k = static_cast<int>(std::lower_bound(starts.begin(), starts.begin() + distinct, offsets[i]) -
+                                       starts.begin());
+        if (shapes[k]) {
+            m_glyphs[i] = shapes[k];
+            continue;
+        }
+        const int stop = k + 1 < distinct && starts[k + 1] < end - base ? base + starts[k + 1] : end;
         in->set_position(base + offsets[i]);
-        shape_character_def* shape = new (swf::MEMHINT_DEFAULT) shape_character_def(get_player());
-        m_glyphs[i] = shape;
-        shape->read(in, 2, false, def);
+        in->open_region(stop);
+        shapes[k] = new (swf::MEMHINT_DEFAULT) shape_character_def(get_player());
+        m_glyphs[i] = shapes[k];
+        shapes[k]->read(in, 2, false, def);
+        in->close_region();
     }
 }
 

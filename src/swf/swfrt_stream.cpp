@@ -249,6 +249,19 @@ void stream::close_tag()
     m_unused_bits = 0;
 }
 
+void stream::open_region(int end)
+{
+    if (m_tag_stack.size() > 0 && end > m_tag_stack.back())
+        end = m_tag_stack.back();
+    m_tag_stack.push_back(end);
+}
+
+void stream::close_region()
+{
+    if (m_tag_stack.size() > 0)
+        m_tag_stack.pop_back();
+}
+
 int stream::get_tag_end_position()
 {
     if (m_tag_stack.size() == 0)

@@ -50,6 +50,11 @@ public:
     int open_tag();
     // Pops the innermost tag and seeks to its end, whatever its reader did.
     void close_tag();
+    // Narrows the stream to end, never past the innermost open tag, as a tag
+    // of its own without a header (one glyph of a font's table); close_region
+    // takes the limit back and leaves the position where the reader left it.
+    void open_region(int end);
+    void close_region();
     // End of the innermost open tag (the current position when none is open).
     int get_tag_end_position();
     int get_open_tag_count() const { return m_tag_stack.size(); }

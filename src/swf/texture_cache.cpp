@@ -207,29 +207,48 @@ bool texture_cache::verify_integrity(const region* r) const
 
 bool texture_cache::verify_integrity() const
 {
-    // How many regions cover each block: on the stack for caches of up to
-    // k_local_blocks blocks, so that a check after every change of a cache
+    // One bit per block, each row of the grid in whole words: a region costs
+    // a few word operations per row instead of one per block, and a block
+    // covered twice shows at once. On the stack for grids of up to
+    // k_local_words words, so that a check after every change of a cache
     // allocates nothing.
-    constexpr int k_local_blocks = 1024;
-    int local[k_local_blocks];
-    array<int> large;
-    const int blocks = m_regions.size();
-    int* cover = local;
-    if (blocks > k_local_blocks) {
-        large.resize(blocks);
+    const int grid = get_grid_width();
+    const int rows = get_grid_height();
+    const int row_words = (grid + 63) / 64;
+    const int words = row_words * rows;
+    constexpr int k_local_words = 256;
+    uint64_t local[k_local_words];
+    array<uint64_t> large;
+    uint64_t* cover = local;
+    if (words > k_local_words) {
+        large.resize(words);
         cover = &large[0];
     }
-    for (int i = 0; i < blocks; ++i)
-        cover[i] = 0;
-    const int grid = get_grid_width();
+    std::memset(cover, 0, sizeof(uint64_t) * static_cast<size_t>(words));
     auto mark = [&](const region* r) {
         if (!verify_integrity(r))
             return false;
         const int index = get_region_index(r);
-        for (int y = 0; y < r->m_height; ++y)
-            for (int x = 0; x < r->m_width; ++x)
-                ++cover[index + y * grid + x];
-        return true;
+        const int column = index % grid;
+        const int row = index / grid;
+        uint64_t twice = 0;
+        for (int y = row; y < row + r->m_height; ++y) {
+            uint64_t* line = cover + static_cast<size_t>(y) * row_words;
+            int x = column;
+            int left = r->m_width;
+            while (left > 0) {
+                const int bit = x % 64;
+                const int count = left < 64 - bit ? left : 64 - bit;
+                // count is 1 to 64: the shift stays below the width.
+                const uint64_t mask = ((~uint64_t{0} >> (64 - count)) << bit);
+                uint64_t& word = line[x / 64];
+                twice |= word & mask;
+                word |= mask;
+                x += count;
+                left -= count;
+            }
+        }
+        return twice == 0;
     };
     for (const region* r : m_available)
         if (!mark(r))
@@ -237,10 +256,16 @@ bool texture_cache::verify_integrity() const
     for (const auto& entry : m_used)
         if (!mark(entry.second))
             return false;
-    for (int i = 0; i < blocks; ++i)
-        if (cover[i] != 1)
-            return false;
-    return true;
+    // The blocks past the grid's width in a row's last word count as covered.
+    const uint64_t past = grid % 64 ? ~uint64_t{0} << (grid % 64) : 0;
+    uint64_t missing = 0;
+    for (int y = 0; y < rows; ++y) {
+        const uint64_t* line = cover + static_cast<size_t>(y) * row_words;
+        for (int k = 0; k < row_words - 1; ++k)
+            missing |= ~line[k];
+        missing |= ~(line[row_words - 1] | past);
+    }
+    return missing == 0;
 }
 
 } // namespace swfrt

@@ -40,6 +40,17 @@ TEST(Avm1Buffers, PoolStringsMissingFromTheRecordReadInvalid)
     f.host.ClearLog();
     f.run_bytes(Avm1Raw("raw 0x88 02 00 61 00 62"));
     EXPECT_EQ(f.log(), "error: action buffer dict length exceeded\n");
+    // The largest count over one string: every entry past it reads invalid.
+    f.env().drop(f.env().stack_size());
+    f.host.ClearLog();
+    swfrt::action_buffer& code = f.buffer_of(Avm1("raw 0x88 FF FF 61 00\npush_data c:0 c:1 c:255 cc:65534"));
+    code.execute(&f.env(), 0, code.get_length(), nullptr, {}, false);
+    EXPECT_EQ(f.stack(), "\"a\" \"<invalid>\" \"<invalid>\" \"<invalid>\"");
+    EXPECT_EQ(f.log(), "error: action buffer dict length exceeded\n");
+    ASSERT_EQ(code.get_dictionary_size(), 65535);
+    EXPECT_STREQ(code.get_dictionary(0).c_str(), "a");
+    EXPECT_STREQ(code.get_dictionary(65534).c_str(), "<invalid>");
+    f.env().drop(f.env().stack_size());
 }
 
 const char* parsed(swfrt::sprite_instance* clip, const char* name, const char* format, ...)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "swf/movie_def_impl.h"
+#include "swf/shape_character_def.h"
 #include "swf/swfrt_stream.h"
 #include "swfwriter/SwfFonts.h"
 #include "text_world.h"
@@ -253,6 +254,63 @@ TEST(Font, CopyTakesNameAndStyleOnly)
     EXPECT_EQ(copy->get_kerning_count(), 0);
     glyph g;
     EXPECT_FALSE(copy->get_glyph(&g, 'A', 16));
+}
+
+int EdgeCount(const swfrt::shape_character_def* shape)
+{
+    int edges = 0;
+    for (const swfrt::path& p : shape->get_paths())
+        edges += p.m_edges.size();
+    return edges;
+}
+
+// A DefineFont glyph's outline ends where the next larger offset of the
+// table begins (the last at the tag end), and glyphs at one offset share
+// one outline: a damaged table cannot make each glyph read the rest of
+// the tag.
+TEST(Font, DefineFontGlyphsEndAtTheNextGlyph)
+{
+    const SwfBytes outline = SwfFonts::GlyphRect(0, 100, -100, 0);
+    int whole = 0;
+    {
+        text_world w(false, false);
+        font* f = Load(w, {SwfFonts::DefineFont(1, {outline})});
+        ASSERT_NE(f, nullptr);
+        ASSERT_NE(f->get_glyph_by_index(0), nullptr);
+        whole = EdgeCount(f->get_glyph_by_index(0));
+        ASSERT_GT(whole, 1);
+    }
+    // Offsets from the outline's start; the table's size is the first
+    // offset, so the outline follows the table.
+    const int half = static_cast<int>(outline.size() / 2);
+    struct row {
+        std::vector<int> offsets;  // the first is 0
+        bool first_whole;          // glyph 0 has all the outline's edges
+        int shares_first;          // the glyph sharing glyph 0's outline, or -1
+    } rows[] = {{{0, 0}, true, 1}, {{0, half}, false, -1}, {{0, half, 0}, false, 2}};
+    for (const row& r : rows) {
+        const int table = 2 * static_cast<int>(r.offsets.size());
+        SwfBytes body = {1, 0};
+        for (int offset : r.offsets) {
+            body.push_back(static_cast<uint8_t>(table + offset));
+            body.push_back(static_cast<uint8_t>((table + offset) >> 8));
+        }
+        body.insert(body.end(), outline.begin(), outline.end());
+        text_world w(false, false);
+        font* f = Load(w, {SwfTag(10, body, true)});
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->get_glyph_count(), static_cast<int>(r.offsets.size()));
+        const swfrt::shape_character_def* first = f->get_glyph_by_index(0);
+        ASSERT_NE(first, nullptr);
+        for (int i = 1; i < f->get_glyph_count(); ++i) {
+            ASSERT_NE(f->get_glyph_by_index(i), nullptr);
+            EXPECT_EQ(f->get_glyph_by_index(i) == first, i == r.shares_first) << i;
+        }
+        if (r.first_whole)
+            EXPECT_EQ(EdgeCount(first), whole);
+        else
+            EXPECT_LT(EdgeCount(first), whole) << "cut where the next glyph begins";
+    }
 }
 
 // Every cut of a font tag loads or is refused without reading past it.

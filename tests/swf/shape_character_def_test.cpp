@@ -228,6 +228,16 @@ TEST(FillStyles, GradientSampling)
     ASSERT_EQ(radial.size(), 64u * 64 * 4);
     EXPECT_EQ(radial[2], 255);  // a corner: the last colour
     EXPECT_EQ(radial[0], 0);
+    // Along the middle row: the centre near the first colour, the left edge
+    // at the last, every pixel opaque.
+    const size_t centre = 4 * (31 * 64 + 31);
+    EXPECT_GE(radial[centre], 245);
+    EXPECT_LE(radial[centre + 2], 10);
+    const size_t edge = 4 * (31 * 64);
+    EXPECT_EQ(radial[edge], 0);
+    EXPECT_EQ(radial[edge + 2], 255);
+    for (size_t p = 3; p < radial.size(); p += 4)
+        ASSERT_EQ(radial[p], 255) << p / 4;
 }
 
 TEST(FillStyles, ApplyByKind)

@@ -150,4 +150,28 @@ TEST(Stream, NestedTagEndsAreClampedToTheirParent)
     EXPECT_EQ(f.in->get_position(), 12);
 }
 
+// A region narrows the open tag without a header and never widens it;
+// closing it keeps the position and gives the tag's end back.
+TEST(Stream, RegionsNarrowTheOpenTag)
+{
+    struct row {
+        int region_end;
+        int seen_end;
+    } rows[] = {{5, 5}, {8, 8}, {20, 8}};
+    for (const row& r : rows) {
+        // Tag 1 of length 6 at 0: its body is bytes 2 to 7.
+        stream_fixture f({0x46, 0x00, 1, 2, 3, 4, 5, 6, 7, 8});
+        EXPECT_EQ(f.in->open_tag(), 1);
+        f.in->open_region(r.region_end);
+        EXPECT_EQ(f.in->get_open_tag_count(), 2);
+        EXPECT_EQ(f.in->get_tag_end_position(), r.seen_end) << r.region_end;
+        EXPECT_EQ(f.in->read_u8(), 1);
+        f.in->close_region();
+        EXPECT_EQ(f.in->get_position(), 3);
+        EXPECT_EQ(f.in->get_tag_end_position(), 8);
+        f.in->close_tag();
+        EXPECT_EQ(f.in->get_position(), 8);
+    }
+}
+
 } // namespace

@@ -73,6 +73,39 @@ TEST(TextureCache, SplitOfTheFirstGlyph)
     EXPECT_TRUE(cache.verify_integrity());
 }
 
+// The consistency check finds a block no region covers and a block two
+// regions cover, on grids of one and of several words per row and on one
+// too large for the check's room on the stack.
+TEST(TextureCache, IntegrityFindsGapsAndOverlaps)
+{
+    recording_handler_scope scope;
+    enum fault { none, taken_not_filed, filed_twice };
+    struct row {
+        int width, height;  // pixels
+        int take_w, take_h; // pixels of the region taken
+        fault made;
+        bool whole;
+    } rows[] = {
+        {64, 64, 16, 16, none, true},           {64, 64, 16, 16, taken_not_filed, false},
+        {64, 64, 16, 16, filed_twice, false},   {2048, 64, 80 * 16, 32, none, true},
+        {2048, 64, 80 * 16, 32, taken_not_filed, false}, {2048, 64, 80 * 16, 32, filed_twice, false},
+        {1040, 48, 65 * 16, 16, taken_not_filed, false}, {1040, 48, 65 * 16, 16, none, true},
+        {4096, 4096, 16, 16, none, true},       {4096, 4096, 16, 16, taken_not_filed, false},
+        {4096, 4096, 70 * 16, 16, filed_twice, false},
+    };
+    for (const row& c : rows) {
+        texture_cache cache(c.width, c.height, 1);
+        EXPECT_TRUE(cache.verify_integrity()) << c.width << "x" << c.height;
+        region* r = cache.find_available_region(c.take_w, c.take_h);
+        ASSERT_NE(r, nullptr);
+        if (c.made != taken_not_filed)
+            cache.add_used_region(texture_cache::key(&cache, 1, 0), r);
+        if (c.made == filed_twice)
+            cache.add_used_region(texture_cache::key(&cache, 2, 0), r);
+        EXPECT_EQ(cache.verify_integrity(), c.whole) << c.width << "x" << c.height << " fault " << c.made;
+    }
+}
+
 TEST(TextureCache, BestFitTakesTheNarrowerRegion)
 {
     recording_handler_scope scope;
