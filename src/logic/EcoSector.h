@@ -4,6 +4,7 @@
 // entities (flag 0x40 marks members), request queues per good, storage
 // registrations, counters, the player's orders and wishes for the area, and
 // the area's supply and transport priorities. Persistent class 66.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -74,6 +75,11 @@ public:
     ~CEcoSector() override;
     CEcoSector(const CEcoSector&) = delete;
     CEcoSector& operator=(const CEcoSector&) = delete;
+
+    // Sector records come from a pool of their own size: a record is larger
+    // than the system heap's quick sizes, and a game load builds hundreds.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p) noexcept;
 
     uint32_t ClassID() const override { return m_iClassID; }
     void Store(IJ6Chunk& chunk) override;
