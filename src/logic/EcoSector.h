@@ -13,6 +13,7 @@
 #include "logic/BuildingSupplyPriority.h"
 #include "logic/EconomyTypes.h"
 #include "logic/GoodTransportPriority.h"
+#include "logic/RequestQueues.h"
 #include "mapobjects/PileTypes.h"
 
 class CChunkFieldReader;
@@ -228,9 +229,7 @@ public:
     uint16_t m_aHomlingCount[kHomlingTypes] = {};
     uint16_t m_aIdleHead[kHomlingTypes] = {};
     uint16_t m_aOfferHead[kGoods] = {};
-    // Front first; a vector, as most queues stay empty and an empty vector
-    // holds no memory.
-    std::vector<uint16_t> m_aRequests[kGoods];
+    CRequestQueues m_cRequests;
     std::vector<std::vector<uint16_t>> m_vFullStoragePiles;
     std::vector<SECO_FREE_STORAGE_PILE_REG> m_vFreeStoragePiles;
     std::vector<SECO_GOOD_STORAGE_PILE_REG> m_vGoodStoragePiles;
