@@ -172,7 +172,20 @@ void CEcoSector::operator delete(void* p) noexcept
 }
 
 CEcoSector::CEcoSector(int player, int id)
-    : m_cSupplyPriority(RaceOfPlayer(player)), m_cTransportPriority(static_cast<unsigned char>(RaceOfPlayer(player)))
+    : m_aHomlingCount{},
+      m_aIdleHead{},
+      m_aOfferHead{},
+      m_aDeliveries{},
+      m_cSupplyPriority(RaceOfPlayer(player)),
+      m_cTransportPriority(static_cast<unsigned char>(RaceOfPlayer(player))),
+      m_aSpecialistWishes{},
+      m_aSpecialistsToTool{},
+      m_aWorkerWishes{},
+      m_aWorkersToTool{},
+      m_aGoodsOnPiles{},
+      m_aGoodsCarried{},
+      m_aSoldierOrders{},
+      m_aSoldiersInRecruitment{}
 {
     const int race = RaceOfPlayer(player);
     m_uPlayer = static_cast<uint8_t>(player);

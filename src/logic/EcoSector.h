@@ -226,25 +226,28 @@ public:
     int8_t m_iExtraCarrierReserve = 0;
     uint16_t m_uCarrierReserve = 5;
     uint16_t m_uCarriersOnOrder = 0;
-    uint16_t m_aHomlingCount[kHomlingTypes] = {};
-    uint16_t m_aIdleHead[kHomlingTypes] = {};
-    uint16_t m_aOfferHead[kGoods] = {};
+    // The fixed arrays are zeroed by the constructor of a new sector only:
+    // the load constructor reads every element, and zeroing them first cost
+    // the load as much as reading them.
+    uint16_t m_aHomlingCount[kHomlingTypes];
+    uint16_t m_aIdleHead[kHomlingTypes];
+    uint16_t m_aOfferHead[kGoods];
     CRequestQueues m_cRequests;
     std::vector<std::vector<uint16_t>> m_vFullStoragePiles;
     std::vector<SECO_FREE_STORAGE_PILE_REG> m_vFreeStoragePiles;
     std::vector<SECO_GOOD_STORAGE_PILE_REG> m_vGoodStoragePiles;
     std::vector<SECO_STORAGE_GOOD_REG> m_vGoodStorages;
-    uint16_t m_aDeliveries[kDeliveryTypes] = {};
+    uint16_t m_aDeliveries[kDeliveryTypes];
     CBuildingSupplyPriority m_cSupplyPriority;
     CGoodTransportPriority m_cTransportPriority;
-    int8_t m_aSpecialistWishes[kSpecialistSlots] = {};
-    int8_t m_aSpecialistsToTool[kSpecialistSlots] = {};
-    int8_t m_aWorkerWishes[kWorkerSlots] = {};
-    int8_t m_aWorkersToTool[kWorkerSlots] = {};
-    uint16_t m_aGoodsOnPiles[kGoods] = {};
-    uint16_t m_aGoodsCarried[kGoods] = {};
-    int8_t m_aSoldierOrders[kSoldierSlots] = {};
-    int8_t m_aSoldiersInRecruitment[kSoldierSlots] = {};
+    int8_t m_aSpecialistWishes[kSpecialistSlots];
+    int8_t m_aSpecialistsToTool[kSpecialistSlots];
+    int8_t m_aWorkerWishes[kWorkerSlots];
+    int8_t m_aWorkersToTool[kWorkerSlots];
+    uint16_t m_aGoodsOnPiles[kGoods];
+    uint16_t m_aGoodsCarried[kGoods];
+    int8_t m_aSoldierOrders[kSoldierSlots];
+    int8_t m_aSoldiersInRecruitment[kSoldierSlots];
     SmithList m_vToolOrders;
     SmithList m_vToolGoods;
     uint8_t m_uWeaponAutoProduction = 0;

@@ -8,14 +8,23 @@ void CRequestQueues::Shift(int good, int64_t delta)
         m_aEnd[g] = static_cast<uint32_t>(m_aEnd[g] + delta);
 }
 
+void CRequestQueues::StartEnds()
+{
+    std::fill(std::begin(m_aEnd), std::end(m_aEnd), 0u);
+}
+
 void CRequestQueues::Push(int good, uint16_t id)
 {
+    if (m_vIds.empty())
+        StartEnds();
     m_vIds.insert(m_vIds.begin() + m_aEnd[good], id);
     Shift(good, 1);
 }
 
 void CRequestQueues::Clear(int good)
 {
+    if (m_vIds.empty())
+        return;
     const uint32_t begin = Begin(good);
     const uint32_t n = m_aEnd[good] - begin;
     if (n == 0)
@@ -27,11 +36,12 @@ void CRequestQueues::Clear(int good)
 void CRequestQueues::ClearAll()
 {
     m_vIds.clear();
-    std::fill(std::begin(m_aEnd), std::end(m_aEnd), 0u);
 }
 
 size_t CRequestQueues::Remove(uint16_t id)
 {
+    if (m_vIds.empty())
+        return 0;
     size_t kept = 0;
     uint32_t read = 0;
     for (int g = 0; g < kGoods; ++g) {
@@ -47,6 +57,8 @@ size_t CRequestQueues::Remove(uint16_t id)
 
 uint16_t* CRequestQueues::Append(int good, size_t n)
 {
+    if (m_vIds.empty())
+        StartEnds();
     const size_t at = m_vIds.size();
     m_vIds.resize(at + n);
     Shift(good, static_cast<int64_t>(n));

@@ -15,13 +15,19 @@ class CRequestQueues {
 public:
     static constexpr int kGoods = GOOD_TYPE_COUNT;
 
+    CRequestQueues() = default;
+    CRequestQueues(const CRequestQueues&) = delete;
+    CRequestQueues& operator=(const CRequestQueues&) = delete;
+
     // The good's queue, front first; valid until the queues change.
     std::span<const uint16_t> Of(int good) const
     {
+        if (m_vIds.empty())
+            return {};
         return {m_vIds.data() + Begin(good), m_aEnd[good] - Begin(good)};
     }
-    size_t Size(int good) const { return m_aEnd[good] - Begin(good); }
-    bool Empty(int good) const { return m_aEnd[good] == Begin(good); }
+    size_t Size(int good) const { return m_vIds.empty() ? 0 : m_aEnd[good] - Begin(good); }
+    bool Empty(int good) const { return m_vIds.empty() || m_aEnd[good] == Begin(good); }
     size_t Total() const { return m_vIds.size(); }
 
     // At the back of the good's queue.
@@ -35,13 +41,15 @@ public:
     // fills the queues in ascending good order (every later queue empty).
     uint16_t* Append(int good, size_t n);
 
-    bool operator==(const CRequestQueues&) const = default;
-
 private:
     uint32_t Begin(int good) const { return good == 0 ? 0 : m_aEnd[good - 1]; }
     void Shift(int good, int64_t delta);
+    // Before the first id goes into empty queues.
+    void StartEnds();
 
     std::vector<uint16_t> m_vIds;
-    // Where each good's queue ends in the array.
-    uint32_t m_aEnd[kGoods] = {};
+    // Where each good's queue ends in the array; set only while the array
+    // holds ids (a new sector zeroed them for nothing, at the cost of one
+    // field read).
+    uint32_t m_aEnd[kGoods];
 };
