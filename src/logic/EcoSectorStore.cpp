@@ -173,10 +173,12 @@ template <class T, size_t N>
 }
 
 // Each priority's stored form starts with its class id, which is read and
-// not compared.
+// not compared (through a cursor, which passes it without a call).
 CChunkFieldReader& PastClassId(CChunkFieldReader& r)
 {
-    r.Skip(4);
+    CFieldSource f(r);
+    f.Take(4);
+    f.Done();
     return r;
 }
 

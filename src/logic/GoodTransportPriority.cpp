@@ -380,7 +380,8 @@ void CGoodTransportPriority::Load(CChunkFieldReader& r)
             m_auRanks[i] = ByteOrder::GetLE16(in + 2 * i);
     f.Done();
     // Surplus ranks are read and dropped.
-    r.Skip(2 * static_cast<size_t>(stored - kept));
+    if (stored > kept)
+        r.Skip(2 * static_cast<size_t>(stored - kept));
     if (!RanksArePermutation())
         throw CJ6InvalidMapException("transport priority ranks");
 }

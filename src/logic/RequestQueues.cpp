@@ -8,15 +8,21 @@ void CRequestQueues::Shift(int good, int64_t delta)
         m_aEnd[g] = static_cast<uint32_t>(m_aEnd[g] + delta);
 }
 
-void CRequestQueues::StartEnds()
+void CRequestQueues::Start(int good, uint32_t n)
 {
-    std::fill(std::begin(m_aEnd), std::end(m_aEnd), 0u);
+    // A select, not a fill: a fill becomes a string store, whose start-up
+    // alone costs more than these few stores.
+    for (int g = 0; g < kGoods; ++g)
+        m_aEnd[g] = n & (0u - static_cast<uint32_t>(g >= good));
 }
 
 void CRequestQueues::Push(int good, uint16_t id)
 {
-    if (m_vIds.empty())
-        StartEnds();
+    if (m_vIds.empty()) {
+        Start(good, 1);
+        m_vIds.push_back(id);
+        return;
+    }
     m_vIds.insert(m_vIds.begin() + m_aEnd[good], id);
     Shift(good, 1);
 }
@@ -57,10 +63,11 @@ size_t CRequestQueues::Remove(uint16_t id)
 
 uint16_t* CRequestQueues::Append(int good, size_t n)
 {
-    if (m_vIds.empty())
-        StartEnds();
     const size_t at = m_vIds.size();
+    if (at == 0)
+        Start(good, static_cast<uint32_t>(n));
+    else
+        Shift(good, static_cast<int64_t>(n));
     m_vIds.resize(at + n);
-    Shift(good, static_cast<int64_t>(n));
     return m_vIds.data() + at;
 }

@@ -44,8 +44,8 @@ public:
 private:
     uint32_t Begin(int good) const { return good == 0 ? 0 : m_aEnd[good - 1]; }
     void Shift(int good, int64_t delta);
-    // Before the first id goes into empty queues.
-    void StartEnds();
+    // The ends for the first n ids, all in the good's queue.
+    void Start(int good, uint32_t n);
 
     std::vector<uint16_t> m_vIds;
     // Where each good's queue ends in the array; set only while the array
