@@ -111,6 +111,26 @@ template <class T, size_t N>
         id = elementBytes == 4 ? static_cast<uint16_t>(f.U32()) : f.U16();
 }
 
+// The request queues, per good a count and 4-byte ids: while they fit one
+// piece of the writer, as all but very long queues do, in that piece.
+[[gnu::always_inline]] inline void StoreRequests(CFieldSink& f, const CRequestQueues& queues)
+{
+    const size_t bytes = 4 * (CRequestQueues::kGoods + queues.Total());
+    if (bytes > CChunkFieldWriter::kMaxTake) {
+        queues.ForEach([&f](std::span<const uint16_t> q) { StoreIds(f, q, 4); });
+        return;
+    }
+    uint8_t* out = f.Take(bytes);
+    queues.ForEach([&out](std::span<const uint16_t> q) {
+        ByteOrder::PutLE32(out, static_cast<uint32_t>(q.size()));
+        out += 4;
+        for (uint16_t id : q) {
+            ByteOrder::PutLE32(out, id);
+            out += 4;
+        }
+    });
+}
+
 // Four empty lists in a row are four zero words, passed together.
 [[gnu::always_inline]] inline bool SkipFourEmpty(CFieldSource& f)
 {
@@ -212,8 +232,7 @@ void CEcoSector::Store(IJ6Chunk& c)
     StoreArray(f, m_aHomlingCount);
     StoreArray(f, m_aIdleHead);
     StoreArray(f, m_aOfferHead);
-    for (int good = 0; good < kGoods; ++good)
-        StoreIds(f, m_cRequests.Of(good), 4);
+    StoreRequests(f, m_cRequests);
     StoreArray(f, m_aDeliveries);
     StoreArray(f, m_aSpecialistWishes);
     StoreArray(f, m_aSpecialistsToTool);

@@ -29,6 +29,20 @@ public:
     size_t Size(int good) const { return m_vIds.empty() ? 0 : m_aEnd[good] - Begin(good); }
     bool Empty(int good) const { return m_vIds.empty() || m_aEnd[good] == Begin(good); }
     size_t Total() const { return m_vIds.size(); }
+    // fn(queue) for every good in ascending order, each queue found from
+    // the end of the one before.
+    template <class F>
+    void ForEach(F&& fn) const
+    {
+        const uint16_t* ids = m_vIds.data();
+        const bool any = !m_vIds.empty();
+        uint32_t begin = 0;
+        for (int g = 0; g < kGoods; ++g) {
+            const uint32_t end = any ? m_aEnd[g] : 0;
+            fn(std::span<const uint16_t>(ids + begin, end - begin));
+            begin = end;
+        }
+    }
 
     // At the back of the good's queue.
     void Push(int good, uint16_t id);
