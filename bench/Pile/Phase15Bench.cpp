@@ -213,15 +213,14 @@ void NaiveTransport(CEcoSector& s)
         for (int k = 1; k < CEcoSector::kGoods && !g; ++k)
             if (s.m_cTransportPriority.GetRank(k) == rank)
                 g = k;
-        std::vector<uint16_t>& queue = s.m_aRequests[g];
-        if (!g || queue.empty())
+        if (!g || s.m_cRequests.Empty(g))
             continue;
         std::vector<IEntity*> candidates;
-        for (uint16_t id : queue)
+        for (uint16_t id : s.m_cRequests.Of(g))
             if (candidates.size() < 100)
                 if (IEntity* e = CMapObjectMgr::GetEntity(id); e && e->m_uKind == 8)
                     candidates.push_back(e);
-        queue.clear();
+        s.m_cRequests.Clear(g);
         pairs.clear();
         for (size_t i = 0; i < candidates.size(); ++i) {
             const IEntity& b = *candidates[i];

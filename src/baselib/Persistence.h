@@ -4,6 +4,7 @@
 // level from the root down. Loading reads the id and calls the factory the
 // class registry holds for it (baselib/ClassRegistry.h).
 #include <cstdint>
+#include <typeinfo>
 
 #include "Utils/game_string.h"
 #include "baselib/IJ6Chunk.h"
@@ -42,6 +43,10 @@ public:
     static T* NewAs(IJ6Chunk& chunk)
     {
         CPersistence* p = New(chunk);
+        // Most loads build exactly a T: one comparison of types, where the
+        // cast walks the class tree.
+        if (p && typeid(*p) == typeid(T))
+            return static_cast<T*>(p);
         T* t = dynamic_cast<T*>(p);
         if (!t) {
             delete p;

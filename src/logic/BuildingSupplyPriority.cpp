@@ -401,28 +401,20 @@ void CBuildingSupplyPriority::Load(CChunkFieldReader& r)
     // Any other order is taken as well: a good stored twice keeps the later
     // share, a type stored twice the later goods.
     //
-    // The table's size, room and place, and the type bits, are held here
-    // while types append and handed back to the members around every other
-    // step: the byte stores of the shares would make the members be read
-    // again after each.
+    // The end of the table and its free room are held here while types
+    // append and handed back to the members around every other step: the
+    // byte stores of the shares would make the members be read again after
+    // each. A type's bit is set in the member once per type.
     constexpr int32_t kPerPiece = static_cast<int32_t>(CChunkFieldReader::kMaxTake / kEntryBytes);
     int lastType = BUILDING_NO_BUILDING;  // the greatest type loaded so far
-    int have = m_uCount;
-    int room = m_uCapacity;
-    SShare* data = Data();
-    uint64_t typeBits[kTypeWords];
-    std::copy(std::begin(m_aTypes), std::end(m_aTypes), typeBits);
-    const auto handBack = [&] {
-        m_uCount = static_cast<uint16_t>(have);
-        std::copy(std::begin(typeBits), std::end(typeBits), m_aTypes);
-    };
+    SShare* out = Data() + m_uCount;
+    int32_t room = m_uCapacity - m_uCount;
+    const auto handBack = [&] { m_uCount = static_cast<uint16_t>(out - Data()); };
     const auto takeUp = [&] {
-        have = m_uCount;
-        room = m_uCapacity;
-        data = Data();
-        std::copy(std::begin(m_aTypes), std::end(m_aTypes), typeBits);
+        out = Data() + m_uCount;
+        room = m_uCapacity - m_uCount;
     };
-    for (int32_t t = 0; t < types; ++t) {
+    for (int32_t left = types; left > 0; --left) {
         const uint8_t* head = f.Take(kEntryBytes);
         const int32_t type = static_cast<int32_t>(ByteOrder::GetLE32(head));
         const int32_t count = static_cast<int32_t>(ByteOrder::GetLE32(head + 4));
@@ -440,39 +432,34 @@ void CBuildingSupplyPriority::Load(CChunkFieldReader& r)
                 // A new type behind every other: its goods go straight into
                 // the room behind the table while they ascend, and count
                 // once all do.
-                if (have + n > room) {
+                if (n > room) {
                     handBack();
-                    Reserve(have + n);
+                    Reserve(m_uCount + n);
                     takeUp();
                 }
-                uint8_t* out = reinterpret_cast<uint8_t*>(data + have);
+                SShare* o = out;
                 uint32_t last = GOOD_NO_GOOD;
-                bool inOrder = true;
-                for (; in != end; in += kEntryBytes, out += sizeof(SShare)) {
+                for (; in != end; in += kEntryBytes, ++o) {
                     const uint32_t good = ByteOrder::GetLE32(in);
                     const uint32_t share = ByteOrder::GetLE32(in + 4);
                     // One test for order and range: the first entry that
                     // fails goes the long way, which refuses it or sorts it
                     // in (a good above the last is no longer 0).
-                    if ((good <= last) | (good >= GOOD_TYPE_COUNT) | (share > static_cast<uint32_t>(kMaxShare))) {
-                        inOrder = false;
+                    if ((good <= last) | (good >= GOOD_TYPE_COUNT) | (share > static_cast<uint32_t>(kMaxShare)))
                         break;
-                    }
                     last = good;
-                    out[offsetof(SShare, m_uType)] = static_cast<uint8_t>(type);
-                    out[offsetof(SShare, m_uGood)] = static_cast<uint8_t>(good);
-                    out[offsetof(SShare, m_uShare)] = static_cast<uint8_t>(share);
+                    *o = {static_cast<uint8_t>(type), static_cast<uint8_t>(good), static_cast<uint8_t>(share)};
                 }
-                if (inOrder) {
-                    typeBits[type >> 6] |= uint64_t{1} << (type & 63);
-                    have += n;
+                if (in == end) {
+                    AddType(type);
+                    out = o;
+                    room -= n;
                     continue;
                 }
                 // The ascending part lies behind the table; the rest is
                 // sorted in.
-                const SShare* read = data + have;
-                any.kept = static_cast<int>(reinterpret_cast<const SShare*>(out) - read);
-                std::copy_n(read, any.kept, any.goods);
+                any.kept = static_cast<int>(o - out);
+                std::copy_n(out, any.kept, any.goods);
             }
             for (; in != end; in += kEntryBytes)
                 any.Add(StoredShare(type, in));

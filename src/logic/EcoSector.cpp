@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "Utils/AsanPoison.h"
 #include "baselib/ClassRegistry.h"
+#include "baselib/MemoryAllocator.h"
 #include "baselib/Trace.h"
 #include "logic/EcoSectorMgr.h"
 #include "logic/EconomyEntities.h"
@@ -97,6 +99,33 @@ CEcoSector::SmithList OutputGoods(int race, int type)
     return goods;
 }
 
+// Their number alone, for the check of every loaded record: returning the
+// list itself cost more than the check.
+size_t OutputCount(int race, int type)
+{
+    const SBuildingInfos* info = g_pBuildingInfoTable ? g_pBuildingInfoTable->GetBuildingInfo(race, type) : nullptr;
+    if (!info)
+        return 0;
+    const int n = std::clamp(static_cast<int>(info->m_iPileCount), 0, SBuildingInfosFixed::kMaxPiles);
+    size_t count = 0;
+    for (int i = 0; i < n; ++i)
+        count += info->m_aPiles[i].m_uRoleKind == 0;
+    return count;
+}
+
+#if !defined(HOMLINGS_ASAN)
+// A chunk holds the sectors of a small game; a large one takes a few.
+constexpr unsigned int kSectorsPerChunk = 32;
+
+// Never destroyed, so that a sector deleted late in the program's end
+// still finds it.
+MemoryAllocator& SectorPool()
+{
+    static MemoryAllocator* const s_pPool = new MemoryAllocator(sizeof(CEcoSector), kSectorsPerChunk);
+    return *s_pPool;
+}
+#endif
+
 } // namespace
 
 int CEcoSector::RaceOfPlayer(int player)
@@ -116,14 +145,47 @@ CEcoSector::SmithList CEcoSector::ToolGoodsOfRace(int race)
 
 bool CEcoSector::FitsRace(int race) const
 {
-    const size_t weapons = WeaponGoodsOfRace(race).size();
-    const size_t tools = ToolGoodsOfRace(race).size();
-    return m_vWeaponGoods.size() == weapons && m_vWeaponOrders.size() == weapons && m_vWeaponShares.size() == weapons &&
-           m_vToolGoods.size() == tools && m_vToolOrders.size() == tools;
+    const size_t weapons = m_vWeaponGoods.size();
+    const size_t tools = m_vToolGoods.size();
+    return m_vWeaponOrders.size() == weapons && m_vWeaponShares.size() == weapons && m_vToolOrders.size() == tools &&
+           OutputCount(race, BUILDING_WEAPONSMITH) == weapons && OutputCount(race, BUILDING_TOOLSMITH) == tools;
+}
+
+void* CEcoSector::operator new(std::size_t size)
+{
+#if defined(HOMLINGS_ASAN)
+    // A block of its own per sector, so that a late access or a lost
+    // sector is reported.
+    return ::operator new(size);
+#else
+    return SectorPool().alloc(size);
+#endif
+}
+
+void CEcoSector::operator delete(void* p) noexcept
+{
+#if defined(HOMLINGS_ASAN)
+    ::operator delete(p);
+#else
+    SectorPool().release_nothrow(p);
+#endif
 }
 
 CEcoSector::CEcoSector(int player, int id)
-    : m_cSupplyPriority(RaceOfPlayer(player)), m_cTransportPriority(static_cast<unsigned char>(RaceOfPlayer(player)))
+    : m_aHomlingCount{},
+      m_aIdleHead{},
+      m_aOfferHead{},
+      m_aDeliveries{},
+      m_cSupplyPriority(RaceOfPlayer(player)),
+      m_cTransportPriority(static_cast<unsigned char>(RaceOfPlayer(player))),
+      m_aSpecialistWishes{},
+      m_aSpecialistsToTool{},
+      m_aWorkerWishes{},
+      m_aWorkersToTool{},
+      m_aGoodsOnPiles{},
+      m_aGoodsCarried{},
+      m_aSoldierOrders{},
+      m_aSoldiersInRecruitment{}
 {
     const int race = RaceOfPlayer(player);
     m_uPlayer = static_cast<uint8_t>(player);

@@ -4,6 +4,7 @@
 // entities (flag 0x40 marks members), request queues per good, storage
 // registrations, counters, the player's orders and wishes for the area, and
 // the area's supply and transport priorities. Persistent class 66.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "logic/BuildingSupplyPriority.h"
 #include "logic/EconomyTypes.h"
 #include "logic/GoodTransportPriority.h"
+#include "logic/RequestQueues.h"
 #include "mapobjects/PileTypes.h"
 
 class CChunkFieldReader;
@@ -74,6 +76,11 @@ public:
     ~CEcoSector() override;
     CEcoSector(const CEcoSector&) = delete;
     CEcoSector& operator=(const CEcoSector&) = delete;
+
+    // Sector records come from a pool of their own size: a record is larger
+    // than the system heap's quick sizes, and a game load builds hundreds.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p) noexcept;
 
     uint32_t ClassID() const override { return m_iClassID; }
     void Store(IJ6Chunk& chunk) override;
@@ -219,27 +226,28 @@ public:
     int8_t m_iExtraCarrierReserve = 0;
     uint16_t m_uCarrierReserve = 5;
     uint16_t m_uCarriersOnOrder = 0;
-    uint16_t m_aHomlingCount[kHomlingTypes] = {};
-    uint16_t m_aIdleHead[kHomlingTypes] = {};
-    uint16_t m_aOfferHead[kGoods] = {};
-    // Front first; a vector, as most queues stay empty and an empty vector
-    // holds no memory.
-    std::vector<uint16_t> m_aRequests[kGoods];
+    // The fixed arrays are zeroed by the constructor of a new sector only:
+    // the load constructor reads every element, and zeroing them first cost
+    // the load as much as reading them.
+    uint16_t m_aHomlingCount[kHomlingTypes];
+    uint16_t m_aIdleHead[kHomlingTypes];
+    uint16_t m_aOfferHead[kGoods];
+    CRequestQueues m_cRequests;
     std::vector<std::vector<uint16_t>> m_vFullStoragePiles;
     std::vector<SECO_FREE_STORAGE_PILE_REG> m_vFreeStoragePiles;
     std::vector<SECO_GOOD_STORAGE_PILE_REG> m_vGoodStoragePiles;
     std::vector<SECO_STORAGE_GOOD_REG> m_vGoodStorages;
-    uint16_t m_aDeliveries[kDeliveryTypes] = {};
+    uint16_t m_aDeliveries[kDeliveryTypes];
     CBuildingSupplyPriority m_cSupplyPriority;
     CGoodTransportPriority m_cTransportPriority;
-    int8_t m_aSpecialistWishes[kSpecialistSlots] = {};
-    int8_t m_aSpecialistsToTool[kSpecialistSlots] = {};
-    int8_t m_aWorkerWishes[kWorkerSlots] = {};
-    int8_t m_aWorkersToTool[kWorkerSlots] = {};
-    uint16_t m_aGoodsOnPiles[kGoods] = {};
-    uint16_t m_aGoodsCarried[kGoods] = {};
-    int8_t m_aSoldierOrders[kSoldierSlots] = {};
-    int8_t m_aSoldiersInRecruitment[kSoldierSlots] = {};
+    int8_t m_aSpecialistWishes[kSpecialistSlots];
+    int8_t m_aSpecialistsToTool[kSpecialistSlots];
+    int8_t m_aWorkerWishes[kWorkerSlots];
+    int8_t m_aWorkersToTool[kWorkerSlots];
+    uint16_t m_aGoodsOnPiles[kGoods];
+    uint16_t m_aGoodsCarried[kGoods];
+    int8_t m_aSoldierOrders[kSoldierSlots];
+    int8_t m_aSoldiersInRecruitment[kSoldierSlots];
     SmithList m_vToolOrders;
     SmithList m_vToolGoods;
     uint8_t m_uWeaponAutoProduction = 0;

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "Utils/ByteOrder.h"
 #include "baselib/ChunkFieldReader.h"
@@ -86,7 +88,7 @@ template <class T, size_t N>
 
 // Ids of elementBytes each (only the low 16 bits are kept): a count, then
 // the ids.
-[[gnu::always_inline]] inline void StoreIds(CFieldSink& f, const std::vector<uint16_t>& ids, unsigned int elementBytes)
+[[gnu::always_inline]] inline void StoreIds(CFieldSink& f, std::span<const uint16_t> ids, unsigned int elementBytes)
 {
     f.U32(static_cast<uint32_t>(ids.size()));
     for (uint16_t id : ids) {
@@ -109,21 +111,67 @@ template <class T, size_t N>
         id = elementBytes == 4 ? static_cast<uint16_t>(f.U32()) : f.U16();
 }
 
-// Lists of ids one after the other; most are empty, and four empty lists
-// in a row are four zero words, passed together.
+// The request queues, per good a count and 4-byte ids: while they fit one
+// piece of the writer, as all but very long queues do, in that piece.
+[[gnu::always_inline]] inline void StoreRequests(CFieldSink& f, const CRequestQueues& queues)
+{
+    const size_t bytes = 4 * (CRequestQueues::kGoods + queues.Total());
+    if (bytes > CChunkFieldWriter::kMaxTake) {
+        queues.ForEach([&f](std::span<const uint16_t> q) { StoreIds(f, q, 4); });
+        return;
+    }
+    uint8_t* out = f.Take(bytes);
+    queues.ForEach([&out](std::span<const uint16_t> q) {
+        ByteOrder::PutLE32(out, static_cast<uint32_t>(q.size()));
+        out += 4;
+        for (uint16_t id : q) {
+            ByteOrder::PutLE32(out, id);
+            out += 4;
+        }
+    });
+}
+
+// Four empty lists in a row are four zero words, passed together.
+[[gnu::always_inline]] inline bool SkipFourEmpty(CFieldSource& f)
+{
+    const uint8_t* counts = f.Peek(16);
+    if ((ByteOrder::GetLE64(counts) | ByteOrder::GetLE64(counts + 8)) != 0)
+        return false;
+    f.Take(16);
+    return true;
+}
+
+// Lists of ids one after the other; most are empty.
 [[gnu::always_inline]] inline void LoadIdLists(CFieldSource& f, unsigned int elementBytes, std::vector<uint16_t>* lists,
                                                size_t n)
 {
     for (size_t i = 0; i < n;) {
-        if (n - i >= 4) {
-            const uint8_t* counts = f.Peek(16);
-            if ((ByteOrder::GetLE64(counts) | ByteOrder::GetLE64(counts + 8)) == 0) {
-                f.Take(16);
-                i += 4;
-                continue;
-            }
+        if (n - i >= 4 && SkipFourEmpty(f)) {
+            i += 4;
+            continue;
         }
         LoadIds(f, elementBytes, lists[i++]);
+    }
+}
+
+// The request queues of every good, each a count and 4-byte ids, into a
+// new record's empty queues.
+[[gnu::always_inline]] inline void LoadRequests(CFieldSource& f, CRequestQueues& queues)
+{
+    constexpr int kGoods = CRequestQueues::kGoods;
+    for (int good = 0; good < kGoods;) {
+        if (kGoods - good >= 4 && SkipFourEmpty(f)) {
+            good += 4;
+            continue;
+        }
+        const uint32_t n = f.U32();
+        if (n != 0) {
+            CheckedCount(f, n, 4, "sector count longer than the chunk");
+            uint16_t* out = queues.Append(good, n);
+            for (uint32_t i = 0; i < n; ++i)
+                out[i] = static_cast<uint16_t>(f.U32());
+        }
+        ++good;
     }
 }
 
@@ -145,10 +193,12 @@ template <class T, size_t N>
 }
 
 // Each priority's stored form starts with its class id, which is read and
-// not compared.
+// not compared (through a cursor, which passes it without a call).
 CChunkFieldReader& PastClassId(CChunkFieldReader& r)
 {
-    r.Skip(4);
+    CFieldSource f(r);
+    f.Take(4);
+    f.Done();
     return r;
 }
 
@@ -182,8 +232,7 @@ void CEcoSector::Store(IJ6Chunk& c)
     StoreArray(f, m_aHomlingCount);
     StoreArray(f, m_aIdleHead);
     StoreArray(f, m_aOfferHead);
-    for (const std::vector<uint16_t>& q : m_aRequests)
-        StoreIds(f, q, 4);
+    StoreRequests(f, m_cRequests);
     StoreArray(f, m_aDeliveries);
     StoreArray(f, m_aSpecialistWishes);
     StoreArray(f, m_aSpecialistsToTool);
@@ -246,7 +295,7 @@ void CEcoSector::LoadFields(CChunkFieldReader& r)
     LoadArray(f, m_aHomlingCount);
     LoadArray(f, m_aIdleHead);
     LoadArray(f, m_aOfferHead);
-    LoadIdLists(f, 4, m_aRequests, kGoods);
+    LoadRequests(f, m_cRequests);
     LoadArray(f, m_aDeliveries);
     LoadArray(f, m_aSpecialistWishes);
     LoadArray(f, m_aSpecialistsToTool);

@@ -3,6 +3,7 @@
 // asked for in storage buildings, and goods loaded into carts.
 #include <algorithm>
 #include <cstdint>
+#include <span>
 
 #include "baselib/Trace.h"
 #include "logic/BuildingSupplyPriority.h"
@@ -64,18 +65,14 @@ void CEcoSector::RequestGood(int requester, int good)
 {
     if (good < 0 || good >= kGoods || requester <= 0 || requester > 0xFFFF)
         return;
-    m_aRequests[good].push_back(static_cast<uint16_t>(requester));
+    m_cRequests.Push(good, static_cast<uint16_t>(requester));
 }
 
 void CEcoSector::CleanUpBuildingNeed(int building)
 {
-    for (int good = 0; good < kGoods; ++good) {
-        std::vector<uint16_t>& q = m_aRequests[good];
-        const size_t before = q.size();
-        q.erase(std::remove(q.begin(), q.end(), static_cast<uint16_t>(building)), q.end());
-        for (size_t n = q.size(); n < before; ++n)
-            QWSupportTracePrintF(0, "CleanUpBuildingNeed  erase building %u", static_cast<unsigned int>(building));
-    }
+    const size_t taken = m_cRequests.Remove(static_cast<uint16_t>(building));
+    for (size_t n = 0; n < taken; ++n)
+        QWSupportTracePrintF(0, "CleanUpBuildingNeed  erase building %u", static_cast<unsigned int>(building));
 }
 
 void CEcoSector::InitTransport()
@@ -91,9 +88,9 @@ void CEcoSector::InitTransport()
     SCandidate candidates[kMaxCandidates];
     for (int rank = 1; rank < kGoods; ++rank) {
         const int g = goodOfRank[rank];
-        std::vector<uint16_t>& queue = m_aRequests[g];
-        if (g == 0 || queue.empty())
+        if (g == 0 || m_cRequests.Empty(g))
             continue;
+        const std::span<const uint16_t> queue = m_cRequests.Of(g);
         // A queued id that is no longer a building is passed over; the
         // queue is emptied below, so it goes with the others.
         auto requester = [](uint16_t id) { return OfKind(id, EconomyEntities::kBuilding); };
@@ -129,7 +126,7 @@ void CEcoSector::InitTransport()
             if (take)
                 candidates[count++] = {b, 0, 0};
         }
-        queue.clear();
+        m_cRequests.Clear(g);
         if (count == 0)
             continue;
         const int offers = m_aOfferHead[g];

@@ -243,32 +243,29 @@ void CGoodTransportPriority::CreateFrom(const SRankKey* keys, int count)
 
 bool CGoodTransportPriority::RanksArePermutation() const
 {
-    if (m_iCount < 0 || m_iCount > kGoods - 1 || m_auRanks[GOOD_NO_GOOD] != 0)
+    const int count = m_iCount;
+    if (count < 0 || count > kGoods - 1 || m_auRanks[GOOD_NO_GOOD] != 0)
         return false;
-    // Without a branch per rank (which goods are unranked varies): the
-    // listed ranks are 1 to count each once when none lies above count and
-    // as many distinct ones as listed were marked. The count and the range
-    // go word by word in one loop, the marks (a table look-up, where a
-    // shift would be slow word by word) in another.
-    int listed = 0;
-    bool above = false;
-    for (int g = 1; g < kGoods; ++g) {
-        listed += m_auRanks[g] != 0;
-        above |= m_auRanks[g] > m_iCount;
-    }
-    if (above || listed != m_iCount)
-        return false;
+    // One pass without a branch per rank (which goods are unranked varies):
+    // as many ranks listed as the count, and their marks exactly 1 to count,
+    // make each of 1 to count listed once. Every rank above the last good's
+    // shares one mark above any count. The marks are a table look-up, where
+    // a shift would be slow word by word.
+    static_assert(kGoods < 63, "one mark per rank, and one for the ranks above");
     static constexpr auto kMarks = [] {
-        std::array<uint64_t, kGoods> marks{};
-        for (int r = 1; r < kGoods; ++r)
+        std::array<uint64_t, 64> marks{};
+        for (int r = 1; r < 64; ++r)
             marks[static_cast<size_t>(r)] = uint64_t{1} << r;
         return marks;
     }();
-    static_assert(kGoods <= 64, "one mark per rank");
+    int listed = 0;
     uint64_t seen = 0;
-    for (int g = 1; g < kGoods; ++g)
-        seen |= kMarks[m_auRanks[g]];  // below count, so below kGoods
-    return std::popcount(seen) == listed;
+    for (int g = 1; g < kGoods; ++g) {
+        const unsigned int rank = m_auRanks[g];
+        listed += rank != 0;
+        seen |= kMarks[std::min(rank, 63u)];
+    }
+    return listed == count && seen == (uint64_t{2} << count) - 2;
 }
 
 void CGoodTransportPriority::GetSortedGoods(int* goods, int capacity) const
@@ -383,7 +380,8 @@ void CGoodTransportPriority::Load(CChunkFieldReader& r)
             m_auRanks[i] = ByteOrder::GetLE16(in + 2 * i);
     f.Done();
     // Surplus ranks are read and dropped.
-    r.Skip(2 * static_cast<size_t>(stored - kept));
+    if (stored > kept)
+        r.Skip(2 * static_cast<size_t>(stored - kept));
     if (!RanksArePermutation())
         throw CJ6InvalidMapException("transport priority ranks");
 }

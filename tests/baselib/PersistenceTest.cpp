@@ -119,6 +119,20 @@ TEST_F(RegistryTest, StoredObjectComesBackThroughItsFactory)
     delete back;
 }
 
+TEST_F(RegistryTest, AnObjectLoadsAsItsBaseClassToo)
+{
+    Bytes stored;
+    Put32(stored, 65);
+    Put32(stored, 1);
+    Put32(stored, 99);
+    CJ6MemChunk c;
+    c.InitLoadData(stored.data(), static_cast<unsigned int>(stored.size()));
+    CPersistence* back = CPersistence::NewAs<CPersistence>(c);
+    ASSERT_NE(dynamic_cast<CEventStandIn*>(back), nullptr);
+    EXPECT_EQ(static_cast<CEventStandIn*>(back)->m_uValue, 99u);
+    delete back;
+}
+
 TEST_F(RegistryTest, UnknownIdsRaiseBadClassIdAfterTheIdOnly)
 {
     for (uint32_t id : {0u, 74u, 0xFFFFFFFFu, 57u /* no factory installed yet */}) {

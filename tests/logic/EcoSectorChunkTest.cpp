@@ -102,12 +102,11 @@ TEST_F(EcoSectorChunkTest, IdListsAmongEmptyListsComeBackInTheirPlaces)
     LoadFresh(first);
     const CEcoSector& back = *Sector(SectorAt(5, 5));
     EXPECT_EQ(back.m_vFullStoragePiles, piles);
-    int listed = 0;
-    for (const std::vector<uint16_t>& q : back.m_aRequests)
-        listed += static_cast<int>(q.size());
-    EXPECT_EQ(listed, 8);
-    for (int good : goods)
-        EXPECT_EQ(back.m_aRequests[good], std::vector<uint16_t>{static_cast<uint16_t>(60 + good)}) << good;
+    EXPECT_EQ(back.m_cRequests.Total(), 8u);
+    for (int good : goods) {
+        ASSERT_EQ(back.m_cRequests.Size(good), 1u) << good;
+        EXPECT_EQ(back.m_cRequests.Of(good)[0], 60 + good) << good;
+    }
     EXPECT_EQ(Save(), first);
 }
 

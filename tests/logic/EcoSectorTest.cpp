@@ -244,8 +244,9 @@ TEST_F(EcoSectorTest, CleanUpBuildingNeedRemovesEveryQueuedRequest)
     s->RequestGood(78, GOOD_BOARD);
     TraceCapture trace;
     s->CleanUpBuildingNeed(77);
-    EXPECT_EQ(s->m_aRequests[GOOD_BOARD], (std::vector<uint16_t>{78}));
-    EXPECT_TRUE(s->m_aRequests[GOOD_STONE].empty());
+    ASSERT_EQ(s->m_cRequests.Size(GOOD_BOARD), 1u);
+    EXPECT_EQ(s->m_cRequests.Of(GOOD_BOARD)[0], 78);
+    EXPECT_TRUE(s->m_cRequests.Empty(GOOD_STONE));
     EXPECT_EQ(std::count(trace.Lines().begin(), trace.Lines().end(), "CleanUpBuildingNeed  erase building 77"), 3);
 }
 

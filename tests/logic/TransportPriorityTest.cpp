@@ -253,6 +253,11 @@ TEST(TransportPriority, DamagedStoredListsAreInvalid)
     wide[3] = 65;
     std::vector<uint16_t> wideZero = ranks;
     wideZero[3] = 64;
+    // Above every count, below and above the marks' word.
+    std::vector<uint16_t> pastGoods = ranks;
+    pastGoods[3] = 40;
+    std::vector<uint16_t> top = ranks;
+    top[3] = 65535;
     const SCase cases[] = {
         {"version 2", Stored(2, 2, ranks)},
         {"count above the ranks", Stored(1, 3, ranks)},
@@ -262,6 +267,8 @@ TEST(TransportPriority, DamagedStoredListsAreInvalid)
         {"rank above the count", Stored(1, 3, gap)},
         {"rank 65", Stored(1, 3, wide)},
         {"rank 64", Stored(1, 3, wideZero)},
+        {"rank 40", Stored(1, 3, pastGoods)},
+        {"rank 65535", Stored(1, 3, top)},
         {"count above the goods", Stored(1, 38, ranks)},
         {"short", Truncated(Stored(1, 2, ranks), 30)},
     };

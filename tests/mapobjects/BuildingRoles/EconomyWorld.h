@@ -197,7 +197,7 @@ protected:
             s->SetHomlingOfferIncDisplay(type, u->m_uId);
         return u;
     }
-    static int Requests(const CEcoSector& s, int good) { return static_cast<int>(s.m_aRequests[good].size()); }
+    static int Requests(const CEcoSector& s, int good) { return static_cast<int>(s.m_cRequests.Size(good)); }
 
     CScriptedHomlingMgr m_cHomlings;
     SGameRunHooks m_cHooks;

@@ -163,14 +163,12 @@ TEST_F(SiteTest, BuildersAreCalledWhileMaterialLiesAndLeaveCountedOff)
     EXPECT_EQ(s->m_uBuilders, 1);
     // Requests renew each update while the piles hold less than is missing.
     CEcoSector& sector = *SectorOf(45, 45);
-    for (auto& q : sector.m_aRequests)
-        q.clear();
+    sector.m_cRequests.ClearAll();
     Update(b);
     EXPECT_EQ(Requests(sector, GOOD_BOARD), 1);
     EXPECT_EQ(Requests(sector, GOOD_STONE), 1);
     Deliver(s->m_uStonePileId, 2);
-    for (auto& q : sector.m_aRequests)
-        q.clear();
+    sector.m_cRequests.ClearAll();
     Update(b);
     EXPECT_EQ(Requests(sector, GOOD_STONE), 0);
 }

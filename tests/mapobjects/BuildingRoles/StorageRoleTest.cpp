@@ -397,7 +397,7 @@ TEST_F(StorageRoleTest, ASendPileAsksEveryPeriodOnlyWhileItsBuildingWorks)
         g_pLogic->LogicUpdate();
         if (Requests(Sector(), GOOD_FISH) > before) {
             asked.push_back(static_cast<int>(m_uTick));
-            EXPECT_EQ(Sector().m_aRequests[GOOD_FISH].back(), m_pPort->m_uId);
+            EXPECT_EQ(Sector().m_cRequests.Of(GOOD_FISH).back(), m_pPort->m_uId);
         }
     }
     ASSERT_EQ(asked.size(), 3u);

@@ -51,16 +51,16 @@ TEST_F(PileRoleTest, AnInputPileRequestsOnlyWithRoomAndRebooks)
         // The start event releases the deliverers: the count comes after.
         Send(p, EntityEventType::kStarted);
         p->m_uAmountComing = static_cast<uint8_t>(c.coming);
-        m_pSector->m_aRequests[GOOD_LOG].clear();
+        m_pSector->m_cRequests.Clear(GOOD_LOG);
         p->LogicUpdate();
         EXPECT_EQ(Requests(GOOD_LOG), c.requests) << c.amount << "+" << c.coming;
         if (c.requests) {
-            EXPECT_EQ(m_pSector->m_aRequests[GOOD_LOG].front(), b->m_uId);
+            EXPECT_EQ(m_pSector->m_cRequests.Of(GOOD_LOG).front(), b->m_uId);
         }
         EXPECT_EQ(p->m_iBookedSlot, Booked31());
         m_pMapObjects->Kill(p->m_uId, 0);
         m_pMapObjects->Kill(b->m_uId, 0);
-        m_pSector->m_aRequests[GOOD_LOG].clear();
+        m_pSector->m_cRequests.Clear(GOOD_LOG);
     }
 }
 

@@ -148,7 +148,7 @@ protected:
     int SectorCount(int good) const { return m_pSector->GetNumberOfGoods(good, STATISTIC_GOOD_PILE); }
     static int Statistic(int good) { return g_cStatistic.GetGood(1, good); }
     int Offered(int good) const { return m_pSector->GetGoodOffer(good); }
-    size_t Requests(int good) const { return m_pSector->m_aRequests[good].size(); }
+    size_t Requests(int good) const { return m_pSector->m_cRequests.Size(good); }
     int Booked31() const { return (m_pMapObjects->CurrentSlot() + 31) & 31; }
     static CCountingRole* CountingRoleOf(CBuilding* b) { return static_cast<CCountingRole*>(b->Role()); }
 
