@@ -12,6 +12,7 @@
 #include "CommandWorld.h"
 #include "LogicTestSupport.h"
 #include "baselib/EventTypes.h"
+#include "logic/InfoRecords.h"
 #include "logic/InputProcessor.h"
 #include "main/LogicRingBuffer.h"
 #include "main/States/IStateGame.h"
@@ -73,6 +74,10 @@ protected:
         CInputProcessor::m_vSelection.clear();
         g_cInputProcessor.Reset();
         g_pGame = nullptr;
+        // A selection fills the side bar's records: later tests of the
+        // process find them unfilled, as the process started.
+        for (int h = 1; h <= InfoRecords::kCount; ++h)
+            InfoRecords::ByHandle(h)->m_iInfoKind = 0;
         CommandWorld::TearDown();
     }
     static CInputProcessor& IP() { return g_cInputProcessor; }
