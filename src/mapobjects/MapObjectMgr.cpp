@@ -218,7 +218,7 @@ int CMapObjectMgr::BookSlow(IAnimatedEntity& entity, int slot)
         m_vUpdateWheel[static_cast<size_t>(booked)].RemoveFirst(entity.m_uId);
         entity.m_uFlags &= ~static_cast<uint32_t>(ENTITY_FLAG_BOOKED);
     }
-    m_vUpdateWheel[static_cast<size_t>(slot)].push_front(entity.m_uId, &entity);
+    m_vUpdateWheel[static_cast<size_t>(slot)].push_front(entity.m_uId);
     entity.m_uFlags |= ENTITY_FLAG_BOOKED;
     entity.m_iBookedSlot = static_cast<int8_t>(slot);
     return slot;
@@ -249,13 +249,13 @@ void CMapObjectMgr::LogicUpdate()
     CWheelSlot& due = m_vUpdateWheel[m_iCurrentSlot];
     while (!due.empty()) {
         // The entities of a slot lie anywhere in memory and the tick would
-        // wait on each one in turn: fetch the table entries and, from the
-        // hints, the entities of ids further on while this one runs, so that
-        // the waits overlap (hints only: updates may still change the slot).
+        // wait on each one in turn: fetch the table entry of an id far ahead
+        // and, from the entry fetched so, the entity of an id nearer ahead,
+        // so that the waits overlap (a guess only: updates may still change
+        // the slot). The fields read here and by a booking lie in the
+        // entity's head, one cache line.
         __builtin_prefetch(&m_vEntities[due.FromFrontOrBack(kTableAhead)]);
-        // The fields read here and by a booking lie in the entity's head,
-        // one cache line. Ids read from a save carry no hint.
-        if (const void* next = due.HintFromFrontOrBack(kEntityAhead))
+        if (const IEntity* next = m_vEntities[due.FromFrontOrBack(kEntityAhead)])
             __builtin_prefetch(next, 1);
         const int id = due.pop_front();
         IEntity* e = m_vEntities[id];

@@ -86,7 +86,7 @@ public:
         CWheelSlot& q = m_vUpdateWheel[static_cast<size_t>(slot)];
         if ((booked != m_iCurrentSlot && static_cast<unsigned int>(booked) < kSlots) || !q.HasRoom()) [[unlikely]]
             return BookSlow(entity, slot);
-        q.PushFrontInRoom(entity.m_uId, &entity);
+        q.PushFrontInRoom(entity.m_uId);
         entity.m_uFlags |= ENTITY_FLAG_BOOKED;
         entity.m_iBookedSlot = static_cast<int8_t>(slot);
         return slot;

@@ -1,5 +1,7 @@
 #include "mapobjects/WheelSlot.h"
 
+#include <algorithm>
+
 bool CWheelSlot::RemoveFirst(uint16_t id)
 {
     for (size_t i = m_uCount; i-- > 0;) {
@@ -7,7 +9,6 @@ bool CWheelSlot::RemoveFirst(uint16_t id)
             const auto from = static_cast<std::ptrdiff_t>(i);
             const auto to = static_cast<std::ptrdiff_t>(m_uCount);
             std::copy(m_vIds.begin() + from + 1, m_vIds.begin() + to, m_vIds.begin() + from);
-            std::copy(m_vHints.begin() + from + 1, m_vHints.begin() + to, m_vHints.begin() + from);
             --m_uCount;
             return true;
         }
@@ -18,14 +19,11 @@ bool CWheelSlot::RemoveFirst(uint16_t id)
 void CWheelSlot::Assign(const std::vector<uint16_t>& frontToBack)
 {
     m_vIds.assign(frontToBack.rbegin(), frontToBack.rend());
-    m_vHints.assign(m_vIds.size(), nullptr);
     m_uCount = m_uRoom = m_vIds.size();
 }
 
 void CWheelSlot::Grow()
 {
-    const size_t room = std::max<size_t>(64, 2 * m_vIds.size());
-    m_vIds.resize(room);
-    m_vHints.resize(room);
-    m_uRoom = room;
+    m_uRoom = std::max<size_t>(64, 2 * m_vIds.size());
+    m_vIds.resize(m_uRoom);
 }

@@ -5,11 +5,9 @@
 // the array keeps its room from tick to tick (no allocation once the game
 // has run a while), and the tick can look ahead for ids it will reach.
 //
-// Beside each id the slot keeps the address of the entity it was booked for,
-// as a hint only: the tick fetches entities from it well ahead without first
-// waiting for their table entries, and still takes the entity to update from
-// the table. A hint may be null or stale; it is never dereferenced.
-#include <algorithm>
+// An entry is the id alone: the updates of a tick book into the 31 other
+// slots at random, and each cache line those stores spread over is a miss
+// the tick waits for, so the fewer bytes an entry has, the fewer misses.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -21,31 +19,23 @@ public:
     bool empty() const { return m_uCount == 0; }
     void clear() { m_uCount = 0; }
 
-    void push_front(uint16_t id, const void* hint = nullptr)
+    void push_front(uint16_t id)
     {
         if (!HasRoom()) [[unlikely]]
             Grow();
-        PushFrontInRoom(id, hint);
+        PushFrontInRoom(id);
     }
     bool HasRoom() const { return m_uCount < m_uRoom; }
     // Only while HasRoom().
-    void PushFrontInRoom(uint16_t id, const void* hint)
-    {
-        const size_t n = m_uCount;
-        m_vHints[n] = hint;
-        m_vIds[n] = id;
-        m_uCount = n + 1;
-    }
+    void PushFrontInRoom(uint16_t id) { m_vIds[m_uCount++] = id; }
     // The slot must not be empty.
     uint16_t pop_front() { return m_vIds[--m_uCount]; }
     // The id k places behind the front, or the back id when the slot holds
     // no more than k (the slot must not be empty).
-    uint16_t FromFrontOrBack(size_t k) const { return m_vIds[Behind(k)]; }
-    // The same for the hint.
-    const void* HintFromFrontOrBack(size_t k) const { return m_vHints[Behind(k)]; }
+    uint16_t FromFrontOrBack(size_t k) const { return m_vIds[m_uCount > k ? m_uCount - 1 - k : 0]; }
     // Removes the first occurrence from the front; false when absent.
     bool RemoveFirst(uint16_t id);
-    // The ids given front to back replace the slot's, without hints.
+    // The ids given front to back replace the slot's.
     void Assign(const std::vector<uint16_t>& frontToBack);
 
     // Ids front to back.
@@ -53,13 +43,11 @@ public:
     auto end() const { return m_vIds.rend(); }
 
 private:
-    size_t Behind(size_t k) const { return m_uCount > k ? m_uCount - 1 - k : 0; }
     [[gnu::noinline]] void Grow();
 
-    // Back to front in [0, m_uCount); the rest is room. Both arrays have the
-    // size m_uRoom, kept at hand for the pushes.
+    // Back to front in [0, m_uCount); the rest is room. m_uRoom is the
+    // array's size, kept at hand for the pushes.
     std::vector<uint16_t> m_vIds;
-    std::vector<const void*> m_vHints;
     size_t m_uCount = 0;
     size_t m_uRoom = 0;
 };

@@ -25,7 +25,7 @@ TEST(WheelSlot, KeepsFrontOrderThroughGrowthAndRemoval)
         CWheelSlot q;
         std::vector<uint16_t> expected;  // front to back
         for (int id = 1; id <= c.pushed; ++id) {
-            q.push_front(static_cast<uint16_t>(id), &q);
+            q.push_front(static_cast<uint16_t>(id));
             expected.insert(expected.begin(), static_cast<uint16_t>(id));
         }
         for (uint16_t id : c.removed) {
@@ -51,7 +51,6 @@ TEST(WheelSlot, AssignTakesIdsFrontToBackAndGrowsOnFromThere)
     q.Assign({3, 4, 5});
     q.push_front(2);
     EXPECT_EQ(FrontToBack(q), (std::vector<uint16_t>{2, 3, 4, 5}));
-    EXPECT_EQ(q.HintFromFrontOrBack(0), nullptr);
     EXPECT_FALSE(q.RemoveFirst(9));
 }
 
