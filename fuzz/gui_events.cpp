@@ -18,9 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static GuiFuzz::SWorld s;
     constexpr size_t kHeader = 2 + 32;
-    if (!s.gui.GetMovie() || size < kHeader)
+    if (size < kHeader)
         return 0;
-    s.gui.PopAll();
+    CGUIManager* const gui = s.Begin();
+    if (!gui)
+        return 0;
     GuiFuzz::s_iPauses = 0;
     GuiFuzz::s_iState = data[0] % 10;
     s.Fill(data[1], data + 2, 32);
@@ -31,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ++zero;
     GuiFuzz::s_sText.assign(reinterpret_cast<const char*>(data + at), zero - at);
     at = zero + 1;
-    s.gui.PushMenu(GUI_Hud::GetInstance());
+    gui->PushMenu(GUI_Hud::GetInstance());
     std::vector<std::string> lines(1);
     for (char c : GuiFuzz::s_sText)
         if (c == '\n')
@@ -53,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (pick & 0x80)
             l %= 48;
         CEvn_Event event(type, w, l);
-        s.gui.OnEvent(event);
-        s.gui.update(16);
+        gui->OnEvent(event);
+        gui->update(16);
     }
     // The list dies with this input.
     GUI_Hud::GetInstance()->SetMessagesPointer(nullptr, 0, false);

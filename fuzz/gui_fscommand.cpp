@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "baselib/EventTypes.h"
@@ -73,10 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static GuiFuzz::SWorld s;
     constexpr size_t kHeader = 3 + 32;
-    if (!s.gui.GetMovie() || size < kHeader)
+    if (size < kHeader)
         return 0;
-    s.gui.PopAll();
-    s.gui.SetInputEnabled(true);
+    CGUIManager* const gui = s.Begin();
+    if (!gui)
+        return 0;
+    gui->SetInputEnabled(true);
     g_cSaveGameContext.m_strName = "0";
     // The in-game menus are shown over the game paused once.
     GuiFuzz::s_iPauses = 1;
@@ -90,12 +93,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CGameStateHandler::m_listQueuedStates.clear();
     CGameStateHandler::m_bWantSwitch = 0;
     GuiFuzz::s_sText = "question";
-    static CSoundManager library;
+    s_iFingerDy = s_iFingerTravel = 0;
     GUI_Base* const first = kGuiMenuFactories[data[0] % kGuiMenuCount]();
-    g_pSoundManager = first == GUI_MenuMediaLibrary::GetInstance() ? &library : nullptr;
+    // The browser's library is the input's own, like the menus.
+    std::optional<CSoundManager> library;
+    if (first == GUI_MenuMediaLibrary::GetInstance())
+        library.emplace();
+    g_pSoundManager = library ? &*library : nullptr;
     GuiServices().GetTouchDisplacementY = [](int) { return s_iFingerDy; };
     GuiServices().TouchTravelY = [](int) { return s_iFingerTravel; };
-    s.gui.PushMenu(first);
+    gui->PushMenu(first);
     const std::string text(reinterpret_cast<const char*>(data + kHeader), size - kHeader);
     size_t start = 0;
     for (int lines = 0; start <= text.size() && lines < 64; ++lines) {
@@ -106,20 +113,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const size_t blank = line.find(' ');
         const std::string command = line.substr(0, blank);
         const std::string argument = blank == std::string::npos ? std::string() : line.substr(blank + 1);
-        const bool cheatsOnTop = s.gui.GetCurrentMenu() == GUI_MenuCheats::GetInstance();
+        const bool cheatsOnTop = gui->GetCurrentMenu() == GUI_MenuCheats::GetInstance();
         const game_string saveName = g_cSaveGameContext.m_strName;
         GuiFuzz::s_iCheatEffects = 0;
         g_bCheatGodMode = g_bCheatFastBuilding = false;
         if (command == "touch")
-            SendTouch(s.gui, argument);
+            SendTouch(*gui, argument);
         else
-            s.gui.GetMovie()->FSCommand(command.c_str(), argument.c_str());
+            gui->GetMovie()->FSCommand(command.c_str(), argument.c_str());
         if (!cheatsOnTop && (GuiFuzz::s_iCheatEffects || g_bCheatGodMode || g_bCheatFastBuilding))
             std::abort();
         if (g_cSaveGameContext.m_strName != saveName && !IsSlot(g_cSaveGameContext.m_strName))
             std::abort();
-        s.gui.update(16);
-        CheckMediaList(s.gui);
+        gui->update(16);
+        CheckMediaList(*gui);
         start = end + 1;
     }
     s.End(1);

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Menus/GUIManager.h"
@@ -125,6 +127,48 @@ inline int Define(const char* name)
     return -1;
 }
 
+// Every menu as it was made, copied back over the singleton between inputs:
+// no selection, scroll or pointer of one input survives into the next.
+template <class... Menus>
+struct SMenuStarts {
+    SMenuStarts() : starts(*Menus::GetInstance()...) {}
+    void Restore() { ((*Menus::GetInstance() = std::get<Menus>(starts)), ...); }
+    std::tuple<Menus...> starts;
+};
+using SAllMenuStarts = SMenuStarts<GUI_Logos,
+                                   GUI_Splash,
+                                   GUI_MenuMain,
+                                   GUI_MenuOptions,
+                                   GUI_MenuOptionsAutosave,
+                                   GUI_MenuOptionsSound,
+                                   GUI_MenuSelectLanguage,
+                                   GUI_MenuSelectLanguageFirstRun,
+                                   GUI_MenuCampaign,
+                                   GUI_MenuCampaign3x3,
+                                   GUI_MenuCampaignRoman,
+                                   GUI_MenuCampaignDark,
+                                   GUI_MenuBriefing,
+                                   GUI_Loading,
+                                   GUI_Saving,
+                                   GUI_FadeScreen,
+                                   GUI_Hud,
+                                   GUI_BuildInfo,
+                                   GUI_Sidebar,
+                                   GUI_MenuPause,
+                                   GUI_MenuCheats,
+                                   GUI_MenuMissionEnd,
+                                   GUI_MenuLoad,
+                                   GUI_IGMLoadAndSave,
+                                   GUI_IGMSave,
+                                   GUI_MenuStatistic,
+                                   GUI_MenuConfirm,
+                                   GUI_MenuMediaLibrary,
+                                   GUI_MenuCredits,
+                                   GUI_IGMObjective,
+                                   GUI_MenuInfo,
+                                   GUI_MenuHelp,
+                                   GUI_MenuHistory>;
+
 struct SWorld {
     SWorld()
     {
@@ -189,7 +233,19 @@ struct SWorld {
         const std::vector<uint8_t> movie = GuiSwf::BuildOrThrow(GuiSwf::GameManifest()).bytes;
         const char* file = WriteFuzzInputFile(movie.data(), movie.size());
         path = file ? file : "";
-        gui.LoadSWF(path.c_str());
+    }
+
+    // A manager and a movie instance of their own for each input, and every
+    // menu back as it was made: each input starts from the same state, so
+    // nothing one input freed or leaked is hidden by the next.
+    CGUIManager* Begin()
+    {
+        gui.reset();
+        starts.Restore();
+        gui = std::make_unique<CGUIManager>();
+        if (!gui->LoadSWF(path.c_str()))
+            gui.reset();
+        return gui.get();
     }
 
     // The race and the bytes of every record after its virtual table.
@@ -211,7 +267,7 @@ struct SWorld {
     // The collection the root makes every two seconds of play.
     void Collect()
     {
-        swfrt::root* r = gui.GetMovie() ? gui.GetMovie()->GetRoot() : nullptr;
+        swfrt::root* r = gui->GetMovie() ? gui->GetMovie()->GetRoot() : nullptr;
         swfrt::player* owner = r ? r->get_player() : nullptr;
         if (!owner)
             return;
@@ -226,19 +282,22 @@ struct SWorld {
     // by the cheats) may be given back too.
     void End(int gamePauses = 0)
     {
-        gui.PopAll();
+        gui->PopAll();
         if (s_iPauses < 0 || s_iPauses > gamePauses + s_iLastingPauses)
             std::abort();
         s_iLastingPauses = 0;
         if (GUI_BuildInfo::GetInstance()->GetSlot() < 0 || GUI_BuildInfo::GetInstance()->GetSlot() >= 12)
             std::abort();
         Collect();
+        // The movie and the runtime go with the input.
+        gui.reset();
     }
 
     IEventEngine engine;
     CChecker checker;
     std::string path;
-    CGUIManager gui;
+    SAllMenuStarts starts;
+    std::unique_ptr<CGUIManager> gui;
 };
 
 } // namespace GuiFuzz

@@ -84,47 +84,49 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static GuiFuzz::SWorld s;
     constexpr size_t kHeader = 2 + 64;
-    if (!s.gui.GetMovie() || size < kHeader)
+    if (size < kHeader)
         return 0;
-    s.gui.PopAll();
-    s.gui.SetInputEnabled(true);
+    CGUIManager* const gui = s.Begin();
+    if (!gui)
+        return 0;
+    gui->SetInputEnabled(true);
     GuiFuzz::s_iPauses = 0;
     s.Fill(data[1], data + 2, 64);
-    s.gui.PushMenu(GUI_Hud::GetInstance());
-    Open(s.gui, data[0]);
-    s.gui.update(40);
+    gui->PushMenu(GUI_Hud::GetInstance());
+    Open(*gui, data[0]);
+    gui->update(40);
     for (size_t at = kHeader; at + 3 <= size && at < kHeader + 3 * 96; at += 3) {
         const uint8_t a = data[at + 1];
         const auto b = static_cast<int8_t>(data[at + 2]);
         switch (data[at] % 6) {
         case 0:
-            s.gui.GetMovie()->FSCommand(kCommands[a % kCommandCount], std::to_string(b).c_str());
+            gui->GetMovie()->FSCommand(kCommands[a % kCommandCount], std::to_string(b).c_str());
             break;
         case 1:
-            Drag(s.gui, a % 6, b * 30, a & 0x80);
+            Drag(*gui, a % 6, b * 30, a & 0x80);
             break;
         case 2:
-            Send(s.gui, EventType::kRefreshSideBar, static_cast<uint32_t>(InfoRecords::HandleOf(&g_cInfoExchange)));
+            Send(*gui, EventType::kRefreshSideBar, static_cast<uint32_t>(InfoRecords::HandleOf(&g_cInfoExchange)));
             break;
         case 3:
-            s.gui.update(16 + a % 32);
+            gui->update(16 + a % 32);
             break;
         case 4:
-            Open(s.gui, a);
+            Open(*gui, a);
             break;
         default: {
             const int x = a * 480 / 256;
             const int y = 40 + static_cast<uint8_t>(b) * 240 / 256;
             const uint32_t at16 = (static_cast<uint32_t>(y) << 16) | static_cast<uint32_t>(x);
             CEvn_Event down(EventType::kTouchBegan, 0, at16);
-            s.gui.OnEvent(down);
+            gui->OnEvent(down);
             CEvn_Event up(EventType::kTouchEnded, 0, at16);
-            s.gui.OnEvent(up);
+            gui->OnEvent(up);
             break;
         }
         }
     }
-    Send(s.gui, EventType::kCloseSideBar, 0);
+    Send(*gui, EventType::kCloseSideBar, 0);
     s.End();
     return 0;
 }
