@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace bench {
 
@@ -21,12 +24,30 @@ inline double CpuMs()
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
 
-// A new folder named after the prefix; kept for the program's run.
+// The folders TempFolder made, removed when the program ends.
+class CTempFolders {
+public:
+    ~CTempFolders()
+    {
+        for (const std::string& f : m_vFolders) {
+            std::error_code ec;
+            std::filesystem::remove_all(f, ec);
+        }
+    }
+    std::vector<std::string> m_vFolders;
+};
+
+// A new folder named after the prefix; kept for the program's run and
+// removed at its end (empty when none can be made).
 inline std::string TempFolder(const char* prefix)
 {
+    static CTempFolders s_cFolders;
     const char* t = std::getenv("TMPDIR");
     std::string tmpl = std::string(t && *t ? t : "/tmp") + "/" + prefix + ".XXXXXX";
-    return mkdtemp(tmpl.data());
+    if (!mkdtemp(tmpl.data()))
+        return std::string();
+    s_cFolders.m_vFolders.push_back(tmpl);
+    return tmpl;
 }
 
 // The size of the file in bytes (0 when it cannot be opened).
