@@ -1,20 +1,13 @@
 #pragma once
 // The off-screen GL context of the targets that draw, made once per
 // process. The targets check what the game does with its lists and memory
-// and read no pixel back, so Mesa's software rasterizer draws on the
-// fuzzing thread (its worker per core spent most of every input waking and
-// waiting, more so beside other targets), and the screen is 8 x 8 pixels:
-// the game sets the same viewport and makes the same calls, and what falls
-// outside the surface is not filled. Render targets keep their size. A
-// thread count given in the environment still wins.
-#include <cstdlib>
-
+// and read no pixel back, so the screen is 8 x 8 pixels: the game sets the
+// same viewport and makes the same calls, and what falls outside the
+// surface is not filled. Render targets keep their size.
 #include "platform/HeadlessGL.h"
 
 inline platform::CHeadlessGL& FuzzGL()
 {
-    static const int s_iThreads = setenv("LP_NUM_THREADS", "0", 0);
-    (void)s_iThreads;
     static platform::CHeadlessGL s_gl(8, 8);
     return s_gl;
 }
