@@ -22,7 +22,7 @@
 #include "main/Lib3DGL.h"
 #include "mapobjects/GfxObjectInfo.h"
 #include "platform/DataFolder.h"
-#include "platform/HeadlessGL.h"
+#include "support/FuzzGL.h"
 #include "support/FuzzScratchFolder.h"
 #include "support/SilenceStdout.h"
 #include "world/GfxMapElement.h"
@@ -145,12 +145,6 @@ void FillRecord(SReader& in, SGfxObjectInfo& r)
     }
 }
 
-platform::CHeadlessGL& GL()
-{
-    static platform::CHeadlessGL s_gl;
-    return s_gl;
-}
-
 CGfxEngine* Engine()
 {
     static CGfxEngine* s_engine = [] {
@@ -195,14 +189,14 @@ void Check(bool ok, const char* what)
 // the folder's sprites takes seconds, which no input should be timed for.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (GL().IsValid())
+    if (FuzzGL().IsValid())
         Engine();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    if (size < 8 || !GL().IsValid())
+    if (size < 8 || !FuzzGL().IsValid())
         return 0;
     CGfxEngine* engine = Engine();
     SReader in{data, size};

@@ -11,7 +11,7 @@
 #include "gfx/LandscapePass.h"
 #include "gfx/TextureFactories.h"
 #include "main/Lib3DGL.h"
-#include "platform/HeadlessGL.h"
+#include "support/FuzzGL.h"
 
 namespace {
 
@@ -26,18 +26,17 @@ struct SReader {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    static platform::CHeadlessGL s_gl;
     static CGfxEngine* s_engine = [] {
         InstallTextureFactories();
         auto* d = new CLib3DGL();
         g_pDriver = d;
-        if (s_gl.IsValid())
+        if (FuzzGL().IsValid())
             d->initOpenGL();
         auto* e = new CGfxEngine();
         e->InitEngine();
         return e;
     }();
-    if (size < 8 || !s_gl.IsValid())
+    if (size < 8 || !FuzzGL().IsValid())
         return 0;
     SReader in{data, size};
     const int side = 4 + in.Next() % 61;

@@ -1,12 +1,13 @@
 // The tiling's saved tables on arbitrary container files: the world's layers
-// load at a few sides, then the tables; either raises only
-// CJ6InvalidMapException. A tiling that took the tables must stand blocks,
-// frees and owner changes across it.
+// load at a few sides as a game's load takes them, then the tables; either
+// raises only CJ6InvalidMapException. A tiling that took the tables must
+// stand blocks, frees and owner changes across it.
 #include <cstddef>
 #include <cstdint>
 
 #include "Pathing/Tiling.h"
 #include "Pathing/TilingTables.h"
+#include "baselib/ChunkTypes.h"
 #include "baselib/J6MapFile.h"
 #include "baselib/QWException.h"
 #include "support/FuzzInputFile.h"
@@ -24,7 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
         bool loaded = false;
         try {
-            g_cWorld.LoadMap(f, side);
+            // As the game loads a save: the world leaves the tiling to the
+            // tables when the file has them (built only if they are refused).
+            int param = 0;
+            const bool tables = f.LoadChunk(ChunkType::kWorldTiling, 0, param, nullptr) != nullptr;
+            f.CloseChunk(ChunkType::kWorldTiling, 0);
+            g_cWorld.LoadMap(f, side, tables);
             TilingTables::Load(f, J6_CHUNK_OPTIONAL, side);
             loaded = true;
         } catch (const CJ6InvalidMapException&) {

@@ -30,6 +30,7 @@
 #include "mapobjects/Homling/HomlingMgr.h"
 #include "mapobjects/Homling/HomlingSubsystem.h"
 #include "mapobjects/Homling/HomlingWorld.h"
+#include "world/WorldFlags.h"
 #include "world/WorldManager.h"
 
 namespace HomlingFuzz {
@@ -283,10 +284,12 @@ inline void ForEachEntity(Fn fn)
 }
 
 // Every people unit and vehicle goes (the next input starts from none).
+// A vehicle a record made stayed before: each input left its entity, and
+// the fuzzer scanned the heap for a leak after every such input.
 inline void RemoveUnits()
 {
     ForEachEntity([](int id, IEntity* e) {
-        if (e->m_uKind == CHomling::kKind)
+        if (e->m_uKind == CHomling::kKind || e->m_uKind == ENTITY_KIND_SHIP || e->m_uKind == ENTITY_KIND_WHEELER)
             g_pMapObjectMgr->Destroy(id);
     });
     g_cHomlingMgr.Clear();

@@ -29,27 +29,35 @@ void CTiling::SetReferencePositions(T_TILING_TYPE type, int x, int y)
     const int x0 = x & ~(kSide - 1), y0 = y & ~(kSide - 1);
     SSum sums[kSide * kSide];
     int tiles = 0;
-    // Neighbouring elements mostly hold the same tile: its sum is looked up
-    // again only where the tile changes.
+    // Neighbouring elements mostly hold the same id: whether it is a tile in
+    // use, and its sum, are looked up again only where the id changes (id 0
+    // is never a tile). Every block, free and owner change runs this over
+    // the square's 256 elements.
     unsigned int last = 0;
-    int at = 0;
-    for (int j = 0; j < kSide; ++j)
+    SSum* sum = nullptr;
+    for (int j = 0; j < kSide; ++j) {
+        const unsigned short* row = layer + Index(x0, y0 + j);
         for (int i = 0; i < kSide; ++i) {
-            const unsigned int t = layer[Index(x0 + i, y0 + j)];
-            if (!CTiles::InUse(t))
-                continue;
+            const unsigned int t = row[i];
             if (t != last) {
-                at = 0;
-                while (at < tiles && sums[at].tile != t)
-                    ++at;
-                if (at == tiles)
-                    sums[tiles++] = {t, 0, 0, 0};
                 last = t;
+                sum = nullptr;
+                if (CTiles::InUse(t)) {
+                    int at = 0;
+                    while (at < tiles && sums[at].tile != t)
+                        ++at;
+                    if (at == tiles)
+                        sums[tiles++] = {t, 0, 0, 0};
+                    sum = &sums[at];
+                }
             }
-            ++sums[at].count;
-            sums[at].x += i;
-            sums[at].y += j;
+            if (!sum)
+                continue;
+            ++sum->count;
+            sum->x += i;
+            sum->y += j;
         }
+    }
     for (int k = 0; k < tiles; ++k) {
         const SSum& s = sums[k];
         const int mx = x0 + s.x / s.count, my = y0 + s.y / s.count;

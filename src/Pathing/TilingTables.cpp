@@ -323,7 +323,9 @@ void Read(const uint8_t* body, size_t size, const uint8_t* layer0, const uint8_t
     const int side = CTilingWorld::m_uWorldWidthHeight;
     if (r.Get32() != static_cast<uint32_t>(side))
         r.Fail("another map side", 4);
-    auto t = std::make_unique<STables>();
+    // Not cleared first: every field is read before the checks, and the
+    // megabyte and a half of zeros cost more than the read.
+    std::unique_ptr<STables> t(new STables);
     t->usedTiles = r.Int(0, TileId::kUsable, "used tiles");
     t->lastUsedTile = r.Int(TileId::kFreeHead, TileId::kLast, "last used tile");
     t->maxUsedTiles = r.Int(0, TileId::kUsable, "most used tiles");

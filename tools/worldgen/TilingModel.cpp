@@ -485,29 +485,41 @@ std::string CTilingModel::CheckSquare(int sx, int sy) const
     if (listedCount != components)
         return Say("%ld tiles in the list of square %ld,%ld, %ld tiles", static_cast<long>(listedCount), sx, sy,
                    static_cast<long>(components));
-    // Each tile's links: exactly the tiles its elements touch.
+    // Each tile's links: exactly the tiles its elements touch. One pass over
+    // the square's elements collects (tile, neighbour) pairs for the square's
+    // tiles (marked 3 meanwhile), each in the layer of its kind; a pass per
+    // tile cost 256 elements for each of up to 256 tiles.
     for (size_t j = firstLocal; j < s.local.size(); ++j)
-        s.isLocal[s.local[j]] = 1;
-    for (size_t j = firstLocal; j < s.local.size(); ++j) {
-        const int t = s.local[j];
-        const int layer = (tiles[t].m_uType & TileType::kCatapult) ? 1 : 0;
-        s.touchingLocal.clear();
+        s.isLocal[s.local[j]] = 3;
+    s.keysLocal.clear();
+    for (int layer = 0; layer < 2; ++layer)
         for (int k = 0; k < 256; ++k) {
             const int x = sx * 16 + k % 16, y = sy * 16 + k / 16;
-            if (layers[layer][y * w + x] != t)
+            const unsigned int t = layers[layer][y * w + x];
+            if (t >= TileId::kCount || s.isLocal[t] != 3 || ((tiles[t].m_uType & TileType::kCatapult) != 0) != (layer == 1))
                 continue;
             for (const SNeighborPoint& d : g_sNeighborPoints) {
                 const int nx = x + d.dx, ny = y + d.dy;
                 if (nx < 0 || ny < 0 || nx >= w || ny >= w)
                     continue;
                 const unsigned int u = layers[layer][nx + ny * w];
-                if (u != static_cast<unsigned int>(t) && TileId::IsValid(u) && CTiles::InUse(u) &&
+                if (u != t && TileId::IsValid(u) && CTiles::InUse(u) &&
                     ((tiles[u].m_uType & TileType::kCatapult) != 0) == (layer == 1))
-                    s.touchingLocal.push_back(static_cast<int>(u));
+                    s.keysLocal.push_back(t << 16 | u);
             }
         }
-        std::sort(s.touchingLocal.begin(), s.touchingLocal.end());
-        s.touchingLocal.erase(std::unique(s.touchingLocal.begin(), s.touchingLocal.end()), s.touchingLocal.end());
+    SortKeys(s.keysLocal, s.keysSorted);
+    s.keysLocal.erase(std::unique(s.keysLocal.begin(), s.keysLocal.end()), s.keysLocal.end());
+    for (size_t j = firstLocal; j < s.local.size(); ++j)
+        s.isLocal[s.local[j]] = 1;
+    for (size_t j = firstLocal; j < s.local.size(); ++j) {
+        const int t = s.local[j];
+        const uint32_t first = static_cast<uint32_t>(t) << 16;
+        const auto from = std::lower_bound(s.keysLocal.begin(), s.keysLocal.end(), first);
+        const auto to = std::lower_bound(from, s.keysLocal.end(), first + 0x10000u);
+        s.touchingLocal.clear();
+        for (auto k = from; k != to; ++k)
+            s.touchingLocal.push_back(static_cast<int>(*k & 0xFFFF));
         std::string problem = StoredLinks(t, s.stored);
         if (!problem.empty())
             return problem;

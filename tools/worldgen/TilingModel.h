@@ -50,6 +50,7 @@ private:
         // CheckAround's: the tiles of the squares it checks (marked in
         // isLocal, cleared again after each check).
         std::vector<int> local, touchingLocal;
+        std::vector<uint32_t> keysLocal;
         std::vector<uint8_t> isLocal;
     };
 
