@@ -181,7 +181,13 @@ int Search(const Rules& rules, CDirCache& cache)
     auto onMap = [&](int c) { return CellX(c) < xLimit && CellY(c) < yLimit; };
     auto read = [&](int c) {
         if constexpr (Rules::kTracksReads)
-            box.Add(x0 + CellX(c), y0 + CellY(c));
+            box.passability.Add(x0 + CellX(c), y0 + CellY(c));
+    };
+    auto readCost = [&](int c, uint32_t steps) {
+        if constexpr (Rules::kTracksReads) {
+            if (steps < Rules::kCostReadSteps)
+                box.costs.Add(x0 + CellX(c), y0 + CellY(c));
+        }
     };
     auto push = [&](uint32_t cost, int c) {
         uint32_t f = cost + 128u * static_cast<uint32_t>(Grid::Distance(endX - CellX(c), endY - CellY(c)));
@@ -209,6 +215,7 @@ int Search(const Rules& rules, CDirCache& cache)
         read(n);
         if (!rules.Free(wn))
             continue;
+        readCost(n, 0);
         uint32_t cost = 1 + static_cast<uint32_t>(rules.Cost(wn, x0 + CellX(n), y0 + CellY(n), 0)) * 8;
         if (cost > kCostLimit)
             cost = kCostLimit;
@@ -240,6 +247,7 @@ int Search(const Rules& rules, CDirCache& cache)
             read(n);
             if (!rules.Free(wn))
                 return false;
+            readCost(n, steps);
             uint64_t next = counted + static_cast<uint64_t>(penalty + static_cast<uint32_t>(rules.Cost(wn, x0 + CellX(n), y0 + CellY(n), static_cast<int>(steps)))) * 8;
             if (next > kCostLimit)
                 next = kCostLimit;

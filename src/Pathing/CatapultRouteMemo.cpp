@@ -7,10 +7,52 @@
 #include "Pathing/AStar64Rules.h"
 #include "world/WorldManager.h"
 
-uint8_t CCatapultRouteMemo::Inputs(const SAStar64CatapultRules& rules, int index)
+namespace {
+
+// What the rules read of an element for each kept rectangle.
+struct SPassable {
+    SAStar64CatapultRules rules;
+    uint8_t operator()(int index) const { return rules.Free(index) ? 1 : 0; }
+};
+
+struct SMarked {
+    SAStar64CatapultRules rules;
+    uint8_t operator()(int index) const { return rules.Marked(static_cast<size_t>(index)) ? 1 : 0; }
+};
+
+} // namespace
+
+template <class Read>
+void CCatapultRouteMemo::Keep(SKept& kept, int x0, int y0, int x1, int y1, Read read)
 {
-    const int id = rules.objectIds[index];
-    return static_cast<uint8_t>((rules.Free(index) ? 1 : 0) | (id >= 1 && id <= 7 ? 2 : 0));
+    kept.x0 = x0;
+    kept.y0 = y0;
+    kept.x1 = x1;
+    kept.y1 = y1;
+    if (x1 < x0 || y1 < y0) {
+        kept.values.clear();
+        return;
+    }
+    kept.values.resize(static_cast<size_t>(x1 - x0 + 1) * static_cast<size_t>(y1 - y0 + 1));
+    uint8_t* out = kept.values.data();
+    for (int y = y0; y <= y1; ++y) {
+        const int row = g_cWorld.WorldIdx(0, y);
+        for (int x = x0; x <= x1; ++x)
+            *out++ = read(row + x);
+    }
+}
+
+template <class Read>
+bool CCatapultRouteMemo::Same(const SKept& kept, Read read)
+{
+    const uint8_t* in = kept.values.data();
+    for (int y = kept.y0; y <= kept.y1; ++y) {
+        const int row = g_cWorld.WorldIdx(0, y);
+        for (int x = kept.x0; x <= kept.x1; ++x)
+            if (read(row + x) != *in++)
+                return false;
+    }
+    return true;
 }
 
 bool CCatapultRouteMemo::Replay(int from, int to, CDirCache& cache, int& found) const
@@ -18,14 +60,9 @@ bool CCatapultRouteMemo::Replay(int from, int to, CDirCache& cache, int& found) 
     if (!m_bValid || from != m_iFrom || to != m_iTo || !g_cWorld.HasLayers() || g_cWorld.Width() != m_uWidth ||
         g_cWorld.Height() != m_uHeight)
         return false;
-    const SAStar64CatapultRules rules;
-    const uint8_t* kept = m_vInputs.data();
-    for (int y = m_iY0; y <= m_iY1; ++y) {
-        const int row = g_cWorld.WorldIdx(0, y);
-        for (int x = m_iX0; x <= m_iX1; ++x)
-            if (Inputs(rules, row + x) != *kept++)
-                return false;
-    }
+    // The ids move with the vehicles; the tiling seldom changes.
+    if (!Same(m_sMarked, SMarked()) || !Same(m_sPassable, SPassable()))
+        return false;
     // As the search writes it: emptied, then the route's first steps from
     // the ring's start on, the rest of the ring as it was.
     cache.Reset();
@@ -48,23 +85,13 @@ void CCatapultRouteMemo::Record(int from, int to, int found, const CDirCache& ca
     m_cRoute = cache;
     m_uWidth = g_cWorld.Width();
     m_uHeight = g_cWorld.Height();
-    if (box.x1 < box.x0) {
-        m_iX0 = m_iY0 = 0;
-        m_iX1 = m_iY1 = -1;
-        m_vInputs.clear();
-    } else {
-        m_iX0 = std::max(box.x0 - 1, 0);
-        m_iY0 = std::max(box.y0 - 1, 0);
-        m_iX1 = std::min(box.x1 + 1, static_cast<int>(m_uWidth) - 1);
-        m_iY1 = std::min(box.y1 + 1, static_cast<int>(m_uHeight) - 1);
-        const SAStar64CatapultRules rules;
-        m_vInputs.resize(static_cast<size_t>(m_iX1 - m_iX0 + 1) * static_cast<size_t>(m_iY1 - m_iY0 + 1));
-        uint8_t* kept = m_vInputs.data();
-        for (int y = m_iY0; y <= m_iY1; ++y) {
-            const int row = g_cWorld.WorldIdx(0, y);
-            for (int x = m_iX0; x <= m_iX1; ++x)
-                *kept++ = Inputs(rules, row + x);
-        }
-    }
+    const AStar64::SReadRect& p = box.passability;
+    Keep(m_sPassable, p.x0, p.y0, p.x1, p.y1, SPassable());
+    const AStar64::SReadRect& c = box.costs;
+    if (c.Empty())
+        Keep(m_sMarked, 0, 0, -1, -1, SMarked());
+    else
+        Keep(m_sMarked, std::max(c.x0 - 1, 0), std::max(c.y0 - 1, 0), std::min(c.x1 + 1, static_cast<int>(m_uWidth) - 1),
+             std::min(c.y1 + 1, static_cast<int>(m_uHeight) - 1), SMarked());
     m_bValid = true;
 }
