@@ -67,6 +67,10 @@ struct SReadBox {
     bool complete = true;
 };
 extern SReadBox s_sReadBox;
+// The elements of the costs rectangle whose cost the last search asked
+// there, each once, in the order first asked.
+extern int32_t s_iCostedElements[kWindow * kWindow];
+extern int32_t s_iCostedCount;
 
 } // namespace AStar64
 

@@ -5,6 +5,7 @@
 
 #include "Pathing/AStar64.h"
 #include "Pathing/AStar64Rules.h"
+#include "world/HexPoints.h"
 #include "world/WorldManager.h"
 
 namespace {
@@ -13,11 +14,6 @@ namespace {
 struct SPassable {
     SAStar64CatapultRules rules;
     uint8_t operator()(int index) const { return rules.Free(index) ? 1 : 0; }
-};
-
-struct SMarked {
-    SAStar64CatapultRules rules;
-    uint8_t operator()(int index) const { return rules.Marked(static_cast<size_t>(index)) ? 1 : 0; }
 };
 
 } // namespace
@@ -61,7 +57,11 @@ bool CCatapultRouteMemo::Replay(int from, int to, CDirCache& cache, int& found) 
         g_cWorld.Height() != m_uHeight)
         return false;
     // The ids move with the vehicles; the tiling seldom changes.
-    if (!Same(m_sMarked, SMarked()) || !Same(m_sPassable, SPassable()))
+    const SAStar64CatapultRules rules;
+    for (size_t k = 0; k < m_vMarkElements.size(); ++k)
+        if (rules.Marked(static_cast<size_t>(m_vMarkElements[k])) != (m_vMarks[k] != 0))
+            return false;
+    if (!Same(m_sPassable, SPassable()))
         return false;
     // As the search writes it: emptied, then the route's first steps from
     // the ring's start on, the rest of the ring as it was.
@@ -87,11 +87,38 @@ void CCatapultRouteMemo::Record(int from, int to, int found, const CDirCache& ca
     m_uHeight = g_cWorld.Height();
     const AStar64::SReadRect& p = box.passability;
     Keep(m_sPassable, p.x0, p.y0, p.x1, p.y1, SPassable());
-    const AStar64::SReadRect& c = box.costs;
-    if (c.Empty())
-        Keep(m_sMarked, 0, 0, -1, -1, SMarked());
-    else
-        Keep(m_sMarked, std::max(c.x0 - 1, 0), std::max(c.y0 - 1, 0), std::min(c.x1 + 1, static_cast<int>(m_uWidth) - 1),
-             std::min(c.y1 + 1, static_cast<int>(m_uHeight) - 1), SMarked());
+    KeepMarks();
     m_bValid = true;
+}
+
+void CCatapultRouteMemo::KeepMarks()
+{
+    m_vMarkElements.clear();
+    m_vMarks.clear();
+    const AStar64::SReadRect& c = AStar64::s_sReadBox.costs;
+    if (c.Empty())
+        return;
+    const int w = static_cast<int>(m_uWidth), h = static_cast<int>(m_uHeight);
+    const int x0 = std::max(c.x0 - 1, 0), y0 = std::max(c.y0 - 1, 0);
+    const int x1 = std::min(c.x1 + 1, w - 1), y1 = std::min(c.y1 + 1, h - 1);
+    const int side = x1 - x0 + 1;
+    m_vSeen.assign(static_cast<size_t>(side) * static_cast<size_t>(y1 - y0 + 1), 0);
+    const SAStar64CatapultRules rules;
+    for (int i = 0; i < AStar64::s_iCostedCount; ++i) {
+        const int e = AStar64::s_iCostedElements[i];
+        const int x = e % w, y = e / w;
+        // The element and its neighbours, as the costs read them.
+        for (int d = -1; d < 6; ++d) {
+            const int ex = d < 0 ? x : x + g_sNeighborPoints[d].dx, ey = d < 0 ? y : y + g_sNeighborPoints[d].dy;
+            if (ex < 0 || ex >= w || ey < 0 || ey >= h)
+                continue;
+            uint8_t& seen = m_vSeen[static_cast<size_t>(ey - y0) * static_cast<size_t>(side) + static_cast<size_t>(ex - x0)];
+            if (seen)
+                continue;
+            seen = 1;
+            const int index = g_cWorld.WorldIdx(ex, ey);
+            m_vMarkElements.push_back(index);
+            m_vMarks.push_back(rules.Marked(static_cast<size_t>(index)) ? 1 : 0);
+        }
+    }
 }

@@ -7,11 +7,11 @@
 // asked near its start (the costs read nothing further out) and of their
 // neighbours. When every one of those elements holds what it held, the
 // search would read the same values in the same order and hand back the
-// same route: the record gives it without searching. Elements outside the
-// two read rectangles were never read for what they are kept for, so the
-// other vehicles moving farther out leave the record good. The record is
-// no game state: it is not saved, and a game without it (a loaded one)
-// searches anew and finds the same.
+// same route: the record gives it without searching. Passability outside
+// the rectangle the search read it in, and marks on any other element,
+// were never read, so the other vehicles moving elsewhere leave the record
+// good. The record is no game state: it is not saved, and a game without
+// it (a loaded one) searches anew and finds the same.
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +41,9 @@ private:
     static void Keep(SKept& kept, int x0, int y0, int x1, int y1, Read read);
     template <class Read>
     static bool Same(const SKept& kept, Read read);
+    // Keeps the marks of the elements the search costed and their
+    // neighbours, each once.
+    void KeepMarks();
 
     bool m_bValid = false;
     int m_iFrom = 0, m_iTo = 0, m_iFound = 0;
@@ -50,6 +53,9 @@ private:
     // Passability in the catapult tiling where the search read it.
     SKept m_sPassable;
     // Holding a small id, where the costs read: the elements whose cost
-    // was asked near the start, grown by one for their neighbours.
-    SKept m_sMarked;
+    // was asked near the start and their neighbours.
+    std::vector<int32_t> m_vMarkElements;
+    std::vector<uint8_t> m_vMarks;
+    // Which elements of the costs rectangle grown by one are kept (scratch).
+    std::vector<uint8_t> m_vSeen;
 };
