@@ -19,6 +19,8 @@ int32_t s_iStartWorldIdx = 0;
 const int32_t s_iY6R1X6NeighborRelPackedIndices[12] = {1, 129, 128, -1, -129, -128, 1, 129, 128, -1, -129, -128};
 STally s_sTally;
 SReadBox s_sReadBox;
+int32_t s_iCostedElements[kWindow * kWindow];
+int32_t s_iCostedCount = 0;
 
 } // namespace AStar64
 
@@ -33,6 +35,8 @@ constexpr uint32_t kCostLimit = 0xFFFFFF;
 constexpr int s_iDirPen[6] = {0, 1, 2, 3, 3, 2};
 
 uint32_t s_uVisited[8192 / 32];
+// The cells whose element is in s_iCostedElements.
+uint32_t s_uCosted[8192 / 32];
 uint32_t s_uClosed[8192];
 
 // An entry's cost so far is its cell's recorded cost: a cell's entry and
@@ -172,6 +176,8 @@ constexpr STurns s_sTurns = [] {
 template <class Rules>
 int Search(const Rules& rules, CDirCache& cache)
 {
+    if constexpr (Rules::kTracksReads)
+        std::memset(s_uCosted, 0, sizeof s_uCosted);
     const int w = s_iWidth, base = s_iBaseWorldIdx, xLimit = s_iXLimit, yLimit = s_iYLimit;
     const int x0 = s_iX0, y0 = s_iY0, start = s_iStartPackedIdx, end = s_iEndPackedIdx;
     const int endX = CellX(end), endY = CellY(end);
@@ -181,7 +187,17 @@ int Search(const Rules& rules, CDirCache& cache)
     auto onMap = [&](int c) { return CellX(c) < xLimit && CellY(c) < yLimit; };
     auto read = [&](int c) {
         if constexpr (Rules::kTracksReads)
-            box.Add(x0 + CellX(c), y0 + CellY(c));
+            box.passability.Add(x0 + CellX(c), y0 + CellY(c));
+    };
+    int32_t costed = 0;
+    auto readCost = [&](int c, int wc, uint32_t steps) {
+        if constexpr (Rules::kTracksReads) {
+            if (steps < Rules::kCostReadSteps && !((s_uCosted[c >> 5] >> (c & 31)) & 1u)) {
+                s_uCosted[c >> 5] |= 1u << (c & 31);
+                s_iCostedElements[costed++] = wc;
+                box.costs.Add(x0 + CellX(c), y0 + CellY(c));
+            }
+        }
     };
     auto push = [&](uint32_t cost, int c) {
         uint32_t f = cost + 128u * static_cast<uint32_t>(Grid::Distance(endX - CellX(c), endY - CellY(c)));
@@ -191,6 +207,7 @@ int Search(const Rules& rules, CDirCache& cache)
     };
     auto traceBack = [&] {
         s_sReadBox = box;
+        s_iCostedCount = costed;
         return TraceBack(cache);
     };
     s_cOpen.Pop();
@@ -209,6 +226,7 @@ int Search(const Rules& rules, CDirCache& cache)
         read(n);
         if (!rules.Free(wn))
             continue;
+        readCost(n, wn, 0);
         uint32_t cost = 1 + static_cast<uint32_t>(rules.Cost(wn, x0 + CellX(n), y0 + CellY(n), 0)) * 8;
         if (cost > kCostLimit)
             cost = kCostLimit;
@@ -240,6 +258,7 @@ int Search(const Rules& rules, CDirCache& cache)
             read(n);
             if (!rules.Free(wn))
                 return false;
+            readCost(n, wn, steps);
             uint64_t next = counted + static_cast<uint64_t>(penalty + static_cast<uint32_t>(rules.Cost(wn, x0 + CellX(n), y0 + CellY(n), static_cast<int>(steps)))) * 8;
             if (next > kCostLimit)
                 next = kCostLimit;
@@ -261,6 +280,7 @@ int Search(const Rules& rules, CDirCache& cache)
             return traceBack();
     }
     s_sReadBox = box;
+    s_iCostedCount = costed;
     return 0;
 }
 
@@ -270,6 +290,7 @@ int CAStar64::FindPath(int start, int target, CDirCache& cache)
 {
     cache.Reset();
     s_sReadBox = {};
+    s_iCostedCount = 0;
     ++s_sTally.searches;
     if (s_sTally.countRepeats)
         CountRepeat(this, start, target);

@@ -43,14 +43,15 @@ struct STally {
 };
 extern STally s_sTally;
 
-// The map rectangle of the elements whose passability the last search read,
-// kept for the kinds whose rules ask for it (empty, x1 < x0, when it read
-// none); the move costs of those kinds read the elements of the rectangle
-// and their neighbours only. Not complete when the route could not be
-// traced back (the cache was written and emptied again).
-struct SReadBox {
+// What the last search read, kept for the kinds whose rules ask for it: the
+// map rectangle of the elements whose passability it read, and that of the
+// elements whose move cost it asked at a step count below the rules'
+// kCostReadSteps, for which the costs read the element and its neighbours
+// (at higher step counts they read nothing). A rectangle is empty (x1 < x0)
+// when nothing was read. Not complete when the route could not be traced
+// back (the cache was written and emptied again).
+struct SReadRect {
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-    bool complete = true;
     void Add(int x, int y)
     {
         x0 = x < x0 ? x : x0;
@@ -58,8 +59,18 @@ struct SReadBox {
         y0 = y < y0 ? y : y0;
         y1 = y > y1 ? y : y1;
     }
+    bool Empty() const { return x1 < x0; }
+};
+struct SReadBox {
+    SReadRect passability;
+    SReadRect costs;
+    bool complete = true;
 };
 extern SReadBox s_sReadBox;
+// The elements of the costs rectangle whose cost the last search asked
+// there, each once, in the order first asked.
+extern int32_t s_iCostedElements[kWindow * kWindow];
+extern int32_t s_iCostedCount;
 
 } // namespace AStar64
 

@@ -34,6 +34,8 @@ struct SAStar64NormalRules {
 struct SAStar64CatapultRules {
     // The catapult's walking object keeps its answers with what they read.
     static constexpr bool kTracksReads = true;
+    // From step count 7 on the costs read nothing.
+    static constexpr uint32_t kCostReadSteps = 7;
 
     bool Free(int index) const
     {
@@ -42,7 +44,7 @@ struct SAStar64CatapultRules {
     }
     int Cost(int index, int x, int y, int steps) const
     {
-        if (steps >= 7)
+        if (steps >= static_cast<int>(kCostReadSteps))
             return 16;
         // Small ids 1 to 7 on the element and around it: other vehicles' marks.
         int n = 0;
@@ -50,14 +52,19 @@ struct SAStar64CatapultRules {
             const int ex = d < 0 ? x : x + g_sNeighborPoints[d].dx, ey = d < 0 ? y : y + g_sNeighborPoints[d].dy;
             if (static_cast<unsigned int>(ex) >= width || static_cast<unsigned int>(ey) >= height)
                 continue;
-            const int id = objectIds[d < 0 ? static_cast<size_t>(index) : static_cast<size_t>(ex) + static_cast<size_t>(ey) * width];
-            if (id >= 1 && id <= 7)
+            if (Marked(d < 0 ? static_cast<size_t>(index) : static_cast<size_t>(ex) + static_cast<size_t>(ey) * width))
                 ++n;
         }
         if (n == 0)
             return 16;
         const int cost = n <= 2 ? (n + 3) * 8 : 48;
         return steps <= 4 ? cost + 16 : cost;
+    }
+    // Holds a small id 1 to 7: another vehicle's mark.
+    bool Marked(size_t index) const
+    {
+        const int id = objectIds[index];
+        return id >= 1 && id <= 7;
     }
 
     const uint16_t* catapultIds = g_cWorld.m_pCatapultTileIds->m_pData;

@@ -190,7 +190,9 @@ TEST_F(WalkingMapTest, ACatapultLiftsOnlyItsOwnMarksForItsSearch)
 // A catapult asking the search of its last call again gets it from its
 // record while nothing the search read has changed, written into the cache
 // as the search writes it (the rest of the ring left as it was); a change
-// where the search looked, or the reuse switched off, searches anew.
+// where the search looked, or the reuse switched off, searches anew. The
+// costs read marks only around the elements of the first seven steps: a
+// mark farther out changes nothing the search reads, the tiling there does.
 TEST_F(WalkingMapTest, ACatapultReusesItsLastSearchOverUnchangedElements)
 {
     auto w = Make(WALKING_TYPE_CATAPULT);
@@ -222,14 +224,32 @@ TEST_F(WalkingMapTest, ACatapultReusesItsLastSearchOverUnchangedElements)
         {"a unit's id on the way", Idx(P(30, 121)), 900, true},  // ids above 7 cost nothing
         {"the mark on the way gone", mark, 0, false},
         {"the mark back", mark, 3, false},
+        {"a mark past the seventh step", Idx(P(31, 121)), 5, true},
+        {"a mark past the seventh step on the way", Idx(P(32, 120)), 6, true},
+        {"the marks past the seventh step gone", Idx(P(31, 121)), 0, true},
+        {"the mark past the seventh step on the way gone", Idx(P(32, 120)), 0, true},
+    };
+    uint16_t& tiling = g_cWorld.m_pCatapultTileIds->m_pData[Idx(P(31, 120))];
+    const uint16_t open = tiling;
+    const struct {
+        const char* change;
+        uint16_t tile;
+        bool replayed;
+    } tilings[] = {{"the tiling closed past the seventh step", 0, false}, {"the tiling open again", open, false}};
+    auto check = [&](const char* change, bool replayed) {
+        const auto [reused, replays] = search(true, 5);
+        const CDirCache fresh = search(false, 5).first;
+        EXPECT_EQ(replays, replayed ? 1u : 0u) << change;
+        EXPECT_EQ(std::memcmp(&reused, &fresh, sizeof fresh), 0) << change;
     };
     for (const auto& c : cases) {
         if (c.index >= 0)
             g_cWorld.SetMapObjectId(c.index, c.id);
-        const auto [reused, replays] = search(true, 5);
-        const CDirCache fresh = search(false, 5).first;
-        EXPECT_EQ(replays, c.replayed ? 1u : 0u) << c.change;
-        EXPECT_EQ(std::memcmp(&reused, &fresh, sizeof fresh), 0) << c.change;
+        check(c.change, c.replayed);
+    }
+    for (const auto& t : tilings) {
+        tiling = t.tile;
+        check(t.change, t.replayed);
     }
     // The mark back where it was: the route of the first search again.
     const CDirCache again = search(true, 0).first;
