@@ -1,0 +1,62 @@
+#include "Utils/ZeroPages.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr uintptr_t kPage = 4096;
+
+bool AllZero(const unsigned char* p, size_t n)
+{
+    // Words first; the pages handed in are word-aligned in the destination
+    // only, so the source is read bytewise where it is not.
+    size_t i = 0;
+    if (reinterpret_cast<uintptr_t>(p) % sizeof(uint64_t) == 0) {
+        for (; i + sizeof(uint64_t) <= n; i += sizeof(uint64_t)) {
+            uint64_t w;
+            std::memcpy(&w, p + i, sizeof w);
+            if (w != 0)
+                return false;
+        }
+    }
+    for (; i < n; ++i)
+        if (p[i] != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void* AllocateZeroed(size_t n)
+{
+    return std::calloc(n > 0 ? n : 1, 1);
+}
+
+void FreeZeroed(void* block)
+{
+    std::free(block);
+}
+
+void CopyLeavingZeroPages(void* dst, const void* src, size_t n)
+{
+    if (n == 0)
+        return;
+    auto* d = static_cast<unsigned char*>(dst);
+    const auto* s = static_cast<const unsigned char*>(src);
+    // The partial pages at both ends are copied as they are.
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(d);
+    size_t head = static_cast<size_t>((kPage - begin % kPage) % kPage);
+    if (head > n)
+        head = n;
+    std::memcpy(d, s, head);
+    size_t at = head;
+    for (; at + kPage <= n; at += kPage) {
+        if (!AllZero(s + at, kPage))
+            std::memcpy(d + at, s + at, kPage);
+        else if (!AllZero(d + at, kPage))
+            std::memset(d + at, 0, kPage);
+    }
+    std::memcpy(d + at, s + at, n - at);
+}
