@@ -60,3 +60,20 @@ void CopyLeavingZeroPages(void* dst, const void* src, size_t n)
     }
     std::memcpy(d + at, s + at, n - at);
 }
+
+void ClearLeavingZeroPages(void* dst, size_t n)
+{
+    if (n == 0)
+        return;
+    auto* d = static_cast<unsigned char*>(dst);
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(d);
+    size_t head = static_cast<size_t>((kPage - begin % kPage) % kPage);
+    if (head > n)
+        head = n;
+    std::memset(d, 0, head);
+    size_t at = head;
+    for (; at + kPage <= n; at += kPage)
+        if (!AllZero(d + at, kPage))
+            std::memset(d + at, 0, kPage);
+    std::memset(d + at, 0, n - at);
+}

@@ -15,3 +15,5 @@ void FreeZeroed(void* block);
 // destination page nobody wrote before stays without memory. The result is
 // that of memcpy; the ranges must not overlap.
 void CopyLeavingZeroPages(void* dst, const void* src, size_t n);
+// Sets n bytes to zero; whole pages that hold zeros already are not written.
+void ClearLeavingZeroPages(void* dst, size_t n);

@@ -42,7 +42,7 @@ private:
     size_t m_nBytes;
 };
 
-TEST(ZeroPages, CopiesLikeMemcpyWhateverTheDestinationHeld)
+TEST(ZeroPages, CopiesAndClearsLikeMemcpyAndMemsetWhateverTheDestinationHeld)
 {
     struct SCase {
         const char* what;
@@ -71,6 +71,10 @@ TEST(ZeroPages, CopiesLikeMemcpyWhateverTheDestinationHeld)
             std::memcpy(expected.data() + c.offset, source.data(), c.length);
         CopyLeavingZeroPages(dst.Bytes() + c.offset, source.data(), c.length);
         EXPECT_EQ(std::vector<uint8_t>(dst.Bytes(), dst.Bytes() + 8 * kPage), expected) << c.what;
+        std::fill(expected.begin() + static_cast<std::ptrdiff_t>(c.offset),
+                  expected.begin() + static_cast<std::ptrdiff_t>(c.offset + c.length), 0);
+        ClearLeavingZeroPages(dst.Bytes() + c.offset, c.length);
+        EXPECT_EQ(std::vector<uint8_t>(dst.Bytes(), dst.Bytes() + 8 * kPage), expected) << c.what << ", cleared";
     }
 }
 
@@ -90,6 +94,10 @@ TEST(ZeroPages, PagesOfZerosStayWithoutMemory)
     EXPECT_EQ(dst.Bytes()[100 + 500 * kPage + 17], 9);
     std::memcpy(dst.Bytes() + 100, source.data(), source.size());
     EXPECT_GE(ResidentKibOf("/dev/zero"), 4000) << "a plain copy takes every page";
+    CZeroMapping cleared(bytes);
+    ASSERT_NE(cleared.Bytes(), nullptr);
+    ClearLeavingZeroPages(cleared.Bytes() + 100, bytes - 200);
+    EXPECT_LE(ResidentKibOf("/dev/zero"), 4096 + 2 * 4) << "clearing fresh pages writes the partial ones only";
 }
 
 TEST(ZeroPages, AZeroedBlockIsZero)
