@@ -1,7 +1,6 @@
 #include "Utils/ZeroPages.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -10,16 +9,14 @@ constexpr uintptr_t kPage = 4096;
 
 bool AllZero(const unsigned char* p, size_t n)
 {
-    // Words first; the pages handed in are word-aligned in the destination
-    // only, so the source is read bytewise where it is not.
+    // Word by word; the source of a copy need not be word-aligned, which
+    // the copy into a word allows.
     size_t i = 0;
-    if (reinterpret_cast<uintptr_t>(p) % sizeof(uint64_t) == 0) {
-        for (; i + sizeof(uint64_t) <= n; i += sizeof(uint64_t)) {
-            uint64_t w;
-            std::memcpy(&w, p + i, sizeof w);
-            if (w != 0)
-                return false;
-        }
+    for (; i + sizeof(uint64_t) <= n; i += sizeof(uint64_t)) {
+        uint64_t w;
+        std::memcpy(&w, p + i, sizeof w);
+        if (w != 0)
+            return false;
     }
     for (; i < n; ++i)
         if (p[i] != 0)
@@ -28,16 +25,6 @@ bool AllZero(const unsigned char* p, size_t n)
 }
 
 } // namespace
-
-void* AllocateZeroed(size_t n)
-{
-    return std::calloc(n > 0 ? n : 1, 1);
-}
-
-void FreeZeroed(void* block)
-{
-    std::free(block);
-}
 
 void CopyLeavingZeroPages(void* dst, const void* src, size_t n)
 {

@@ -5,11 +5,6 @@
 // that is only read, or written with zeros it already holds, stays so.
 #include <cstddef>
 
-// A zero-filled block of n bytes (at least 1) from the system heap, for
-// FreeZeroed; null when out of memory.
-void* AllocateZeroed(size_t n);
-void FreeZeroed(void* block);
-
 // Copies n bytes. Every whole page of the destination whose source bytes are
 // all zero is written only when it does not hold zeros already, so that a
 // destination page nobody wrote before stays without memory. The result is

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -26,13 +27,17 @@ public:
     // stay 0.
     TMap(uint32_t width, uint32_t height) : m_uWidth(width), m_uHeight(height)
     {
-        m_pData = static_cast<T*>(AllocateZeroed(static_cast<size_t>(width) * height * sizeof(T)));
+        m_pData = static_cast<T*>(std::calloc(Bytes() > 0 ? Bytes() : 1, 1));
     }
-    // For a layer that is overwritten whole at once (a load); zero-filled
-    // as well, which costs nothing for pages that are not written.
+    // An array left unfilled, for a layer that is overwritten whole at once
+    // (a load): a fresh block's pages that the load leaves zero then take no
+    // memory, and reused memory is not cleared before it is written.
     enum EUnfilled { kUnfilled };
-    TMap(uint32_t width, uint32_t height, EUnfilled) : TMap(width, height) {}
-    virtual ~TMap() { FreeZeroed(m_pData); }
+    TMap(uint32_t width, uint32_t height, EUnfilled) : m_uWidth(width), m_uHeight(height)
+    {
+        m_pData = static_cast<T*>(std::malloc(Bytes() > 0 ? Bytes() : 1));
+    }
+    virtual ~TMap() { std::free(m_pData); }
     TMap(const TMap&) = delete;
     TMap& operator=(const TMap&) = delete;
 

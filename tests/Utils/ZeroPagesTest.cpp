@@ -100,14 +100,4 @@ TEST(ZeroPages, PagesOfZerosStayWithoutMemory)
     EXPECT_LE(ResidentKibOf("/dev/zero"), 4096 + 2 * 4) << "clearing fresh pages writes the partial ones only";
 }
 
-TEST(ZeroPages, AZeroedBlockIsZero)
-{
-    for (size_t n : {size_t{0}, size_t{1}, size_t{4095}, size_t{3} << 20}) {
-        auto* p = static_cast<uint8_t*>(AllocateZeroed(n));
-        ASSERT_NE(p, nullptr);
-        EXPECT_EQ(std::count(p, p + n, 0), static_cast<std::ptrdiff_t>(n)) << n;
-        FreeZeroed(p);
-    }
-}
-
 } // namespace
