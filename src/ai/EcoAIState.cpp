@@ -810,10 +810,10 @@ void CEcoManager::SaveState(IJ6Chunk& chunk) const
     SaveInt(chunk, m_iPlayer);
     uint32_t n = 0;
     for (int t = 0; t < kTypes; ++t)
-        n += m_aSearch[t].AtRest() && !m_apTrees[t] ? 0u : 1u;
+        n += SearchOrRest(t).AtRest() && !m_apTrees[t] ? 0u : 1u;
     chunk.SaveUnsigned32(n);
     for (int t = 0; t < kTypes; ++t) {
-        const SSearchState& s = m_aSearch[t];
+        const SSearchState& s = SearchOrRest(t);
         if (s.AtRest() && !m_apTrees[t])
             continue;
         SaveInt(chunk, t);
@@ -856,7 +856,7 @@ void CEcoManager::LoadState(IJ6Chunk& chunk)
     for (uint32_t i = 0; i < n; ++i) {
         const int t = LoadInt(chunk, last + 1, kTypes - 1, "economy AI: search type");
         last = t;
-        SSearchState& s = m_aSearch[t];
+        SSearchState& s = Search(t);
         for (uint8_t* b : {&s.m_bInvoked, &s.m_bScanFinished, &s.m_bSquarePrepared, &s.m_bPassesFinished,
                            &s.m_bScanStarted})
             *b = LoadFlag(chunk, "economy AI: search mark");

@@ -6,6 +6,7 @@
 // under its own player. It also runs the incremental build-place search,
 // one independent search state and tree per building type.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ai/EcoManagerTree.h"
@@ -197,6 +198,10 @@ private:
     };
 
     static bool ValidType(int type) { return type > 0 && type < kTypes; }
+    // The type's state, made at rest when it has none.
+    SSearchState& Search(int type);
+    // The type's state; one at rest while it has none.
+    const SSearchState& SearchOrRest(int type) const;
     bool InSquares(int sx, int sy) const { return sx >= 0 && sy >= 0 && sx < m_uSquaresX && sy < m_uSquaresY; }
     // The building under the id; with guarded, null also while it is being
     // destroyed.
@@ -234,7 +239,9 @@ private:
     int32_t m_iEcoSectorId;
     int32_t m_iPlayer = 0;
     CEcoManagerTree* m_apTrees[kTypes] = {};
-    SSearchState m_aSearch[kTypes];
+    // Made when the type's first search begins: a manager searches for few
+    // of the types, and a state holds about 3 KiB. None is a state at rest.
+    std::unique_ptr<SSearchState> m_apSearch[kTypes];
     uint8_t m_uSquaresX = 0;
     uint8_t m_uSquaresY = 0;
     IAISectorAI* m_pSectorAI;

@@ -38,17 +38,33 @@ void CEcoManager::SSearchState::AddCandidate(int sx, int sy)
     MarkCandidate(sx, sy);
 }
 
+CEcoManager::SSearchState& CEcoManager::Search(int type)
+{
+    if (!m_apSearch[type])
+        m_apSearch[type] = std::make_unique<SSearchState>();
+    return *m_apSearch[type];
+}
+
+const CEcoManager::SSearchState& CEcoManager::SearchOrRest(int type) const
+{
+    static const SSearchState s_rest;
+    return m_apSearch[type] ? *m_apSearch[type] : s_rest;
+}
+
 bool CEcoManager::Discard(BUILDING_TYPES type)
 {
     if (type < 0 || type >= kTypes)
         return false;
-    SSearchState& s = m_aSearch[type];
-    std::fill(std::begin(s.m_aCandidateBits), std::end(s.m_aCandidateBits), 0);
-    s.m_bInvoked = s.m_bScanFinished = s.m_bSquarePrepared = s.m_bPassesFinished = s.m_bScanStarted = 0;
-    s.m_iCandidateIndex = s.m_iElementsPerPass = s.m_iPasses = s.m_iCurrentPass = 0;
-    s.m_iBaseNodesAdded = s.m_iSquaresFinished = 0;
-    s.m_vCandidates.clear();
-    s.m_vCandidates.shrink_to_fit();
+    // A type without a state holds nothing to clear.
+    if (SSearchState* found = m_apSearch[type].get()) {
+        SSearchState& s = *found;
+        std::fill(std::begin(s.m_aCandidateBits), std::end(s.m_aCandidateBits), 0);
+        s.m_bInvoked = s.m_bScanFinished = s.m_bSquarePrepared = s.m_bPassesFinished = s.m_bScanStarted = 0;
+        s.m_iCandidateIndex = s.m_iElementsPerPass = s.m_iPasses = s.m_iCurrentPass = 0;
+        s.m_iBaseNodesAdded = s.m_iSquaresFinished = 0;
+        s.m_vCandidates.clear();
+        s.m_vCandidates.shrink_to_fit();
+    }
     const bool had = m_apTrees[type] != nullptr;
     delete m_apTrees[type];
     m_apTrees[type] = nullptr;
@@ -57,7 +73,7 @@ bool CEcoManager::Discard(BUILDING_TYPES type)
 
 CEcoManager::SSearchState& CEcoManager::BeginCall(BUILDING_TYPES type, bool seeded)
 {
-    SSearchState& s = m_aSearch[type];
+    SSearchState& s = Search(type);
     s.m_iLastSquares = s.m_iLastElements = s.m_iLastPlacementTests = 0;
     if (!s.m_bInvoked) {
         // A new search: the last one's tree goes. A seeded search runs no
@@ -111,7 +127,7 @@ int CEcoManager::CreateTree(BUILDING_TYPES type, CEcoManagerTree* tree)
 {
     if (!Sector())
         return kSearchNothing;
-    SSearchState& s = m_aSearch[type];
+    SSearchState& s = Search(type);
     if (!s.m_bScanFinished) {
         if (!s.m_bScanStarted) {
             s.m_bSquarePrepared = 0;
@@ -208,7 +224,7 @@ SEcoSearchProgress CEcoManager::SearchProgress(BUILDING_TYPES type) const
     SEcoSearchProgress p;
     if (!ValidType(type))
         return p;
-    const SSearchState& s = m_aSearch[type];
+    const SSearchState& s = SearchOrRest(type);
     p.m_iCandidates = static_cast<int>(s.m_vCandidates.size());
     p.m_iCandidateIndex = s.m_iCandidateIndex;
     p.m_iPasses = s.m_iPasses;

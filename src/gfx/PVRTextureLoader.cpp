@@ -78,6 +78,7 @@ unsigned int loadPVRTexture(CFileEx* file, dimension2d<int>& size, unsigned int&
     // The header and the data: in place in a mapping, else read.
     uint8_t headerBytes[PvrFormat::kHeaderSize];
     const uint8_t* data = nullptr;
+    uint64_t mappedBytes = 0;
     std::vector<uint8_t> copy;
     PvrFormat::SHeader header;
     if (file->IsMapped()) {
@@ -87,6 +88,7 @@ unsigned int loadPVRTexture(CFileEx* file, dimension2d<int>& size, unsigned int&
         header = PvrFormat::ParseHeader(p);
         const uint64_t take = header.dataSize <= available ? header.dataSize : available;
         data = p + PvrFormat::kHeaderSize;
+        mappedBytes = take;
         file->Seek(static_cast<int>(PvrFormat::kHeaderSize + take), 1);
     } else {
         if (file->Read(headerBytes, PvrFormat::kHeaderSize, 1) != 1)
@@ -176,6 +178,9 @@ unsigned int loadPVRTexture(CFileEx* file, dimension2d<int>& size, unsigned int&
     }
     if (alignment != 1)
         g_GL.PixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    // GL holds its own copy now: the mapped texels need not stay resident.
+    if (mappedBytes > 0)
+        file->ReleaseMappedPages(data, static_cast<size_t>(mappedBytes));
     if (failed) {
         UnregisterTexture(static_cast<int>(name));
         g_GL.DeleteTextures(1, &name);

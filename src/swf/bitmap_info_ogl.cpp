@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Utils/GameAlloc.h"
+#include "Utils/ZeroPages.h"
 #include "platform/GLCalls.h"
 #include "swf/image.h"
 #include "swf/membuf.h"
@@ -28,7 +29,7 @@ image_base* copy_image(const image_base* source)
         break;
     }
     if (copy && copy->m_pitch == source->m_pitch)
-        std::memcpy(copy->m_data, source->m_data, static_cast<size_t>(source->m_pitch) * source->m_height);
+        CopyLeavingZeroPages(copy->m_data, source->m_data, static_cast<size_t>(source->m_pitch) * source->m_height);
     return copy;
 }
 

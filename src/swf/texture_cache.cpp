@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Utils/ZeroPages.h"
 #include "swf/image.h"
 #include "swf/player_context.h"
 #include "swf/render.h"
@@ -29,7 +30,8 @@ texture_cache::texture_cache(int width, int height, int bytes_per_pixel, bool re
         m_bitmap = handler ? handler->create_bitmap_info_alpha(m_width, m_height, nullptr) : nullptr;
     } else if (!render_target) {
         image_rgba* image = create_rgba(m_width, m_height);
-        std::memset(image->m_data, 0, static_cast<size_t>(image->m_pitch) * m_height);
+        // Most of a glyph cache stays empty: pages of zeros are left unwritten.
+        ClearLeavingZeroPages(image->m_data, static_cast<size_t>(image->m_pitch) * m_height);
         m_bitmap = render::create_bitmap_info_rgba(image);
         delete image;
     } else if (handler) {
@@ -150,7 +152,7 @@ unsigned char* texture_cache::lock()
     if (!m_locked_pixels && m_bitmap) {
         m_locked_pixels = m_bitmap->lock();
         if (m_locked_pixels && m_used.is_empty())
-            std::memset(m_locked_pixels, 0, static_cast<size_t>(m_bpp) * m_width * m_height);
+            ClearLeavingZeroPages(m_locked_pixels, static_cast<size_t>(m_bpp) * m_width * m_height);
     }
     return m_locked_pixels;
 }

@@ -1,36 +1,43 @@
 #pragma once
 // A dense world layer: width times height elements in element-index order
 // (x + y * width), saved and loaded as one chunk (sub-id 0) holding the raw
-// array, little-endian, with no header of its own. Layers are loaded and
-// saved with one block copy each.
+// array, little-endian, with no header of its own. A save writes the array
+// at once; a load writes only the pages of it that hold something.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <new>
+#include <type_traits>
 #include <vector>
 
+#include "Utils/ZeroPages.h"
 #include "baselib/J6MapFile.h"
 #include "world/ChunkBody.h"
 
 template <class T>
 class TMap {
     static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4, "stored elements are 1, 2 or 4 bytes");
+    static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>,
+                  "elements are plain bytes that start as zero");
 
 public:
     // A zero-filled array; Data() is null when it could not be allocated.
+    // Its pages take memory once written: most elements of the id layers
+    // stay 0.
     TMap(uint32_t width, uint32_t height) : m_uWidth(width), m_uHeight(height)
     {
-        m_pData = new (std::nothrow) T[static_cast<size_t>(width) * height]();
+        m_pData = static_cast<T*>(std::calloc(Bytes() > 0 ? Bytes() : 1, 1));
     }
     // An array left unfilled, for a layer that is overwritten whole at once
-    // (a load): the fill would be written over.
+    // (a load): a fresh block's pages that the load leaves zero then take no
+    // memory, and reused memory is not cleared before it is written.
     enum EUnfilled { kUnfilled };
     TMap(uint32_t width, uint32_t height, EUnfilled) : m_uWidth(width), m_uHeight(height)
     {
-        m_pData = new (std::nothrow) T[static_cast<size_t>(width) * height];
+        m_pData = static_cast<T*>(std::malloc(Bytes() > 0 ? Bytes() : 1));
     }
-    virtual ~TMap() { delete[] m_pData; }
+    virtual ~TMap() { std::free(m_pData); }
     TMap(const TMap&) = delete;
     TMap& operator=(const TMap&) = delete;
 
@@ -39,7 +46,7 @@ public:
     virtual int LoadMap(J6::CMapFile& file, int chunk)
     {
         CChunkBody body(file, static_cast<unsigned short>(chunk), Bytes());
-        std::memcpy(m_pData, body.Data(), Bytes());
+        CopyLeavingZeroPages(m_pData, body.Data(), Bytes());
         if constexpr (std::endian::native == std::endian::big && sizeof(T) > 1)
             SwapAll(m_pData, Count());
         return 1;

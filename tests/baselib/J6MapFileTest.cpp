@@ -6,16 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Utils/ByteOrder.h"
 #include "Utils/GameAlloc.h"
+#include "Utils/ResidentMemory.h"
 #include "baselib/J6ChunkHeader.h"
 #include "baselib/J6MapFile.h"
 #include "baselib/LZHL.h"
@@ -197,22 +196,6 @@ TEST_F(J6MapFileTest, FirstChunkWinsAndRawBodiesAreNotCached)
     EXPECT_EQ(f.LoadChunk(9, 0, param, &size), nullptr);
     EXPECT_EQ(param, 77);
     EXPECT_EQ(size, 78);
-}
-
-// Resident kB of the mappings of the file, from the process's own table.
-long ResidentKibOf(const std::string& path)
-{
-    std::ifstream maps("/proc/self/smaps");
-    std::string line;
-    bool inside = false;
-    long kib = 0;
-    while (std::getline(maps, line)) {
-        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' '))
-            inside = line.size() >= path.size() && line.compare(line.size() - path.size(), path.size(), path) == 0;
-        else if (inside && line.rfind("Rss:", 0) == 0)
-            kib += std::strtol(line.c_str() + 4, nullptr, 10);
-    }
-    return kib;
 }
 
 // A load reads a body once: closing its chunk gives the mapped pages back,

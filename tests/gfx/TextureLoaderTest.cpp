@@ -3,8 +3,13 @@
 // object without GL name), through mapped and stdio streams.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "GfxTestSupport.h"
 #include "Utils/GameAlloc.h"
+#include "Utils/ResidentMemory.h"
 #include "baselib/PvrHeader.h"
 #include "platform/GLCallRecorder.h"
 #include "texwriter/PvrWriter.h"
@@ -210,6 +215,29 @@ TEST_F(GfxTest, TheDriverLoadsFromAStreamAndLeavesItAfterTheTexture)
     f.Close();
     EXPECT_EQ(m_pDriver->getTexture(&f, "c.pvr", 0), nullptr) << "closed stream";
     EXPECT_EQ(a->getReferenceCount(), 1);
+}
+
+// A texture read in place from a mapping that stays open (as the sprite
+// archive does) leaves its texels to the file once GL holds them: the pages
+// are not kept resident, and the mapping still reads the file's bytes.
+TEST_F(GfxTest, AMappedTextureLeavesItsTexelsToTheFileOnceUploaded)
+{
+    const std::vector<uint8_t> bytes = texwriter::BuildPvrTexture(18, texwriter::CRgbaPicture(512, 256, {200, 100, 50, 255}));
+    CFileEx f;
+    ASSERT_TRUE(OpenBytes(f, bytes, true));
+    const std::string path = "/t" + std::to_string(m_iFiles - 1) + ".pvr";
+    CGLTexture* t = Own(new CGLTexture(&f, "big", 0));
+    ASSERT_NE(t->getGLTexture(), 0u);
+    EXPECT_LE(ResidentKibOf(path), 64) << "512 KiB of texels went up";
+    BeginFrame();
+    Draw(t, rect<float>(0, 0, 160, 80));
+    EndFrame();
+    EXPECT_EQ(At(80, 40), (SRgba{200, 100, 50, 255}));
+    const auto* mapped = static_cast<const uint8_t*>(f.GetMapFilePtr());
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), mapped));
+    EXPECT_GE(ResidentKibOf(path), 500) << "read again, the pages are back";
+    f.Close();
 }
 
 } // namespace

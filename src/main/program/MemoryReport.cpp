@@ -4,7 +4,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "Utils/GameAlloc.h"
+#include "Utils/ResidentMemory.h"
 #include "baselib/MemoryAllocator.h"
 
 namespace {
@@ -64,45 +64,6 @@ void AddPool(const MemoryAllocator& pool, void* user)
     p.bytes += pool.GetChunkBytes();
 }
 
-struct SMapping {
-    std::string path;
-    long rss = 0;
-    long anon = 0;
-};
-
-// Resident kB per mapped path ("[heap]", "[anon]" for unnamed mappings).
-std::vector<SMapping> Mappings()
-{
-    std::map<std::string, SMapping> byPath;
-    std::ifstream in("/proc/self/smaps");
-    std::string line, path;
-    while (std::getline(in, line)) {
-        if (line.empty())
-            continue;
-        if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') != std::string::npos &&
-            line.find(':') > line.find(' ')) {
-            std::istringstream fields(line);
-            std::string range, perms, offset, device, inode;
-            fields >> range >> perms >> offset >> device >> inode;
-            std::getline(fields >> std::ws, path);
-            if (path.empty())
-                path = "[anon]";
-            continue;
-        }
-        SMapping& m = byPath[path];
-        m.path = path;
-        if (line.rfind("Rss:", 0) == 0)
-            m.rss += std::strtol(line.c_str() + 4, nullptr, 10);
-        else if (line.rfind("Anonymous:", 0) == 0)
-            m.anon += std::strtol(line.c_str() + 10, nullptr, 10);
-    }
-    std::vector<SMapping> v;
-    for (auto& [path, m] : byPath)
-        v.push_back(m);
-    std::sort(v.begin(), v.end(), [](const SMapping& a, const SMapping& b) { return a.rss > b.rss; });
-    return v;
-}
-
 } // namespace
 
 void PrintMemoryReport(FILE* out)
@@ -125,8 +86,8 @@ void PrintMemoryReport(FILE* out)
         if (p.chunks > 0)
             std::fprintf(out, "pool %s object %u chunks %u kib %zu\n", p.name.c_str(), p.object, p.chunks,
                          p.bytes / 1024);
-    const std::vector<SMapping> mappings = Mappings();
+    const std::vector<SResidentMapping> mappings = ResidentMappings();
     for (size_t i = 0; i < mappings.size() && i < kMappingsShown; ++i)
-        std::fprintf(out, "mapping %s rss_kib %ld anon_kib %ld\n", mappings[i].path.c_str(), mappings[i].rss,
-                     mappings[i].anon);
+        std::fprintf(out, "mapping %s rss_kib %ld anon_kib %ld\n", mappings[i].path.c_str(), mappings[i].rssKib,
+                     mappings[i].anonKib);
 }
