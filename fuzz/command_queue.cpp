@@ -17,6 +17,7 @@
 #include "main/PlayerManager.h"
 #include "main/States/IStateGame.h"
 #include "mapobjects/MapObjectMgr.h"
+#include "support/SilenceStdout.h"
 
 namespace {
 
@@ -113,6 +114,8 @@ uint64_t RunOnce(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The input processor reports a failed command with a line of its own.
+    SilenceStdout();
     if (RunOnce(data, size) != RunOnce(data, size))
         std::abort();
     return 0;

@@ -45,6 +45,13 @@ int EffectFrames(int type)
     return g_pGfxManager ? g_pGfxManager->GetEffectFrameCount(type) : 0;
 }
 
+// A free record between its neighbours in the table.
+void LinkRecord(CEffect& record, int index)
+{
+    record.m_uPrev = static_cast<uint16_t>(index - 1);
+    record.m_uNext = static_cast<uint16_t>(index + 1);
+}
+
 } // namespace
 
 IEffects* IEffects::CreateEffects()
@@ -71,13 +78,17 @@ void CEffects::Init()
     std::memset(m_aHeads, 0, sizeof(m_aHeads));
     m_aSoundIds.fill(0);
     m_aMovingCounts.fill(0);
-    // The table reached once through the object: the checked builds test
-    // the object's type at every member access.
+    // The table reached once through the object, three records a turn: the
+    // checked builds test the object's type at every member access and the
+    // loop's end at every turn.
     CEffect* records = m_aRecords.data();
-    for (int i = kFreeHead; i < kRecords; ++i) {
-        records[i].m_uPrev = static_cast<uint16_t>(i - 1);
-        records[i].m_uNext = static_cast<uint16_t>(i + 1 < kRecords ? i + 1 : 0);
+    static_assert((kRecords - kFreeHead) % 3 == 0, "three records a turn");
+    for (int i = kFreeHead; i < kRecords; i += 3) {
+        LinkRecord(records[i], i);
+        LinkRecord(records[i + 1], i + 1);
+        LinkRecord(records[i + 2], i + 2);
     }
+    records[kRecords - 1].m_uNext = 0;
     m_uCursor = 0;
     m_uCleanUpTick = 0;
     m_sGfxInfo = SGfxObjectInfo{};

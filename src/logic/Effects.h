@@ -105,9 +105,10 @@ private:
     int m_iReadPos = 0;
     uint16_t m_aRowLists[16][kRowListSize] = {};
     int m_aRowCounts[16] = {};
-    uint16_t m_aHeads[kSquareRows][kSquareColumns] = {};
-    std::array<CEffect, kRecords> m_aRecords{};
-    std::array<uint32_t, kRecords> m_aSoundIds{};
+    // The tables below are left unset here: Init clears them once.
+    uint16_t m_aHeads[kSquareRows][kSquareColumns];
+    std::array<CEffect, kRecords> m_aRecords;
+    std::array<uint32_t, kRecords> m_aSoundIds;
     uint32_t m_uCursor = 0;        // square column | square row << 16
     uint32_t m_uCleanUpTick = 0;
     std::array<int32_t, EFFECT_TYPE_COUNT> m_aMovingCounts{};

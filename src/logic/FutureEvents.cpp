@@ -16,6 +16,13 @@ uint32_t UniqueIdOf(unsigned int id)
     return entity ? entity->m_uUniqueId : 0;
 }
 
+// A free record between its neighbours in the table.
+void LinkRecord(CFutureEvents::SFutureEvent& record, int index)
+{
+    record.m_uPrev = static_cast<uint16_t>(index - 1);
+    record.m_uNext = static_cast<uint16_t>(index + 1);
+}
+
 } // namespace
 
 IFutureEvents* IFutureEvents::CreateFutureEvents()
@@ -42,15 +49,21 @@ void CFutureEvents::LinkFreeFrom(int first)
         m_aRecords[kFreeHead].m_uNext = 0;
         return;
     }
-    // A load of a compact chunk links thousands of records: no test per
-    // record for the ends, and the table reached once through the object
-    // (the checked builds test the object's type at every member access).
+    // A load of a compact chunk and every new table link thousands of
+    // records: no test per record for the ends, four records a turn, and the
+    // table reached once through the object (the checked builds test the
+    // object's type at every member access and the loop's end at every turn).
     SFutureEvent* records = m_aRecords.data();
     records[kFreeHead].m_uNext = static_cast<uint16_t>(first);
-    for (int i = first; i < kRecords; ++i) {
-        records[i].m_uPrev = static_cast<uint16_t>(i - 1);
-        records[i].m_uNext = static_cast<uint16_t>(i + 1);
+    int i = first;
+    for (; i + 4 <= kRecords; i += 4) {
+        LinkRecord(records[i], i);
+        LinkRecord(records[i + 1], i + 1);
+        LinkRecord(records[i + 2], i + 2);
+        LinkRecord(records[i + 3], i + 3);
     }
+    for (; i < kRecords; ++i)
+        LinkRecord(records[i], i);
     records[first].m_uPrev = static_cast<uint16_t>(kFreeHead);
     records[kRecords - 1].m_uNext = 0;
 }

@@ -103,5 +103,6 @@ private:
 
     int32_t m_iCount = -1;
     int m_iFreeRecords = kEventRecords;
-    std::array<SFutureEvent, kRecords> m_aRecords{};
+    // Left unset here: Init zeroes and links the table once.
+    std::array<SFutureEvent, kRecords> m_aRecords;
 };
