@@ -1,5 +1,6 @@
 #include "ai/AIContinuationChunk.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -61,7 +62,9 @@ int32_t Signed(uint32_t v)
 void SaveEntities(IJ6Chunk& chunk)
 {
     std::vector<const CAIEntityInfo*> infos;
-    for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::kLastId; ++id)
+    // No entity above the highest id in use.
+    const int last = std::min<int>(CMapObjectMgr::m_iLastUsedId, CMapObjectMgr::kLastId);
+    for (int id = CMapObjectMgr::kFirstId; id <= last; ++id)
         if (const IEntity* e = CMapObjectMgr::GetEntity(id))
             if (const CAIEntityInfo* info = e->GetAIEntityInfoPtr())
                 infos.push_back(info);
