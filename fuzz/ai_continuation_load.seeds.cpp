@@ -8,6 +8,9 @@
 
 #include "Utils/ByteOrder.h"
 #include "ai/AIContinuationChunk.h"
+#include "ai/AIMain.h"
+#include "ai/AIPlayerAI.h"
+#include "mapobjects/building/BuildingMgr.h"
 #include "ai_fuzz_world.h"
 #include "baselib/ChunkBytes.h"
 #include "support/SeedWriter.h"
@@ -20,6 +23,13 @@ int main(int argc, char** argv)
         return 1;
     const auto saved = [] { return SavedBytes([](IJ6Chunk& c) { AIContinuationChunk().Save(c); }); };
     w.Add("start", saved());
+    // Player 2's castle, set down where the map's may not stand on the
+    // generated ground, gives it a normal sector AI with records here.
+    constexpr int kCastle = 48;
+    for (int x = 30; x < 50 && !g_cBuildingMgr.GetFirstBuildingId(2, kCastle); x += 3)
+        g_cBuildingMgr.AddBuilding(x, 14, 2, kCastle, false);
+    g_pAI->DeactivatePlayerAI(2);
+    g_pAI->ActivatePlayerAI(2);
     for (int t = 0; t < 600; ++t)
         world.game->Tick();
     const std::vector<uint8_t> running = saved();
