@@ -1,5 +1,6 @@
 #include "ai/AIMainInstall.h"
 
+#include "ai/AIContinuationChunk.h"
 #include "ai/AIDarkTribeSectorAI.h"
 #include "ai/AIDifficultyLevels.h"
 #include "ai/AIMain.h"
@@ -48,6 +49,24 @@ IJ6ChunkObject* AIChunkObject()
     return g_pAI;
 }
 
+// Chunk 151 goes with games that have computer players only: the saves and
+// state hashes of the others stay as they were.
+IJ6ChunkObject* AIContinuationObject()
+{
+    return CAIContinuationChunk::InGame() ? &AIContinuationChunk() : nullptr;
+}
+
+void SaveAIContinuation(J6::CMapFile& file)
+{
+    if (CAIContinuationChunk::InGame())
+        file.SaveChunkObject(ChunkType::kAIContinuation, 0, AIContinuationChunk());
+}
+
+void LoadAIContinuation(J6::CMapFile& file, T_J6_MAP_CHUNK_STATUS status, unsigned int)
+{
+    file.LoadChunkObject(ChunkType::kAIContinuation, 0, AIContinuationChunk(), status);
+}
+
 } // namespace
 
 void InstallPlayerAI()
@@ -61,6 +80,11 @@ void InstallPlayerAI()
     run.ActivatePlayerAI = &ActivatePlayerAI;
     GameStateHooks().DeactivatePlayerAI = &DeactivatePlayerAI;
     SaveGameParticipants()[ChunkType::kAI].Object = &AIChunkObject;
+    SSaveGameParticipant& continuation = SaveGameParticipants()[ChunkType::kAIContinuation];
+    continuation.Save = &SaveAIContinuation;
+    continuation.Load = &LoadAIContinuation;
+    // Hashed as saved; absent (and unhashed) without computer players.
+    continuation.Object = &AIContinuationObject;
     // A kind already there (a test's stand-in) stays for the games it starts.
     if (!AIKinds().CreateNormalSectorAI)
         AIKinds().CreateNormalSectorAI = &CAINormalSectorAI::Create;

@@ -45,6 +45,10 @@ inline constexpr uint16_t kEffects = 143;
 // goes on as the saved one (optional: without it both start afresh).
 inline constexpr uint16_t kLogicState = 144;
 inline constexpr uint16_t kAI = 150;
+// The computer players' records on map entities (tower and occupier links,
+// order ticks, tower fighter values) and the agent fields chunk 150 leaves
+// out (optional: without it a loaded game starts them empty).
+inline constexpr uint16_t kAIContinuation = 151;
 inline constexpr uint16_t kHomlings = 161;
 inline constexpr uint16_t kBuildings = 162;
 inline constexpr uint16_t kPiles = 163;

@@ -33,7 +33,7 @@ constexpr size_t kSavePathSize = 264;
 // After 130 and 132, which the shell writes first.
 constexpr uint16_t kSaveOrder[] = {
     ChunkType::kWorldFirst,     ChunkType::kWorldTiling,  ChunkType::kFutureEvents, ChunkType::kEffects,      ChunkType::kLogicState,
-    ChunkType::kAI,
+    ChunkType::kAI,             ChunkType::kAIContinuation,
     ChunkType::kEcoSectors,     ChunkType::kMapObjectMgr, ChunkType::kDecorations,  ChunkType::kPiles,
     ChunkType::kAnimals,        ChunkType::kBuildings,    ChunkType::kHomlings,     ChunkType::kVehicles,
     ChunkType::kMapObjectLinks, ChunkType::kScript,         ChunkType::kPlayerGameData, ChunkType::kStatistic, ChunkType::kStatisticArchive,
@@ -73,6 +73,7 @@ const SLoadStep kLoadOrder[] = {
     {ChunkType::kGroups, kRequired, &SGameRunHooks::ClearGroups},
     {ChunkType::kFogMap, kRequired, nullptr},
     {ChunkType::kAI, kOptional, &SGameRunHooks::AIInit},
+    {ChunkType::kAIContinuation, kOptional, nullptr},
     {ChunkType::kGui, kOptional, nullptr},
 };
 

@@ -151,10 +151,11 @@ namespace {
 // door, builders' places and piles in their rows and the residences to
 // release carriers, when their boxes grew to hold those rows (the
 // forester's place moves one element), and when the data folder gained
-// every working building type.)
+// every working building type, and when chunk 151 joined the state hash:
+// every other chunk and the random state stayed byte for byte the same.)
 constexpr uint32_t kEcoSave = 10000;
 constexpr uint32_t kEcoEnd = 20000;
-const char* const kEcoHashes[] = {"tick 10000 hash 75197138589038b5\n", "tick 20000 hash f67ca9535fba91dc\n"};
+const char* const kEcoHashes[] = {"tick 10000 hash aa102ffdc257c11c\n", "tick 20000 hash 1d7e5160eac340c5\n"};
 const char* const kEcoLog[] = {
     "2048 5025 2 4 18415905 ok", "3208 5001 2 62 18350360", "4533 5001 2 62 17301800",
     "4753 5025 2 1 17236231 ok", "4763 5025 2 3 18874656 ok", "5943 5001 2 73 18350360",

@@ -35,6 +35,9 @@ constexpr uint32_t kScriptTicks = 20;
 constexpr uint32_t kSampleTicks = 500;
 constexpr uint32_t kDroppedTicks = 3000;
 constexpr int kFarmTempleDistance = 35;
+// The farm agent's sleep after an order: 14 x "DTMushroomFarmDelay" (300,
+// seconds of 14 ticks), plus a draw of up to 127.
+constexpr uint32_t kFarmOrderGap = 14 * 300;
 
 struct SHoldings {
     int buildings = 0, fighters = 0, sectorAIs = 0;
@@ -259,6 +262,24 @@ TEST_F(AIVersusAITest, TheComputersOrdersAreExecutedFromTheQueue)
             units += c.type == EventType::kCmdUnitProduction && c.player == p;
         EXPECT_GT(units, 0) << "player " << p;
     }
+}
+
+// The Zovi Vurud's farm orders come no closer than the farm agent's sleep
+// after each order, and that sleep is what paces them: the next order
+// follows within twice the sleep.
+TEST_F(AIVersusAITest, TheZoviVurudsFarmOrdersArePacedByTheFarmDelay)
+{
+    ASSERT_TRUE(s_pPlayed->ok);
+    std::vector<uint32_t> ticks;
+    for (const SLoggedCommand& c : s_pPlayed->commands)
+        if (c.type == EventType::kCmdBuild && c.player == kDarkTribe && c.p == BUILDING_MUSHROOMFARM)
+            ticks.push_back(c.tick);
+    ASSERT_GE(ticks.size(), 3u);
+    for (size_t i = 1; i < ticks.size(); ++i) {
+        EXPECT_GE(ticks[i] - ticks[i - 1], kFarmOrderGap) << "order " << i << " at " << ticks[i];
+        EXPECT_LT(ticks[i] - ticks[i - 1], 2 * kFarmOrderGap) << "order " << i << " at " << ticks[i];
+    }
+    RecordProperty("farm_orders", static_cast<int>(ticks.size()));
 }
 
 // The same game with the build and unit orders dropped between the queue

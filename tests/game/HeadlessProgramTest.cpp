@@ -1,8 +1,8 @@
 // The headless program on the generated mission map: two runs print the same
 // hash lines, a save at tick 500 continued by --load ends at tick 1000 in the
 // unbroken run's state (its hash line and every chunk of a save at that
-// tick), and a damaged map gives one line on standard error and exit status
-// 1.
+// tick), the statistics lines carry the configured farm delay, and a
+// damaged map gives one line on standard error and exit status 1.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -78,6 +78,26 @@ TEST_F(HeadlessProgramTest, ASaveContinuedByLoadEndsInTheUnbrokenRunsState)
     EXPECT_EQ(whole.out, wholeAgain.out);
     EXPECT_EQ(whole.out, continued.out);
     EXPECT_EQ(DifferingChunks(end, loaded), std::vector<int>{});
+}
+
+// The statistics lines carry the Zovi Vurud's farm delay the game read from
+// its configuration files: the soak's farm threshold is computed from it.
+TEST_F(HeadlessProgramTest, TheStatisticsLinesCarryTheConfiguredFarmDelay)
+{
+    const std::string config = m_cDir.File("Config/MainConfig.cfg");
+    std::ifstream in(config, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    m_cDir.Write("Config/MainConfig.cfg", text + "[AI]\r\n{\r\nDTMushroomFarmDelay = 251\r\n}\r\n");
+    const SHeadlessProgramRun run = RunHeadlessProgram(HEADLESSGAME_PROGRAM, m_sMap + " --ticks 1 --stats");
+    ASSERT_EQ(0, run.status);
+    int lines = 0;
+    for (const std::string& l : run.lines)
+        for (const char* tag : {"start ", "player "})
+            if (const size_t at = l.find(tag); at != std::string::npos && l.find(" race ", at) != std::string::npos) {
+                ++lines;
+                EXPECT_NE(l.find(" farm-delay 251 ", at), std::string::npos) << l;
+            }
+    EXPECT_EQ(lines, 4) << "a start and an end line for each of the map's two players";
 }
 
 TEST_F(HeadlessProgramTest, ADamagedMapOrSaveGivesOneLineAndStatusOne)

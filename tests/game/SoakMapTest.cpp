@@ -1,6 +1,7 @@
-// What the soak map gives each tribe: a mission's start of its race and the
-// land, water, forests, stone and ores around it, on the four-race map and
-// on the eight-player 1,024 map.
+// What the soak map gives each tribe: a mission's start of its race (for a
+// normal race with a barracks for its start weapons) and the land, water,
+// forests, stone and ores around it, on the four-race map and on the
+// eight-player 1,024 map.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr int kCarrier = 1, kShaman = 54, kDarkGardener = 52;
+constexpr uint8_t kGrass = 16;
+constexpr uint8_t kObjectFlags = 0x41;  // blocked, or in the ring of an object
 
 struct SStart {
     std::vector<int> buildings;
@@ -64,6 +67,32 @@ int Landscape(const mapwriter::SEditorWorld& w, uint8_t type)
     return n;
 }
 
+// Why an element within two of (x, y) is no open grass of the player:
+// another owner, water or rock, a tree or stone (or the ring around one),
+// a start pile or unit; empty when every one is.
+std::string BlockedAround(const mapwriter::SMissionMap& m, int x, int y, int player)
+{
+    const mapwriter::SEditorWorld& w = *m.world;
+    for (int ey = y - 2; ey <= y + 2; ++ey)
+        for (int ex = x - 2; ex <= x + 2; ++ex) {
+            const std::string at = " at " + std::to_string(ex) + "," + std::to_string(ey);
+            const size_t k = 4 * w.Index(static_cast<uint32_t>(ex), static_cast<uint32_t>(ey));
+            if (w.objects[k + 1] != player)
+                return "owner" + at;
+            if (w.landscape[k + 1] != kGrass)
+                return "ground" + at;
+            if (w.objects[k] != 0 || (w.objects[k + 2] & kObjectFlags) != 0)
+                return "object" + at;
+            for (const mapwriter::SMapPile& pile : m.piles)
+                if (pile.x == ex && pile.y == ey)
+                    return "pile" + at;
+            for (const mapwriter::SMapHomling& h : m.homlings)
+                if (h.x == ex && h.y == ey)
+                    return "unit" + at;
+        }
+    return "";
+}
+
 TEST(SoakMapTest, EachTribeStartsAsAMissionOfItsRace)
 {
     struct SCase {
@@ -95,8 +124,15 @@ TEST(SoakMapTest, EachTribeStartsAsAMissionOfItsRace)
                 EXPECT_NE(m.script.find("Magic.IncreaseMana(" + std::to_string(p) + ", "), std::string::npos) << what;
                 continue;
             }
-            EXPECT_EQ(s.buildings, (std::vector<int>{BUILDING_CASTLE, BUILDING_STORAGEAREA, BUILDING_GUARDTOWERSMALL}))
+            EXPECT_EQ(s.buildings, (std::vector<int>{BUILDING_CASTLE, BUILDING_STORAGEAREA, BUILDING_GUARDTOWERSMALL,
+                                                     BUILDING_BARRACKS}))
                 << what;
+            // The barracks turns the start weapons into soldiers long before
+            // the computer could build one: its body, door, flag and weapon
+            // piles lie on the player's own open grass.
+            for (const mapwriter::SMapBuilding& b : m.buildings)
+                if (b.player == p && b.type == BUILDING_BARRACKS)
+                    EXPECT_EQ(BlockedAround(m, b.x, b.y, p), "") << what;
             // The computer's residences go near its first small tower while
             // it has no sawmill: the tower stands on the player's own land.
             for (const mapwriter::SMapBuilding& b : m.buildings)

@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 
 #include "Script/ScriptVictory.h"
+#include "ai/AIConfigVars.h"
 #include "ai/AIDifficultyLevels.h"
 #include "ai/AITaskForces.h"
 #include "baselib/GameChunkGeneral.h"
@@ -50,9 +51,9 @@ void Usage(FILE* to)
                "\"refused\": the placement check at that tick). --buildings prints, at the end,\n"
                "\"building P type T standing N sites M\" for each type player P has, \"sector AIs P N\" and\n"
                "\"economy AIs P N\". --stats prints, at the end, one line \"player P ...\" of the game's\n"
-               "statistics for each player (and \"start P ...\" at the start; its last field the computer\n"
-               "player's level, 0 for none), the computer players' task forces and the peak resident\n"
-               "memory.\n",
+               "statistics for each player (and \"start P ...\" at the start; \"farm-delay\" the configured\n"
+               "\"DTMushroomFarmDelay\", its last field the computer player's level, 0 for none), the\n"
+               "computer players' task forces and the peak resident memory.\n",
                to);
 }
 
@@ -171,7 +172,8 @@ void PrintBuildings(int player)
 }
 
 // What each player holds and did, from the game's own statistics (the
-// counters count what a map gives at the start as made), and the level of
+// counters count what a map gives at the start as made), the configured
+// delay a Zovi Vurud computer's farm orders are spaced by, and the level of
 // its computer player (0: none).
 void PrintStats(const char* tag)
 {
@@ -179,12 +181,13 @@ void PrintStats(const char* tag)
     for (int p = 1; p <= CPlayerManager::m_iNumberOfPlayer; ++p) {
         const CPlayerInfo& info = CPlayerManager::m_cPlayerInfos[p];
         std::printf("%s %d race %d control %d ingame %d lost %d buildings %d built %d goods-produced %d "
-                    "soldiers %d soldiers-made %d kills %d losses %d buildings-lost %d land %d economy-ais %d ai-level %d\n",
+                    "soldiers %d soldiers-made %d kills %d losses %d buildings-lost %d land %d economy-ais %d "
+                    "farm-delay %d ai-level %d\n",
                     tag, p, info.m_iRace, info.m_iControl, IsPlayerInGame(p) ? 1 : 0, HasPlayerLost(p) ? 1 : 0,
                     s.Value(p, StatIdx::kAllBuildings), s.GetTotalProducedBuildings(p),
                     s.Value(p, StatIdx::kAllProducedGoods), s.GetNrOfSoldiers(p), s.GetProducedSoldiers(p),
                     s.GetKills(p), s.GetLosses(p), s.GetBuildingLosses(p), s.GetLandSize(p),
-                    CEconomyScenario::EconomyAIs(p),
+                    CEconomyScenario::EconomyAIs(p), static_cast<int>(g_cAIDarkTribeMushroomFarmCreationDelay),
                     g_pAIDifficultyLevels ? g_pAIDifficultyLevels->GetDifficultyLevel(p) : 0);
     }
     if (std::strcmp(tag, "player") != 0)

@@ -36,9 +36,10 @@ const char kUsage[] =
     "buildings, units and goods (EDGE a multiple of 16 from 128 to 1024, default 256);\n"
     "--last-standing gives its script the goal that a player with nothing left loses.\n"
     "--soak writes the map the whole game is played on: N players (2-8, default 4) of the\n"
-    "four races in turn (the first the local player's), with a mission's start (castle, storage, carriers,\n"
-    "goods and tools; the Zovi Vurud's temple), forests, stone, ores, lakes and a script\n"
-    "whose goal is the last team standing (EDGE a multiple of 16 from 256 to 1024, default 256).\n";
+    "four races in turn (the first the local player's), with a mission's start (castle, storage, tower,\n"
+    "barracks, carriers, goods, tools and weapons; the Zovi Vurud's temple), forests, stone, ores,\n"
+    "lakes and a script whose goal is the last team standing (EDGE a multiple of 16 from 256 to\n"
+    "1024, default 256).\n";
 
 int Fail(const std::string& text)
 {

@@ -95,12 +95,12 @@ SMissionMap AIVersusAIMap(const SAIVersusAI& o)
             continue;
         }
         world->OwnHex(x, y, own, static_cast<uint8_t>(p));
-        m.buildings.push_back({MapCoord(x), MapCoord(y), BUILDING_CASTLE, static_cast<uint8_t>(p), false, {}});
+        AddStartBuilding(m, BUILDING_CASTLE, p, x, y);
         if (p == 1)
             continue;  // the idle human
-        m.buildings.push_back({MapCoord(x + 14), MapCoord(y - 2), BUILDING_GUARDTOWERSMALL, static_cast<uint8_t>(p), false, {}});
-        m.buildings.push_back({MapCoord(x - 12), MapCoord(y + 6), BUILDING_BARRACKS, static_cast<uint8_t>(p), false, {}});
-        m.buildings.push_back({MapCoord(x + 2), MapCoord(y + 12), BUILDING_STORAGEAREA, static_cast<uint8_t>(p), false, {}});
+        AddStartBuilding(m, BUILDING_GUARDTOWERSMALL, p, x + 14, y - 2);
+        AddStartBuilding(m, BUILDING_BARRACKS, p, x - 12, y + 6);
+        AddStartBuilding(m, BUILDING_STORAGEAREA, p, x + 2, y + 12);
         AddPiles(m.piles, x - 2, y + 16, GOOD_SWORD, kAIStartSwords);
         AddPiles(m.piles, x - 2, y + 18, GOOD_BOW, kAIStartBows);
         AddUnits(m.homlings, x - 20, y - 14, kCarrier, p, kAIStartCarriers);

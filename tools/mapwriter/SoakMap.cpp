@@ -29,6 +29,8 @@ constexpr uint8_t kStoneResource = 0x6D;
 constexpr int kMountain = 8;  // the radius of a start's mountain
 constexpr int kPileMost = 8;  // goods one map pile holds
 constexpr uint8_t kCarrier = 1;
+// The barracks' place from the castle, clear of the piles and people.
+constexpr int kBarracksDX = -16, kBarracksDY = 2;
 
 // What a normal race starts with on piles by its storage area, as a rich
 // mission start has it: tools for the first diggers, builders and workers,
@@ -262,16 +264,21 @@ SMissionMap SoakMap(const SSoakMap& o)
         }
         OwnCastleLand(*world, paint, x, y, owner);
         // The castle with two swordsmen and two bowmen, the storage beside it.
-        SMapBuilding castle{MapCoord(x), MapCoord(y), BUILDING_CASTLE, owner, true, {}};
+        SMapBuilding& castle = AddStartBuilding(m, BUILDING_CASTLE, p, x, y);
+        castle.useSoldiers = true;
         castle.soldiers[0] = 2;
         castle.soldiers[3] = 2;
-        m.buildings.push_back(castle);
-        m.buildings.push_back({MapCoord(x + 7), MapCoord(y), BUILDING_STORAGEAREA, owner, false, {}});
+        AddStartBuilding(m, BUILDING_STORAGEAREA, p, x + 7, y);
         // A small guard tower on the castle's land, as a computer's mission
         // start has one: until a sawmill stands the computer puts its
         // residences near its first small tower, and without one it looks
         // for their place around the map's origin, far from its land.
-        m.buildings.push_back({MapCoord(x - 8), MapCoord(y - 5), BUILDING_GUARDTOWERSMALL, owner, false, {}});
+        AddStartBuilding(m, BUILDING_GUARDTOWERSMALL, p, x - 8, y - 5);
+        // A barracks for the start weapons, west of the piles: the computer
+        // plans one only once it has a working weaponsmith, far into the
+        // hour, and its soldiers are what holds its land against a raid.
+        AddStartBuilding(m, BUILDING_BARRACKS, p, x + kBarracksDX, y + kBarracksDY);
+        paint.Keep(x + kBarracksDX, y + kBarracksDY, 3);
         int slot = 0;
         const int px = x - 10, py = y + 3;
         for (const SGoods& g : kStartGoods)

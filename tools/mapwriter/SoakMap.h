@@ -4,13 +4,16 @@
 // large variant), each in a cell of its own on grass with forests of grown
 // trees, stone fields, a mountain of ores and a lake between the cells
 // (fish at its shore; animals come by themselves where trees stand). Each
-// normal race starts as a mission does: a castle with its garrison and
-// a storage area on land of the castle's reach, carriers, and start goods
-// on piles (boards, stones, the tools that turn carriers into diggers,
-// builders and the first workers, food and the weapons of a first
-// barracks). The Zovi Vurud start with their dark temple and a mushroom
-// farm on dark land, gardeners, shamans and fighters; the script gives
-// them their start mana; the script's goal is the last team standing.
+// normal race starts as a mission does: a castle with its garrison, a
+// storage area, a small guard tower and a finished barracks on land of the
+// castle's reach, carriers, and start goods on piles (boards, stones, the
+// tools that turn carriers into diggers, builders and the first workers,
+// food and the weapons the barracks trains its first soldiers with). The
+// computer would plan a barracks of its own only after a working
+// weaponsmith, late in the hour. The Zovi Vurud start with their dark
+// temple and a mushroom farm on dark land, gardeners, shamans and
+// fighters; the script gives them their start mana; the script's goal is
+// the last team standing.
 // The game set-up makes every slot a computer at the highest level, the
 // local one too (headlessgame --computers).
 #include <cstdint>

@@ -19,6 +19,17 @@ uint16_t MapCoord(int v)
     return static_cast<uint16_t>(std::max(0, v));
 }
 
+SMapBuilding& AddStartBuilding(SMissionMap& m, int type, int player, int x, int y)
+{
+    SMapBuilding b;
+    b.x = MapCoord(x);
+    b.y = MapCoord(y);
+    b.type = static_cast<uint8_t>(type);
+    b.player = static_cast<uint8_t>(player);
+    m.buildings.push_back(b);
+    return m.buildings.back();
+}
+
 void AddUnits(std::vector<SMapHomling>& units, int x, int y, uint8_t type, int player, int count)
 {
     for (int i = 0; i < count; ++i)
@@ -39,8 +50,8 @@ void AddDarkTribeStart(SMissionMap& m, SEditorWorld& world, int player, int x, i
             world.SetDarkLand(ux, uy, true);
             world.SetOwner(ux, uy, owner);
         }
-    m.buildings.push_back({MapCoord(x), MapCoord(y), BUILDING_DARKTEMPLE, owner, false, {}});
-    m.buildings.push_back({MapCoord(x + 14), MapCoord(y + 12), BUILDING_MUSHROOMFARM, owner, false, {}});
+    AddStartBuilding(m, BUILDING_DARKTEMPLE, player, x, y);
+    AddStartBuilding(m, BUILDING_MUSHROOMFARM, player, x + 14, y + 12);
     AddUnits(m.homlings, x - 12, y - 14, kSwordsman, player, 6);
     AddUnits(m.homlings, x - 12, y - 10, kBowman, player, 4);
     AddUnits(m.homlings, x - 12, y + 10, kDarkGardener, player, 4);

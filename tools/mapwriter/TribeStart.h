@@ -1,6 +1,6 @@
 #pragma once
 // What the generated maps of many tribes share: start places on a grid of
-// cells, units set out in rows, and the Zovi Vurud's start.
+// cells, start buildings, units set out in rows, and the Zovi Vurud's start.
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +31,12 @@ std::vector<SMapPlayer> CellPlayers(int side, int players, int columns, Name nam
     }
     return v;
 }
+
+// A finished building of the player at (x, y) from the start, as the game
+// sets a map's buildings up; the caller gives it a place on the player's
+// own land with its door (below it) and flag (right of it) open. The
+// record is returned for a garrison.
+SMapBuilding& AddStartBuilding(SMissionMap& m, int type, int player, int x, int y);
 
 // count units of a type in rows of ten, two elements apart, from (x, y).
 void AddUnits(std::vector<SMapHomling>& units, int x, int y, uint8_t type, int player, int count);
