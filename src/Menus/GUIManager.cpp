@@ -112,6 +112,10 @@ CGUIManager::CGUIManager() : m_pPrevious(s_pInstance)
 
 CGUIManager::~CGUIManager()
 {
+    // A press over the menus hands the manager the engine's capture: an
+    // event after the manager is gone must not reach it.
+    if (g_pEvnEngine && g_pEvnEngine->m_pCaptureHandle == this)
+        g_pEvnEngine->SetCapture(nullptr);
     UnLoadSWF();
     for (GUI_Base* menu : m_vMenus)
         menu->SetRegistered(false);

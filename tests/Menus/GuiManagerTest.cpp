@@ -111,6 +111,11 @@ TEST(GuiManager, TouchOnNothingIsNotConsumedAndReleasesTheCapture)
     EXPECT_EQ(f.engine->m_pCaptureHandle, f.gui.get());
     f.Touch(kTouchEnded, 240, 98);
     EXPECT_EQ(f.engine->m_pCaptureHandle, nullptr);
+    // A manager that ends while pressed leaves the engine no capture.
+    EXPECT_TRUE(f.Touch(kTouchBegan, 240, 98));
+    ASSERT_EQ(f.engine->m_pCaptureHandle, f.gui.get());
+    f.gui.reset();
+    EXPECT_EQ(f.engine->m_pCaptureHandle, nullptr);
 }
 
 TEST(GuiManager, GameStartedSends488AndPassesOn)
