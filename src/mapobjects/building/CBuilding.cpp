@@ -107,6 +107,10 @@ CBuilding::CBuilding(IJ6Chunk& c) : IAnimatedEntity(c), m_cObserverList(c)
     m_uObserverTarget = LOAD_UINT16(c);
     m_uBuildingType = LOAD_UINT8(c);
     const int kind = LOAD_UINT8(c);
+    // A record of another kind would sit in the entity table where no
+    // building lookup finds it, yet count as a building.
+    if (m_uKind != kKind)
+        throw CJ6InvalidMapException("building entity kind");
     if (m_uBuildingType >= IBuildingInfoTable::kBuildingTypes || Race() >= IBuildingInfoTable::kRaces)
         throw CJ6InvalidMapException("building type or race");
     m_pRole = CBuildingMgr::LoadBuildingRole(c, kind);

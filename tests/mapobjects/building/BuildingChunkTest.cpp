@@ -103,6 +103,26 @@ TEST_F(BuildingChunkTest, AKilledBuildingWaitingForItsRemovalLoads)
     EXPECT_EQ(Saved(), bytes);
 }
 
+// A record marked as another kind of entity would be counted as a building
+// that no building lookup finds; behind the head of its list no list check
+// sees it.
+TEST_F(BuildingChunkTest, ABuildingRecordOfAnotherEntityKindIsRefused)
+{
+    const int older = Add(20, 20, 1, kType)->m_uId;
+    const int head = Add(26, 20, 1, kType)->m_uId;
+    ASSERT_EQ(g_cBuildingMgr.GetFirstBuildingId(1, kType), head);
+    std::vector<uint8_t> bytes = Saved();
+    const size_t first = kNumberAt + 4;
+    ASSERT_EQ(ByteOrder::GetLE16(&bytes[first + 8]), static_cast<uint16_t>(older));
+    ASSERT_EQ(bytes[first + 16], CBuilding::kKind);
+    bytes[first + 16] = static_cast<uint8_t>(CBuilding::kKind + 1);
+
+    Fresh();
+    EXPECT_THROW(Load(bytes), CJ6InvalidMapException);
+    EXPECT_EQ(g_cBuildingMgr.BuildingCount(), 0);
+    EXPECT_EQ(CMapObjectMgr::GetEntity(older), nullptr);
+}
+
 TEST_F(BuildingChunkTest, AnEmptyManagerRoundTrips)
 {
     const std::vector<uint8_t> bytes = Saved();
