@@ -113,6 +113,10 @@ CVehicle::CVehicle(IJ6Chunk& chunk) : IMovingEntity(chunk)
     if (version > kRecordVersion)
         throw CJ6InvalidMapException("vehicle record version");
     m_pProperties = &IVehicleInfoMgr::Properties(Race(), m_uType);
+    // The kind is the one the type gives: under another one the vehicle
+    // would be listed and counted where no vehicle lookup finds it.
+    if (m_uKind != Props()[W::kEntityKind])
+        throw CJ6InvalidMapException("vehicle entity kind");
     if (version == 0)
         return;
     m_uLastWalkResult = LOAD_UINT8(chunk);

@@ -153,6 +153,9 @@ TEST_F(VehicleMgrTest, DamagedChunksAreInvalid)
         {"cart version", good.size() - cartTail, 3, 4},
         {"wheeler version", good.size() - cartTail - wheelerTail, 2, 4},
         {"vehicle count", 4, 5, 4},
+        // The record's entity kind (after the chunk's version and count and
+        // the record's class, version, id, type, position and amount).
+        {"entity kind of a building", 8 + 16, ENTITY_KIND_BUILDING, 1},
     };
     {
         std::vector<uint8_t> d = good;
