@@ -17,28 +17,24 @@ character* character_def::create_character_instance(character* parent, int id)
     return new (swf::MEMHINT_DEFAULT) generic_character(get_player(), this, parent, id);
 }
 
-void character_def::set_registered_class_constructor(const as_value& constructor)
-{
-    m_registered_class = constructor.to_function();
-}
-
 void character_def::instanciate_registered_class(character* instance)
 {
-    if (!instance)
+    player* owner = instance ? instance->get_player() : nullptr;
+    if (!owner)
         return;
-    as_function* constructor = m_registered_class.get_ptr();
+    as_function* constructor = owner->get_registered_class(this);
     if (!constructor) {
         constructor = instanciate_class(instance);
-        m_registered_class = constructor;
         if (!constructor)
             return;
+        owner->set_registered_class(this, as_value(static_cast<as_object*>(constructor)));
     }
     smart_ptr<as_function> keep(constructor);
     smart_ptr<character> keep_instance(instance);
     instance->set_this_redirect(instance);
     const as_value constructor_value(static_cast<as_object*>(constructor));
     instance->create_proto(constructor_value);
-    as_environment env(get_player());
+    as_environment env(owner);
     call_method(constructor_value, &env, as_value(static_cast<as_object*>(instance)), 0, env.get_top_index());
 }
 

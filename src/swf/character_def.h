@@ -51,16 +51,13 @@ public:
     int get_id() const { return m_id; }
     void set_id(int id) { m_id = id; }
 
-    // Stores, weakly, the function the value holds (none for a non-function).
-    void set_registered_class_constructor(const as_value& constructor);
-    as_function* get_registered_class_constructor() const { return m_registered_class.get_ptr(); }
-    // Binds the registered class (asking instanciate_class when there is
-    // none) to a new instance and runs its constructor on it.
+    // Binds the class the instance's player registered for this definition
+    // (asking instanciate_class when there is none) to a new instance and
+    // runs its constructor on it.
     void instanciate_registered_class(character* instance);
 
 private:
     int m_id = -1;
-    weak_ptr<as_function> m_registered_class;
     weak_ptr<player> m_player;
 };
 

@@ -26,6 +26,7 @@
 #include "swf/root.h"
 #include "swf/runtime_hooks.h"
 #include "swf/swfrt_event_id.h"
+#include "swf/swfrt_function.h"
 #include "swf/swfrt_log.h"
 #include "swf/swfrt_object.h"
 #include "swf/tag_loaders.h"
@@ -301,6 +302,24 @@ smart_ptr<root> player::load_file(const char* file_name)
         return smart_ptr<root>();
     }
     return movie_root;
+}
+
+void player::set_registered_class(const character_def* def, const as_value& constructor)
+{
+    if (!def)
+        return;
+    registered_class entry;
+    entry.def = const_cast<character_def*>(def);
+    entry.constructor = constructor.to_function();
+    m_registered_classes.set(def, entry);
+}
+
+as_function* player::get_registered_class(const character_def* def) const
+{
+    registered_class entry;
+    if (!def || !m_registered_classes.get(def, &entry) || entry.def.get_ptr() != def)
+        return nullptr;
+    return entry.constructor.get_ptr();
 }
 
 void player::register_object(as_object* object)

@@ -12,6 +12,7 @@
 
 namespace swfrt {
 
+class as_function;
 class as_object;
 class character;
 class character_def;
@@ -57,6 +58,13 @@ public:
     // listeners.
     void notify_key_event(int code, bool down);
 
+    // The class a script bound to a definition (registerClass), held weakly:
+    // it belongs to this playing, not to the definition, which stays as it
+    // was loaded. A non-function clears the binding.
+    void set_registered_class(const character_def* def, const as_value& constructor);
+    // Null when none is bound or the class has died.
+    as_function* get_registered_class(const character_def* def) const;
+
     // Every object made with this player: the heap takes one reference.
     void register_object(as_object* object);
 
@@ -94,6 +102,13 @@ private:
     weak_ptr<root> m_current_root;
     vx_string m_workdir;
     stringi_hash<smart_ptr<character_def>> m_library;
+    // The definition is held weakly too: an entry of a dead definition never
+    // answers for another one made at its address.
+    struct registered_class {
+        weak_ptr<character_def> def;
+        weak_ptr<as_function> constructor;
+    };
+    hash<const character_def*, registered_class> m_registered_classes;
     stringi_hash<bool> m_loading;
     vx_string m_flash_vars;
     as_value m_function_prototype;

@@ -543,8 +543,9 @@ void as_object_registerclass(const fn_call& fn)
         log_error("can't find exported resource '%s'\n", fn.arg(0).to_string());
         return;
     }
-    if (fn.arg(1).is_function()) {
-        def->set_registered_class_constructor(fn.arg(1));
+    player* owner = fn.env->get_player();
+    if (fn.arg(1).is_function() && owner) {
+        owner->set_registered_class(def, fn.arg(1));
         fn.result->set_bool(true);
     }
 }

@@ -108,9 +108,9 @@ TEST(SpriteEvents, RegisteredClassRunsOnTheFirstAdvance)
     clip_fixture c;
     g_record.reset();
     swfrt::character_def* def = c.box->get_character_def();
-    // The definition holds its class weakly: the script keeps it alive.
+    // The player holds the class weakly: the script keeps it alive.
     const as_value constructor(record_call);
-    def->set_registered_class_constructor(constructor);
+    c.f.owner->set_registered_class(def, constructor);
     EXPECT_EQ(g_record.calls, 0);
     c.box->advance(0.1f);
     EXPECT_EQ(g_record.calls, 1);
@@ -118,8 +118,25 @@ TEST(SpriteEvents, RegisteredClassRunsOnTheFirstAdvance)
     c.box->advance(0.1f);
     EXPECT_EQ(g_record.calls, 1);
     // A non-function clears the binding.
-    def->set_registered_class_constructor(as_value(5));
-    EXPECT_EQ(def->get_registered_class_constructor(), nullptr);
+    c.f.owner->set_registered_class(def, as_value(5));
+    EXPECT_EQ(c.f.owner->get_registered_class(def), nullptr);
+}
+
+TEST(SpriteEvents, RegisteredClassBelongsToThePlayerThatBoundIt)
+{
+    clip_fixture c;
+    g_record.reset();
+    swfrt::character_def* def = c.box->get_character_def();
+    const as_value constructor(record_call);
+    c.f.owner->set_registered_class(def, constructor);
+    // The definition itself stays as loaded: another player sees no class.
+    swfrt::smart_ptr<swfrt::player> other(new (swf::MEMHINT_DEFAULT) swfrt::player());
+    EXPECT_EQ(other->get_registered_class(def), nullptr);
+    EXPECT_NE(c.f.owner->get_registered_class(def), nullptr);
+    other->set_registered_class(def, as_value(5));
+    EXPECT_NE(c.f.owner->get_registered_class(def), nullptr);
+    c.box->advance(0.1f);
+    EXPECT_EQ(g_record.calls, 1);
 }
 
 TEST(SpriteEvents, RegisterClassFindsTheExportedSymbol)
@@ -133,7 +150,7 @@ TEST(SpriteEvents, RegisterClassFindsTheExportedSymbol)
     as_value result;
     swfrt::as_object_registerclass(fn_call(&result, nullptr, nullptr, &env, 2, env.get_top_index()));
     EXPECT_TRUE(result.to_bool());
-    EXPECT_NE(c.box->get_character_def()->get_registered_class_constructor(), nullptr);
+    EXPECT_NE(c.f.owner->get_registered_class(c.box->get_character_def()), nullptr);
     env.drop(2);
     env.push(as_value(record_call));
     env.push(as_value("Nothing"));
