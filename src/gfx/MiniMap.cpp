@@ -227,11 +227,31 @@ void CalcMaxTimeStamps()
         if (perSample[sample]++ == 0)
             samples[sampleCount++] = sample;
     }
+    // Rows of samples that hold as many elements are alike, and the samples
+    // hold one of few counts: each count's row is worked out once, the
+    // others copied.
+    constexpr int kRowsKept = 4;
+    int keptCount[kRowsKept];
+    const uint8_t* keptRow[kRowsKept];
+    int kept = 0;
     for (int a = 0; a < sampleCount; ++a) {
         const int s = samples[a];
+        uint8_t* row = s_uObjectLayerTimeStampsMax + kStampSide * s;
+        const uint8_t* same = nullptr;
+        for (int k = 0; k < kept && !same; ++k)
+            if (keptCount[k] == perSample[s])
+                same = keptRow[k];
+        if (same) {
+            std::memcpy(row, same, kStampSide);
+            continue;
+        }
         for (int b = 0; b < sampleCount; ++b) {
             const int t = samples[b];
-            s_uObjectLayerTimeStampsMax[t + kStampSide * s] = static_cast<uint8_t>(perSample[s] * perSample[t]);
+            row[t] = static_cast<uint8_t>(perSample[s] * perSample[t]);
+        }
+        if (kept < kRowsKept) {
+            keptCount[kept] = perSample[s];
+            keptRow[kept++] = row;
         }
     }
 }
