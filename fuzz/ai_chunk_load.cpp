@@ -32,5 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (int t = 0; t < 10; ++t)
         world.game->Tick();
+    // The loaded AIs end with their input, as the next load would end them:
+    // each input's load starts from the same empty AI, and no input leaves
+    // blocks behind that the fuzzer would take for a leak to search for.
+    g_pAI->Done();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "Script/CLua.h"
 #include "baselib/J6MemChunk.h"
 #include "baselib/QWException.h"
+#include "main/TextMsgHandler.h"
 #include "support/SilenceStdout.h"
 
 namespace {
@@ -19,6 +20,12 @@ double Value(CLua& lua, const SSavedVar& v)
     return save ? lua.GetTableNumber("Vars", v.name.c_str() + 5) : lua.GetTableNumber("_G", v.name.c_str());
 }
 
+// The texts a script showed end with its game (after the manager): the
+// next input starts without them.
+struct SEndTexts {
+    ~SEndTexts() { CTextMsgHandler::Kill(); }
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -26,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 0xFFFFFFFFu)
         return 0;
     SilenceStdout();
+    SEndTexts endTexts;
     CJ6MemChunk chunk;
     chunk.InitLoadData(data, static_cast<unsigned int>(size));
     CGameScriptManager manager;

@@ -8,6 +8,7 @@
 #include "Script/CGameScriptManager.h"
 #include "Script/CLua.h"
 #include "Script/CStdScriptFile.h"
+#include "main/TextMsgHandler.h"
 #include "support/SilenceStdout.h"
 
 namespace {
@@ -35,6 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (manager.Lua()->MemoryUsed() > 8192u * 1024u)
             __builtin_trap();
     }
+    // The texts the script showed end with its game: the next input starts
+    // without them.
+    CTextMsgHandler::Kill();
     CStdScriptFile::SetOpenListener(nullptr);
     return 0;
 }
