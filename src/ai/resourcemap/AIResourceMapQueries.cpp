@@ -27,11 +27,22 @@ bool IsFlower(int pileId)
 }
 
 // In row order: a flower before the first element off the map. A row of
-// the square inside the map without any pile id is passed at once.
+// the square inside the map without any pile id is passed at once, and so
+// is a whole square inside the map (the order of its rows does not matter).
 bool HoldsFlower(int sx, int sy)
 {
     const int x0 = sx * kSquareSide;
-    for (int y = sy * kSquareSide; y < (sy + 1) * kSquareSide; ++y) {
+    const int y0 = sy * kSquareSide;
+    if (g_cWorld.IsOnMap(x0, y0) && g_cWorld.IsOnMap(x0 + kSquareSide - 1, y0 + kSquareSide - 1)) {
+        const uint16_t* row = g_cWorld.m_pPileIds->m_pData + g_cWorld.WorldIdx(x0, y0);
+        unsigned any = 0;
+        for (int y = 0; y < kSquareSide; ++y, row += g_cWorld.Width())
+            for (int k = 0; k < kSquareSide; ++k)
+                any |= row[k];
+        if (any == 0)
+            return false;
+    }
+    for (int y = y0; y < y0 + kSquareSide; ++y) {
         if (!g_cWorld.IsOnMap(x0, y))
             return false;
         const uint16_t* row = g_cWorld.m_pPileIds->m_pData + g_cWorld.WorldIdx(x0, y);
