@@ -143,8 +143,9 @@ private:
 
 // Null when every animal stands on its element of the map-object layer (a
 // killed one has left it) with a current job inside its type's list, and every land list names types
-// 1 to 16; else the broken rule.
-inline const char* CheckAnimalInvariants()
+// 1 to 16; else the broken rule. Only the manager's Init writes the land
+// lists, so a check between two ticks may leave them out (landLists false).
+inline const char* CheckAnimalInvariants(bool landLists = true)
 {
     for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId; ++id) {
         const CAnimal* a = CAnimalMgr::AnimalAt(id);
@@ -166,7 +167,7 @@ inline const char* CheckAnimalInvariants()
         if (a->JobIndex() < 0 || a->JobIndex() >= a->JobCount())
             return "an animal's job lies outside its list";
     }
-    for (int land = 0; land < CAnimalMgr::kLandTypes; ++land)
+    for (int land = 0; landLists && land < CAnimalMgr::kLandTypes; ++land)
         for (int type : g_cAnimalMgr.TypesOfLand(land))
             if (type < 1 || type > 16)
                 return "a land list names a bad type";
