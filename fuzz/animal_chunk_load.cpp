@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         g_cAnimalMgr.Init();
         for (int t = 0; t < 40 && !broken; ++t) {
             world.Tick();
-            broken = CheckAnimalInvariants();
+            broken = CheckAnimalInvariants(t == 39);
         }
     }
     if (broken) {

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const char* broken = CheckAnimalInvariants();
     for (int t = 0; t < 60 && !broken; ++t) {
         world.Tick();
-        broken = CheckAnimalInvariants();
+        broken = CheckAnimalInvariants(t == 59);
     }
     if (!broken && g_cAnimalMgr.Living() > g_cAnimalMgr.Limit())
         broken = "more animals than the limit";

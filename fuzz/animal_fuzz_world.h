@@ -4,6 +4,7 @@
 // object manager, the war map, the resource map, the game's random numbers and a
 // configuration store holding the generated "Config/Animals.cfg" (or the
 // text a target gives). CheckAnimalInvariants names the first broken rule.
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -89,8 +90,16 @@ private:
         std::memset(g_cWorld.m_pMapObjectIds->m_pData, 0, sizeof(unsigned short) * n);
         std::memset(g_cWorld.m_pFlags->m_pData, 0, n);
         std::memset(g_cWorld.m_pResources->m_pData, 0, n);
-        for (size_t i = 0; i < n; ++i)
-            g_cWorld.m_pLandscape->m_pData[i].m_uLandscapeType = 0x10;
+        // The whole landscape layer as the first input saw it.
+        static T_GFX_MAP_ELEMENT s_aLand[kSide * kSide];
+        static bool s_bLandKept = false;
+        if (!s_bLandKept) {
+            for (size_t i = 0; i < n; ++i)
+                g_cWorld.m_pLandscape->m_pData[i].m_uLandscapeType = 0x10;
+            std::memcpy(s_aLand, g_cWorld.m_pLandscape->m_pData, sizeof s_aLand);
+            s_bLandKept = true;
+        }
+        std::memcpy(g_cWorld.m_pLandscape->m_pData, s_aLand, sizeof s_aLand);
         for (int sy = 0; sy < kSide / 16; ++sy)
             for (int sx = 0; sx < kSide / 16; ++sx) {
                 (*g_cWorld.m_pResources)[static_cast<size_t>(g_cWorld.WorldIdx(sx * 16 + 5, sy * 16 + 5))] = 0x71;
@@ -103,8 +112,27 @@ private:
         g_pGameData = m_pGameData.get();
         m_pObjects = std::make_unique<CMapObjectMgr>();
         CWarMap::Init();
-        CAIResourceMap::Init();
+        ReadyResourceMap();
         g_cAnimalMgr.Init();
+    }
+
+    // The resource map reads only the landscape, flag and resource layers,
+    // which every input starts from identically (above), so its records are
+    // the same each time: computed for the first input, copied after. Its
+    // slice cursor stays at the start Init gives, as nothing here calls its
+    // Update or Load.
+    static void ReadyResourceMap()
+    {
+        static uint8_t s_aRecords[sizeof CAIResourceMap::m_cData];
+        static bool s_bKept = false;
+        if (!s_bKept) {
+            CAIResourceMap::Init();
+            std::memcpy(s_aRecords, CAIResourceMap::m_cData, sizeof s_aRecords);
+            s_bKept = CAIResourceMap::IsInitialized();
+            return;
+        }
+        std::memcpy(CAIResourceMap::m_cData, s_aRecords, sizeof s_aRecords);
+        CAIResourceMap::s_iInitialized = 1;
     }
 
     CGameType m_cGameType;
@@ -115,8 +143,9 @@ private:
 
 // Null when every animal stands on its element of the map-object layer (a
 // killed one has left it) with a current job inside its type's list, and every land list names types
-// 1 to 16; else the broken rule.
-inline const char* CheckAnimalInvariants()
+// 1 to 16; else the broken rule. Only the manager's Init writes the land
+// lists, so a check between two ticks may leave them out (landLists false).
+inline const char* CheckAnimalInvariants(bool landLists = true)
 {
     for (int id = CMapObjectMgr::kFirstId; id <= CMapObjectMgr::m_iLastUsedId; ++id) {
         const CAnimal* a = CAnimalMgr::AnimalAt(id);
@@ -138,7 +167,7 @@ inline const char* CheckAnimalInvariants()
         if (a->JobIndex() < 0 || a->JobIndex() >= a->JobCount())
             return "an animal's job lies outside its list";
     }
-    for (int land = 0; land < CAnimalMgr::kLandTypes; ++land)
+    for (int land = 0; landLists && land < CAnimalMgr::kLandTypes; ++land)
         for (int type : g_cAnimalMgr.TypesOfLand(land))
             if (type < 1 || type > 16)
                 return "a land list names a bad type";

@@ -3,6 +3,8 @@
 // playlists only of titles whose files exist.
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <string>
 
 #include "baselib/ConfigManager.h"
 #include "baselib/ConfigManagerPtr.h"
@@ -38,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int id = 0; id < SOUND_COUNT; ++id)
         if (manager->GetSoundVolumeOf(id) < 0 || manager->GetSoundVolumeOf(id) > 100)
             std::abort();
+    // The folder does not change during an input: each listed path is
+    // looked up once.
+    std::map<std::string, bool> exists;
     for (int race = -1; race <= 4; ++race) {
         if (!manager->CreatePlaylists(race, "Extra"))
             std::abort();
@@ -48,9 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const CPlaylist& list = *s.GetPlaylist(p);
             if (list.m_iTitleCount != static_cast<int>(list.m_vTitles.size()))
                 std::abort();
-            for (const auto& title : list.m_vTitles)
-                if (!world.Exists(title->m_sPath.c_str()))
+            for (const auto& title : list.m_vTitles) {
+                const std::string path = title->m_sPath.c_str();
+                auto known = exists.find(path);
+                if (known == exists.end())
+                    known = exists.emplace(path, world.Exists(path)).first;
+                if (!known->second)
                     std::abort();
+            }
         }
     }
     g_pSoundManager = nullptr;

@@ -59,8 +59,8 @@ void CWarMap::Init()
     if (m_iInitialized)
         CInfluMap::Done();
     std::memset(m_sSquares, 0, sizeof m_sSquares);
-    for (int32_t& p : s_iEntityWarMapXYs)
-        p = -1;
+    // Every bit set: -1, no position, in each entry.
+    std::memset(s_iEntityWarMapXYs, 0xFF, sizeof s_iEntityWarMapXYs);
     std::memset(s_iEntityInfluence, 0, sizeof s_iEntityInfluence);
     std::memset(s_uEntityInfluenceOwner, 0, sizeof s_uEntityInfluenceOwner);
     std::memset(m_iHomlingInfluValues, 0, sizeof m_iHomlingInfluValues);

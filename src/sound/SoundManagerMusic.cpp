@@ -1,6 +1,7 @@
 // The race music: playlists per style from the sound-track sections of the
 // configuration, and switching between styles.
-#include <cstdio>
+#include <unistd.h>
+
 #include <string>
 
 #include "baselib/ConfigManager.h"
@@ -14,13 +15,10 @@ namespace {
 const char* const kRaceWords[CSoundManager::kMusicRaces] = {"ROMAN", "VIKING", "MAYA", "DARK", "MENU"};
 const char* const kStyleWords[MUSIC_STYLE_COUNT] = {"SETTLE", "FIGHT", "SEA", "DARK", "STARTMENU", "CREDITS", "WIN", "LOSE"};
 
+// Asked without opening: a listed title costs one lookup and no stream.
 bool FileOpens(const std::string& path)
 {
-    std::FILE* f = std::fopen(GetFileNameWrite(path.c_str()), "rb");
-    if (!f)
-        return false;
-    std::fclose(f);
-    return true;
+    return ::access(GetFileNameWrite(path.c_str()), R_OK) == 0;
 }
 
 } // namespace
@@ -77,21 +75,24 @@ bool CSoundManager::LoadRaceTitles(int race, const char* directory)
     // The lookups do not add missing keys, so reading the sections twice
     // finds the same titles.
     CConfigManager* config = CConfigManagerPtr::GetInstance();
+    // The names are built in buffers kept across the sections: one
+    // allocation each, not one per name.
+    std::string section, fadeSection, key, path;
     for (int style = 0; style < MUSIC_STYLE_COUNT; ++style) {
-        const std::string section = std::string(kRaceWords[race]) + "SOUNDTRACKS_" + kStyleWords[style];
-        const std::string fadeSection = section + "_FADETIME";
+        section.assign(kRaceWords[race]).append("SOUNDTRACKS_").append(kStyleWords[style]);
+        fadeSection.assign(section).append("_FADETIME");
         const int count = config->GetSectionEntryCount(section.c_str());
         for (int i = 0; i < count; ++i) {
-            const std::string key = kRaceWords[race] + std::to_string(i);
+            key.assign(kRaceWords[race]).append(std::to_string(i));
             const game_string value = config->GetStringValueNoAdd(section.c_str(), key.c_str(), game_string(""));
             if (value.empty())
                 continue;
             const int fadeTime = config->GetIntValueNoAdd(fadeSection.c_str(), key.c_str(), 0);
-            std::string path = value.c_str();
+            path.assign(value.c_str());
             if (!FileOpens(path)) {
                 if (!directory)
                     continue;
-                path = std::string(directory) + "/" + value.c_str();
+                path.assign(directory).append("/").append(value.c_str());
                 if (!FileOpens(path))
                     continue;
             }

@@ -2,6 +2,7 @@
 // land-type question of the animals and the resource value of a record.
 #include "ai/resourcemap/AIResourceMap.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "baselib/ConfigStaticVarInt.h"
@@ -27,11 +28,26 @@ bool IsFlower(int pileId)
 }
 
 // In row order: a flower before the first element off the map. A row of
-// the square inside the map without any pile id is passed at once.
+// the square inside the map without any pile id is passed at once, and so
+// is a whole square inside the map (the order of its rows does not matter).
 bool HoldsFlower(int sx, int sy)
 {
     const int x0 = sx * kSquareSide;
-    for (int y = sy * kSquareSide; y < (sy + 1) * kSquareSide; ++y) {
+    const int y0 = sy * kSquareSide;
+    if (g_cWorld.IsOnMap(x0, y0) && g_cWorld.IsOnMap(x0 + kSquareSide - 1, y0 + kSquareSide - 1)) {
+        // A row of ids as four words: one test a row.
+        static_assert(kSquareSide * sizeof(uint16_t) == 4 * sizeof(uint64_t), "a row is four words");
+        const uint16_t* row = g_cWorld.m_pPileIds->m_pData + g_cWorld.WorldIdx(x0, y0);
+        uint64_t any = 0;
+        for (int y = 0; y < kSquareSide; ++y, row += g_cWorld.Width()) {
+            uint64_t words[4];
+            std::memcpy(words, row, sizeof words);
+            any |= words[0] | words[1] | words[2] | words[3];
+        }
+        if (any == 0)
+            return false;
+    }
+    for (int y = y0; y < y0 + kSquareSide; ++y) {
         if (!g_cWorld.IsOnMap(x0, y))
             return false;
         const uint16_t* row = g_cWorld.m_pPileIds->m_pData + g_cWorld.WorldIdx(x0, y);

@@ -385,6 +385,29 @@ TEST_F(ResourceMapTest, TownAndFlowerSquares)
     CWarMap::m_sSquares[1][2][CWarMap::kBuildings].count = 0;
 }
 
+TEST_F(ResourceMapTest, AFlowerOnAnyElementMarksItsSquareAndNoNeighbour)
+{
+    World(64, 64);
+    CAIResourceMap::Init();
+    CTestEntity* flower = Make("flower");
+    flower->m_uKind = ENTITY_KIND_DECORATION;
+    flower->m_uType = 184;
+    // Corners and both sides of each word boundary of square (1, 1)'s rows.
+    const struct {
+        int x, y;
+    } kCases[] = {{16, 16}, {31, 16}, {16, 31}, {31, 31}, {19, 20}, {20, 20}, {27, 24}, {28, 24}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        g_cWorld.m_pPileIds->m_pData[Idx(c.x, c.y)] = static_cast<uint16_t>(flower->m_uId);
+        EXPECT_EQ(1, CAIResourceMap::IsOfLandtype(ANIMAL_LAND_FLOWERFX, 1, 1));
+        EXPECT_EQ(0, CAIResourceMap::IsOfLandtype(ANIMAL_LAND_FLOWERFX, 0, 1));
+        EXPECT_EQ(0, CAIResourceMap::IsOfLandtype(ANIMAL_LAND_FLOWERFX, 2, 1));
+        EXPECT_EQ(0, CAIResourceMap::IsOfLandtype(ANIMAL_LAND_FLOWERFX, 1, 0));
+        EXPECT_EQ(0, CAIResourceMap::IsOfLandtype(ANIMAL_LAND_FLOWERFX, 1, 2));
+        g_cWorld.m_pPileIds->m_pData[Idx(c.x, c.y)] = 0;
+    }
+}
+
 TEST_F(ResourceMapTest, TheBuiltInValueOfARecord)
 {
     uint8_t record[CAIResourceMap::kRecordSize] = {};
