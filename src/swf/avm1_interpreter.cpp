@@ -189,7 +189,13 @@ void op_push_data(avm1_run& run)
     const int length = run.payload_length;
     const uint8_t* data = run.code + run.payload;
     int i = 0;
+    bool first = true;
     while (i < length) {
+        // One push may carry thousands of values: each after the first is
+        // bulk work on the run's budget, or a looping push fills memory.
+        if (!first && !avm1_limits::charge(1))
+            return;
+        first = false;
         const int type = data[i++];
         const int left = length - i;
         switch (type) {

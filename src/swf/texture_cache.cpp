@@ -45,6 +45,7 @@ texture_cache::texture_cache(int width, int height, int bytes_per_pixel, bool re
 void texture_cache::reset()
 {
     m_used.clear();
+    m_used_list.resize(0);
     m_available.resize(0);
     m_timestamp = 0;
     const int need = get_grid_width() * get_grid_height();
@@ -89,19 +90,19 @@ texture_cache::region* texture_cache::find_used_region(int width, int height)
     const int w = width / k_block;
     const int h = height / k_block;
     region* oldest = nullptr;
-    key oldest_key;
-    for (const auto& entry : m_used) {
-        region* r = entry.second;
+    int oldest_index = -1;
+    for (int i = 0; i < m_used_list.size(); ++i) {
+        region* r = m_used_list[i].m_region;
         if (r->m_width < w || r->m_height < h)
             continue;
         if (!oldest || r->m_timestamp < oldest->m_timestamp) {
             oldest = r;
-            oldest_key = entry.first;
+            oldest_index = i;
         }
     }
     if (!oldest)
         return nullptr;
-    m_used.remove(oldest_key);
+    remove_used(oldest_index);
     if (oldest->m_width > w || oldest->m_height > h)
         subdivide_region(oldest, w, h);
     return oldest;
@@ -135,23 +136,40 @@ void texture_cache::get_region_bounds(const region* r, rect& out) const
     out.m_y_max = out.m_y_min + static_cast<float>(r->m_height * k_block);
 }
 
+void texture_cache::remove_used(int index)
+{
+    m_used.remove(m_used_list[index].m_key);
+    const int last = m_used_list.size() - 1;
+    if (index != last) {
+        m_used_list[index] = m_used_list[last];
+        m_used.set(m_used_list[index].m_key, index);
+    }
+    m_used_list.pop_back();
+}
+
 void texture_cache::add_used_region(const key& k, region* r)
 {
     r->m_timestamp = m_timestamp++;
-    m_used.set(k, r);
+    int index = -1;
+    if (m_used.get(k, &index)) {
+        m_used_list[index].m_region = r;
+        return;
+    }
+    m_used.set(k, m_used_list.size());
+    m_used_list.push_back(used_entry{k, r});
 }
 
 texture_cache::region* texture_cache::get_used_region(const key& k) const
 {
-    region* r = nullptr;
-    return m_used.get(k, &r) ? r : nullptr;
+    int index = -1;
+    return m_used.get(k, &index) ? m_used_list[index].m_region : nullptr;
 }
 
 unsigned char* texture_cache::lock()
 {
     if (!m_locked_pixels && m_bitmap) {
         m_locked_pixels = m_bitmap->lock();
-        if (m_locked_pixels && m_used.is_empty())
+        if (m_locked_pixels && m_used_list.is_empty())
             ClearLeavingZeroPages(m_locked_pixels, static_cast<size_t>(m_bpp) * m_width * m_height);
     }
     return m_locked_pixels;
@@ -234,6 +252,16 @@ bool texture_cache::verify_integrity() const
         const int column = index % grid;
         const int row = index / grid;
         uint64_t twice = 0;
+        if (row_words == 1) {
+            // The usual grid of up to 64 columns: one mask serves every row.
+            const uint64_t mask = (~uint64_t{0} >> (64 - r->m_width)) << column;
+            uint64_t* line = cover + row;
+            for (int y = 0; y < r->m_height; ++y) {
+                twice |= line[y] & mask;
+                line[y] |= mask;
+            }
+            return twice == 0;
+        }
         for (int y = row; y < row + r->m_height; ++y) {
             uint64_t* line = cover + static_cast<size_t>(y) * row_words;
             int x = column;
@@ -255,8 +283,8 @@ bool texture_cache::verify_integrity() const
     for (const region* r : m_available)
         if (!mark(r))
             return false;
-    for (const auto& entry : m_used)
-        if (!mark(entry.second))
+    for (const used_entry& entry : m_used_list)
+        if (!mark(entry.m_region))
             return false;
     // The blocks past the grid's width in a row's last word count as covered.
     const uint64_t past = grid % 64 ? ~uint64_t{0} << (grid % 64) : 0;

@@ -100,7 +100,7 @@ public:
     int get_grid_height() const { return m_height / k_block; }
     int get_available_count() const { return m_available.size(); }
     const region* get_available(int i) const { return m_available[i]; }
-    int get_used_count() const { return m_used.size(); }
+    int get_used_count() const { return m_used_list.size(); }
     // Block index of a region (column + row x grid width).
     int get_region_index(const region* r) const { return static_cast<int>(r - m_regions.begin()); }
     uint64_t get_next_timestamp() const { return m_timestamp; }
@@ -109,7 +109,15 @@ private:
     uint64_t m_timestamp = 0;
     array<region> m_regions;
     array<region*> m_available;
-    hash<key, region*> m_used;
+    struct used_entry {
+        key m_key;
+        region* m_region;
+    };
+    // The filed regions in one dense list (eviction and the check walk it),
+    // and each key's place in it.
+    array<used_entry> m_used_list;
+    hash<key, int> m_used;
+    void remove_used(int index);
     smart_ptr<bitmap_info> m_bitmap;
     int m_bpp;
     int m_width;

@@ -121,6 +121,28 @@ TEST(Avm1Malformed, TheBudgetEndsEveryNestedRunOnce)
     EXPECT_EQ(f.log(), "after\n");
 }
 
+TEST(Avm1Malformed, EveryValueOfOnePushIsChargedToTheBudget)
+{
+    // One push of 1000 undefined values, then a trace: on a budget of 100
+    // the push is cut and the trace never runs (a looping push of such
+    // records would otherwise fill memory within one run).
+    avm1_fixture f;
+    const int values = 1000;
+    SwfBytes code = {0x96, static_cast<uint8_t>(values), static_cast<uint8_t>(values >> 8)};
+    code.insert(code.end(), values, 3);
+    const SwfBytes tail = Avm1("push_data \"after\"\ntrace");
+    code.insert(code.end(), tail.begin(), tail.end());
+    swfrt::avm1_limits::set_budget(100);
+    f.run_bytes(code);
+    swfrt::avm1_limits::set_budget(swfrt::avm1_limits::k_default_budget);
+    EXPECT_EQ(f.host.LogCount("error: the script ran"), 1);
+    EXPECT_EQ(f.host.LogCount("after"), 0);
+    // Within the budget the same push runs whole.
+    f.host.ClearLog();
+    f.run_bytes(code);
+    EXPECT_EQ(f.log(), "after\n");
+}
+
 TEST(Avm1Malformed, DeepRecursionStopsAtTheDepthLimit)
 {
     avm1_fixture f;
