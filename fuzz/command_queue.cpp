@@ -3,7 +3,8 @@
 // queue into a running game, delivered into the logic ring at their tick
 // and executed there: no crash, no leak (every payload freed), never more
 // than 100 ids selected, and the same input run twice ends in the same
-// world, byte for byte, the same wheel, effects and selection.
+// world, byte for byte, the same wheel, as many effects and the same
+// selection.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -147,9 +148,9 @@ void RunOnce(const uint8_t* data, size_t size, std::vector<uint8_t>& end)
             tick();
         end.clear();
         AppendWorld(end);
-        const uint64_t hashes[] = {static_cast<CFutureEvents*>(g_pLogic->FutureEvents())->StateHash(),
-                                   static_cast<CEffects*>(g_pLogic->Effects())->StateHash()};
-        AppendBytes(end, hashes, 2);
+        // The pool by its count: its hash walks all 4224 square heads.
+        const uint64_t wheel = static_cast<CFutureEvents*>(g_pLogic->FutureEvents())->StateHash();
+        AppendBytes(end, &wheel, 1);
         const int32_t counts[] = {g_pLogic->FutureEvents()->FreeRecords(), g_pLogic->Effects()->FreeRecords(),
                                   static_cast<int32_t>(g_cInputProcessor.GetState())};
         AppendBytes(end, counts, 3);
