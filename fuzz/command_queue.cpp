@@ -2,14 +2,18 @@
 // payloads of 0 to 255 bytes) and GUI input sent through the real lockstep
 // queue into a running game, delivered into the logic ring at their tick
 // and executed there: no crash, no leak (every payload freed), never more
-// than 100 ids selected, and the same input run twice ends in one hash.
+// than 100 ids selected, and the same input run twice ends in the same
+// world, byte for byte, the same wheel, as many effects and the same
+// selection.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "../tests/baselib/Net/LockstepDriver.h"
 #include "baselib/Evn_Logic.h"
-#include "baselib/StateHash.h"
+#include "logic/Effects.h"
+#include "logic/FutureEvents.h"
 #include "logic/InputProcessor.h"
 #include "logic/Logic.h"
 #include "logic_fuzz_world.h"
@@ -36,6 +40,55 @@ public:
     CLogicRingBuffer* m_pRing = nullptr;
 };
 
+// The logic of every run: its wheel and pool are large tables, fresh
+// mappings under the sanitizers when made per run, so one logic is made
+// once and each run starts it as a new one is: the wheel and the pool by
+// their own Init, every field as its constructor leaves it. A run that
+// left anything behind would end the second run of its input in another
+// hash.
+CLogic& NewRunLogic()
+{
+    static CLogic* s_pLogic = new CLogic();
+    CLogic& logic = *s_pLogic;
+    static_cast<CFutureEvents*>(logic.FutureEvents())->Init();
+    static_cast<CEffects*>(logic.Effects())->Init();
+    logic.m_pfnDialogFill = nullptr;
+    logic.m_pDialogRecord = nullptr;
+    logic.m_bLocalView = 0;
+    logic.m_pfnSideBarFill = nullptr;
+    logic.m_pSideBarRecord = nullptr;
+    logic.m_iSideBarParam = 0;
+    logic.m_bExtraInfo = 0;
+    logic.m_iSweepX = 0;
+    logic.m_iSweepY = 0;
+    logic.m_bFightSeen = 0;
+    logic.m_iMusicStyle = 0;
+    logic.m_bRefreshPending = 0;
+    return logic;
+}
+
+template <class T>
+void AppendBytes(std::vector<uint8_t>& out, const T* data, size_t count)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data);
+    out.insert(out.end(), bytes, bytes + count * sizeof(T));
+}
+
+// The layers the world's state hash takes, as they lie (the tile ids in
+// place of their owners: the same ids have the same owners), compared
+// instead of hashed: hashing them twice per input cost more than the run.
+void AppendWorld(std::vector<uint8_t>& out)
+{
+    const size_t n = g_cWorld.m_pLandscape->Count();
+    AppendBytes(out, g_cWorld.m_pLandscape->Data(), n);
+    AppendBytes(out, g_cWorld.m_pPileIds->Data(), n);
+    AppendBytes(out, g_cWorld.m_pMapObjectIds->Data(), n);
+    AppendBytes(out, g_cWorld.m_pFlags->Data(), n);
+    AppendBytes(out, g_cWorld.m_pResources->Data(), n);
+    AppendBytes(out, g_cWorld.m_pWalkWear->Data(), n);
+    AppendBytes(out, g_cWorld.m_pTileIds->Data(), n);
+}
+
 uint32_t Word(const uint8_t* p)
 {
     uint32_t w;
@@ -46,8 +99,9 @@ uint32_t Word(const uint8_t* p)
 // Records of eleven bytes: operation, choice, player, P, Q. Operation 0
 // sends command 5000 + choice % 52 (the next byte is the payload length,
 // taken from what follows), 1 writes GUI input 401 + choice % 91 into the
-// ring, 2 and 3 run choice % 8 ticks, 4 empties the selection.
-uint64_t RunOnce(const uint8_t* data, size_t size)
+// ring, 2 and 3 run choice % 8 ticks, 4 empties the selection. What the
+// run ends in goes to `end`.
+void RunOnce(const uint8_t* data, size_t size, std::vector<uint8_t>& end)
 {
     LogicFuzzWorld();
     auto* objects = new CMapObjectMgr();
@@ -59,9 +113,8 @@ uint64_t RunOnce(const uint8_t* data, size_t size)
     CLogicRingBuffer ring;
     game.m_pLogicRingBuffer = &ring;
     g_pGame = &game;
-    g_pLogic = new CLogic();
+    g_pLogic = &NewRunLogic();
     g_cInputProcessor.Reset();
-    uint64_t hash = 0;
     {
         CQueueToRing driver(3);
         driver.m_pRing = &ring;
@@ -93,21 +146,23 @@ uint64_t RunOnce(const uint8_t* data, size_t size)
         // What is still queued arrives and runs.
         for (int i = 0; i < 4; ++i)
             tick();
-        CStateHash h;
-        const uint64_t world = g_cWorld.StateHash();
-        h.Add(&world, sizeof world);
-        h.Add32(static_cast<uint32_t>(g_cInputProcessor.GetState()));
-        for (uint16_t id : CInputProcessor::m_vSelection)
-            h.Add32(id);
-        hash = h.Value();
+        end.clear();
+        AppendWorld(end);
+        // The pool by its count: its hash walks all 4224 square heads.
+        const uint64_t wheel = static_cast<CFutureEvents*>(g_pLogic->FutureEvents())->StateHash();
+        AppendBytes(end, &wheel, 1);
+        const int32_t counts[] = {g_pLogic->FutureEvents()->FreeRecords(), g_pLogic->Effects()->FreeRecords(),
+                                  static_cast<int32_t>(g_cInputProcessor.GetState())};
+        AppendBytes(end, counts, 3);
+        AppendBytes(end, CInputProcessor::m_vSelection.data(), CInputProcessor::m_vSelection.size());
     }
     g_cInputProcessor.Reset();
-    delete g_pLogic;
+    // What deleting the logic would empty.
+    CLogic::EmptyManagers();
     g_pLogic = nullptr;
     g_pGame = nullptr;
     ring.DropAll();
     delete objects;
-    return hash;
 }
 
 } // namespace
@@ -116,7 +171,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // The input processor reports a failed command with a line of its own.
     SilenceStdout();
-    if (RunOnce(data, size) != RunOnce(data, size))
+    // Kept between inputs only for their room; each run fills its own.
+    static std::vector<uint8_t> s_first, s_second;
+    RunOnce(data, size, s_first);
+    RunOnce(data, size, s_second);
+    if (s_first != s_second)
         std::abort();
     return 0;
 }

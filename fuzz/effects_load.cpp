@@ -39,10 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int mapRows = static_cast<int>((g_cWorld.Height() + 15) >> 4);
     bool drawn[CEffects::kSquareRows] = {};
     for (int r = 0; r < CEffects::kSquareRows; ++r) {
-        unsigned heads = 0;
-        for (int c = 0; c < CEffects::kSquareColumns; ++c)
-            heads |= pool.SquareHead(r, c);
-        drawn[r] = r < mapRows || heads != 0;
+        drawn[r] = r < mapRows;
+        for (int c = 0; c < CEffects::kSquareColumns && !drawn[r]; ++c)
+            drawn[r] = pool.SquareHead(r, c) != 0;
     }
     for (uint32_t t = 1; t < 40; ++t) {
         game.m_uLogicTick = t * 50;

@@ -81,9 +81,10 @@ public:
     // free list holding only free records) and each listed effect lies in
     // its square.
     void Validate() const;
+    // Back to a new pool, as a refused load leaves it.
+    void Init();
 
 private:
-    void Init();
     // Validate's walk; the number of free records.
     int CheckLists() const;
     // The head of the free list, unlinked; 0 when the pool is full.

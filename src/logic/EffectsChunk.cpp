@@ -106,20 +106,26 @@ void CEffects::Save(IJ6Chunk& chunk)
 namespace {
 
 // The records of one list from its first record first, entered from record
-// prev (0 for a square's head), where each must pass inList; the number of
-// records walked.
-template <class InList>
-uint32_t WalkList(const CEffect* records, uint32_t first, uint32_t prev, InList inList)
+// prev (0 for a square's head), where misfit must give 0 for each; the
+// number of records walked. Two tests a record: the end of the list (link
+// 0) fails the range test too, and one test takes the back link and the
+// list's own rule; the failing one then names itself.
+template <class Misfit>
+uint32_t WalkList(const CEffect* records, uint32_t first, uint32_t prev, Misfit misfit)
 {
     uint32_t n = 0;
-    for (uint32_t index = first; index; ++n) {
-        if (index - CEffects::kFirstEffect >= CEffects::kRecords - CEffects::kFirstEffect)
+    for (uint32_t index = first;; ++n) {
+        if (index - CEffects::kFirstEffect >= CEffects::kRecords - CEffects::kFirstEffect) [[unlikely]] {
+            if (index == 0)
+                break;
             Invalid("effects: link out of range");
+        }
         const CEffect& e = records[index];
-        if (e.m_uPrev != prev)
-            Invalid("effects: broken back link");
-        if (!inList(e))
+        if (((e.m_uPrev ^ prev) | misfit(e)) != 0) [[unlikely]] {
+            if (e.m_uPrev != prev)
+                Invalid("effects: broken back link");
             Invalid("effects: record in the wrong list");
+        }
         prev = index;
         index = e.m_uNext;
     }
@@ -137,8 +143,8 @@ uint32_t WalkList(const CEffect* records, uint32_t first, uint32_t prev, InList 
 int CEffects::CheckLists() const
 {
     const CEffect* records = m_aRecords.data();
-    const uint32_t free =
-        WalkList(records, records[kFreeHead].m_uNext, kFreeHead, [](const CEffect& e) { return e.m_uVisualizer == 0; });
+    const uint32_t free = WalkList(records, records[kFreeHead].m_uNext, kFreeHead,
+                                   [](const CEffect& e) { return static_cast<uint32_t>(e.m_uVisualizer); });
     uint32_t walked = free;
     const uint16_t(*heads)[kSquareColumns] = m_aHeads;
     for (int32_t row = 0; row < kSquareRows; ++row)
@@ -147,7 +153,7 @@ int CEffects::CheckLists() const
                 // A record lies in the square of its position, free or not;
                 // a position off the map lies in none.
                 walked += WalkList(records, first, 0, [row, column](const CEffect& e) {
-                    return e.m_iMapX >> 4 == column && e.m_iMapY >> 4 == row;
+                    return static_cast<uint32_t>(((e.m_iMapX >> 4) ^ column) | ((e.m_iMapY >> 4) ^ row));
                 });
     if (walked < kRecords - kFirstEffect)
         Invalid("effects: record in no list");

@@ -1,5 +1,7 @@
 #include "logic/FutureEvents.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "Utils/ByteOrder.h"
@@ -14,13 +16,6 @@ uint32_t UniqueIdOf(unsigned int id)
 {
     const IEntity* entity = CMapObjectMgr::GetEntity(static_cast<int>(id));
     return entity ? entity->m_uUniqueId : 0;
-}
-
-// A free record between its neighbours in the table.
-void LinkRecord(CFutureEvents::SFutureEvent& record, int index)
-{
-    record.m_uPrev = static_cast<uint16_t>(index - 1);
-    record.m_uNext = static_cast<uint16_t>(index + 1);
 }
 
 } // namespace
@@ -50,20 +45,24 @@ void CFutureEvents::LinkFreeFrom(int first)
         return;
     }
     // A load of a compact chunk and every new table link thousands of
-    // records: no test per record for the ends, four records a turn, and the
-    // table reached once through the object (the checked builds test the
-    // object's type at every member access and the loop's end at every turn).
+    // records: both links of a record go in as one 32-bit word that steps
+    // by one in each half per record, eight records a turn (the checked
+    // builds test every narrowing, every signed step and the loop's end at
+    // every turn). Below 16384 no half carries into the other.
+    static_assert(offsetof(SFutureEvent, m_uNext) == offsetof(SFutureEvent, m_uPrev) + 2, "links side by side");
+    const auto prev = static_cast<uint32_t>(first - 1);
+    const auto next = static_cast<uint32_t>(first + 1);
+    uint32_t links = std::endian::native == std::endian::little ? prev | next << 16 : prev << 16 | next;
+    uint8_t* const table = reinterpret_cast<uint8_t*>(m_aRecords.data());
+    size_t at = static_cast<size_t>(first) * kRecordSize + offsetof(SFutureEvent, m_uPrev);
+    constexpr size_t kTurn = 8 * kRecordSize;
+    for (; at + kTurn <= kTableBytes; at += kTurn)
+        for (size_t k = 0; k < kTurn; k += kRecordSize, links += 0x00010001u)
+            std::memcpy(table + at + k, &links, 4);
+    for (; at < kTableBytes; at += kRecordSize, links += 0x00010001u)
+        std::memcpy(table + at, &links, 4);
     SFutureEvent* records = m_aRecords.data();
     records[kFreeHead].m_uNext = static_cast<uint16_t>(first);
-    int i = first;
-    for (; i + 4 <= kRecords; i += 4) {
-        LinkRecord(records[i], i);
-        LinkRecord(records[i + 1], i + 1);
-        LinkRecord(records[i + 2], i + 2);
-        LinkRecord(records[i + 3], i + 3);
-    }
-    for (; i < kRecords; ++i)
-        LinkRecord(records[i], i);
     records[first].m_uPrev = static_cast<uint16_t>(kFreeHead);
     records[kRecords - 1].m_uNext = 0;
 }

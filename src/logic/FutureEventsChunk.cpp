@@ -153,11 +153,22 @@ int CFutureEvents::Validate(int limit, bool withFreeList) const
     const uint32_t span = static_cast<uint32_t>(limit - kFirstEvent);
     uint32_t free = 0;
     if (withFreeList) {
-        for (uint32_t at = kFreeHead, next; (next = records[at].m_uNext) != 0; at = next, ++free) {
-            if (next - kFirstEvent >= span)
+        // Two tests a record: the end of the list (link 0) fails the range
+        // test too, and one test takes the two that hold of every free
+        // record; the failing one then names itself.
+        for (uint32_t at = kFreeHead;; ++free) {
+            const uint32_t next = records[at].m_uNext;
+            if (next - kFirstEvent >= span) [[unlikely]] {
+                if (next == 0)
+                    break;
                 Invalid("future events: link out of range");
-            CheckBackLink(records[next], at);
-            CheckFree(records[next]);
+            }
+            const SFutureEvent& e = records[next];
+            if (((e.m_uPrev ^ at) | e.m_uKind) != 0) [[unlikely]] {
+                CheckBackLink(e, at);
+                CheckFree(e);
+            }
+            at = next;
         }
     }
     // Each lane takes up the next bucket when its own ends; a lane at record

@@ -32,6 +32,15 @@ CLogic::CLogic()
 
 CLogic::~CLogic()
 {
+    EmptyManagers();
+    m_pFutureEvents->Release();
+    m_pFutureEvents = nullptr;
+    m_pEffects->Release();
+    m_pEffects = nullptr;
+}
+
+void CLogic::EmptyManagers()
+{
     if (g_pAnimalMgr)
         g_pAnimalMgr->Clear();
     if (g_pDecoObjMgr)
@@ -45,10 +54,6 @@ CLogic::~CLogic()
     g_cVehicleMgr.Clear();
     g_cESMgr.Clear();
     g_cStatistic.Clear();
-    m_pFutureEvents->Release();
-    m_pFutureEvents = nullptr;
-    m_pEffects->Release();
-    m_pEffects = nullptr;
 }
 
 void CLogic::Refresh()

@@ -27,6 +27,9 @@ public:
     CLogic();
     // Empties the managers of the game and releases the wheel and the pool.
     ~CLogic() override;
+    // What the end of a game empties: the managers of its entities, sectors
+    // and statistics.
+    static void EmptyManagers();
     CLogic(const CLogic&) = delete;
     CLogic& operator=(const CLogic&) = delete;
 

@@ -1,10 +1,12 @@
 // The effect pool: starting, drawing row by row, expiry at the draw tick,
 // moving effects and their counters, a full pool.
 #include <functional>
+#include <memory>
 
 #include "LogicSpies.h"
 #include "LogicTestSupport.h"
 #include "main/PlayerManager.h"
+#include "support/SavedBytes.h"
 
 namespace {
 
@@ -261,6 +263,25 @@ TEST_F(EffectPoolTest, ASporeCloudGrowsThenDrifts)
     EXPECT_EQ(total, 3 + grow + drift.m_iDuration);
     EXPECT_EQ(drift.m_uVisualizer, 6);
     EXPECT_GT(drift.m_iDuration, 1);
+}
+
+TEST_F(EffectPoolTest, InitPutsAUsedPoolBackAsANewOne)
+{
+    SetTick(100);
+    for (int i = 0; i < 40; ++i)
+        m_cPool.AddEffect(EFFECT_IMPACT_GROUND, 0, 3 + i, 5 + i % 7, static_cast<unsigned>(i % 3), 10, i % 2 == 0);
+    const unsigned int moving = m_cPool.CreateMovingEffect(EFFECT_SMOKE01, 20, 20);
+    m_cPool.SetMovingEffectDestination(moving, 30, 25, 0);
+    m_cPool.Execute();
+    Draw(m_cPool);
+    m_cPool.Init();
+    const auto fresh = std::make_unique<CEffects>();
+    EXPECT_EQ(SavedBytes([&](IJ6Chunk& c) { m_cPool.Save(c); }), SavedBytes([&](IJ6Chunk& c) { fresh->Save(c); }));
+    EXPECT_EQ(m_cPool.StateHash(), fresh->StateHash());
+    EXPECT_EQ(m_cPool.FreeRecords(), fresh->FreeRecords());
+    EXPECT_EQ(m_cPool.NumberOfMovingEffects(EFFECT_SMOKE01), 0);
+    EXPECT_EQ(m_cPool.DrawTick(), fresh->DrawTick());
+    EXPECT_EQ(Draw(m_cPool).size(), 0u);
 }
 
 } // namespace

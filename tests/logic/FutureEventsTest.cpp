@@ -165,4 +165,22 @@ TEST_F(FutureEventsTest, AnimalUpdatePassesTheFourHalves)
     EXPECT_EQ(m_cLog.calls, (std::vector<std::string>{"animal 1 2 3 4"}));
 }
 
+TEST_F(FutureEventsTest, InitPutsAUsedWheelBackAsANewOne)
+{
+    SetTick(0);
+    for (uint32_t i = 0; i < 300; ++i)
+        Add(1 + i % 45, i);
+    RunTicks(0, 20);
+    m_cWheel.Compactify();
+    m_cWheel.Init();
+    const auto fresh = std::make_unique<CFutureEvents>();
+    std::vector<uint8_t> used(CFutureEvents::kTableBytes), made(CFutureEvents::kTableBytes);
+    m_cWheel.StoreRecords(used.data(), 0, CFutureEvents::kRecords);
+    fresh->StoreRecords(made.data(), 0, CFutureEvents::kRecords);
+    EXPECT_EQ(used, made);
+    EXPECT_EQ(m_cWheel.FreeRecords(), fresh->FreeRecords());
+    EXPECT_EQ(m_cWheel.Count(), fresh->Count());
+    EXPECT_EQ(m_cWheel.Validate(CFutureEvents::kRecords, true), 0);
+}
+
 } // namespace
