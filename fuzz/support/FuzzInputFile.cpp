@@ -50,8 +50,9 @@ const char* WriteFuzzInputFile(const uint8_t* data, size_t size)
     SInputFile& f = Input();
     if (f.fd < 0)
         return nullptr;
-    if (ftruncate(f.fd, 0) != 0)
-        return nullptr;
+    // Written over the last input and cut to this one's length: emptying
+    // the file first gave its pages back, and a large input then paid for
+    // fresh ones every time.
     size_t done = 0;
     while (done < size) {
         ssize_t n = pwrite(f.fd, data + done, size - done, static_cast<off_t>(done));
@@ -59,5 +60,7 @@ const char* WriteFuzzInputFile(const uint8_t* data, size_t size)
             return nullptr;
         done += static_cast<size_t>(n);
     }
+    if (ftruncate(f.fd, static_cast<off_t>(size)) != 0)
+        return nullptr;
     return f.path.c_str();
 }

@@ -4,6 +4,9 @@
 // every change of a tile's elements, so that the tiling a loaded game
 // builds from the saved layers has the reference elements the running game
 // had, and routes (their costs run from reference to reference) agree.
+#include <cstdint>
+#include <cstring>
+
 #include "Pathing/Tiling.h"
 #include "Pathing/Tiles.h"
 #include "world/HexPoints.h"
@@ -12,6 +15,7 @@
 namespace {
 
 constexpr int kSide = 16;
+static_assert(kSide == 16, "a row is compared as four words of four ids");
 
 struct SSum {
     unsigned int tile;
@@ -33,23 +37,42 @@ void CTiling::SetReferencePositions(T_TILING_TYPE type, int x, int y)
     // use, and its sum, are looked up again only where the id changes (id 0
     // is never a tile). Every block, free and owner change runs this over
     // the square's 256 elements.
+    const auto sumOf = [&](unsigned int t) -> SSum* {
+        if (!CTiles::InUse(t))
+            return nullptr;
+        int at = 0;
+        while (at < tiles && sums[at].tile != t)
+            ++at;
+        if (at == tiles)
+            sums[tiles++] = {t, 0, 0, 0};
+        return &sums[at];
+    };
     unsigned int last = 0;
     SSum* sum = nullptr;
     for (int j = 0; j < kSide; ++j) {
         const unsigned short* row = layer + Index(x0, y0 + j);
+        // Most rows lie in one tile: compared four ids a word, such a row is
+        // added at once.
+        uint64_t words[kSide / 4];
+        std::memcpy(words, row, sizeof words);
+        const uint64_t same = uint64_t{row[0]} * 0x0001000100010001ull;
+        if (words[0] == same && words[1] == same && words[2] == same && words[3] == same) {
+            if (row[0] != last) {
+                last = row[0];
+                sum = sumOf(last);
+            }
+            if (sum) {
+                sum->count += kSide;
+                sum->x += kSide * (kSide - 1) / 2;
+                sum->y += kSide * j;
+            }
+            continue;
+        }
         for (int i = 0; i < kSide; ++i) {
             const unsigned int t = row[i];
             if (t != last) {
                 last = t;
-                sum = nullptr;
-                if (CTiles::InUse(t)) {
-                    int at = 0;
-                    while (at < tiles && sums[at].tile != t)
-                        ++at;
-                    if (at == tiles)
-                        sums[tiles++] = {t, 0, 0, 0};
-                    sum = &sums[at];
-                }
+                sum = sumOf(t);
             }
             if (!sum)
                 continue;

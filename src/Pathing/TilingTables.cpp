@@ -1,5 +1,7 @@
 #include "Pathing/TilingTables.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 
@@ -18,6 +20,11 @@ constexpr int kEco = CTiling::kEcoSectors;
 // A tile record as stored: type, sector, eco-sector, reference element,
 // square neighbours, link list.
 constexpr size_t kStoredTile = 4 + 2 + 2 + 4 + 2 + 2 + 4;
+// On a little-endian host the stored record is the record itself.
+constexpr bool kTileAsStored = std::endian::native == std::endian::little && sizeof(STile) == kStoredTile &&
+                               offsetof(STile, m_uSector) == 4 && offsetof(STile, m_uEcoSector) == 6 &&
+                               offsetof(STile, m_uPosition) == 8 && offsetof(STile, m_uSquarePrev) == 12 &&
+                               offsetof(STile, m_uSquareNext) == 14 && offsetof(STile, m_uLinks) == 16;
 
 class CWriter {
 public:
@@ -335,9 +342,15 @@ void Read(const uint8_t* body, size_t size, const uint8_t* layer0, const uint8_t
     t->ecoIterator = r.Int(0, kEco - 1, "eco-sector iterator");
     t->initLastEco = r.Int(0, kEco, "last eco-sector");
     if (const uint8_t* b = r.TakeIfLeft(kStoredTile * TileId::kCount)) {
-        CUnchecked in{b};
-        for (STile& s : t->tiles)
-            ReadTile(in, s);
+        // The pool is a megabyte and more: read record by record it cost
+        // more than all the checks.
+        if constexpr (kTileAsStored) {
+            std::memcpy(t->tiles, b, sizeof t->tiles);
+        } else {
+            CUnchecked in{b};
+            for (STile& s : t->tiles)
+                ReadTile(in, s);
+        }
     } else {
         for (STile& s : t->tiles)
             ReadTile(r, s);
