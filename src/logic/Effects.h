@@ -87,6 +87,9 @@ public:
 private:
     // Validate's walk; the number of free records.
     int CheckLists() const;
+    // The walk over every list, handing each record that passed to visit.
+    template <class Entry, class Visit>
+    static int WalkLists(Entry* records, const uint16_t (*heads)[kSquareColumns], Visit& visit);
     // The head of the free list, unlinked; 0 when the pool is full.
     unsigned int TakeRecord();
     void LinkToSquare(unsigned int index);

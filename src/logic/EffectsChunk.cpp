@@ -106,12 +106,13 @@ void CEffects::Save(IJ6Chunk& chunk)
 namespace {
 
 // The records of one list from its first record first, entered from record
-// prev (0 for a square's head), where misfit must give 0 for each; the
-// number of records walked. Two tests a record: the end of the list (link
-// 0) fails the range test too, and one test takes the back link and the
-// list's own rule; the failing one then names itself.
-template <class Misfit>
-uint32_t WalkList(const CEffect* records, uint32_t first, uint32_t prev, Misfit misfit)
+// prev (0 for a square's head), where misfit must give 0 for each; visit
+// then takes each record that passed. The number of records walked. Two
+// tests a record: the end of the list (link 0) fails the range test too,
+// and one test takes the back link and the list's own rule; the failing one
+// then names itself.
+template <class Entry, class Misfit, class Visit>
+uint32_t WalkList(Entry* records, uint32_t first, uint32_t prev, Misfit misfit, Visit& visit)
 {
     uint32_t n = 0;
     for (uint32_t index = first;; ++n) {
@@ -120,7 +121,7 @@ uint32_t WalkList(const CEffect* records, uint32_t first, uint32_t prev, Misfit 
                 break;
             Invalid("effects: link out of range");
         }
-        const CEffect& e = records[index];
+        Entry& e = records[index];
         if (((e.m_uPrev ^ prev) | misfit(e)) != 0) [[unlikely]] {
             if (e.m_uPrev != prev)
                 Invalid("effects: broken back link");
@@ -128,6 +129,7 @@ uint32_t WalkList(const CEffect* records, uint32_t first, uint32_t prev, Misfit 
         }
         prev = index;
         index = e.m_uNext;
+        visit(e);
     }
     return n;
 }
@@ -138,26 +140,34 @@ uint32_t WalkList(const CEffect* records, uint32_t first, uint32_t prev, Misfit 
 // are walked over the pool itself. No walk runs in a circle or meets a
 // record twice: a record is entered only from the record its back link
 // names, and each record is left once. So when as many records were walked
-// as the pool holds from record 2 on, every one lies in exactly one list.
-// The number of free records.
-int CEffects::CheckLists() const
+// as the pool holds from record 2 on, every one lies in exactly one list,
+// and visit saw each of them once. The number of free records.
+template <class Entry, class Visit>
+int CEffects::WalkLists(Entry* records, const uint16_t (*heads)[kSquareColumns], Visit& visit)
 {
-    const CEffect* records = m_aRecords.data();
     const uint32_t free = WalkList(records, records[kFreeHead].m_uNext, kFreeHead,
-                                   [](const CEffect& e) { return static_cast<uint32_t>(e.m_uVisualizer); });
+                                   [](const CEffect& e) { return static_cast<uint32_t>(e.m_uVisualizer); }, visit);
     uint32_t walked = free;
-    const uint16_t(*heads)[kSquareColumns] = m_aHeads;
     for (int32_t row = 0; row < kSquareRows; ++row)
         for (int32_t column = 0; column < kSquareColumns; ++column)
             if (const uint32_t first = heads[row][column])
                 // A record lies in the square of its position, free or not;
                 // a position off the map lies in none.
-                walked += WalkList(records, first, 0, [row, column](const CEffect& e) {
-                    return static_cast<uint32_t>(((e.m_iMapX >> 4) ^ column) | ((e.m_iMapY >> 4) ^ row));
-                });
+                walked += WalkList(
+                    records, first, 0,
+                    [row, column](const CEffect& e) {
+                        return static_cast<uint32_t>(((e.m_iMapX >> 4) ^ column) | ((e.m_iMapY >> 4) ^ row));
+                    },
+                    visit);
     if (walked < kRecords - kFirstEffect)
         Invalid("effects: record in no list");
     return static_cast<int>(free);
+}
+
+int CEffects::CheckLists() const
+{
+    auto none = [](const CEffect&) {};
+    return WalkLists(m_aRecords.data(), m_aHeads, none);
 }
 
 void CEffects::Load(IJ6Chunk& chunk)
@@ -185,20 +195,25 @@ void CEffects::Load(IJ6Chunk& chunk)
         }
         chunk.LoadSignature(kSignatureEnd);
         CEffect* records = m_aRecords.data();
-        for (int i = 0; i < kRecords; ++i) {
-            CEffect& e = records[i];
-            // The saved visualiser slot is an address of the saving process.
+        // The saved visualiser slot is an address of the saving process.
+        for (int i = 0; i < kFirstEffect; ++i)
+            std::memset(records[i].m_aVisualizerSlot, 0, sizeof records[i].m_aVisualizerSlot);
+        // The walk meets every record from 2 on exactly once before it
+        // accepts the pool, so the records are mended on the way instead of
+        // in a pass of their own; a refused pool is cleared below anyway.
+        // Neither mend changes what the walk tests: a visualiser stays 0 or
+        // not 0.
+        std::array<int32_t, EFFECT_TYPE_COUNT>& moving = m_aMovingCounts;
+        auto mend = [&moving](CEffect& e) {
             std::memset(e.m_aVisualizerSlot, 0, sizeof e.m_aVisualizerSlot);
-            if (i < kFirstEffect)
-                continue;
             // Out of range is a visualiser that draws the plain effect; a
             // free record (0) stays free.
             if (e.m_uVisualizer >= CEffect::kVisualizers)
                 e.m_uVisualizer = 1;
             if (e.m_uVisualizer == kVisMoving && e.m_uType < EFFECT_TYPE_COUNT)
-                ++m_aMovingCounts[e.m_uType];
-        }
-        m_iFreeRecords = CheckLists();
+                ++moving[e.m_uType];
+        };
+        m_iFreeRecords = WalkLists(records, m_aHeads, mend);
     } catch (...) {
         // A refused chunk leaves an empty pool.
         Init();

@@ -1,4 +1,5 @@
 // Chunk 143: round trip, the clean-up before saving, and refused data.
+#include <cstddef>
 #include <functional>
 
 #include "LogicTestSupport.h"
@@ -174,6 +175,29 @@ TEST_F(EffectsChunkTest, AnyRecordBytesValueLoadsAndHighVisualisersBecomeNOP)
     CEffects loaded;
     Load(loaded, bytes);
     EXPECT_EQ(loaded.Record(listed).m_uVisualizer, 1);
+}
+
+// The slot holds an address of the saving process: every record, free or
+// used, the free head and the unused record 0 too, loads without it.
+TEST_F(EffectsChunkTest, TheSavedVisualiserSlotOfEveryRecordIsCleared)
+{
+    CEffects pool;
+    Fill(pool);
+    const std::vector<uint8_t> good = Saved(pool);
+    std::vector<uint8_t> bytes = good;
+    const size_t slot = offsetof(CEffect, m_aVisualizerSlot);
+    for (int i = 0; i < CEffects::kRecords; ++i)
+        for (size_t b = 0; b < sizeof CEffect::m_aVisualizerSlot; ++b)
+            bytes[At(i, static_cast<int>(slot + b))] = static_cast<uint8_t>(0xA5 ^ i ^ b);
+    CEffects loaded;
+    Load(loaded, bytes);
+    int dirty = 0;
+    for (int i = 0; i < CEffects::kRecords; ++i)
+        for (uint8_t b : loaded.Record(i).m_aVisualizerSlot)
+            dirty += b != 0;
+    EXPECT_EQ(dirty, 0);
+    EXPECT_EQ(Saved(loaded), good);
+    EXPECT_EQ(loaded.NumberOfMovingEffects(EFFECT_SEAGULL1), 1);
 }
 
 } // namespace
