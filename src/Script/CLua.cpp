@@ -422,6 +422,7 @@ CLua::CLua()
 
 CLua::~CLua()
 {
+    m_bClosing = true;
     if (m_pState)
         lua_close(m_pState);
     m_pState = nullptr;
@@ -441,13 +442,15 @@ void* CLua::Allocate(void* ud, void* block, size_t oldSize, size_t newSize)
     if (!block)
         oldSize = 0;
     LuaSetUpArena& arena = self->m_cSetUp;
-    const bool fromArena = block && arena.Owns(block);
+    const int chunk = block ? arena.ChunkOf(block) : -1;
+    const bool fromArena = chunk >= 0;
     if (newSize == 0) {
         if (block) {
-            if (fromArena)
-                arena.Release(block, oldSize);
-            else
+            // While the state closes, the arena's blocks go with the arena.
+            if (!fromArena)
                 GameFree(block);
+            else if (!self->m_bClosing)
+                arena.Release(chunk, block, oldSize);
             self->m_uMemoryUsed -= oldSize;
         }
         return nullptr;
@@ -469,7 +472,7 @@ void* CLua::Allocate(void* ud, void* block, size_t oldSize, size_t newSize)
             p = GameAlloc(static_cast<unsigned int>(newSize), "lmem.c", 53);
         if (p && block) {
             std::memcpy(p, block, oldSize);
-            arena.Release(block, oldSize);
+            arena.Release(chunk, block, oldSize);
         }
     } else {
         p = GameRealloc(block, static_cast<unsigned int>(newSize), "lmem.c", 53);

@@ -164,6 +164,7 @@ private:
     // Serves the blocks of the set-up (until the first run from outside).
     LuaSetUpArena m_cSetUp;
     bool m_bSettingUp = false;
+    bool m_bClosing = false;
 };
 
 // Receives every print and _ALERT line (cut to 1023 characters). Does

@@ -35,12 +35,12 @@ void LuaSetUpArena::FreeChunk(SChunk& c)
     --m_nLive;
 }
 
-int LuaSetUpArena::FindChunk(const void* block) const
+int LuaSetUpArena::FindChunk(const char* p) const
 {
-    const char* p = static_cast<const char*>(block);
-    for (int i = 0; i < m_iMade; ++i) {
+    // The newest first: the set-up's last tables are the largest.
+    for (int i = m_iMade - 1; i >= 0; --i) {
         const SChunk& c = m_aChunks[i];
-        if (c.base && p >= c.base && p < c.base + kChunkRoom)
+        if (p >= c.base && p < c.end)
             return i;
     }
     return -1;
@@ -67,7 +67,7 @@ void* LuaSetUpArena::Allocate(size_t n)
         if (!m_pHigh || b + kChunkRoom > m_pHigh)
             m_pHigh = b + kChunkRoom;
         m_iCurrent = m_iMade++;
-        m_aChunks[m_iCurrent] = SChunk{static_cast<char*>(base), 0, 0};
+        m_aChunks[m_iCurrent] = SChunk{b, b + kChunkRoom, 0, 0};
         ++m_nLive;
     }
     SChunk& c = m_aChunks[m_iCurrent];
@@ -78,10 +78,9 @@ void* LuaSetUpArena::Allocate(size_t n)
     return block;
 }
 
-void LuaSetUpArena::Release(void* block, size_t n)
+void LuaSetUpArena::Release(int i, void* block, size_t n)
 {
-    const int i = FindChunk(block);
-    if (i < 0)
+    if (i < 0 || i >= m_iMade || !m_aChunks[i].base)
         return;
     SChunk& c = m_aChunks[i];
     HOMLINGS_POISON(block, n);

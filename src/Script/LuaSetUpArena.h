@@ -19,13 +19,15 @@ public:
     // A block of n bytes (16-byte aligned), or null when closed, too large
     // for the arena or out of room: the caller then asks the heap.
     void* Allocate(size_t n);
-    bool Owns(const void* block) const
+    // The large block a block was cut from, or -1 when it is not the arena's.
+    int ChunkOf(const void* block) const
     {
         const char* p = static_cast<const char*>(block);
-        return m_nLive != 0 && p >= m_pLow && p < m_pHigh && FindChunk(block) >= 0;
+        return m_nLive != 0 && p >= m_pLow && p < m_pHigh ? FindChunk(p) : -1;
     }
-    // Releases a block this arena handed out (n: its size).
-    void Release(void* block, size_t n);
+    bool Owns(const void* block) const { return ChunkOf(block) >= 0; }
+    // Releases a block cut from the given large block (n: its size).
+    void Release(int chunk, void* block, size_t n);
     // No further blocks: the set-up is over.
     void Close();
     bool IsOpen() const { return m_bOpen; }
@@ -37,11 +39,12 @@ public:
 private:
     struct SChunk {
         char* base;     // null: not in use
+        char* end;
         size_t used;    // bytes cut so far
         size_t blocks;  // blocks cut and not yet released
     };
 
-    int FindChunk(const void* block) const;
+    int FindChunk(const char* p) const;
     void FreeChunk(SChunk& c);
 
     SChunk m_aChunks[kMaxChunks] = {};

@@ -45,10 +45,10 @@ TEST(LuaSetUpArena, BlocksAreAlignedApartAndNeverHandedOutTwice)
                 blocks.push_back({p, n});
                 // Every other block goes at once: its room must not come back.
                 if (blocks.size() % 2 == 0)
-                    arena.Release(p, n);
+                    arena.Release(arena.ChunkOf(p), p, n);
             }
         for (size_t i = 0; i < blocks.size(); i += 2)
-            arena.Release(blocks[i].p, blocks[i].n);
+            arena.Release(arena.ChunkOf(blocks[i].p), blocks[i].p, blocks[i].n);
     }
     EXPECT_EQ(g_memoryAllocSize, before);
 }
@@ -61,9 +61,9 @@ TEST(LuaSetUpArena, ReleasedBlocksAndTheGapsBetweenBlocksAreOutOfReach)
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(Poisoned(a + 24));
-    arena.Release(a, 24);
+    arena.Release(arena.ChunkOf(a), a, 24);
     EXPECT_TRUE(Poisoned(a));
-    arena.Release(b, 24);
+    arena.Release(arena.ChunkOf(b), b, 24);
 }
 
 TEST(LuaSetUpArena, LargeRequestsAndAClosedArenaGoToTheHeap)
@@ -80,7 +80,7 @@ TEST(LuaSetUpArena, LargeRequestsAndAClosedArenaGoToTheHeap)
         EXPECT_EQ(arena.Allocate(32), nullptr);
         EXPECT_TRUE(arena.Owns(p));
         // The last block of a closed arena takes its large block with it.
-        arena.Release(p, 32);
+        arena.Release(arena.ChunkOf(p), p, 32);
         EXPECT_FALSE(arena.Owns(p));
         EXPECT_EQ(g_memoryAllocSize, before);
     }
@@ -96,7 +96,7 @@ TEST(LuaSetUpArena, RunningOutOfLargeBlocksLeavesTheRestToTheHeap)
     EXPECT_GE(blocks.size(), static_cast<size_t>(LuaSetUpArena::kMaxChunks));
     EXPECT_LE(blocks.size(), static_cast<size_t>(LuaSetUpArena::kMaxChunks) * 4);
     for (void* p : blocks)
-        arena.Release(p, LuaSetUpArena::kMaxBlock);
+        arena.Release(arena.ChunkOf(p), p, LuaSetUpArena::kMaxBlock);
 }
 
 // What the set-up made is still there after the first run, and memory made
