@@ -9,6 +9,7 @@
 
 #include "Script/IScriptFile.h"
 #include "Script/LuaSandbox.h"
+#include "Utils/AsanPoison.h"
 #include "Utils/GameAlloc.h"
 #include "baselib/ConfigStaticVarInt.h"
 #include "baselib/Trace.h"
@@ -403,19 +404,25 @@ CLua::CLua()
 {
     const int kb = g_cScriptMaxMemoryKB.m_iValue;
     m_uMemoryCap = kb > 0 ? static_cast<size_t>(kb) * 1024u : 0u;
+    m_bSettingUp = true;
     m_pState = lua_newstate(&CLua::Allocate, this);
     lua_state = m_pState;
-    if (!m_pState)
+    if (!m_pState) {
+        m_bSettingUp = false;
+        m_cSetUp.Close();
         return;
+    }
     if (lua_cpcall(m_pState, &CreateBody, &m_iErrorHandlerRef) != 0) {
         CTrace::Print("CLua: the libraries could not be opened");
         lua_settop(m_pState, 0);
     }
     ExecuteString(CompatibilityPrelude());
+    m_bSettingUp = false;
 }
 
 CLua::~CLua()
 {
+    m_bClosing = true;
     if (m_pState)
         lua_close(m_pState);
     m_pState = nullptr;
@@ -434,9 +441,16 @@ void* CLua::Allocate(void* ud, void* block, size_t oldSize, size_t newSize)
     CLua* self = static_cast<CLua*>(ud);
     if (!block)
         oldSize = 0;
+    LuaSetUpArena& arena = self->m_cSetUp;
+    const int chunk = block ? arena.ChunkOf(block) : -1;
+    const bool fromArena = chunk >= 0;
     if (newSize == 0) {
         if (block) {
-            GameFree(block);
+            // While the state closes, the arena's blocks go with the arena.
+            if (!fromArena)
+                GameFree(block);
+            else if (!self->m_bClosing)
+                arena.Release(chunk, block, oldSize);
             self->m_uMemoryUsed -= oldSize;
         }
         return nullptr;
@@ -447,8 +461,22 @@ void* CLua::Allocate(void* ud, void* block, size_t oldSize, size_t newSize)
         if (self->m_uMemoryCap != 0 && self->m_uMemoryUsed - oldSize + newSize > self->m_uMemoryCap)
             return nullptr;
     }
-    void* p = block ? GameRealloc(block, static_cast<unsigned int>(newSize), "lmem.c", 53)
-                    : GameAlloc(static_cast<unsigned int>(newSize), "lmem.c", 53);
+    void* p = nullptr;
+    if (fromArena && newSize <= oldSize) {
+        // Shrunk in place: the cut tail is out of reach from now on.
+        HOMLINGS_POISON(static_cast<char*>(block) + newSize, oldSize - newSize);
+        p = block;
+    } else if (!block || fromArena) {
+        p = arena.Allocate(newSize);
+        if (!p)
+            p = GameAlloc(static_cast<unsigned int>(newSize), "lmem.c", 53);
+        if (p && block) {
+            std::memcpy(p, block, oldSize);
+            arena.Release(chunk, block, oldSize);
+        }
+    } else {
+        p = GameRealloc(block, static_cast<unsigned int>(newSize), "lmem.c", 53);
+    }
     if (!p)
         return newSize <= oldSize ? block : nullptr;  // a shrink never fails
     self->m_uMemoryUsed = self->m_uMemoryUsed - oldSize + newSize;
@@ -495,6 +523,8 @@ void CLua::Spend(lua_State* L, int64_t instructions)
 
 void CLua::EnterBudget()
 {
+    if (!m_bSettingUp && m_cSetUp.IsOpen())
+        m_cSetUp.Close();
     lua_state = m_pState;
     if (m_iEntryDepth++ == 0) {
         m_iInstructions = 0;

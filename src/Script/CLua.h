@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Script/LuaSetUpArena.h"
 #include "baselib/ConfigTypeString.h"
 
 struct lua_State;
@@ -160,6 +161,10 @@ private:
     int m_aBlocks[32] = {};
     int m_iBlockDepth = 0;
     char m_acLastError[256] = {};
+    // Serves the blocks of the set-up (until the first run from outside).
+    LuaSetUpArena m_cSetUp;
+    bool m_bSettingUp = false;
+    bool m_bClosing = false;
 };
 
 // Receives every print and _ALERT line (cut to 1023 characters). Does
