@@ -1,5 +1,6 @@
 #include "worldgen/RecordingEcoSectors.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Pathing/Tiling.h"
@@ -67,35 +68,45 @@ std::string CRecordingEcoSectors::Check() const
         return buf;
     }
     const unsigned short* layer0 = CTiling::m_pTileIds[0];
-    // Elements per eco-sector id, in a table kept between checks (a check
-    // may follow every change).
+    // Elements per eco-sector id, in a table kept between checks and left
+    // all 0 (a check may follow every change): only the ids counted are
+    // compared and cleared again.
     std::vector<int>& counts = m_vCounts;
-    counts.assign(CTiling::kEcoSectors, 0);
+    std::vector<int>& counted = m_vCounted;
+    counts.resize(std::max(counts.size(), static_cast<size_t>(CTiling::kEcoSectors)), 0);
+    counted.clear();
+    auto done = [&](const char* problem) {
+        for (int e : counted)
+            counts[static_cast<size_t>(e)] = 0;
+        return std::string(problem);
+    };
     for (size_t i = 0; i < m_vElementEco.size(); ++i) {
         const STile& t = CTiles::m_cTiles[layer0[i]];
         const int want = t.m_uSector != 0 ? t.m_uEcoSector : 0;
         if (m_vElementEco[i] != want) {
             std::snprintf(buf, sizeof buf, "element %zu was told eco-sector %d, its tile has %d", i, m_vElementEco[i], want);
-            return buf;
+            return done(buf);
         }
         if (want) {
             if (static_cast<size_t>(want) >= counts.size())
                 counts.resize(static_cast<size_t>(want) + 1, 0);
-            ++counts[static_cast<size_t>(want)];
+            if (counts[static_cast<size_t>(want)]++ == 0)
+                counted.push_back(want);
         }
     }
-    for (size_t e = CTiling::kEcoSectors; e < counts.size(); ++e)
-        if (counts[e] != 0) {
-            std::snprintf(buf, sizeof buf, "eco-sector %d is out of range", static_cast<int>(e));
-            return buf;
+    std::sort(counted.begin(), counted.end());
+    const auto outside = std::lower_bound(counted.begin(), counted.end(), CTiling::kEcoSectors);
+    if (outside != counted.end()) {
+        std::snprintf(buf, sizeof buf, "eco-sector %d is out of range", *outside);
+        return done(buf);
+    }
+    for (int e : counted)
+        if (CTiling::m_iEcoSectorSizes[e] != counts[static_cast<size_t>(e)]) {
+            std::snprintf(buf, sizeof buf, "eco-sector %d was told %d elements, its size is %d", e,
+                          counts[static_cast<size_t>(e)], CTiling::m_iEcoSectorSizes[e]);
+            return done(buf);
         }
-    for (size_t e = 1; e < CTiling::kEcoSectors; ++e)
-        if (counts[e] != 0 && CTiling::m_iEcoSectorSizes[e] != counts[e]) {
-            std::snprintf(buf, sizeof buf, "eco-sector %d was told %d elements, its size is %d", static_cast<int>(e),
-                          counts[e], CTiling::m_iEcoSectorSizes[e]);
-            return buf;
-        }
-    return "";
+    return done("");
 }
 
 } // namespace worldgen

@@ -41,7 +41,7 @@ public:
     std::set<int> m_sLive;
 
 private:
-    mutable std::vector<int> m_vCounts;
+    mutable std::vector<int> m_vCounts, m_vCounted;
 };
 
 } // namespace worldgen

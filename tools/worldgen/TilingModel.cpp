@@ -46,25 +46,31 @@ struct SUnion {
 // elements without a type.
 void Components(const std::vector<int64_t>& type, int w, int& count, std::vector<int>& label, std::vector<int>& stack)
 {
+    const int n = static_cast<int>(type.size());
     label.assign(type.size(), -1);
+    // Every element is pushed once at most.
+    stack.resize(type.size());
+    const int64_t* types = type.data();
+    int* labels = label.data();
+    int* pending = stack.data();
     count = 0;
-    for (int i = 0; i < static_cast<int>(type.size()); ++i) {
-        if (type[i] == kNone || label[i] >= 0)
+    for (int i = 0; i < n; ++i) {
+        if (types[i] == kNone || labels[i] >= 0)
             continue;
-        label[i] = count;
-        stack.assign(1, i);
-        while (!stack.empty()) {
-            const int e = stack.back();
-            stack.pop_back();
+        labels[i] = count;
+        int top = 0;
+        pending[top++] = i;
+        while (top > 0) {
+            const int e = pending[--top];
             const int x = e % w, y = e / w;
             for (const SNeighborPoint& d : g_sNeighborPoints) {
-                const int nx = x + d.dx, ny = y + d.dy;
-                if (nx < 0 || ny < 0 || nx >= w || ny >= w || (nx >> 4) != (x >> 4) || (ny >> 4) != (y >> 4))
+                if (static_cast<unsigned>((x & 15) + d.dx) >= 16u || static_cast<unsigned>((y & 15) + d.dy) >= 16u ||
+                    x + d.dx >= w || y + d.dy >= w)
                     continue;
-                const int n = nx + ny * w;
-                if (label[n] < 0 && type[n] == type[e]) {
-                    label[n] = count;
-                    stack.push_back(n);
+                const int m = e + d.dx + d.dy * w;
+                if (labels[m] < 0 && types[m] == types[e]) {
+                    labels[m] = count;
+                    pending[top++] = m;
                 }
             }
         }
@@ -93,8 +99,9 @@ void SortKeys(std::vector<uint32_t>& keys, std::vector<uint32_t>& spare)
 // whether it holds what it must (else the problem); id and size collect
 // each component's tile and size. No string unless something is wrong: it
 // runs for every element of every check.
-bool ElementHolds(int layer, int i, unsigned int v, int label, int64_t type, unsigned int owner, int* id, int* size,
-                  std::string& problem)
+// Inlined: a call per element cost as much as its tests.
+inline __attribute__((always_inline)) bool ElementHolds(int layer, int i, unsigned int v, int label, int64_t type,
+                                                        unsigned int owner, int* id, int* size, std::string& problem)
 {
     if (label < 0) {
         if (layer == 0 && v != owner)
@@ -187,6 +194,53 @@ void CTilingModel::ExpectedTypes(int i, int64_t& normal, int64_t& catapult) cons
         catapult = TileType::Catapult(x, y);
 }
 
+namespace {
+
+// Everything of element i that ExpectedTypes reads at i itself.
+uint32_t TypeInputs(const T_GFX_MAP_ELEMENT* ground, const uint8_t* flags, const uint16_t* water, int i)
+{
+    const uint32_t bits = water[i] & (WATER_FLAG_SHORE | WATER_FLAG_COASTAL | WATER_FLAG_OBSTACLE);
+    return ground[i].m_uLandscapeType | (flags[i] & 1u) << 8 | bits << 8;
+}
+
+} // namespace
+
+void CTilingModel::UpdateTypes() const
+{
+    const int n = static_cast<int>(g_cWorld.Width() * g_cWorld.Width());
+    SScratch& s = m_sScratch;
+    std::vector<int64_t>(&types)[2] = s.types;
+    const T_GFX_MAP_ELEMENT* ground = g_cWorld.m_pLandscape->Data();
+    const uint8_t* flags = g_cWorld.m_pFlags->Data();
+    const uint16_t* water = g_cWorld.m_pCatapultTileIds->Data();
+    if (s.typeInputs.size() != static_cast<size_t>(n)) {
+        s.typeInputs.resize(n);
+        types[0].resize(n);
+        types[1].resize(n);
+        for (int i = 0; i < n; ++i) {
+            s.typeInputs[i] = TypeInputs(ground, flags, water, i);
+            ExpectedTypes(i, types[0][i], types[1][i]);
+        }
+        return;
+    }
+    // An element's catapult type reads the blocked bits at i + offset for
+    // the 19 offsets around it: a changed bit at j concerns j - offset.
+    for (int j = 0; j < n; ++j) {
+        const uint32_t inputs = TypeInputs(ground, flags, water, j);
+        const uint32_t changed = inputs ^ s.typeInputs[j];
+        if (!changed)
+            continue;
+        s.typeInputs[j] = inputs;
+        ExpectedTypes(j, types[0][j], types[1][j]);
+        if (changed & 0x100u)
+            for (int k = 0; k < 19; ++k) {
+                const int i = j - CTilingWorld::m_iWorldSurroundingRelIndices[k];
+                if (i >= 0 && i < n)
+                    ExpectedTypes(i, types[0][i], types[1][i]);
+            }
+    }
+}
+
 std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
 {
     if (!CTiling::m_iInitialized)
@@ -198,11 +252,8 @@ std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
 
     SScratch& s = m_sScratch;
     // Expected type words of both tilings.
-    std::vector<int64_t>(&types)[2] = s.types;
-    types[0].assign(n, kNone);
-    types[1].assign(n, kNone);
-    for (int i = 0; i < n; ++i)
-        ExpectedTypes(i, types[0][i], types[1][i]);
+    UpdateTypes();
+    const std::vector<int64_t>(&types)[2] = s.types;
 
     // Tiles: one per component, with its type, size and reference element.
     // Tile ids index flat tables (no tree look-ups: the check runs after
@@ -285,7 +336,8 @@ std::string CTilingModel::Check(bool allowEmptyEcoSectors) const
                 if (nx < 0 || ny < 0 || nx >= w || ny >= w)
                     continue;
                 const unsigned int u = layers[layer][nx + ny * w];
-                if (u != t && u < TileId::kCount && isTile[u])
+                // Neighbouring elements mostly name the same pair again.
+                if (u != t && u < TileId::kCount && isTile[u] && (s.keys.empty() || s.keys.back() != (t << 16 | u)))
                     s.keys.push_back(t << 16 | u);
             }
         }
@@ -504,7 +556,8 @@ std::string CTilingModel::CheckSquare(int sx, int sy) const
                     continue;
                 const unsigned int u = layers[layer][nx + ny * w];
                 if (u != t && TileId::IsValid(u) && CTiles::InUse(u) &&
-                    ((tiles[u].m_uType & TileType::kCatapult) != 0) == (layer == 1))
+                    ((tiles[u].m_uType & TileType::kCatapult) != 0) == (layer == 1) &&
+                    (s.keysLocal.empty() || s.keysLocal.back() != (t << 16 | u)))
                     s.keysLocal.push_back(t << 16 | u);
             }
         }

@@ -52,10 +52,17 @@ private:
         std::vector<int> local, touchingLocal;
         std::vector<uint32_t> keysLocal;
         std::vector<uint8_t> isLocal;
+        // What the types table was computed from, per element: its
+        // landscape, blocked bit and water bits (see TypeInputs).
+        std::vector<uint32_t> typeInputs;
     };
 
     // The expected type words of element i in both tilings (-1: none).
     void ExpectedTypes(int i, int64_t& normal, int64_t& catapult) const;
+    // Brings s.types up to date with the world: only elements whose inputs
+    // changed since the last check, and those whose catapult test reads
+    // them, are computed again.
+    void UpdateTypes() const;
     std::string CheckSquare(int sx, int sy) const;
 
     std::vector<uint8_t> m_vOwners;
