@@ -43,7 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The folder does not change during an input: each listed path is
     // looked up once.
     std::map<std::string, bool> exists;
-    for (int race = -1; race <= 4; ++race) {
+    // Every race at once loads each race's titles and the menu's; one race
+    // alone (the menu's too) then takes the other branch over playlists made
+    // again. Loading a race gives the same titles whichever call asks, so the
+    // input picks which single race follows rather than all five in turn.
+    const int races[] = {-1, static_cast<int>(size % 5)};
+    for (int race : races) {
         if (!manager->CreatePlaylists(race, "Extra"))
             std::abort();
         CSoundSystem& s = world.System();

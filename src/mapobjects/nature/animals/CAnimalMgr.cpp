@@ -297,10 +297,14 @@ bool CAnimalMgr::SpawnAnimalBehindTree(int type, int sx, int sy)
         row = 2;
     if (col == 0)
         col = 1;
+    // The scan stays inside the square: when both its corners lie on the
+    // map, so does every element it visits, and none needs the map test.
+    const bool onMap = AnimalWorld::Index(sx * kSquare, sy * kSquare) >= 0 &&
+                       AnimalWorld::Index(sx * kSquare + kSquare - 1, sy * kSquare + kSquare - 1) >= 0;
     for (int rows = 0; rows < 14; ++rows) {
         for (int k = 0; k < 15; ++k) {
             const int x = sx * kSquare + col, y = sy * kSquare + row;
-            const int i = AnimalWorld::Index(x, y);
+            const int i = onMap ? g_cWorld.WorldIdx(x, y) : AnimalWorld::Index(x, y);
             col = (col + 1) & 15;
             if (i < 0)
                 continue;
