@@ -259,15 +259,19 @@ bitmap_info* fill_style::create_gradient_bitmap() const
             }
             return ratios;
         }();
-        // The distances mirror about the middle row: the lower half copies
-        // the upper half's rows.
+        // The distances mirror about the middle row and the middle column:
+        // each upper-left pixel is written to its mirror on the right, and
+        // the lower half copies the upper half's rows.
         image = create_rgba(64, 64);
         const size_t pitch = static_cast<size_t>(image->m_pitch);
         for (int y = 0; y < 32; ++y) {
             uint8_t* row = image->m_data + static_cast<size_t>(y) * pitch;
             const uint8_t* ratio = s_ratios.data() + static_cast<size_t>(y * 64);
-            for (int x = 0; x < 64; ++x)
-                std::memcpy(row + 4 * x, palette[ratio[x]], 4);
+            for (int x = 0; x < 32; ++x) {
+                const uint8_t* colour = palette[ratio[x]];
+                std::memcpy(row + 4 * x, colour, 4);
+                std::memcpy(row + 4 * (63 - x), colour, 4);
+            }
             std::memcpy(image->m_data + static_cast<size_t>(63 - y) * pitch, row, 64 * 4);
         }
     }

@@ -245,7 +245,8 @@ TEST(FillStyles, BitmapPixelsAreTheSampledRatios)
 {
     // Record orders the search meets in damaged files as well as sorted ones:
     // each linear pixel is the sample at its ratio, and the radial bitmap
-    // takes its colours from the same samples, mirrored about the middle row.
+    // takes its colours from the same samples, mirrored about the middle row
+    // and column.
     const Rgba8 green{0, 255, 0, 255};
     const Rgba8 grey{90, 90, 90, 30};
     const std::vector<std::vector<SwfStyles::GradientStop>> cases = {
@@ -280,6 +281,7 @@ TEST(FillStyles, BitmapPixelsAreTheSampledRatios)
             for (int x = 0; x < 64; ++x) {
                 const uint8_t* p = &radial[4 * (y * 64 + x)];
                 ASSERT_EQ(std::memcmp(p, &radial[4 * ((63 - y) * 64 + x)], 4), 0) << c << " at " << x << "," << y;
+                ASSERT_EQ(std::memcmp(p, &radial[4 * (y * 64 + 63 - x)], 4), 0) << c << " at " << x << "," << y;
                 bool sampled = false;
                 for (const rgba& want : samples)
                     sampled = sampled || (rgba{p[0], p[1], p[2], p[3]}) == want;
