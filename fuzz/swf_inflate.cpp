@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "swf/vx_file.h"
@@ -25,49 +26,65 @@ void check(bool ok)
 }
 
 // Kept from input to input (only its size is reset), so that a large output
-// is not grown afresh every time.
+// is not grown, cleared and paged in afresh every time; the reference's own
+// inflater is reset to its initial state instead of made anew.
 struct reference {
-    std::vector<uint8_t> output;
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t capacity = 0;
+    size_t size = 0;
     bool ended = false;   // the stream's end was reached
     size_t consumed = 0;  // compressed bytes up to and including the trailer
 };
 
+z_stream* reference_inflater()
+{
+    static z_stream* s_z = [] {
+        static z_stream z;
+        std::memset(&z, 0, sizeof z);
+        return inflateInit(&z) == Z_OK ? &z : nullptr;
+    }();
+    return s_z && inflateReset(s_z) == Z_OK ? s_z : nullptr;
+}
+
 const reference& inflate_reference(const uint8_t* data, size_t size)
 {
     static reference r;
-    r.output.clear();
+    r.size = 0;
     r.ended = false;
     r.consumed = 0;
-    z_stream z;
-    std::memset(&z, 0, sizeof z);
-    if (inflateInit(&z) != Z_OK)
-        return r;
-    z.next_in = const_cast<Bytef*>(data);
-    z.avail_in = static_cast<uInt>(size);
+    z_stream* z = reference_inflater();
+    check(z != nullptr);
+    z->next_in = const_cast<Bytef*>(data);
+    z->avail_in = static_cast<uInt>(size);
     constexpr size_t step = 16384;
     for (;;) {
-        const size_t before = r.output.size();
-        r.output.resize(before + step);
-        z.next_out = r.output.data() + before;
-        z.avail_out = step;
-        const int result = inflate(&z, Z_SYNC_FLUSH);
-        r.output.resize(before + (step - z.avail_out));
+        if (r.capacity - r.size < step) {
+            const size_t grown = r.capacity * 2 > r.size + step ? r.capacity * 2 : r.size + step;
+            std::unique_ptr<uint8_t[]> bytes(new uint8_t[grown]);
+            if (r.size > 0)
+                std::memcpy(bytes.get(), r.bytes.get(), r.size);
+            r.bytes = std::move(bytes);
+            r.capacity = grown;
+        }
+        z->next_out = r.bytes.get() + r.size;
+        z->avail_out = step;
+        const int result = inflate(z, Z_SYNC_FLUSH);
+        r.size += step - z->avail_out;
         if (result == Z_STREAM_END) {
             r.ended = true;
-            r.consumed = z.total_in;
+            r.consumed = z->total_in;
             break;
         }
-        if (result != Z_OK || (z.avail_out != 0 && z.avail_in == 0))
+        if (result != Z_OK || (z->avail_out != 0 && z->avail_in == 0))
             break;  // an error, or all input used
     }
-    inflateEnd(&z);
     return r;
 }
 
 bool matches(const reference& r, int position, const uint8_t* bytes, int count)
 {
-    return position >= 0 && static_cast<size_t>(position) + static_cast<size_t>(count) <= r.output.size() &&
-           (count == 0 || std::memcmp(r.output.data() + position, bytes, static_cast<size_t>(count)) == 0);
+    return position >= 0 && static_cast<size_t>(position) + static_cast<size_t>(count) <= r.size &&
+           (count == 0 || std::memcmp(r.bytes.get() + position, bytes, static_cast<size_t>(count)) == 0);
 }
 
 } // namespace
@@ -88,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (static_cast<size_t>(prefix) > size)
         return 0;
     const reference& expected = inflate_reference(data + prefix, size - static_cast<size_t>(prefix));
-    const int total = static_cast<int>(expected.output.size());
+    const int total = static_cast<int>(expected.size);
 
     swf_mem_source source(data, size);
     swfrt::vx_file* file = source.open();

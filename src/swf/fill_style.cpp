@@ -206,10 +206,31 @@ bitmap_info* fill_style::create_gradient_bitmap() const
     if (m_type != LINEAR_GRADIENT && m_type != RADIAL_GRADIENT)
         return nullptr;
     // Every pixel takes one of 256 ratios: each is sampled once, as the
-    // four bytes of a pixel, and pixels are copied from there.
+    // four bytes of a pixel, and pixels are copied from there. The ratios
+    // rise, so the record pair sample_gradient would find for a ratio never
+    // lies before the one found for the ratio below: one walk over the
+    // records serves all 256 (in any record order, as the search does).
     uint8_t palette[256][4];
+    const int records = m_gradients.size();
+    int k = 1;
     for (int r = 0; r < 256; ++r) {
-        const rgba c = sample_gradient(r);
+        rgba c;
+        if (r < m_gradients[0].m_ratio) {
+            c = m_gradients[0].m_color;
+        } else {
+            while (k < records && m_gradients[k].m_ratio < r)
+                ++k;
+            if (k == records) {
+                c = m_gradients.back().m_color;
+            } else {
+                const gradient_record& prev = m_gradients[k - 1];
+                const gradient_record& next = m_gradients[k];
+                const float f = next.m_ratio == prev.m_ratio ? 0.0f
+                                                             : static_cast<float>(r - prev.m_ratio) /
+                                                                   static_cast<float>(next.m_ratio - prev.m_ratio);
+                c.set_lerp(prev.m_color, next.m_color, f);
+            }
+        }
         palette[r][0] = c.m_r;
         palette[r][1] = c.m_g;
         palette[r][2] = c.m_b;
@@ -238,12 +259,20 @@ bitmap_info* fill_style::create_gradient_bitmap() const
             }
             return ratios;
         }();
+        // The distances mirror about the middle row and the middle column:
+        // each upper-left pixel is written to its mirror on the right, and
+        // the lower half copies the upper half's rows.
         image = create_rgba(64, 64);
-        for (int y = 0; y < 64; ++y) {
-            uint8_t* row = image->m_data + static_cast<size_t>(y) * static_cast<size_t>(image->m_pitch);
+        const size_t pitch = static_cast<size_t>(image->m_pitch);
+        for (int y = 0; y < 32; ++y) {
+            uint8_t* row = image->m_data + static_cast<size_t>(y) * pitch;
             const uint8_t* ratio = s_ratios.data() + static_cast<size_t>(y * 64);
-            for (int x = 0; x < 64; ++x)
-                std::memcpy(row + 4 * x, palette[ratio[x]], 4);
+            for (int x = 0; x < 32; ++x) {
+                const uint8_t* colour = palette[ratio[x]];
+                std::memcpy(row + 4 * x, colour, 4);
+                std::memcpy(row + 4 * (63 - x), colour, 4);
+            }
+            std::memcpy(image->m_data + static_cast<size_t>(63 - y) * pitch, row, 64 * 4);
         }
     }
     bitmap_info* bitmap = render::create_bitmap_info_rgba(image);

@@ -226,7 +226,9 @@ void begin_path(int style_left, int style_right, int line_style, float ax, float
     s_current_line_style = line_style;
     s_last_point = point(finite(ax), finite(ay));
     s_current_path.resize(0);
-    s_current_path.push_back(s_last_point);
+    // Only a stroked path hands its points on.
+    if (line_style >= 0)
+        s_current_path.push_back(s_last_point);
     if (style_left != -1 || style_right != -1)
         s_shape_has_fill = true;
     if (line_style != -1)
@@ -243,7 +245,8 @@ void add_line_segment(float ax, float ay)
         s_current_segments.push_back(
             fill_segment(s_last_point, p, s_current_left_style, s_current_right_style, s_current_line_style));
     s_last_point = p;
-    s_current_path.push_back(p);
+    if (s_current_line_style >= 0)
+        s_current_path.push_back(p);
 }
 
 void add_curve_segment(float cx, float cy, float ax, float ay)

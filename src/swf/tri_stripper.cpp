@@ -50,7 +50,14 @@ void tri_stripper::flush(array<float>* coords) const
     coords->resize(0);
     if (m_strips.is_empty())
         return;
-    array<point> joined = m_strips[0];
+    // Each join adds at most two points: one block holds the whole strip.
+    int bound = 0;
+    for (int s = 0; s < m_strips.size(); ++s)
+        bound += m_strips[s].size() + 2;
+    array<point> joined;
+    joined.reserve(bound);
+    for (int i = 0; i < m_strips[0].size(); ++i)
+        joined.push_back(m_strips[0][i]);
     for (int s = 1; s < m_strips.size(); ++s) {
         const array<point>& strip = m_strips[s];
         const point last = joined.back();

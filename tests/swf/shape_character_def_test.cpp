@@ -2,6 +2,7 @@
 // and line styles with their gradient bitmaps, the even-odd hit test and
 // the groups the tessellator is fed.
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -238,6 +239,56 @@ TEST(FillStyles, GradientSampling)
     EXPECT_EQ(radial[edge + 2], 255);
     for (size_t p = 3; p < radial.size(); p += 4)
         ASSERT_EQ(radial[p], 255) << p / 4;
+}
+
+TEST(FillStyles, BitmapPixelsAreTheSampledRatios)
+{
+    // Record orders the search meets in damaged files as well as sorted ones:
+    // each linear pixel is the sample at its ratio, and the radial bitmap
+    // takes its colours from the same samples, mirrored about the middle row
+    // and column.
+    const Rgba8 green{0, 255, 0, 255};
+    const Rgba8 grey{90, 90, 90, 30};
+    const std::vector<std::vector<SwfStyles::GradientStop>> cases = {
+        {{0, k_red}},
+        {{200, k_red}},
+        {{0, k_red}, {255, k_blue}},
+        {{40, k_red}, {40, k_blue}, {40, green}, {41, grey}},
+        {{200, k_red}, {50, k_blue}, {100, green}, {10, grey}, {255, k_red}},
+        {{255, k_red}, {0, k_blue}, {128, green}},
+        {{0, k_red}, {17, k_blue}, {34, green}, {51, grey}, {68, k_red}, {85, k_blue}, {102, green}, {119, grey},
+         {136, k_red}, {153, k_blue}, {170, green}, {187, grey}, {204, k_red}, {221, k_blue}, {238, green}},
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        CSwfShapeWriter s(22);
+        s.Bounds(0, 10, 0, 10).Fill(SwfStyles::Gradient(22, 0x10, SwfMatrix(), cases[c]));
+        s.Fill(SwfStyles::Gradient(22, 0x12, SwfMatrix(), cases[c]));
+        shape_movie m({s.Build(1)});
+        ASSERT_NE(m.shape(1), nullptr) << c;
+        const fill_style& linear = m.shape(1)->get_fill_styles()[0];
+        ASSERT_EQ(m.scope.handler.m_vBitmaps.size(), 2u) << c;
+        const std::vector<uint8_t>& px = m.scope.handler.m_vBitmaps[0]->m_vPixels;
+        ASSERT_EQ(px.size(), 256u * 4) << c;
+        std::vector<rgba> samples;
+        for (int r = 0; r < 256; ++r) {
+            const rgba want = linear.sample_gradient(r);
+            samples.push_back(want);
+            ASSERT_EQ((rgba{px[4 * r], px[4 * r + 1], px[4 * r + 2], px[4 * r + 3]}), want) << c << " at " << r;
+        }
+        const std::vector<uint8_t>& radial = last_rgba_pixels(m.scope.handler);
+        ASSERT_EQ(radial.size(), 64u * 64 * 4) << c;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const uint8_t* p = &radial[4 * (y * 64 + x)];
+                ASSERT_EQ(std::memcmp(p, &radial[4 * ((63 - y) * 64 + x)], 4), 0) << c << " at " << x << "," << y;
+                ASSERT_EQ(std::memcmp(p, &radial[4 * (y * 64 + 63 - x)], 4), 0) << c << " at " << x << "," << y;
+                bool sampled = false;
+                for (const rgba& want : samples)
+                    sampled = sampled || (rgba{p[0], p[1], p[2], p[3]}) == want;
+                ASSERT_TRUE(sampled) << c << " at " << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(FillStyles, ApplyByKind)

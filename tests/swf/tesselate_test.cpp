@@ -3,6 +3,7 @@
 // even-odd area.
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,29 @@ TEST(Tesselate, LinesAloneGiveStripsOnly)
     EXPECT_TRUE(c.traps.empty());
     ASSERT_EQ(c.strips, std::vector<int>{2});
     EXPECT_EQ(c.strip_points[0].size(), 5u);
+}
+
+TEST(Tesselate, OnlyStrokedPathsGiveStripsWithTheirOwnPoints)
+{
+    // Filled paths without a stroke before, between and after stroked ones.
+    collector c;
+    tesselate::begin_shape(&c, 1.0f);
+    polygon(k_square, 0, -1, -1);
+    polygon({{10, 10}, {20, 10}, {20, 30}}, -1, -1, 4);
+    polygon({{200, 0}, {300, 0}, {300, 50}}, 1, -1, -1);
+    polygon(k_square, -1, -1, 0);
+    tesselate::end_shape();
+    ASSERT_EQ(c.strips, (std::vector<int>{4, 0}));
+    const pts triangle = {{10, 10}, {20, 10}, {20, 30}, {10, 10}};
+    const pts square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}};
+    for (const auto& [got, want] : {std::pair(c.strip_points[0], triangle), std::pair(c.strip_points[1], square)}) {
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(got[i].m_x, want[i].m_x) << i;
+            EXPECT_EQ(got[i].m_y, want[i].m_y) << i;
+        }
+    }
+    EXPECT_FALSE(c.traps.empty());
 }
 
 TEST(Tesselate, CurveFlatteningFollowsTheTolerance)

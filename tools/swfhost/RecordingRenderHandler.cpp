@@ -96,8 +96,15 @@ swfrt::bitmap_info* CRecordingRenderHandler::create_bitmap_info_rgba(swfrt::imag
     CRecordedBitmap* bitmap = Make("rgba", image->m_width, image->m_height);
     // One block for all rows: growing row by row copies a large image
     // several times over.
-    if (image->m_width > 0 && image->m_height > 0)
-        bitmap->m_vPixels.reserve(static_cast<size_t>(image->m_width) * 4 * static_cast<size_t>(image->m_height));
+    if (image->m_width > 0 && image->m_height > 0) {
+        const size_t row_bytes = static_cast<size_t>(image->m_width) * 4;
+        // Rows without padding are one block already.
+        if (image->m_pitch == image->m_width * 4) {
+            bitmap->m_vPixels.assign(image->m_data, image->m_data + row_bytes * static_cast<size_t>(image->m_height));
+            return bitmap;
+        }
+        bitmap->m_vPixels.reserve(row_bytes * static_cast<size_t>(image->m_height));
+    }
     for (int y = 0; y < image->m_height; ++y) {
         const uint8_t* row = swfrt::scanline(image, y);
         bitmap->m_vPixels.insert(bitmap->m_vPixels.end(), row, row + image->m_width * 4);
