@@ -185,8 +185,11 @@ void edit_text_character::append_text(const vx_string& text, text_attributes& at
     auto close_run = [&]() {
         run.m_x_offset = record_x;
         run.m_y_offset = y;
+        // The glyphs move into the record instead of being copied.
+        array<glyph> glyphs;
+        glyphs.swap(run.m_glyphs);
         m_records.push_back(run);
-        run.m_glyphs.clear();
+        m_records.back().m_glyphs.swap(glyphs);
     };
 
     int previous = -1;

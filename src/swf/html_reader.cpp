@@ -39,6 +39,16 @@ int hex_digit(char c)
     return -1;
 }
 
+// The length of a tag's name, as parse_tag finds it: up to the first
+// blank, or without one up to the first '/', or the whole tag.
+int tag_name_length(const char* tag, int length)
+{
+    const void* end = std::memchr(tag, ' ', static_cast<size_t>(length));
+    if (!end)
+        end = std::memchr(tag, '/', static_cast<size_t>(length));
+    return end ? static_cast<int>(static_cast<const char*>(end) - tag) : length;
+}
+
 font* derived_font(const smart_ptr<font>& base, player* owner)
 {
     font* f = new (swf::MEMHINT_DEFAULT) font(owner);
@@ -154,12 +164,21 @@ void html_reader::parse(edit_text_character* field)
         int tag_length = tag_end - i;
         if (tag_length > k_max_tag_length)
             tag_length = utf8_boundary_at_or_before(s + i, k_max_tag_length);
-        const vx_string tag(s + i, tag_length);
+        const char* tag_text = s + i;
+        // The tag's text ends at a zero byte, as it does for parse_tag.
+        if (const void* zero = std::memchr(tag_text, 0, static_cast<size_t>(tag_length)))
+            tag_length = static_cast<int>(static_cast<const char*>(zero) - tag_text);
         i = tag_end + 1;
+        // Most tags carry no attribute: their name is read in place, without
+        // the copy and the table every attribute tag needs.
         stringi_hash<vx_string> attributes;
-        parse_tag(&attributes, tag.c_str());
         vx_string name;
-        attributes.get("name", &name);
+        if (std::memchr(tag_text, '=', static_cast<size_t>(tag_length))) {
+            parse_tag(&attributes, vx_string(tag_text, tag_length).c_str());
+            attributes.get("name", &name);
+        } else {
+            name = vx_string(tag_text, tag_name_length(tag_text, tag_length));
+        }
         edit_text_character::text_attributes style = m_styles.back();
         vx_string value;
         if (name == "p") {
