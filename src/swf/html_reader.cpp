@@ -137,6 +137,11 @@ void html_reader::parse(edit_text_character* field)
     base.m_color = field->get_text_color();
     m_styles.push_back(base);
     int paragraphs = 0;
+    // Every font but the field's own was made below: a copy without glyph
+    // tables, so one that already has what a tag asks for is what a fresh
+    // copy would be, and nested tags share it.
+    const font* field_font = base.m_font.get_ptr();
+    auto made_here = [field_font](const smart_ptr<font>& f) { return f && f.get_ptr() != field_font; };
 
     int i = 0;
     while (i < length) {
@@ -186,7 +191,7 @@ void html_reader::parse(edit_text_character* field)
                 field->append_text(vx_string("\n"), m_styles.back(), true);
             ++paragraphs;
         } else if (name == "font") {
-            if (attributes.get("face", &value)) {
+            if (attributes.get("face", &value) && !(made_here(style.m_font) && style.m_font->get_name() == value)) {
                 font* f = derived_font(style.m_font, field->get_player());
                 f->set_name(value);
                 style.m_font = f;
@@ -200,12 +205,16 @@ void html_reader::parse(edit_text_character* field)
                 style.m_size = parse_size(value.c_str(), style.m_size);
             m_styles.push_back(style);
         } else if (name == "b" || name == "i") {
-            font* f = derived_font(style.m_font, field->get_player());
-            if (name == "b")
-                f->set_bold(true);
-            else
-                f->set_italic(true);
-            style.m_font = f;
+            const bool bold = name == "b";
+            const font* current = style.m_font.get_ptr();
+            if (!(made_here(style.m_font) && (bold ? current->is_bold() : current->is_italic()))) {
+                font* f = derived_font(style.m_font, field->get_player());
+                if (bold)
+                    f->set_bold(true);
+                else
+                    f->set_italic(true);
+                style.m_font = f;
+            }
             m_styles.push_back(style);
         } else if (name == "u") {
             style.m_underline = true;
