@@ -59,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         CRecordingRenderHandler handler;
         handler.m_bRecord = false;
+        handler.m_bKeepPixels = false;
         swfrt::set_render_handler(&handler);
         CSwfTestHost host;
         host.AddFile("movie.swf", file);

@@ -58,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     swf_fuzz::on_shared_player([&](swfrt::player& owner) {
         CRecordingRenderHandler handler;
         handler.m_bRecord = false;
+        handler.m_bKeepPixels = false;
         swfrt::set_render_handler(&handler);
         {
             swfrt::smart_ptr<swfrt::edit_text_character_def> def(

@@ -35,13 +35,15 @@ int bytes_left(stream* in)
     return left > 0 ? left : 0;
 }
 
-// Inflates the rest of the tag into a buffer of exactly size bytes, zeroed
-// first, so a short or broken stream leaves zeros.
+// Inflates the rest of the tag into a buffer of exactly size bytes; a short
+// or broken stream leaves zeros after what it gave. Only that tail is
+// cleared: a large image is written once, not twice.
 void inflate_rest(stream* in, uint8_t* buffer, int64_t size)
 {
-    if (size > 0)
-        std::memset(buffer, 0, static_cast<size_t>(size));
-    inflate_wrapper(in->get_underlying_stream(), buffer, static_cast<int>(size), bytes_left(in));
+    const int produced = inflate_wrapper(in->get_underlying_stream(), buffer, static_cast<int>(size), bytes_left(in));
+    const int64_t filled = produced > 0 ? produced : 0;
+    if (filled < size)
+        std::memset(buffer + filled, 0, static_cast<size_t>(size - filled));
 }
 
 void read_jpeg(stream* in, int tag_code, movie_definition_sub* def)

@@ -125,6 +125,23 @@ public:
 
     void clear() { resize(0); }
 
+    // Exchanges the elements without copying them; storage an array does
+    // not own stays with it, so then the elements are copied.
+    void swap(array& other)
+    {
+        if (&other == this)
+            return;
+        if (m_not_owned || other.m_not_owned) {
+            const array mine(*this);
+            *this = other;
+            other = mine;
+            return;
+        }
+        std::swap(m_buffer, other.m_buffer);
+        std::swap(m_size, other.m_size);
+        std::swap(m_capacity, other.m_capacity);
+    }
+
     void release_buffer()
     {
         resize(0);

@@ -185,8 +185,14 @@ void edit_text_character::append_text(const vx_string& text, text_attributes& at
     auto close_run = [&]() {
         run.m_x_offset = record_x;
         run.m_y_offset = y;
+        // The glyphs move into the record instead of being copied; the next
+        // run starts with room for as many.
+        array<glyph> glyphs;
+        glyphs.swap(run.m_glyphs);
+        const int room = glyphs.size();
         m_records.push_back(run);
-        run.m_glyphs.clear();
+        m_records.back().m_glyphs.swap(glyphs);
+        run.m_glyphs.reserve(room);
     };
 
     int previous = -1;

@@ -137,6 +137,10 @@ void font::read_font_2(stream* in, movie_definition_sub* def)
     for (int i = 0; i < count; ++i)
         offsets[i] = wide_offsets ? in->read_u32() : in->read_u16();
     const uint32_t code_offset = wide_offsets ? in->read_u32() : in->read_u16();
+    // A tag may claim more than the file holds: offsets the data does not
+    // have would make every glyph read the same bytes again.
+    if (in->has_read_error())
+        return;
     const uint32_t room = static_cast<uint32_t>(end - base);
     m_glyphs.resize(count);
     if (def->get_create_font_shapes() == 0) {

@@ -39,6 +39,16 @@ int hex_digit(char c)
     return -1;
 }
 
+// The length of a tag's name, as parse_tag finds it: up to the first
+// blank, or without one up to the first '/', or the whole tag.
+int tag_name_length(const char* tag, int length)
+{
+    const void* end = std::memchr(tag, ' ', static_cast<size_t>(length));
+    if (!end)
+        end = std::memchr(tag, '/', static_cast<size_t>(length));
+    return end ? static_cast<int>(static_cast<const char*>(end) - tag) : length;
+}
+
 font* derived_font(const smart_ptr<font>& base, player* owner)
 {
     font* f = new (swf::MEMHINT_DEFAULT) font(owner);
@@ -127,6 +137,11 @@ void html_reader::parse(edit_text_character* field)
     base.m_color = field->get_text_color();
     m_styles.push_back(base);
     int paragraphs = 0;
+    // Every font but the field's own was made below: a copy without glyph
+    // tables, so one that already has what a tag asks for is what a fresh
+    // copy would be, and nested tags share it.
+    const font* field_font = base.m_font.get_ptr();
+    auto made_here = [field_font](const smart_ptr<font>& f) { return f && f.get_ptr() != field_font; };
 
     int i = 0;
     while (i < length) {
@@ -154,12 +169,21 @@ void html_reader::parse(edit_text_character* field)
         int tag_length = tag_end - i;
         if (tag_length > k_max_tag_length)
             tag_length = utf8_boundary_at_or_before(s + i, k_max_tag_length);
-        const vx_string tag(s + i, tag_length);
+        const char* tag_text = s + i;
+        // The tag's text ends at a zero byte, as it does for parse_tag.
+        if (const void* zero = std::memchr(tag_text, 0, static_cast<size_t>(tag_length)))
+            tag_length = static_cast<int>(static_cast<const char*>(zero) - tag_text);
         i = tag_end + 1;
+        // Most tags carry no attribute: their name is read in place, without
+        // the copy and the table every attribute tag needs.
         stringi_hash<vx_string> attributes;
-        parse_tag(&attributes, tag.c_str());
         vx_string name;
-        attributes.get("name", &name);
+        if (std::memchr(tag_text, '=', static_cast<size_t>(tag_length))) {
+            parse_tag(&attributes, vx_string(tag_text, tag_length).c_str());
+            attributes.get("name", &name);
+        } else {
+            name = vx_string(tag_text, tag_name_length(tag_text, tag_length));
+        }
         edit_text_character::text_attributes style = m_styles.back();
         vx_string value;
         if (name == "p") {
@@ -167,7 +191,7 @@ void html_reader::parse(edit_text_character* field)
                 field->append_text(vx_string("\n"), m_styles.back(), true);
             ++paragraphs;
         } else if (name == "font") {
-            if (attributes.get("face", &value)) {
+            if (attributes.get("face", &value) && !(made_here(style.m_font) && style.m_font->get_name() == value)) {
                 font* f = derived_font(style.m_font, field->get_player());
                 f->set_name(value);
                 style.m_font = f;
@@ -181,12 +205,16 @@ void html_reader::parse(edit_text_character* field)
                 style.m_size = parse_size(value.c_str(), style.m_size);
             m_styles.push_back(style);
         } else if (name == "b" || name == "i") {
-            font* f = derived_font(style.m_font, field->get_player());
-            if (name == "b")
-                f->set_bold(true);
-            else
-                f->set_italic(true);
-            style.m_font = f;
+            const bool bold = name == "b";
+            const font* current = style.m_font.get_ptr();
+            if (!(made_here(style.m_font) && (bold ? current->is_bold() : current->is_italic()))) {
+                font* f = derived_font(style.m_font, field->get_player());
+                if (bold)
+                    f->set_bold(true);
+                else
+                    f->set_italic(true);
+                style.m_font = f;
+            }
             m_styles.push_back(style);
         } else if (name == "u") {
             style.m_underline = true;

@@ -68,10 +68,14 @@ void read_styles(stream* in, int tag_type, bool wide_for_every_tag, movie_defini
         const int left = in->get_tag_end_position() - in->get_position();
         count = count < left ? count : (left > 0 ? left : 0);
     }
+    // Records are added as they are read: a count the data cannot back
+    // ends where the data does, instead of taking room for all of them
+    // (the tag's end may lie far past the file's).
     const int base = styles->size();
-    styles->resize(base + count);
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count && !in->has_read_error(); ++i) {
+        styles->resize(base + i + 1);
         (*styles)[base + i].read(in, tag_type, def);
+    }
 }
 
 void read_fill_styles(stream* in, int tag_type, movie_definition_sub* def, array<fill_style>* styles)

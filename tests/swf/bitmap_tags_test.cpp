@@ -54,6 +54,12 @@ TEST(BitmapTags, LosslessPixelFormats)
         {"colour-mapped with alpha, index past the table",
          SwfTags::LosslessColorMapped(36, 1, 3, 1, {{10, 20, 30, 40}}, {0, 7, 0}), "rgba",
          {10, 20, 30, 40, 0, 0, 0, 0, 10, 20, 30, 40}},
+        // Data for the first pixel only: the rest is zero, whatever the
+        // memory held.
+        {"short 32-bit data", SwfTags::LosslessRaw(36, 1, 5, 2, 1, SwfDeflate(SwfBytes{255, 1, 2, 3})), "rgba",
+         {1, 2, 3, 255, 0, 0, 0, 0}},
+        {"short 32-bit data without alpha", SwfTags::LosslessRaw(20, 1, 5, 2, 1, SwfDeflate(SwfBytes{0, 1, 2, 3})),
+         "rgb", {1, 2, 3, 0, 0, 0}},
     };
     for (const Row& r : rows) {
         for (bool packed : {false, true}) {

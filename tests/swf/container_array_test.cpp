@@ -63,4 +63,30 @@ TEST(Array, BorrowedStorageSpillsToTheHeap)
         EXPECT_EQ(a[i], i);
 }
 
+TEST(Array, SwapExchangesElements)
+{
+    array<int> a;
+    array<int> b;
+    for (int i = 0; i < 10; ++i)
+        a.push_back(i);
+    const int* storage = a.begin();
+    a.swap(b);
+    EXPECT_EQ(a.size(), 0);
+    ASSERT_EQ(b.size(), 10);
+    EXPECT_EQ(b.begin(), storage);  // the block moved, not the elements
+    EXPECT_EQ(b[9], 9);
+    b.swap(b);
+    EXPECT_EQ(b.size(), 10);
+    // Borrowed storage is never handed to another array: copied instead.
+    int room[3];
+    array<int> c(room, 3);
+    c.push_back(42);
+    b.swap(c);
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(b[0], 42);
+    EXPECT_NE(b.begin(), room);
+    ASSERT_EQ(c.size(), 10);
+    EXPECT_EQ(c[4], 4);
+}
+
 } // namespace

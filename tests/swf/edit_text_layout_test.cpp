@@ -2,6 +2,7 @@
 // opportunities, alignment, margins, kerning and the single-line baseline.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,44 @@ TEST(EditTextHtml, AnUnclosedTagEndsTheText)
     EXPECT_EQ(t.runs(), (std::vector<std::string>{"Wa"}));
     t.field->set_text(vx_string("<b>W</i>W</b>W"), true);
     EXPECT_EQ(t.runs(), (std::vector<std::string>{"W", "W", "W"}));
+}
+
+TEST(EditTextHtml, NestedStyleTagsGiveEachRunItsFont)
+{
+    layout_fixture t;
+    t.field->set_text(vx_string("<b>A<i>B<b>C</b>D</i>E</b>F<font face='Mono'>G<font face='Mono'><i>H</i></font>"
+                                "<font face='Sans'>I</font></font>"),
+                      true);
+    std::map<char, const font*> fonts;
+    for (const text_glyph_record& record : t.field->get_records()) {
+        for (const glyph& g : record.m_glyphs)
+            fonts[static_cast<char>(g.m_code)] = record.m_font.get_ptr();
+    }
+    struct Row {
+        char letter;
+        bool bold;
+        bool italic;
+        const char* name;  // null: the field's own name
+    };
+    const Row rows[] = {
+        {'A', true, false, nullptr}, {'B', true, true, nullptr}, {'C', true, true, nullptr},
+        {'D', true, true, nullptr},  {'E', true, false, nullptr}, {'F', false, false, nullptr},
+        {'G', false, false, "Mono"}, {'H', false, true, "Mono"},  {'I', false, false, "Sans"},
+    };
+    const font* own = t.field->get_font();
+    ASSERT_NE(own, nullptr);
+    for (const Row& r : rows) {
+        const font* f = fonts[r.letter];
+        ASSERT_NE(f, nullptr) << r.letter;
+        EXPECT_EQ(f->is_bold(), r.bold) << r.letter;
+        EXPECT_EQ(f->is_italic(), r.italic) << r.letter;
+        EXPECT_EQ(f->get_name(), r.name ? vx_string(r.name) : own->get_name()) << r.letter;
+    }
+    EXPECT_EQ(fonts['F'], own);
+    EXPECT_FALSE(own->is_bold() || own->is_italic());
+    // A tag asking for what the run's font already has keeps it.
+    EXPECT_EQ(fonts['C'], fonts['B']);
+    EXPECT_EQ(fonts['D'], fonts['B']);
 }
 
 } // namespace

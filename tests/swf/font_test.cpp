@@ -104,6 +104,18 @@ TEST(Font, OutlinesThatMissTheCodeTableLeaveNoCodes)
     EXPECT_EQ(g.m_advance, 512);
 }
 
+TEST(Font, GlyphOffsetsPastTheFileEndReadNoGlyph)
+{
+    // The tag claims far more than the file holds and 65535 glyphs whose
+    // offsets the file does not have: none is read (each would read the
+    // same bytes again).
+    text_world w(false, false);
+    const SwfBytes body = {1, 0, 0, 0, 1, 'X', 0xFF, 0xFF, 4, 0};
+    font* f = Load(w, {SwfRawTag(48, 0x7FFFFF00u, body)});
+    if (f)
+        EXPECT_EQ(f->get_glyph_count(), 0);
+}
+
 TEST(Font, DefineFontWithFontInfo)
 {
     struct row {

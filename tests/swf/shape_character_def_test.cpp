@@ -128,6 +128,20 @@ TEST(ShapeReader, StyleCountsBeyondTheTagAreCutToItsBytes)
     EXPECT_LE(m.shape(1)->get_fill_styles().size(), static_cast<int>(tag.size()));
 }
 
+TEST(ShapeReader, StyleCountsBeyondTheFileEndWithItsBytes)
+{
+    // A tag that claims far more than the file holds: the styles stop
+    // where the file does, and no room is taken for the rest.
+    CSwfShapeWriter s(22);
+    s.Bounds(0, 10, 0, 10).Fill(SwfStyles::Solid(22, k_red)).FillCountField(0xFFFF, true);
+    const SwfBytes tag = s.Build(1);
+    const size_t header = (tag[0] & 0x3F) == 0x3F ? 6 : 2;
+    shape_movie m({SwfRawTag(22, 0x7FFFFF00u, SwfBytes(tag.begin() + static_cast<long>(header), tag.end()))});
+    ASSERT_NE(m.shape(1), nullptr);
+    EXPECT_LE(m.shape(1)->get_fill_styles().size(), static_cast<int>(tag.size()) + 8);
+    EXPECT_LE(m.shape(1)->get_fill_styles().capacity(), 2 * (static_cast<int>(tag.size()) + 8));
+}
+
 TEST(ShapeReader, LineCount0xFFIsWideInTag2)
 {
     CSwfShapeWriter s(2);

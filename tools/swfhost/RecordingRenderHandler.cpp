@@ -63,6 +63,25 @@ CRecordedBitmap* CRecordingRenderHandler::Make(const char* kind, int width, int 
     return bitmap;
 }
 
+void CRecordingRenderHandler::CopyPixels(CRecordedBitmap* bitmap, swfrt::image_base* image, int bytesPerPixel)
+{
+    // One block for all rows: growing row by row copies a large image
+    // several times over.
+    if (image->m_width > 0 && image->m_height > 0) {
+        const size_t row_bytes = static_cast<size_t>(image->m_width) * static_cast<size_t>(bytesPerPixel);
+        // Rows without padding are one block already.
+        if (image->m_pitch == image->m_width * bytesPerPixel) {
+            bitmap->m_vPixels.assign(image->m_data, image->m_data + row_bytes * static_cast<size_t>(image->m_height));
+            return;
+        }
+        bitmap->m_vPixels.reserve(row_bytes * static_cast<size_t>(image->m_height));
+    }
+    for (int y = 0; y < image->m_height; ++y) {
+        const uint8_t* row = swfrt::scanline(image, y);
+        bitmap->m_vPixels.insert(bitmap->m_vPixels.end(), row, row + image->m_width * bytesPerPixel);
+    }
+}
+
 swfrt::bitmap_info* CRecordingRenderHandler::create_bitmap_info_empty()
 {
     Record("create_bitmap_info_empty");
@@ -79,14 +98,8 @@ swfrt::bitmap_info* CRecordingRenderHandler::create_bitmap_info_rgb(swfrt::image
 {
     Record(Format("create_bitmap_info_rgb %d %d", image->m_width, image->m_height));
     CRecordedBitmap* bitmap = Make("rgb", image->m_width, image->m_height);
-    // One block for all rows: growing row by row copies a large image
-    // several times over.
-    if (image->m_width > 0 && image->m_height > 0)
-        bitmap->m_vPixels.reserve(static_cast<size_t>(image->m_width) * 3 * static_cast<size_t>(image->m_height));
-    for (int y = 0; y < image->m_height; ++y) {
-        const uint8_t* row = swfrt::scanline(image, y);
-        bitmap->m_vPixels.insert(bitmap->m_vPixels.end(), row, row + image->m_width * 3);
-    }
+    if (m_bKeepPixels)
+        CopyPixels(bitmap, image, 3);
     return bitmap;
 }
 
@@ -94,21 +107,8 @@ swfrt::bitmap_info* CRecordingRenderHandler::create_bitmap_info_rgba(swfrt::imag
 {
     Record(Format("create_bitmap_info_rgba %d %d", image->m_width, image->m_height));
     CRecordedBitmap* bitmap = Make("rgba", image->m_width, image->m_height);
-    // One block for all rows: growing row by row copies a large image
-    // several times over.
-    if (image->m_width > 0 && image->m_height > 0) {
-        const size_t row_bytes = static_cast<size_t>(image->m_width) * 4;
-        // Rows without padding are one block already.
-        if (image->m_pitch == image->m_width * 4) {
-            bitmap->m_vPixels.assign(image->m_data, image->m_data + row_bytes * static_cast<size_t>(image->m_height));
-            return bitmap;
-        }
-        bitmap->m_vPixels.reserve(row_bytes * static_cast<size_t>(image->m_height));
-    }
-    for (int y = 0; y < image->m_height; ++y) {
-        const uint8_t* row = swfrt::scanline(image, y);
-        bitmap->m_vPixels.insert(bitmap->m_vPixels.end(), row, row + image->m_width * 4);
-    }
+    if (m_bKeepPixels)
+        CopyPixels(bitmap, image, 4);
     return bitmap;
 }
 

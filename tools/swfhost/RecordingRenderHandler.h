@@ -11,6 +11,10 @@
 #include "swf/render_handler.h"
 #include "swf/smart_ptr.h"
 
+namespace swfrt {
+class image_base;
+}
+
 class CRecordedBitmap : public swfrt::bitmap_info {
 public:
     CRecordedBitmap(int width, int height) : m_iWidth(width), m_iHeight(height) {}
@@ -37,6 +41,9 @@ public:
     std::vector<swfrt::smart_ptr<CRecordedBitmap>> m_vBitmaps;
     // Recording lines can be switched off for benchmarks.
     bool m_bRecord = true;
+    // Copies of the pixels of rgb and rgba bitmaps, for tests that read
+    // them; off where nothing reads them (a large image costs a second one).
+    bool m_bKeepPixels = true;
     int m_iCallCount = 0;
 
     void Clear() { m_vCalls.clear(); }
@@ -91,4 +98,5 @@ private:
     // Counts the call and answers true when lines are not recorded.
     bool Skip();
     CRecordedBitmap* Make(const char* kind, int width, int height);
+    void CopyPixels(CRecordedBitmap* bitmap, swfrt::image_base* image, int bytesPerPixel);
 };
