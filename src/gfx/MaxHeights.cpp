@@ -17,9 +17,10 @@ namespace {
 
 // A bound layer of a million elements is read whole, so a row is taken 128
 // elements per step without a branch or a loop inside the step: the checked
-// builds then check no pointer step or comparison per element. With SSE2
-// the step is 32 sixteen-byte maxima; elsewhere the block is copied (64
-// 64-bit words of two elements) and compared lane by lane in the words.
+// builds then check one copy per block instead of every access, pointer
+// step and comparison. With SSE2 the step is 32 sixteen-byte maxima;
+// elsewhere the block's 64 64-bit words of two elements are compared lane
+// by lane.
 
 // The height bytes of the two elements of a word, each moved into the low
 // byte of its 32-bit lane, wherever the host's byte order puts them.
@@ -66,19 +67,24 @@ constexpr std::size_t kBlockVectors = kBlock * sizeof(T_GFX_MAP_ELEMENT) / sizeo
 // The bytewise maxima of one block's vectors: every byte keeps to its place
 // in its element, so the height bytes meet only heights.
 template <std::size_t... I>
-[[gnu::always_inline]] inline __m128i BlockMaxBytes(__m128i most, const __m128i* in, std::index_sequence<I...>)
+[[gnu::always_inline]] inline __m128i BlockMaxBytes(__m128i most, const __m128i (&block)[kBlockVectors],
+                                                   std::index_sequence<I...>)
 {
-    ((most = _mm_max_epu8(most, _mm_loadu_si128(in + I))), ...);
+    ((most = _mm_max_epu8(most, block[I])), ...);
     return most;
 }
 
-// The full blocks' greatest height, sixteen bytes a step.
+// The full blocks' greatest height, sixteen bytes a step; each block is
+// copied into a local one first, which the checked builds check once.
 int FullBlocksMax(const T_GFX_MAP_ELEMENT* row, int blocks)
 {
     constexpr auto kVectors = std::make_index_sequence<kBlockVectors>();
     __m128i most = _mm_setzero_si128();
-    for (int b = 0; b < blocks; ++b)
-        most = BlockMaxBytes(most, reinterpret_cast<const __m128i*>(row + b * kBlock), kVectors);
+    __m128i block[kBlockVectors];
+    for (int b = 0; b < blocks; ++b) {
+        std::memcpy(block, row + b * kBlock, sizeof block);
+        most = BlockMaxBytes(most, block, kVectors);
+    }
     alignas(16) uint8_t bytes[16];
     _mm_store_si128(reinterpret_cast<__m128i*>(bytes), most);
     int greatest = 0;
