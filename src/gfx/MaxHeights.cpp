@@ -74,17 +74,20 @@ template <std::size_t... I>
     return most;
 }
 
-// The full blocks' greatest height, sixteen bytes a step; each block is
-// copied into a local one first, which the checked builds check once.
+// The full blocks' greatest height, sixteen bytes a step; the row's blocks
+// are copied into local ones first, which the checked builds check once.
+constexpr int kMostBlocks = kMaxYTableRows / kBlock;
+static_assert(kMostBlocks * kBlock == kMaxYTableRows, "a bound row is whole blocks and a rest");
+
 int FullBlocksMax(const T_GFX_MAP_ELEMENT* row, int blocks)
 {
     constexpr auto kVectors = std::make_index_sequence<kBlockVectors>();
     __m128i most = _mm_setzero_si128();
-    __m128i block[kBlockVectors];
-    for (int b = 0; b < blocks; ++b) {
-        std::memcpy(block, row + b * kBlock, sizeof block);
-        most = BlockMaxBytes(most, block, kVectors);
-    }
+    __m128i copy[kMostBlocks][kBlockVectors];
+    blocks = blocks < kMostBlocks ? blocks : kMostBlocks;
+    std::memcpy(copy, row, static_cast<std::size_t>(blocks) * sizeof copy[0]);
+    for (int b = 0; b < blocks; ++b)
+        most = BlockMaxBytes(most, copy[b], kVectors);
     alignas(16) uint8_t bytes[16];
     _mm_store_si128(reinterpret_cast<__m128i*>(bytes), most);
     int greatest = 0;
