@@ -4,6 +4,7 @@
 // outcomes: a side of 1025 (or 0) refused; nothing read or written outside
 // the layer or the row-height table; every search ends with a cell of the
 // map or -1.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -43,6 +44,7 @@ private:
 };
 
 constexpr std::size_t kMostCells = 1025 * 1025;
+constexpr std::size_t kFlatRun = 1024;
 
 // The input's layer: the first cells of one buffer made once, starting
 // flat; the cells past it, and the whole buffer once the input ends, are
@@ -53,11 +55,20 @@ class CLayer {
 public:
     explicit CLayer(std::size_t cells) : m_uCells(cells)
     {
-        static const std::vector<T_GFX_MAP_ELEMENT> s_flat(kMostCells, T_GFX_MAP_ELEMENT{0, 16, 8, 0});
+        static const std::vector<T_GFX_MAP_ELEMENT> s_flat(kFlatRun, T_GFX_MAP_ELEMENT{0, 16, 8, 0});
         static T_GFX_MAP_ELEMENT* const s_cells = new T_GFX_MAP_ELEMENT[kMostCells];
         m_pCells = s_cells;
         HOMLINGS_UNPOISON(m_pCells, cells * sizeof *m_pCells);
-        std::memcpy(m_pCells, s_flat.data(), cells * sizeof *m_pCells);
+        // Flat from one short run, then from the cells made flat so far, in
+        // doubling copies: the source is mostly the part just written, which
+        // the caches still hold, instead of a second million elements.
+        std::size_t done = std::min(cells, kFlatRun);
+        std::memcpy(m_pCells, s_flat.data(), done * sizeof *m_pCells);
+        while (done < cells) {
+            const std::size_t n = std::min(done, cells - done);
+            std::memcpy(m_pCells + done, m_pCells, n * sizeof *m_pCells);
+            done += n;
+        }
         HOMLINGS_POISON(m_pCells + cells, (kMostCells - cells) * sizeof *m_pCells);
     }
     ~CLayer() { HOMLINGS_POISON(m_pCells, kMostCells * sizeof *m_pCells); }

@@ -54,6 +54,11 @@ void CAIMain::InitScripting()
 
 void CAIMain::Init()
 {
+    Start(true);
+}
+
+void CAIMain::Start(bool countResourceMap)
+{
     Done();
     for (CAIPlayerAI*& p : m_pPlayerAIs)
         p = nullptr;
@@ -66,7 +71,10 @@ void CAIMain::Init()
     m_cEvaluationAgent.Reset();
     m_cScheduler.UpdateAgentScheduleTime(&m_cEvaluationAgent, 0);
     IAIEnvironment::Init();
-    CAIResourceMap::Init();
+    if (countResourceMap)
+        CAIResourceMap::Init();
+    else
+        CAIResourceMap::Prepare();
     CAITaskForces::Init();
     m_bInitialised = true;
     IAIEnvironment::DbgEnableAITraceEx();
@@ -254,7 +262,7 @@ void CAIMain::Save(IJ6Chunk& chunk)
 
 void CAIMain::Load(IJ6Chunk& chunk)
 {
-    Init();
+    Start(false);
     // Building the loaded sector AIs and the agents' resets draw from the
     // game's generator; the saved state is the unbroken game's, so the load
     // gives it back unchanged.
@@ -264,12 +272,14 @@ void CAIMain::Load(IJ6Chunk& chunk)
     try {
         g_cAIPlayerEvaluations.EvaluateAllPlayers();
         chunk.LoadSignature(kSignature);
-        // A chunk without the resource map keeps the one Init counted.
+        // A chunk without the resource map has it counted from the world.
         const int at = chunk.Tell();
-        if (chunk.LoadUnsigned32() == CAIResourceMap::kSignature)
+        if (chunk.LoadUnsigned32() == CAIResourceMap::kSignature) {
             CAIResourceMap::Load(chunk);
-        else
+        } else {
             chunk.Seek(at);
+            CAIResourceMap::Count();
+        }
         g_cAIRegions.Load(chunk);
         g_cAIPlayersScriptVars.Load(chunk);
         m_cEvaluationAgent.Load(chunk);

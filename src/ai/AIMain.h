@@ -62,6 +62,9 @@ public:
     CAIAgentEvaluation& EvaluationAgent() { return m_cEvaluationAgent; }
 
 private:
+    // Init, with the resource map laid out but left uncounted when a load
+    // is to read it.
+    void Start(bool countResourceMap);
     void CreatePlayerAI(int player, IJ6Chunk* chunk);
     void ToPlayer(int type, int player, int param1, int param2);
     void ToAllPlayers(int type, int player, int param1, int param2);

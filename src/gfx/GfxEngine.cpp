@@ -59,9 +59,12 @@ namespace {
 
 void ResetWaves()
 {
+    // Copied from one blank record: building each of the large records
+    // afresh cost more than the copy.
+    static const SGfxObjectInfo s_blank{};
     for (auto& wave : g_pWaveGfx)
         for (SGfxObjectInfo& frame : wave)
-            frame = SGfxObjectInfo();
+            frame = s_blank;
     for (int n = 0; n < kWaves; ++n) {
         g_uWaveFrames[n] = 0;
         g_iWaveIndices[n] = 0;

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "gfx/GfxCell.h"
 
@@ -12,11 +15,12 @@ uint8_t g_uMaxYTable[kMaxYTableRows];
 
 namespace {
 
-// A bound layer of a million elements is read whole, so a row is copied
-// 128 elements (64 64-bit words of two elements) per step, and the heights
-// are compared lane by lane in the words without a branch or a loop: the
-// checked builds check one copy per 128 elements instead of every access,
-// pointer step and comparison.
+// A bound layer of a million elements is read whole, so a row is taken 128
+// elements per step without a branch or a loop inside the step: the checked
+// builds then check one copy per block instead of every access, pointer
+// step and comparison. With SSE2 the step is 32 sixteen-byte maxima;
+// elsewhere the block's 64 64-bit words of two elements are compared lane
+// by lane.
 
 // The height bytes of the two elements of a word, each moved into the low
 // byte of its 32-bit lane, wherever the host's byte order puts them.
@@ -57,16 +61,58 @@ template <std::size_t... I>
     return lanes;
 }
 
+#if defined(__SSE2__)
+constexpr std::size_t kBlockVectors = kBlock * sizeof(T_GFX_MAP_ELEMENT) / sizeof(__m128i);
+
+// The bytewise maxima of one block's vectors: every byte keeps to its place
+// in its element, so the height bytes meet only heights.
+template <std::size_t... I>
+[[gnu::always_inline]] inline __m128i BlockMaxBytes(__m128i most, const __m128i (&block)[kBlockVectors],
+                                                   std::index_sequence<I...>)
+{
+    ((most = _mm_max_epu8(most, block[I])), ...);
+    return most;
+}
+
+// The full blocks' greatest height, sixteen bytes a step; the row's blocks
+// are copied into local ones first, which the checked builds check once.
+constexpr int kMostBlocks = kMaxYTableRows / kBlock;
+static_assert(kMostBlocks * kBlock == kMaxYTableRows, "a bound row is whole blocks and a rest");
+
+int FullBlocksMax(const T_GFX_MAP_ELEMENT* row, int blocks)
+{
+    constexpr auto kVectors = std::make_index_sequence<kBlockVectors>();
+    __m128i most = _mm_setzero_si128();
+    __m128i copy[kMostBlocks][kBlockVectors];
+    blocks = blocks < kMostBlocks ? blocks : kMostBlocks;
+    std::memcpy(copy, row, static_cast<std::size_t>(blocks) * sizeof copy[0]);
+    for (int b = 0; b < blocks; ++b)
+        most = BlockMaxBytes(most, copy[b], kVectors);
+    alignas(16) uint8_t bytes[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(bytes), most);
+    int greatest = 0;
+    for (std::size_t e = 0; e < 16; e += sizeof(T_GFX_MAP_ELEMENT))
+        greatest = bytes[e + kHeightByte] > greatest ? bytes[e + kHeightByte] : greatest;
+    return greatest;
+}
+#endif
+
 int RowMax(const T_GFX_MAP_ELEMENT* row, int side)
 {
     constexpr auto kPairs = std::make_index_sequence<kBlockWords / 2>();
     SLanes lanes;
     uint64_t words[kBlockWords];
     int x = 0;
+#if defined(__SSE2__)
+    const int fromBlocks = FullBlocksMax(row, side / kBlock);
+    x = side / kBlock * kBlock;
+#else
+    const int fromBlocks = 0;
     for (; x + kBlock <= side; x += kBlock) {
         std::memcpy(words, row + x, sizeof words);
         lanes = BlockMax(lanes, words, kPairs);
     }
+#endif
     // The rest's pairs, beside lanes of height 0.
     if (const int rest = (side - x) / 2) {
         std::memset(words, 0, sizeof words);
@@ -78,6 +124,7 @@ int RowMax(const T_GFX_MAP_ELEMENT* row, int side)
     const int low = static_cast<int>(both & 0xFF);
     const int high = static_cast<int>(both >> 32 & 0xFF);
     int greatest = low > high ? low : high;
+    greatest = fromBlocks > greatest ? fromBlocks : greatest;
     if (x < side && GfxCell::Height(row[x]) > greatest)
         greatest = GfxCell::Height(row[x]);
     return greatest;

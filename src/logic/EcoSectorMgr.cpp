@@ -103,23 +103,25 @@ void CEcoSectorMgr::NotifyDeleteEcoSector(int id)
     AIMain::PostAIEvent(IAIMain::AI_EVENT_SECTOR_DELETED, player, id, serial);
 }
 
+// The tick's walks stop at the highest id in use: no slot above it is
+// filled, and the table has room for sixteen thousand.
 void CEcoSectorMgr::InitTransport()
 {
-    for (int id = 1; id < kSlots; ++id)
+    for (int id = 1; id <= m_iHighestId && id < kSlots; ++id)
         if (CEcoSector* s = m_apSectors[id])
             s->InitTransport();
 }
 
 void CEcoSectorMgr::RecruiteSpecialist()
 {
-    for (int id = 1; id < kSlots; ++id)
+    for (int id = 1; id <= m_iHighestId && id < kSlots; ++id)
         if (CEcoSector* s = m_apSectors[id])
             s->RecruitSpecialist();
 }
 
 void CEcoSectorMgr::RecruiteWorker()
 {
-    for (int id = 1; id < kSlots; ++id)
+    for (int id = 1; id <= m_iHighestId && id < kSlots; ++id)
         if (CEcoSector* s = m_apSectors[id])
             s->RecruitWorker();
 }

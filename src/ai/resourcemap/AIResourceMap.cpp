@@ -369,6 +369,12 @@ int CAIResourceMap::Word(const uint8_t* record, int offset)
 
 void CAIResourceMap::Init()
 {
+    Prepare();
+    Count();
+}
+
+void CAIResourceMap::Prepare()
+{
     s_iInitialized = 0;
     s_iSide = g_cWorld.HasLayers() ? static_cast<int>(g_cWorld.Width()) : 0;
     s_iSquares = s_iSide / kSquareSide;
@@ -383,6 +389,13 @@ void CAIResourceMap::Init()
         s_iSquaresPerUpdate = 0;
         return;
     }
+    s_iInitialized = 1;
+}
+
+void CAIResourceMap::Count()
+{
+    if (!s_iInitialized)
+        return;
     // In element rows, one row of squares at a time: the layers are read
     // in the order they lie in memory.
     const T_GFX_MAP_ELEMENT* land = g_cWorld.m_pLandscape->m_pData;
@@ -399,7 +412,6 @@ void CAIResourceMap::Init()
     for (int sy = 0; sy < s_iSquares; ++sy)
         for (int sx = 0; sx < s_iSquares; ++sx)
             ComputeArea(sx, sy);
-    s_iInitialized = 1;
 }
 
 void CAIResourceMap::Done()

@@ -43,12 +43,17 @@ public:
     static constexpr uint32_t kSignature = 0xA5903000u;
     static constexpr uint32_t kEndSignature = 0xA5903001u;
 
+    // The map laid out for the world and counted from it.
     static void Init();
+    // Laid out only, every record zero, for a load that reads the records
+    // (Load) or else counts them (Count): counting first was lost work.
+    static void Prepare();
+    static void Count();
     static void Done();
     // The records of the map's squares and the cursor, behind kSignature.
     static void Save(IJ6Chunk& chunk);
-    // Reads what Save wrote after its signature, over a map Init built for
-    // the same world; raises CJ6InvalidMapException (nothing taken) for
+    // Reads what Save wrote after its signature, over a map Init or Prepare
+    // laid out for the same world; raises CJ6InvalidMapException (nothing taken) for
     // another number of squares or a cursor off the map.
     static void Load(IJ6Chunk& chunk);
     static void Update();
