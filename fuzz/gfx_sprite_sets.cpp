@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "Utils/ByteOrder.h"
 #include "gfx/GfxEngine.h"
 #include "gfx/GfxManager.h"
 #include "gfx/Sprite.h"
 #include "platform/DataFolder.h"
+#include "spritewriter/SpriteEntryWriter.h"
 #include "spritewriter/SpriteInfoWriter.h"
 #include "spritewriter/SpriteSetWriter.h"
 #include "support/FuzzScratchFolder.h"
@@ -33,6 +35,23 @@ void Check(bool ok, const char* what)
 void Write(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     WriteFuzzFile(path, bytes.data(), bytes.size());
+}
+
+// The archive of an input, as BuildSpritesBar({{647, objects}}, 649) makes
+// it: every entry but the object sprite's is empty, so all of it but that
+// entry and the two offsets after it is the same for every input.
+void WriteSpritesBar(const std::string& path, const std::vector<uint8_t>& objects)
+{
+    static const std::vector<uint8_t> s_empty = spritewriter::BuildSpritesBar({{647, {}}}, 649);
+    constexpr std::size_t kHeader = 2 + 4 * 650;
+    static const std::size_t s_entry = spritewriter::CSpriteEntryWriter::Empty().size();
+    static std::vector<uint8_t> s_bar;
+    s_bar.assign(s_empty.begin(), s_empty.begin() + static_cast<std::ptrdiff_t>(kHeader + 647 * s_entry));
+    s_bar.insert(s_bar.end(), objects.begin(), objects.end());
+    s_bar.insert(s_bar.end(), s_empty.end() - static_cast<std::ptrdiff_t>(s_entry), s_empty.end());
+    for (std::size_t entry : {648u, 649u})
+        ByteOrder::PutLE32(s_bar.data() + 2 + 4 * entry, static_cast<uint32_t>((entry - 1) * s_entry + objects.size()));
+    WriteFuzzFile(path, s_bar.data(), s_bar.size());
 }
 
 // The files of an input go to the scratch folder in memory: a plain write,
@@ -83,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const std::size_t entry = static_cast<std::size_t>(data[0] | data[1] << 8);
     pos = 2;
     const std::vector<uint8_t> objects = take(entry);
-    Write(folder + "/sprites.bar", spritewriter::BuildSpritesBar({{647, objects}}, 649));
+    WriteSpritesBar(folder + "/sprites.bar", objects);
     // A later part for the same file replaces an earlier one: each file is
     // written once, with its last part.
     constexpr std::size_t kFiles = std::size(kSets) * std::size(kExtensions);

@@ -1,5 +1,6 @@
 #include "gfx/Sprite.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -170,7 +171,6 @@ int Sprite::ReadHeader(CFileEx& stream)
         return kTruncated;
     if (!IndicesValid(r))
         return kBadIndex;
-    ExpandTimes(r);
     Pack(r);
     return kOk;
 }
@@ -192,28 +192,53 @@ bool Sprite::IndicesValid(const SRecords& r)
     return true;
 }
 
-void Sprite::ExpandTimes(SRecords& r)
+Sprite::SExpansion Sprite::PlanExpansion(const SRecords& r)
 {
-    size_t total = 0;
+    SExpansion e;
+    bool longer = false;
     for (const SSpriteAnimFrame& af : r.animFrames)
-        total += af.time > 1 ? af.time : 1;
-    if (total == r.animFrames.size())
-        return;  // no frame lasts more than one step: kept as read, time 0 included
-    std::vector<SSpriteAnimFrame> expanded;
-    expanded.reserve(total < static_cast<size_t>(kMaxSteps) ? total : static_cast<size_t>(kMaxSteps));
-    for (SSpriteAnimation& a : r.animations) {
-        const size_t first = expanded.size();
-        for (size_t s = 0; s < a.steps; ++s) {
-            SSpriteAnimFrame step = r.animFrames[a.first + s];
-            const size_t room = static_cast<size_t>(kMaxSteps) - expanded.size();
+        longer = longer || af.time > 1;
+    if (!longer)
+        return e;  // no frame lasts more than one step: kept as read, time 0 included
+    e.expand = true;
+    const size_t frames = r.animFrames.size();
+    e.before.resize(frames + 1);
+    e.next.resize(frames + 1);
+    for (size_t i = 0; i < frames; ++i)
+        e.before[i + 1] = e.before[i] + r.animFrames[i].time;
+    e.next[frames] = static_cast<uint16_t>(frames);
+    for (size_t i = frames; i-- > 0;)
+        e.next[i] = r.animFrames[i].time ? static_cast<uint16_t>(i) : e.next[i + 1];
+    constexpr size_t kCap = static_cast<size_t>(kMaxSteps);
+    for (const SSpriteAnimation& a : r.animations) {
+        const size_t steps = e.before[a.first + a.steps] - e.before[a.first];
+        e.steps += steps < kCap - e.steps ? steps : kCap - e.steps;
+        if (e.steps == kCap)
+            break;
+    }
+    return e;
+}
+
+void Sprite::ExpandTimes(const SRecords& r, const SExpansion& e, SSpriteAnimFrame* to,
+                         std::span<SSpriteAnimation> runs)
+{
+    size_t at = 0;
+    for (size_t k = 0; k < r.animations.size(); ++k) {
+        const SSpriteAnimation& a = r.animations[k];
+        const size_t first = at;
+        const size_t end = static_cast<size_t>(a.first) + a.steps;
+        // Only frames that last a step are visited; past the cap nothing is.
+        for (size_t i = e.next[a.first]; i < end && at < e.steps; i = e.next[i + 1]) {
+            SSpriteAnimFrame step = r.animFrames[i];
+            const size_t room = e.steps - at;
             const size_t copies = step.time < room ? step.time : room;
             step.time = 1;
-            expanded.insert(expanded.end(), copies, step);
+            std::fill_n(to + at, copies, step);
+            at += copies;
         }
-        a.first = static_cast<uint16_t>(first < static_cast<size_t>(kMaxSteps) ? first : kMaxSteps);
-        a.steps = static_cast<uint16_t>(expanded.size() - first);
+        runs[k].first = static_cast<uint16_t>(first);
+        runs[k].steps = static_cast<uint16_t>(at - first);
     }
-    r.animFrames.swap(expanded);
 }
 
 namespace {
@@ -242,8 +267,12 @@ size_t BytesOf(const std::vector<T>& v)
 
 void Sprite::Pack(const SRecords& r)
 {
+    // The expanded steps go straight into the block: they are the largest
+    // array a sprite has, and a second copy of it would double the load.
+    const SExpansion e = PlanExpansion(r);
+    const size_t animFrameBytes = e.expand ? e.steps * sizeof(SSpriteAnimFrame) : BytesOf(r.animFrames);
     const size_t bytes = BytesOf(r.modules) + BytesOf(r.frames) + BytesOf(r.rects) + BytesOf(r.frameModules) +
-                         BytesOf(r.animations) + BytesOf(r.animFrames);
+                         BytesOf(r.animations) + animFrameBytes;
     if (bytes == 0)
         return;
     m_pRecords = new uint8_t[bytes];
@@ -253,7 +282,15 @@ void Sprite::Pack(const SRecords& r)
     m_vRects = Place(m_pRecords, at, r.rects);
     m_vFrameModules = Place(m_pRecords, at, r.frameModules);
     m_vAnimations = Place(m_pRecords, at, r.animations);
-    m_vAnimFrames = Place(m_pRecords, at, r.animFrames);
+    if (!e.expand) {
+        m_vAnimFrames = Place(m_pRecords, at, r.animFrames);
+    } else if (e.steps > 0) {
+        auto* to = reinterpret_cast<SSpriteAnimFrame*>(m_pRecords + at);
+        ExpandTimes(r, e, to, m_vAnimations);
+        m_vAnimFrames = {to, e.steps};
+    } else {
+        ExpandTimes(r, e, nullptr, m_vAnimations);
+    }
 }
 
 int Sprite::ReadPages(CFileEx& stream, int mode)

@@ -71,9 +71,23 @@ private:
         std::vector<SSpriteAnimFrame> animFrames;
     };
 
+    // How the frame times expand: with a frame of more than one step, each
+    // frame is repeated for its time (time 0 drops it), animation by
+    // animation, cut at kMaxSteps in all; else the frames stay as read.
+    struct SExpansion {
+        bool expand = false;
+        size_t steps = 0;              // after the expansion
+        std::vector<uint32_t> before;  // steps of the frames before frame i
+        std::vector<uint16_t> next;    // the first frame from i on with a time
+    };
+
     int ReadHeader(CFileEx& stream);
     static bool IndicesValid(const SRecords& r);
-    static void ExpandTimes(SRecords& r);
+    static SExpansion PlanExpansion(const SRecords& r);
+    // Writes the expanded steps to `to` and each animation's new run over
+    // the copy of the animations in runs.
+    static void ExpandTimes(const SRecords& r, const SExpansion& e, SSpriteAnimFrame* to,
+                            std::span<SSpriteAnimation> runs);
     void Pack(const SRecords& r);
     int ReadPages(CFileEx& stream, int mode);
     void ClearRecords();

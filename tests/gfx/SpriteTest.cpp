@@ -111,6 +111,36 @@ TEST_F(SpriteLoad, TheExpansionStopsAt65535Steps)
     EXPECT_EQ(s.Animations()[1].steps, 0) << "nothing fits after the cap";
 }
 
+TEST_F(SpriteLoad, AnimationsCrossingLongRunsOfTimeZeroKeepOnlyTheTimedFrames)
+{
+    CSpriteEntryWriter w = Basic();
+    for (int f = 0; f < 1000; ++f)
+        w.AddAnimFrame(static_cast<uint16_t>(f % 4), 0);
+    w.AddAnimFrame(2, 3);
+    w.AddAnimFrame(1, 0);
+    constexpr int kAnimations = 3000;
+    for (int a = 0; a < kAnimations; ++a)
+        w.AddAnimation(1002, 0);
+    w.AddAnimation(0, 1002);  // empty, at the end of the frames
+    w.AddAnimation(1, 1001);  // only a time-0 frame
+    Sprite s;
+    ASSERT_EQ(LoadEntry(s, w.Build(), 0), Sprite::kOk);
+    ASSERT_EQ(s.Animations().size(), kAnimations + 2u);
+    ASSERT_EQ(s.AnimFrames().size(), 3u * kAnimations);
+    for (int a = 0; a < kAnimations; a += 997) {
+        EXPECT_EQ(s.Animations()[a].first, 3 * a);
+        EXPECT_EQ(s.Animations()[a].steps, 3);
+    }
+    for (int a : {kAnimations, kAnimations + 1}) {
+        EXPECT_EQ(s.Animations()[a].first, 3 * kAnimations);
+        EXPECT_EQ(s.Animations()[a].steps, 0);
+    }
+    for (const SSpriteAnimFrame& af : s.AnimFrames()) {
+        ASSERT_EQ(af.frame, 2);
+        ASSERT_EQ(af.time, 1);
+    }
+}
+
 TEST_F(SpriteLoad, PagesComeOnlyWithModeBitZeroNamedByPositionAndAccounted)
 {
     CSpriteEntryWriter w = Basic();
