@@ -52,6 +52,11 @@ CFerryShip::CFerryShip(IJ6Chunk& chunk) : CShip(chunk)
         throw CJ6InvalidMapException("ferry record version");
     m_iLoadedSize = LOAD_INT32(chunk);
     m_iRegisteredSize = LOAD_INT32(chunk);
+    // Both sizes only ever grow and shrink by one entry's size: out of the
+    // range the record's entries can give, the arithmetic on them overflows.
+    constexpr int32_t kMostSize = 255 * kVehicleSize;
+    if (m_iLoadedSize < 0 || m_iLoadedSize > kMostSize || m_iRegisteredSize < 0 || m_iRegisteredSize > kMostSize)
+        throw CJ6InvalidMapException("ferry load size");
     m_iLoadState = LOAD_INT32(chunk);
     m_iPreviousJobKind = LOAD_INT32(chunk);
     const unsigned n = LOAD_UINT8(chunk);
@@ -61,6 +66,9 @@ CFerryShip::CFerryShip(IJ6Chunk& chunk) : CShip(chunk)
         CCargo c;
         c.m_iType = LOAD_INT32(chunk);
         c.m_iCount = LOAD_INT32(chunk);
+        // An entry stands for one passenger, or for none once it left.
+        if (c.m_iCount != 0 && c.m_iCount != 1)
+            throw CJ6InvalidMapException("ferry cargo entry");
         c.m_iId = LOAD_INT32(chunk);
         c.m_iUnloadPosition = LOAD_INT32(chunk);
         c.m_bEntered = LOAD_UINT8(chunk);

@@ -207,6 +207,56 @@ TEST_F(CShipBaseTest, UnknownShipVersionsAreInvalid)
     EXPECT_NE(Loaded(), nullptr);
 }
 
+// Sizes that no passengers give, and entries of other than one passenger or
+// none, are refused: the sizes' arithmetic overflowed on them.
+TEST_F(CShipBaseTest, FerrySizesAndEntriesNoPassengersGiveAreInvalid)
+{
+    AddFerry(35, 35);
+    const std::vector<uint8_t> good = SaveAndReset();
+    // From the end: the number of entries (1), the previous job and the load
+    // state, then the registered and the loaded size.
+    const size_t registeredAt = good.size() - 1 - 4 - 4 - 4;
+    const size_t loadedAt = registeredAt - 4;
+    const auto put = [](std::vector<uint8_t>& d, size_t at, int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            d[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+    };
+    // One entry appended: type, count, id, unload place, entered, kind, loaded.
+    const auto withEntry = [&](int32_t count) {
+        std::vector<uint8_t> d = good;
+        d.back() = 1;
+        d.resize(d.size() + 22, 0);
+        put(d, good.size() + 4, count);
+        put(d, good.size() + 17, ENTITY_KIND_HOMLING);
+        return d;
+    };
+    struct Bad {
+        const char* what;
+        size_t at;
+        int32_t value;
+    } sizes[] = {
+        {"loaded size below 0", loadedAt, -1},
+        {"loaded size past what 255 entries take", loadedAt, 255 * CFerryShip::kVehicleSize + 1},
+        {"registered size near the lowest int", registeredAt, -2147483647},
+        {"registered size at the highest int", registeredAt, 0x7fffffff},
+    };
+    for (const Bad& b : sizes) {
+        std::vector<uint8_t> d = good;
+        put(d, b.at, b.value);
+        EXPECT_THROW(LoadChunk(d), CJ6InvalidMapException) << b.what;
+        SaveAndReset();
+    }
+    for (int32_t count : {2, -1, 0x7fffffff}) {
+        EXPECT_THROW(LoadChunk(withEntry(count)), CJ6InvalidMapException) << count;
+        SaveAndReset();
+    }
+    std::vector<uint8_t> full = good;
+    put(full, loadedAt, 15);
+    put(full, registeredAt, 15);
+    LoadChunk(full);
+    EXPECT_NE(Loaded(), nullptr);
+}
+
 } // namespace
 
 namespace {
