@@ -52,18 +52,7 @@ CLogic& NewRunLogic()
     CLogic& logic = *s_pLogic;
     static_cast<CFutureEvents*>(logic.FutureEvents())->Init();
     static_cast<CEffects*>(logic.Effects())->Init();
-    logic.m_pfnDialogFill = nullptr;
-    logic.m_pDialogRecord = nullptr;
-    logic.m_bLocalView = 0;
-    logic.m_pfnSideBarFill = nullptr;
-    logic.m_pSideBarRecord = nullptr;
-    logic.m_iSideBarParam = 0;
-    logic.m_bExtraInfo = 0;
-    logic.m_iSweepX = 0;
-    logic.m_iSweepY = 0;
-    logic.m_bFightSeen = 0;
-    logic.m_iMusicStyle = 0;
-    logic.m_bRefreshPending = 0;
+    static_cast<SLogicTickState&>(logic) = SLogicTickState{};
     return logic;
 }
 

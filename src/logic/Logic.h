@@ -15,10 +15,28 @@ class CInfoExchange;
 class IEffects;
 class IFutureEvents;
 
-class CLogic : public CQWObject {
-public:
+// The tick's plain state, as a new logic has it: one home for its values,
+// so that a logic can be put back to them without being made anew.
+struct SLogicTickState {
     using DialogFill = void (*)(CInfoExchange* record, bool refresh, bool local);
     using SideBarFill = void (*)(CInfoExchange* record, bool refresh, int parameter);
+
+    DialogFill m_pfnDialogFill = nullptr;
+    CInfoExchange* m_pDialogRecord = nullptr;
+    uint8_t m_bLocalView = 0;
+    SideBarFill m_pfnSideBarFill = nullptr;
+    CInfoExchange* m_pSideBarRecord = nullptr;
+    int32_t m_iSideBarParam = 0;
+    uint8_t m_bExtraInfo = 0;
+    int32_t m_iSweepX = 0;
+    int32_t m_iSweepY = 0;
+    int32_t m_bFightSeen = 0;
+    int32_t m_iMusicStyle = 0;
+    uint8_t m_bRefreshPending = 0;
+};
+
+class CLogic : public CQWObject, public SLogicTickState {
+public:
 
     static constexpr uint32_t kStyleHoldMs = 30000;
     static constexpr int kSweepStride = 13;
@@ -43,21 +61,9 @@ public:
     IFutureEvents* FutureEvents() const { return m_pFutureEvents; }
     IEffects* Effects() const { return m_pEffects; }
 
-    DialogFill m_pfnDialogFill = nullptr;
-    CInfoExchange* m_pDialogRecord = nullptr;
-    uint8_t m_bLocalView = 0;
-    SideBarFill m_pfnSideBarFill = nullptr;
-    CInfoExchange* m_pSideBarRecord = nullptr;
-    int32_t m_iSideBarParam = 0;
-    uint8_t m_bExtraInfo = 0;
     IFutureEvents* m_pFutureEvents = nullptr;
     IEffects* m_pEffects = nullptr;
-    int32_t m_iSweepX = 0;
-    int32_t m_iSweepY = 0;
-    int32_t m_bFightSeen = 0;
     uint32_t m_iLastStyleChange = 0;
-    int32_t m_iMusicStyle = 0;
-    uint8_t m_bRefreshPending = 0;
 
     // Another program's music library is in charge of the music; never on
     // this platform.
