@@ -477,8 +477,13 @@ void* CLua::Allocate(void* ud, void* block, size_t oldSize, size_t newSize)
     } else {
         p = GameRealloc(block, static_cast<unsigned int>(newSize), "lmem.c", 53);
     }
-    if (!p)
-        return newSize <= oldSize ? block : nullptr;  // a shrink never fails
+    if (!p) {
+        if (newSize > oldSize)
+            return nullptr;
+        // A shrink never fails: the old block stays, and the state frees it
+        // later with the new size, so the count follows the new size too.
+        p = block;
+    }
     self->m_uMemoryUsed = self->m_uMemoryUsed - oldSize + newSize;
     return p;
 }

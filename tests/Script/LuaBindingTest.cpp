@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <lua.hpp>
+
 #include "Script/CLua.h"
 #include "Script/CStdScriptFile.h"
 #include "Script/ScriptPath.h"
@@ -157,6 +159,24 @@ TEST(LuaSandbox, AnInjectedAllocationFailureIsAScriptError)
         EXPECT_TRUE(lua.ExecuteString("y = 1"));
     }
     EXPECT_EQ(g_memoryAllocSize, before);
+}
+
+// A shrink the heap refuses keeps the old block; the count must still follow
+// the size the state goes on to free it with, or the cap comes ever sooner.
+TEST(LuaSandbox, ARefusedShrinkKeepsTheCountEqualToTheStates)
+{
+    // The collection halves the long concatenation's buffer; some of the
+    // heap requests below fail, whichever the countdown reaches first.
+    for (int succeeding = 0; succeeding < 40; ++succeeding) {
+        CLua lua;
+        ASSERT_TRUE(lua.ExecuteString("s = string.rep('x', 200000) .. 'y' function f() s = nil collectgarbage('collect') end"));
+        SetAllocFailureCountdown(succeeding);
+        lua.ExecuteString("f()");
+        SetAllocFailureCountdown(-1);
+        lua_State* L = lua.State();
+        const size_t counted = static_cast<size_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024u + lua_gc(L, LUA_GCCOUNTB, 0);
+        EXPECT_EQ(lua.MemoryUsed(), counted) << succeeding << " requests succeeding";
+    }
 }
 
 TEST(LuaBinding, GetIntTruncatesAndSaturates)
