@@ -13,6 +13,8 @@
 #include <array>
 #include <fstream>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "Menus/ControlTable.h"
 #include "Script/CGameScriptManager.h"
@@ -142,6 +144,8 @@ protected:
     void TearDown() override
     {
         m_pGame.reset();
+        for (auto it = m_vKeptRoles.rbegin(); it != m_vKeptRoles.rend(); ++it)
+            CBuildingMgr::SetRoleKind(it->first, it->second);
         g_pGUIManager = nullptr;
     }
 
@@ -212,8 +216,10 @@ protected:
         RegisterClasses();
         if (!CGarrisonRole::s_uClassID)
             CPersistence::RegisterClassWhithId(CGarrisonRole::s_uClassID, &CGarrisonRole::New, 0);
-        CBuildingMgr::SetRoleKind(kMilitaryKind, {&CGarrisonRole::Create, &CGarrisonRole::s_uClassID});
-        CBuildingMgr::SetRoleKind(kCastleKind, {&CGarrisonRole::Create, &CGarrisonRole::s_uClassID});
+        // The installed roles come back when the test ends: a later test's
+        // castle still gets its door keeper.
+        m_vKeptRoles.push_back({kMilitaryKind, CBuildingMgr::SetRoleKind(kMilitaryKind, {&CGarrisonRole::Create, &CGarrisonRole::s_uClassID})});
+        m_vKeptRoles.push_back({kCastleKind, CBuildingMgr::SetRoleKind(kCastleKind, {&CGarrisonRole::Create, &CGarrisonRole::s_uClassID})});
         m_pGame = std::make_unique<CHeadlessGame>(kCampaign);
         ASSERT_TRUE(m_pGame->Ok());
     }
@@ -223,6 +229,7 @@ protected:
     CTutorialControls m_cTutorial;
     std::unique_ptr<CHeadlessGame> m_pGame;
     uint32_t m_uDecided = 0;
+    std::vector<std::pair<int, CBuildingMgr::SRoleKind>> m_vKeptRoles;
     static inline TempDir* s_pDir = nullptr;
 };
 
