@@ -3,6 +3,7 @@
 // game leaves out on purpose, and no later-filled line names a filled entry.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@
 #include "mapobjects/nature/CDecoObjMgr.h"
 #include "mapobjects/nature/IDecoObject.h"
 #include "mapwriter/MissionMapWriter.h"
+#include "support/KeptTable.h"
 #include "support/TempDir.h"
 #include "world/IFogging.h"
 #include "world/WorldManager.h"
@@ -63,12 +65,19 @@ class GameAssemblyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        CHeadlessGame::Install();
+        m_pKeptParticipants = std::make_unique<CKeptTable<SaveGameParticipantTable>>(SaveGameParticipants());
         ASSERT_TRUE(CHeadlessGame::UseDataFolder(m_cDir.Path()));
         m_sMap = m_cDir.File("mission.map");
         mapwriter::SMissionMap m;
         m.side = 64;
         ASSERT_TRUE(mapwriter::MissionMapWriter(m).Write(m_sMap, nullptr));
     }
+    // The program's set fills the menus' save participant, whose owner a
+    // later test's headless game does not have: the table goes back to what
+    // the headless installation made.
+    void TearDown() override { m_pKeptParticipants.reset(); }
+    std::unique_ptr<CKeptTable<SaveGameParticipantTable>> m_pKeptParticipants;
     // The check while a game of the installed set runs.
     std::vector<std::string> CheckInGame(const SSubsystemSet& set, void (*change)() = nullptr)
     {
@@ -97,8 +106,11 @@ TEST_F(GameAssemblyTest, TheHeadlessGameLeavesOutOnlyDrawingSoundAndMenus)
 
 TEST_F(GameAssemblyTest, AnInstallationTakenAwayIsNamed)
 {
+    InstallGameSubsystems(SSubsystemSet::Program());
+    const auto installed = GameRunHooks().WarMapInit;
     const std::vector<std::string> faults =
         CheckInGame(SSubsystemSet::Program(), [] { GameRunHooks().WarMapInit = nullptr; });
+    GameRunHooks().WarMapInit = installed;
     EXPECT_NE(std::string::npos, Lines(faults).find("GameRunHooks.WarMapInit is empty and no later issue fills it"))
         << Lines(faults);
 }
