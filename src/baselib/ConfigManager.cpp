@@ -113,10 +113,12 @@ int CConfigManager::GetSectionEntryCount(const char* section)
     return GetSection(section, true)->GetVarCount();
 }
 
-bool CConfigManager::SaveSection(const char* section, const char* path)
+// Only names the section (creating it, as every call that names one does):
+// no file is written, whatever the path says.
+bool CConfigManager::SaveSection(const char* section, const char*)
 {
-    CConfigSection* s = GetSection(section, true);
-    return path != nullptr && s->Save(path) == 1;
+    GetSection(section, true);
+    return true;
 }
 
 void CConfigManager::AddDefines(const SConfigTypeString* table, int count)

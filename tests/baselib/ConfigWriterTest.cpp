@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "baselib/ConfigDump.h"
@@ -62,7 +63,7 @@ TEST(ConfigWriter, RoundTripThroughTheStore)
                              "\r\n}";
     store.ParseData(text.data(), static_cast<int>(text.size()));
     const std::string path = dir.File("round.cfg");
-    ASSERT_TRUE(store.SaveSection("Round", path.c_str()));
+    ASSERT_EQ(store.GetSection("Round", false)->Save(path.c_str()), 1);
 
     CConfigManager back;
     ASSERT_EQ(back.AddConfigFile(path.c_str()), 1);
@@ -70,18 +71,30 @@ TEST(ConfigWriter, RoundTripThroughTheStore)
     EXPECT_EQ(back.GetIntValueNoAdd("Round", longKey.c_str(), 0), 3);
 }
 
-TEST(ConfigWriter, SaveSectionReportsFailure)
+TEST(ConfigWriter, ASectionThatCannotBeWrittenGivesZero)
+{
+    TempDir dir;
+    CConfigSection section("S");
+    section.AddVar("X", 1);
+    EXPECT_EQ(section.Save(dir.File("no/such/folder/s.cfg").c_str()), 0);
+    EXPECT_EQ(section.Save(nullptr), 0);
+    EXPECT_EQ(section.Save(dir.Path().c_str()), 0);  // a folder
+    EXPECT_EQ(section.Save(dir.File("s.cfg").c_str()), 1);
+    EXPECT_FALSE(ReadFileBytes(dir.File("s.cfg")).empty());
+}
+
+// The store's section save writes nothing: it names the section, which
+// creates it as every call that names one does, and gives true.
+TEST(ConfigWriter, TheStoresSectionSaveWritesNoFile)
 {
     TempDir dir;
     CConfigManager store;
     store.GetIntValue("S", "X", 1);
-    EXPECT_FALSE(store.SaveSection("S", dir.File("no/such/folder/s.cfg").c_str()));
-    EXPECT_FALSE(store.SaveSection("S", nullptr));
-    EXPECT_FALSE(store.SaveSection("S", dir.Path().c_str()));  // a folder
     EXPECT_TRUE(store.SaveSection("S", dir.File("s.cfg").c_str()));
-    EXPECT_FALSE(ReadFileBytes(dir.File("s.cfg")).empty());
-    // The named section is created, as every call that names one does.
+    EXPECT_TRUE(store.SaveSection("S", nullptr));
     EXPECT_TRUE(store.SaveSection("New", dir.File("n.cfg").c_str()));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("s.cfg")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("n.cfg")));
     EXPECT_EQ(store.GetSectionCount(), 2);
 }
 
