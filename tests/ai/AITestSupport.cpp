@@ -15,7 +15,7 @@
 
 void AIWorldTest::SetUpTestSuite()
 {
-    // One data folder and map for the process: the game reads its data once.
+    // One data folder and map for the process, made once.
     static TempDir s_cDir;
     static std::string s_sError;
     static const bool s_bReady = [] {
@@ -33,6 +33,8 @@ void AIWorldTest::SetUpTestSuite()
         return mapwriter::MissionMapWriter(m).Write(s_sMap, &s_sError);
     }();
     ASSERT_TRUE(s_bReady) << s_sError;
+    // Other suites of the process may have used their own folders since.
+    ASSERT_TRUE(CHeadlessGame::UseDataFolder(s_cDir.Path(), &s_sError)) << s_sError;
     s_pDir = &s_cDir;
     // Before any fixture keeps the sector AI kinds or role kinds.
     CHeadlessGame::Install();

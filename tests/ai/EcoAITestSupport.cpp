@@ -89,7 +89,7 @@ std::vector<buildinginfo::SRaceBlock> BuildingData()
 
 void EcoAITest::SetUpTestSuite()
 {
-    // One data folder for the process: the building data is read once.
+    // One data folder for the process, made once.
     static TempDir s_cDir;
     static const bool s_bReady = [] {
         const std::vector<uint8_t> info = buildinginfo::BuildingInfoFile(ecoaitest::BuildingData());
@@ -104,6 +104,8 @@ void EcoAITest::SetUpTestSuite()
         return true;
     }();
     ASSERT_TRUE(s_bReady);
+    // Other suites of the process may have used their own folders since.
+    ASSERT_TRUE(CHeadlessGame::UseDataFolder(s_cDir.Path()));
     s_pDir = &s_cDir;
 }
 

@@ -66,12 +66,15 @@ std::function<std::function<void(uint32_t)>()> Start(Args... args)
 // order of the static entities (the random states stayed); and when the
 // headless game made the players' game records (mana and magic) as the
 // program does, and chunk 150 the task-force registry's and the
-// schedulers' order, which enter the hash (the random states stayed).
+// schedulers' order, which enter the hash (the random states stayed); the
+// fighting scenario's when a game read the building data of the folder it
+// was given, not that of the carts' folder before it (its hash is the one
+// it ends on as a process's first game; the random state stayed).
 const SPinned kPinned[] = {
     {"carts", false, 2000, Start<CCartScenario>(40, 7u), {0xf254106522b44bb2ull, 0xce240106u}},
     {"catapults", false, 2000, Start<CCatapultScenario>(30, 5u), {0x30c1bed9d444c3f8ull, 0xd47ba996u}},
     {"fleet", false, 2000, Start<CFleetScenario>(30, 24, 23u), {0xda64f95bcb73ad8aull, 0x7a909d6cu}},
-    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0x903fd4d405104774ull, 0x1a765746u}},
+    {"fighting", true, 200, Start<CFightingScenario>(500, 500, 1000, 4711u), {0xed98ae25a3f32111ull, 0x1a765746u}},
 };
 
 class PinnedResultsTest : public ::testing::Test {

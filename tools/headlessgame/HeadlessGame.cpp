@@ -16,6 +16,7 @@
 #include "headlessgame/HeadlessStateGame.h"
 #include "main/LockstepStep.h"
 #include "main/PlayerManager.h"
+#include "mapobjects/building/BuildingInfoMgr.h"
 #include "main/GameType.h"
 #include "platform/DataFolder.h"
 #include "game/GameAssembly.h"
@@ -46,6 +47,9 @@ bool CHeadlessGame::UseDataFolder(const std::string& folder, std::string* error)
     // ("DIR/" stays "DIR/", so paths into it keep their "Map/..." names).
     const std::string program = root + (root.back() == '/' ? "" : "/") + "headlessgame";
     platform::SetDataFolderFromExecutable(program.c_str());
+    // The building data is read once at the next game's start: from this
+    // folder, not from one an earlier game of the process used.
+    g_cBuildingInfoMgr.ClearInfo();
     if (!CGameRun::InstallSaveFolder()) {
         if (error)
             *error = "no save folder in " + root;
