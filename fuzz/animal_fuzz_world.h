@@ -164,7 +164,8 @@ inline const char* CheckAnimalInvariants(bool landLists = true)
         }
         if (a->m_uType < 1 || a->m_uType > 16 || a->JobCount() != AnimalJobs::JobCount(a->m_uType))
             return "an animal of a bad type or job list";
-        if (a->JobIndex() < 0 || a->JobIndex() >= a->JobCount())
+        const int job = a->JobIndex();
+        if (job < 0 || job >= a->JobCount())
             return "an animal's job lies outside its list";
     }
     for (int land = 0; landLists && land < CAnimalMgr::kLandTypes; ++land)

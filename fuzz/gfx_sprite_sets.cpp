@@ -32,26 +32,42 @@ void Check(bool ok, const char* what)
     }
 }
 
-void Write(const std::string& path, const std::vector<uint8_t>& bytes)
+bool Write(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    WriteFuzzFile(path, bytes.data(), bytes.size());
+    return WriteFuzzFile(path, bytes.data(), bytes.size());
 }
 
 // The archive of an input, as BuildSpritesBar({{647, objects}}, 649) makes
 // it: every entry but the object sprite's is empty, so all of it but that
-// entry and the two offsets after it is the same for every input.
+// entry and the two offsets after it is the same for every input. Written
+// only when the object entry differs from the one the file holds.
 void WriteSpritesBar(const std::string& path, const std::vector<uint8_t>& objects)
 {
+    // Room for the largest entry from the start: a block the fuzzer sees
+    // kept past an input makes it search that input for a leak.
+    static std::vector<uint8_t> s_held = [] {
+        std::vector<uint8_t> v;
+        v.reserve(0xFFFF);
+        return v;
+    }();
+    static bool s_bHeld = false;
+    if (s_bHeld && objects == s_held)
+        return;
     static const std::vector<uint8_t> s_empty = spritewriter::BuildSpritesBar({{647, {}}}, 649);
     constexpr std::size_t kHeader = 2 + 4 * 650;
     static const std::size_t s_entry = spritewriter::CSpriteEntryWriter::Empty().size();
-    static std::vector<uint8_t> s_bar;
+    static std::vector<uint8_t> s_bar = [] {
+        std::vector<uint8_t> v;
+        v.reserve(s_empty.size() + 0xFFFF);
+        return v;
+    }();
     s_bar.assign(s_empty.begin(), s_empty.begin() + static_cast<std::ptrdiff_t>(kHeader + 647 * s_entry));
     s_bar.insert(s_bar.end(), objects.begin(), objects.end());
     s_bar.insert(s_bar.end(), s_empty.end() - static_cast<std::ptrdiff_t>(s_entry), s_empty.end());
     for (std::size_t entry : {648u, 649u})
         ByteOrder::PutLE32(s_bar.data() + 2 + 4 * entry, static_cast<uint32_t>((entry - 1) * s_entry + objects.size()));
-    WriteFuzzFile(path, s_bar.data(), s_bar.size());
+    s_bHeld = WriteFuzzFile(path, s_bar.data(), s_bar.size());
+    s_held.assign(objects.begin(), objects.end());
 }
 
 // The files of an input go to the scratch folder in memory: a plain write,
@@ -115,17 +131,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         parts[file] = take(n);
         wanted[file] = true;
     }
-    // What the last input wrote and this one does not goes.
+    // What the last input wrote and this one does not goes; a file that
+    // already holds this input's bytes stays as it is.
     static bool s_written[kFiles] = {};
+    static bool s_bHeld[kFiles] = {};  // s_held is what the file holds
+    static std::vector<uint8_t>* s_held = [] {
+        static std::vector<uint8_t> held[kFiles];
+        for (std::vector<uint8_t>& v : held)
+            v.reserve(0xFF);
+        return held;
+    }();
     for (std::size_t file = 0; file < kFiles; ++file) {
         if (!wanted[file] && !s_written[file])
             continue;
+        if (wanted[file] && s_bHeld[file] && parts[file] == s_held[file])
+            continue;
         const std::string path = folder + "/Gfx/" + std::to_string(kSets[file / std::size(kExtensions)]) +
                                  kExtensions[file % std::size(kExtensions)];
-        if (wanted[file])
-            Write(path, parts[file]);
-        else if (s_written[file])
+        s_bHeld[file] = false;
+        if (wanted[file]) {
+            s_bHeld[file] = Write(path, parts[file]);
+            s_held[file].assign(parts[file].begin(), parts[file].end());
+        } else {
             std::filesystem::remove(path);
+        }
         s_written[file] = wanted[file];
     }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Utils/ByteOrder.h"
+#include "Utils/FillCopies.h"
 #include "Utils/GameAlloc.h"
 #include "baselib/FileEx.h"
 #include "baselib/Lib.h"
@@ -43,6 +44,7 @@ int FilesOfKind(int kind)
 CGfxManager::CGfxManager() : m_strFolder(GetFileNameWrite("Gfx"))
 {
     std::memset(m_aSpriteInfo, 0, sizeof m_aSpriteInfo);
+    FillCopies(m_aCache, SpriteIds::kCount, kEmpty);
     for (bool& w : g_bWarnArray)
         w = false;
 }
@@ -73,6 +75,7 @@ bool CGfxManager::LoadSpriteInfo()
     file.Close();
     if (!ok)
         std::memset(m_aSpriteInfo, 0, sizeof m_aSpriteInfo);
+    FillCopies(m_aCache, SpriteIds::kCount, kEmpty);
     return ok;
 }
 

@@ -176,16 +176,17 @@ public:
 
 private:
     // One cache entry per sprite id, linked into the use list by id; four
-    // share a cache line.
+    // share a cache line. The constructor sets them all to kEmpty.
     static constexpr uint16_t kNone = 0xFFFF;
     static_assert(SpriteIds::kCount <= kNone);
     struct SCacheEntry {
-        Sprite* sprite = nullptr;
-        uint16_t prev = kNone;
-        uint16_t next = kNone;
-        uint32_t stamp = 0;
+        Sprite* sprite;
+        uint16_t prev;
+        uint16_t next;
+        uint32_t stamp;
     };
     static_assert(sizeof(SCacheEntry) == 16);
+    static constexpr SCacheEntry kEmpty{nullptr, kNone, kNone, 0};
 
     // Along the list the stamps never fall, so a sprite already stamped in
     // this frame lies among this frame's sprites, whose order no eviction

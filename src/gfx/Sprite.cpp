@@ -1,10 +1,10 @@
 #include "gfx/Sprite.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "Utils/ByteOrder.h"
+#include "Utils/FillCopies.h"
 #include "baselib/FileEx.h"
 #include "baselib/PvrHeader.h"
 #include "main/ITexture.h"
@@ -233,7 +233,7 @@ void Sprite::ExpandTimes(const SRecords& r, const SExpansion& e, SSpriteAnimFram
             const size_t room = e.steps - at;
             const size_t copies = step.time < room ? step.time : room;
             step.time = 1;
-            std::fill_n(to + at, copies, step);
+            FillCopies(to + at, copies, step);
             at += copies;
         }
         runs[k].first = static_cast<uint16_t>(first);
