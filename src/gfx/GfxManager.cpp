@@ -75,7 +75,6 @@ bool CGfxManager::LoadSpriteInfo()
     file.Close();
     if (!ok)
         std::memset(m_aSpriteInfo, 0, sizeof m_aSpriteInfo);
-    FillCopies(m_aCache, SpriteIds::kCount, kEmpty);
     return ok;
 }
 
