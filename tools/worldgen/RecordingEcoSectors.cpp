@@ -25,10 +25,14 @@ int CRecordingEcoSectors::NotifyCreateEcoSector(int owner)
         if (m_iFailCreates > 0)
             --m_iFailCreates;
     } else {
+        // The lowest id from 1 not live, by one walk along the ordered ids
+        // (a look-up per candidate made building a tiling of many small
+        // owned regions quadratic).
         id = 1;
-        while (m_sLive.count(id))
+        auto it = m_sLive.lower_bound(1);
+        for (; it != m_sLive.end() && *it == id; ++it)
             ++id;
-        m_sLive.insert(id);
+        m_sLive.emplace_hint(it, id);
     }
     if (m_bRecord)
         m_vNotices.push_back({'n', owner, id, 0});
