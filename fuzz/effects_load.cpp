@@ -38,11 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // into the map's own: the other rows draw nothing and are left out.
     const int mapRows = static_cast<int>((g_cWorld.Height() + 15) >> 4);
     bool drawn[CEffects::kSquareRows] = {};
-    for (int r = 0; r < CEffects::kSquareRows; ++r) {
-        drawn[r] = r < mapRows;
-        for (int c = 0; c < CEffects::kSquareColumns && !drawn[r]; ++c)
-            drawn[r] = pool.SquareHead(r, c) != 0;
-    }
+    for (int r = 0; r < CEffects::kSquareRows; ++r)
+        drawn[r] = r < mapRows || pool.OccupiedColumns(r) != 0;
     for (uint32_t t = 1; t < 40; ++t) {
         game.m_uLogicTick = t * 50;
         for (unsigned i = t * 100; i < t * 100 + 100; ++i) {

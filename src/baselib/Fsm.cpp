@@ -1,6 +1,7 @@
 #include "baselib/Fsm.h"
 
 #include <cstring>
+#include <memory>
 
 #include "baselib/IEventHandler.h"
 #include "baselib/Trace.h"
@@ -11,6 +12,15 @@ CFsm::CFsm(IEventHandler* handler, int size, int startState)
     if (m_iSize > 0) {
         m_pTable = std::make_unique<STransition[]>(m_iSize);
         std::memset(m_pTable.get(), 0xFF, sizeof(STransition) * static_cast<size_t>(m_iSize));
+    }
+}
+
+CFsm::CFsm(IEventHandler* handler, const CFsm& transitions, int startState)
+    : m_iSize(transitions.m_iSize), m_iState(startState), m_pHandler(handler)
+{
+    if (m_iSize > 0) {
+        m_pTable = std::make_unique_for_overwrite<STransition[]>(static_cast<size_t>(m_iSize));
+        std::memcpy(m_pTable.get(), transitions.m_pTable.get(), sizeof(STransition) * static_cast<size_t>(m_iSize));
     }
 }
 

@@ -25,6 +25,9 @@ public:
     };
 
     CFsm(IEventHandler* handler, int size, int startState);
+    // A machine with its own copy of another's transitions, in startState
+    // with nothing queued: for users that make the same machine often.
+    CFsm(IEventHandler* handler, const CFsm& transitions, int startState);
     ~CFsm();
     CFsm(const CFsm&) = delete;
     CFsm& operator=(const CFsm&) = delete;

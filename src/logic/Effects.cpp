@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr uint8_t kVisEffect = 2, kVisAngel = 3, kVisSporeCloud = 6, kVisAnimal = 7, kVisMoving = 8, kVisTop = 9;
+constexpr uint8_t kVisEffect = 2, kVisAngel = 3, kVisSporeCloud = 6, kVisAnimal = 7, kVisTop = 9;
+constexpr uint8_t kVisMoving = CEffects::kVisualizerMoving;
 constexpr uint8_t kMarkerPlain = 1, kMarkerAnimal = 6, kMarkerMoving = 16;
 constexpr int kAngelJobs[4] = {0, 308, 309, 310};
 
@@ -159,11 +160,6 @@ void CEffects::Free(unsigned int index)
 int CEffects::AgeAtDraw(const CEffect& e) const
 {
     return static_cast<int32_t>(m_uDrawTick - static_cast<uint32_t>(e.m_iStartTick));
-}
-
-bool CEffects::IsMoving(unsigned int index) const
-{
-    return index >= kFirstEffect && index < kRecords && m_aRecords[index].m_uVisualizer == kVisMoving;
 }
 
 int CEffects::UsedRecords() const

@@ -35,6 +35,8 @@ public:
     static constexpr uint32_t kHeadBytes = kSquareRows * kSquareColumns * 2;  // 8448
     // The kind marker of a top effect left by ambient life.
     static constexpr uint8_t kMarkerAmbient = 2;
+    // The visualiser of a moving effect.
+    static constexpr uint8_t kVisualizerMoving = 8;
 
     CEffects();
     ~CEffects() override;
@@ -68,6 +70,9 @@ public:
 
     const CEffect& Record(int index) const { return m_aRecords[static_cast<size_t>(index)]; }
     uint16_t SquareHead(int row, int column) const { return m_aHeads[static_cast<size_t>(row)][static_cast<size_t>(column)]; }
+    // The columns of a square row whose list is not empty, bit c for column c.
+    uint64_t OccupiedColumns(int row) const { return OccupiedColumns(m_aHeads[static_cast<size_t>(row)]); }
+    static uint64_t OccupiedColumns(const uint16_t (&heads)[kSquareColumns]);
     uint32_t DrawTick() const { return m_uDrawTick; }
     // Records in use (visualiser not 0).
     int UsedRecords() const;
@@ -96,7 +101,13 @@ private:
     void UnlinkFromSquare(unsigned int index);
     void Free(unsigned int index);
     int AgeAtDraw(const CEffect& e) const;
-    bool IsMoving(unsigned int index) const;
+    // One range test: the queries are called for any index, most often
+    // for records that move nothing.
+    [[gnu::always_inline]] bool IsMoving(unsigned int index) const
+    {
+        return index - kFirstEffect < static_cast<unsigned int>(kRecords - kFirstEffect) &&
+               m_aRecords[index].m_uVisualizer == kVisualizerMoving;
+    }
     void ResetRowWalk();
     void BuildRowLists(int squareRow);
     void SweepSquare(int row, int column);

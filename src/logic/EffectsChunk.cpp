@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint8_t kVisAnimal = 7, kVisMoving = 8, kVisTop = 9;
+constexpr uint8_t kVisAnimal = 7, kVisMoving = CEffects::kVisualizerMoving, kVisTop = 9;
 
 [[noreturn]] void Invalid(const char* what)
 {
@@ -149,16 +149,17 @@ int CEffects::WalkLists(Entry* records, const uint16_t (*heads)[kSquareColumns],
                                    [](const CEffect& e) { return static_cast<uint32_t>(e.m_uVisualizer); }, visit);
     uint32_t walked = free;
     for (int32_t row = 0; row < kSquareRows; ++row)
-        for (int32_t column = 0; column < kSquareColumns; ++column)
-            if (const uint32_t first = heads[row][column])
-                // A record lies in the square of its position, free or not;
-                // a position off the map lies in none.
-                walked += WalkList(
-                    records, first, 0,
-                    [row, column](const CEffect& e) {
-                        return static_cast<uint32_t>(((e.m_iMapX >> 4) ^ column) | ((e.m_iMapY >> 4) ^ row));
-                    },
-                    visit);
+        for (uint64_t columns = OccupiedColumns(heads[row]); columns; columns &= columns - 1) {
+            const int32_t column = std::countr_zero(columns);
+            // A record lies in the square of its position, free or not; a
+            // position off the map lies in none.
+            walked += WalkList(
+                records, heads[row][column], 0,
+                [row, column](const CEffect& e) {
+                    return static_cast<uint32_t>(((e.m_iMapX >> 4) ^ column) | ((e.m_iMapY >> 4) ^ row));
+                },
+                visit);
+        }
     if (walked < kRecords - kFirstEffect)
         Invalid("effects: record in no list");
     return static_cast<int>(free);

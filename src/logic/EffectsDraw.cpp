@@ -1,5 +1,7 @@
 // Drawing the pool row by row, and the sweep of expired effects.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "logic/Effects.h"
 #include "logic/LogicTick.h"
@@ -15,6 +17,28 @@ void CEffects::SetEffectsViewport(int a, int b, int c, int d, int e)
     ResetRowWalk();
 }
 
+uint64_t CEffects::OccupiedColumns(const uint16_t (&heads)[kSquareColumns])
+{
+    // Four heads a word and no test of its own per head: the checked builds
+    // trace every comparison, and most squares hold nothing.
+    constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FFull;
+    constexpr uint64_t kLaneBits = 0x0001000100010001ull;
+    // Moves the bits at 0, 16, 32 and 48 to 48 to 51, with no carries.
+    constexpr uint64_t kGather = 0x0001000200040008ull;
+    uint64_t bits = 0;
+#pragma GCC unroll 16
+    for (int c = 0; c < kSquareColumns; c += 4) {
+        const uint64_t w = static_cast<uint64_t>(heads[c]) | static_cast<uint64_t>(heads[c + 1]) << 16 |
+                           static_cast<uint64_t>(heads[c + 2]) << 32 | static_cast<uint64_t>(heads[c + 3]) << 48;
+        // Each lane's low byte becomes the or of its two bytes; adding 255
+        // then sets the lane's bit 8 exactly when that is not 0.
+        const uint64_t low = (w | w >> 8) & kLowBytes;
+        const uint64_t nonZero = ((low + kLowBytes) >> 8) & kLaneBits;
+        bits |= ((nonZero * kGather) >> 48) << c;
+    }
+    return bits;
+}
+
 void CEffects::BuildRowLists(int squareRow)
 {
     std::fill(std::begin(m_aRowCounts), std::end(m_aRowCounts), 0);
@@ -26,8 +50,10 @@ void CEffects::BuildRowLists(int squareRow)
     // checked builds test the object's type at every member access.
     CEffect* records = m_aRecords.data();
     const uint16_t* heads = m_aHeads[squareRow];
-    for (int column = first; column <= last; ++column) {
-        unsigned int index = heads[column];
+    // The occupied columns from first to last, in order.
+    const uint64_t window = (~uint64_t{0} >> (kSquareColumns - 1 - last)) & (~uint64_t{0} << first);
+    for (uint64_t columns = OccupiedColumns(m_aHeads[squareRow]) & window; columns; columns &= columns - 1) {
+        unsigned int index = heads[std::countr_zero(columns)];
         while (index) {
             CEffect& e = records[index];
             const unsigned int next = e.m_uNext;

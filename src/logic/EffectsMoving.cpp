@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint8_t kVisMoving = 8;
+constexpr uint8_t kVisMoving = CEffects::kVisualizerMoving;
 constexpr uint8_t kMarkerMoving = 16;
 
 // Ticks since the start, 0 while it lies ahead.

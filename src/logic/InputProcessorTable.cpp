@@ -1,5 +1,8 @@
 #include "logic/InputProcessor.h"
 
+#include <memory>
+#include <utility>
+
 #include "baselib/Fsm.h"
 
 // The machine's transitions and the handler slots, as data: one row per GUI
@@ -206,9 +209,15 @@ void CInputProcessor::FillHandlersArray()
 
 void CInputProcessor::InitFSM()
 {
-    m_pFsm = std::make_unique<CFsm>(this, kFsmSlots, kIdle);
-    for (const SRow& r : kTable)
-        for (int i = 0; i < 7; ++i)
-            if (r.m_aCells[i].m_iHandler >= 0)
-                m_pFsm->DefineTransition(kStates[i], r.m_aCells[i].m_iNext, r.m_iEvent, r.m_aCells[i].m_iHandler);
+    // The transitions are hashed into their slots once per process; every
+    // new machine (each new or loaded game) copies them.
+    static const std::unique_ptr<const CFsm> s_pTransitions = [] {
+        auto fsm = std::make_unique<CFsm>(nullptr, kFsmSlots, kIdle);
+        for (const SRow& r : kTable)
+            for (int i = 0; i < 7; ++i)
+                if (r.m_aCells[i].m_iHandler >= 0)
+                    fsm->DefineTransition(kStates[i], r.m_aCells[i].m_iNext, r.m_iEvent, r.m_aCells[i].m_iHandler);
+        return std::unique_ptr<const CFsm>(std::move(fsm));
+    }();
+    m_pFsm = std::make_unique<CFsm>(this, *s_pTransitions, kIdle);
 }

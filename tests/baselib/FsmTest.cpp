@@ -227,3 +227,30 @@ TEST(FsmTest, ControlFromAHandlerOnlyQueues)
     fsm.DefineTransition(2, 0, 5, 2);
     EXPECT_EQ(fsm.Control(5, nullptr), 2);
 }
+
+TEST(FsmTest, MachineFromAnothersTransitionsHasItsOwnTableAndStartState)
+{
+    CRecorder h;
+    CFsm source(nullptr, 10, 0);
+    source.DefineTransition(1, 11, 2, 1);
+    source.DefineTransition(11, 1, 2, 3);
+    CFsm fsm(&h, source, 1);
+    h.fsm = &fsm;
+    EXPECT_EQ(fsm.GetSize(), 10);
+    EXPECT_EQ(fsm.GetState(), 1);
+    EXPECT_EQ(fsm.GetQueuedCount(), 0);
+    for (int slot = 0; slot < 10; ++slot) {
+        const CFsm::STransition& a = fsm.GetTransition(slot);
+        const CFsm::STransition& b = source.GetTransition(slot);
+        EXPECT_EQ(std::vector<int>({a.m_iState, a.m_iNextState, a.m_iEvent, a.m_iHandler}),
+                  std::vector<int>({b.m_iState, b.m_iNextState, b.m_iEvent, b.m_iHandler}))
+            << slot;
+    }
+    // It runs as the source would, and what it is given later stays its own.
+    fsm.Control(2, nullptr);
+    fsm.Control(2, nullptr);
+    EXPECT_EQ(h.log, (std::vector<std::string>{"h1", "h3@11"}));
+    EXPECT_EQ(fsm.DefineTransition(5, 0, 7, 1), 7);
+    EXPECT_EQ(source.GetTransition(7).m_iHandler, -1);
+    EXPECT_EQ(source.GetState(), 0);
+}

@@ -1,7 +1,12 @@
 // The effect pool: starting, drawing row by row, expiry at the draw tick,
 // moving effects and their counters, a full pool.
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "LogicSpies.h"
 #include "LogicTestSupport.h"
@@ -285,3 +290,44 @@ TEST_F(EffectPoolTest, InitPutsAUsedPoolBackAsANewOne)
 }
 
 } // namespace
+
+TEST(EffectPoolColumnsTest, EveryNonZeroHeadAndNoOtherIsAnOccupiedColumn)
+{
+    // Heads set only in their low or only in their high byte, in each of a
+    // word's four places, at the row's ends, and neighbours of each other.
+    struct Case {
+        std::vector<std::pair<int, uint16_t>> heads;
+        uint64_t columns;
+    } cases[] = {
+        {{}, 0},
+        {{{0, 1}}, 1},
+        {{{0, 0x100}}, 1},
+        {{{1, 0x8000}}, 2},
+        {{{2, 0x00FF}}, 4},
+        {{{3, 0xFF00}}, 8},
+        {{{63, 0xFFFF}}, uint64_t{1} << 63},
+        {{{62, 0x0001}, {61, 0x0100}}, uint64_t{3} << 61},
+        {{{4, 2}, {5, 0}, {6, 0x4000}, {32, 4095}}, (uint64_t{1} << 4) | (uint64_t{1} << 6) | (uint64_t{1} << 32)},
+    };
+    for (const Case& c : cases) {
+        uint16_t heads[CEffects::kSquareColumns] = {};
+        for (const auto& [column, head] : c.heads)
+            heads[column] = head;
+        EXPECT_EQ(CEffects::OccupiedColumns(heads), c.columns) << c.heads.size();
+    }
+    uint16_t all[CEffects::kSquareColumns];
+    std::fill(std::begin(all), std::end(all), uint16_t{0x0101});
+    EXPECT_EQ(CEffects::OccupiedColumns(all), ~uint64_t{0});
+}
+
+TEST_F(EffectPoolTest, TheOccupiedColumnsOfARowFollowItsEffects)
+{
+    SetTick(0);
+    m_cPool.AddEffect(EFFECT_IMPACT_GROUND, 0, 0, 30, 0, 50, false);
+    m_cPool.AddEffect(EFFECT_IMPACT_GROUND, 0, 63, 17, 0, 50, false);
+    const unsigned int moving = m_cPool.CreateMovingEffect(EFFECT_BIRD, 40, 20);
+    EXPECT_EQ(m_cPool.OccupiedColumns(1), (uint64_t{1} << 0) | (uint64_t{1} << 2) | (uint64_t{1} << 3));
+    m_cPool.DeleteMovingEffect(moving);
+    EXPECT_EQ(m_cPool.OccupiedColumns(1), (uint64_t{1} << 0) | (uint64_t{1} << 3));
+    EXPECT_EQ(m_cPool.OccupiedColumns(0), 0u);
+}
