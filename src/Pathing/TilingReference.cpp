@@ -75,7 +75,13 @@ void CTiling::SetReferencePositions(T_TILING_TYPE type, int x, int y)
     // use, and its sum, are looked up again only where the id changes (id 0
     // is never a tile). Every block, free and owner change runs this over
     // the square's 256 elements.
+    // A tile's sum is found again through its id's low bits; the list is
+    // searched only where two tiles share them.
+    uint16_t hint[64] = {};
     const auto sumOf = [&](unsigned int t) -> SSum* {
+        uint16_t& h = hint[t & 63];
+        if (h != 0 && sums[h - 1].tile == t)
+            return &sums[h - 1];
         if (!CTiles::InUse(t))
             return nullptr;
         int at = 0;
@@ -83,6 +89,7 @@ void CTiling::SetReferencePositions(T_TILING_TYPE type, int x, int y)
             ++at;
         if (at == tiles)
             sums[tiles++] = {t, 0, 0, 0};
+        h = static_cast<uint16_t>(at + 1);
         return &sums[at];
     };
     unsigned int last = 0;
