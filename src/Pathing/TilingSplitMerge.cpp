@@ -31,19 +31,27 @@ int FillTile(T_TILING_TYPE type, int32_t position, Neighbor neighbor)
     s_cFill.Clear();
     s_cSquareVisited.Mark(first);
     s_cFill.Push(first);
+    // The world index steps of the window's six neighbours: inside the
+    // window a neighbour's index is the element's plus its step.
+    const int w = CTilingWorld::m_uWorldWidthHeight;
+    const int step[6] = {1, w + 1, w, -1, -w - 1, -w};
     while (!s_cFill.Empty()) {
         const int v = s_cFill.Pop();
         ++count;
+        const int col = v & (CSquareVisited::kRow - 1), row = v / CSquareVisited::kRow;
+        const int index = s_cSquareVisited.WorldIndex(v);
+        // Away from the window's border every neighbour lies inside it.
+        const bool inner = col >= 1 && col <= 16 && row >= 1 && row <= 16;
         for (int d = 0; d < 6; ++d) {
             const int n = v + CSquareVisited::kNeighbor[d];
-            if (!CSquareVisited::Inside(n))
+            // Only elements of the tile are marked: a marked one is passed
+            // without reading its id.
+            if ((!inner && !CSquareVisited::Inside(n)) || s_cSquareVisited.Visited(n))
                 continue;
-            const unsigned int id = layer[s_cSquareVisited.WorldIndex(n)];
+            const unsigned int id = layer[index + step[d]];
             if (id == tile) {
-                if (!s_cSquareVisited.Visited(n)) {
-                    s_cSquareVisited.Mark(n);
-                    s_cFill.Push(n);
-                }
+                s_cSquareVisited.Mark(n);
+                s_cFill.Push(n);
             } else if (neighbor(id)) {
                 return count;
             }

@@ -58,15 +58,14 @@ public:
             Fail(what, at);
         return v;
     }
-    void Fail(const char* what, size_t at) const
+    [[noreturn]] void Fail(const char* what, size_t at) const
     {
         CTrace::Print("Tiling: saved tables refused at byte %zu: %s\n", at, what);
         throw CJ6InvalidMapException(what, ChunkType::kWorldTiling, static_cast<long long>(at));
     }
-    void Fail(const char* what) const { Fail(what, m_uPos); }
+    [[noreturn]] void Fail(const char* what) const { Fail(what, m_uPos); }
     // The next n bytes, taken, when that many are left; else null and
-    // nothing taken (the caller reads them one by one to fail where the
-    // bytes end).
+    // nothing taken (the caller fails where a one-by-one read would).
     const uint8_t* TakeIfLeft(size_t n)
     {
         if (m_uSize - m_uPos < n)
@@ -77,6 +76,24 @@ public:
     }
     size_t Pos() const { return m_uPos; }
     bool AtEnd() const { return m_uPos == m_uSize; }
+    // Refuses where a field-by-field read of records of these field sizes
+    // stops, the bytes left being too few for all n: at the first field
+    // they end in (records read before it would only be thrown away).
+    template <size_t N>
+    [[noreturn]] void FailInRecords(const size_t (&fields)[N]) const
+    {
+        size_t record = 0;
+        for (size_t f : fields)
+            record += f;
+        const size_t left = m_uSize - m_uPos;
+        size_t at = m_uPos + left / record * record;
+        for (size_t f : fields) {
+            if (at + f > m_uSize)
+                break;
+            at += f;
+        }
+        Fail("the chunk ends early", at);
+    }
 
 private:
     const uint8_t* Take(size_t n)
@@ -352,12 +369,16 @@ void Read(const uint8_t* body, size_t size, const uint8_t* layer0, const uint8_t
                 ReadTile(in, s);
         }
     } else {
-        for (STile& s : t->tiles)
-            ReadTile(r, s);
+        r.FailInRecords({4, 2, 2, 4, 2, 2, 4});
     }
-    for (SSquareFirstLast& s : t->squares) {
-        s.first = r.Get16();
-        s.last = r.Get16();
+    if (const uint8_t* b = r.TakeIfLeft(4 * static_cast<size_t>(kSquares))) {
+        CUnchecked in{b};
+        for (SSquareFirstLast& s : t->squares) {
+            s.first = in.Get16();
+            s.last = in.Get16();
+        }
+    } else {
+        r.FailInRecords({2, 2});
     }
     const int links = r.Int(CLinks::kFirstUsable, CLinks::kEnd, "link count");
     if (links != t->maxUsedLinks || (links & 1) || (t->minFreeLinks & 1))
@@ -365,8 +386,7 @@ void Read(const uint8_t* body, size_t size, const uint8_t* layer0, const uint8_t
     if (const uint8_t* b = r.TakeIfLeft(2 * static_cast<size_t>(links)))
         ByteOrder::GetLE16s(t->links, b, static_cast<size_t>(links));
     else
-        for (int i = 0; i < links; ++i)
-            t->links[i] = r.Get16();
+        r.FailInRecords({2});
     CLinks::MarkFree(t->links + links, CLinks::kEnd - links);
     t->links[CLinks::kEnd] = CLinks::kEndHeader;
     t->links[CLinks::kEnd + 1] = 0;
@@ -405,8 +425,10 @@ void Read(const uint8_t* body, size_t size, const uint8_t* layer0, const uint8_t
             if ((a = r.Get16()) >= TileId::kCount)
                 r.Fail("an eco-sector's tile");
     }
-    for (uint8_t& n : t->waterDiv2)
-        n = r.Get8();
+    if (const uint8_t* b = r.TakeIfLeft(sizeof t->waterDiv2))
+        std::memcpy(t->waterDiv2, b, sizeof t->waterDiv2);
+    else
+        r.FailInRecords({1});
     if (!r.AtEnd())
         r.Fail("bytes after the tables");
     CheckTiles(*t, r, side);

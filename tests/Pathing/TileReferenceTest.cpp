@@ -62,4 +62,34 @@ TEST_F(TileReferenceTest, BlockedFreedAndTakenElementsLeaveEveryTileTheReference
     }
 }
 
+// Rows of a square split into runs of every length and at every place in
+// the row: owners laid out by pattern over one whole square.
+TEST_F(TileReferenceTest, SquaresOfMixedRowsGiveEveryTileTheReferenceElementABuildGivesIt)
+{
+    struct SPattern {
+        const char* name;
+        int (*owner)(int i, int j);
+    };
+    const SPattern patterns[] = {
+        {"single columns", [](int i, int) { return i % 2 + 1; }},
+        {"columns of three", [](int i, int) { return i / 3 % 3; }},
+        {"word-wide columns", [](int i, int) { return i / 4 % 2 + 1; }},
+        {"across a word's edge", [](int i, int) { return i == 3 || i == 4 ? 2 : 1; }},
+        {"first column", [](int i, int) { return i == 0 ? 2 : 0; }},
+        {"last column", [](int i, int) { return i == 15 ? 1 : 2; }},
+        {"checker", [](int i, int j) { return (i + j) % 2 + 1; }},
+        {"diagonal", [](int i, int j) { return i == j ? 1 : 2; }},
+        {"steps", [](int i, int j) { return i < j ? 1 : i == j ? 0 : 2; }},
+        {"scattered", [](int i, int j) { return (i * 7 + j * 3) % 5 % 3; }},
+    };
+    for (const SPattern& p : patterns) {
+        Build(Plain(64));
+        for (int j = 0; j < 16; ++j)
+            for (int i = 0; i < 16; ++i)
+                s_cTiling.ChangeOwner(16 + i, 16 + j, p.owner(i, j));
+        EXPECT_EQ(DifferFromABuild(), 0) << p.name;
+        s_cTiling.Done();
+    }
+}
+
 } // namespace

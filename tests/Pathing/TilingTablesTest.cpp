@@ -205,4 +205,44 @@ TEST_F(TilingTablesTest, DamagedTablesAreRefusedAndTheRebuildStands)
     }
 }
 
+// Tables cut short are refused at the first field the bytes end in, as a
+// field-by-field read stops: within a tile record, a square's list, the
+// links and the water counts.
+TEST_F(TilingTablesTest, CutTablesAreRefusedWhereTheirBytesEnd)
+{
+    History(0);
+    const std::vector<uint8_t> good = TilingTables::Write();
+    constexpr size_t kTiles = 40, kTile = 20, kSquares = kTiles + kTile * 32768, kLinks = kSquares + 4 * 66 * 64;
+    const size_t links = ByteOrder::GetLE32(&good[kLinks]);
+    ASSERT_GT(links, 8u);
+    const size_t water = good.size() - 66 * 64;
+    struct SCut {
+        const char* name;
+        size_t size, refusedAt;
+    } const cuts[] = {
+        {"header", 10, 8},
+        {"inside a tile's sector", kTiles + kTile * 5 + 5, kTiles + kTile * 5 + 4},
+        {"after a tile's eco-sector", kTiles + kTile * 5 + 8, kTiles + kTile * 5 + 8},
+        {"between tiles", kTiles + kTile * 100, kTiles + kTile * 100},
+        {"the last tile's links", kSquares - 1, kSquares - 4},
+        {"before the squares", kSquares, kSquares},
+        {"a square's last tile", kSquares + 4 * 10 + 3, kSquares + 4 * 10 + 2},
+        {"the last square", kLinks - 1, kLinks - 2},
+        {"inside the links", kLinks + 4 + 2 * 7 + 1, kLinks + 4 + 2 * 7},
+        {"the last link", kLinks + 4 + 2 * links - 1, kLinks + 4 + 2 * links - 2},
+        {"inside the water counts", water + 10, water + 10},
+        {"the last water count", good.size() - 1, good.size() - 1},
+    };
+    const std::vector<uint8_t> layer(2 * kSide * kSide, 0);
+    for (const SCut& c : cuts) {
+        try {
+            TilingTables::Read(good.data(), c.size, layer.data(), layer.data());
+            ADD_FAILURE() << c.name << " taken";
+        } catch (const CJ6InvalidMapException& e) {
+            EXPECT_STREQ(e.What(), "the chunk ends early") << c.name;
+            EXPECT_EQ(e.Offset(), static_cast<long long>(c.refusedAt)) << c.name;
+        }
+    }
+}
+
 } // namespace
