@@ -425,6 +425,9 @@ CLua::CLua()
         m_cSetUp.Close();
         return;
     }
+    // The set-up makes tables and names that all live as long as the state:
+    // collecting while they grow would only walk them again and again.
+    lua_gc(m_pState, LUA_GCSTOP, 0);
     if (lua_cpcall(m_pState, &CreateBody, &m_iErrorHandlerRef) != 0) {
         CTrace::Print("CLua: the libraries could not be opened");
         lua_settop(m_pState, 0);
@@ -536,8 +539,10 @@ void CLua::Spend(lua_State* L, int64_t instructions)
 
 void CLua::EnterBudget(int64_t spent)
 {
-    if (!m_bSettingUp && m_cSetUp.IsOpen())
+    if (!m_bSettingUp && m_cSetUp.IsOpen()) {
         m_cSetUp.Close();
+        lua_gc(m_pState, LUA_GCRESTART, 0);
+    }
     lua_state = m_pState;
     if (m_iEntryDepth++ == 0) {
         m_iInstructions = spent;
