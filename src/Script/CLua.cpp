@@ -9,6 +9,7 @@
 
 #include "Script/IScriptFile.h"
 #include "Script/LuaSandbox.h"
+#include "Script/PreludeChunk.h"
 #include "Utils/AsanPoison.h"
 #include "Utils/GameAlloc.h"
 #include "baselib/ConfigStaticVarInt.h"
@@ -131,7 +132,7 @@ void NoteFailure(lua_State* L, CLua* self, int status)
 
 struct SRun {
     CLua* self;
-    const char* buffer;
+    const char* buffer;  // null: the compatibility prelude
     size_t size;
     const char* name;
     int status;
@@ -142,7 +143,7 @@ int RunBody(lua_State* L)
     SRun* a = Args<SRun>(L);
     lua_pushcfunction(L, &ErrorHandler);
     const int handler = lua_gettop(L);
-    int status = LoadScriptText(L, a->buffer, a->size, a->name);
+    int status = a->buffer ? LoadScriptText(L, a->buffer, a->size, a->name) : PreludeChunk::Load(L);
     if (status == 0) {
         status = lua_pcall(L, 0, 0, handler);
         NoteFailure(L, a->self, status);
@@ -432,7 +433,11 @@ CLua::CLua()
         CTrace::Print("CLua: the libraries could not be opened");
         lua_settop(m_pState, 0);
     }
-    ExecuteString(CompatibilityPrelude());
+    {
+        SLuaEntry entry(*this);
+        SRun run{this, nullptr, 0, nullptr, -1};
+        Protected(&RunBody, &run);
+    }
     m_bSettingUp = false;
 }
 
