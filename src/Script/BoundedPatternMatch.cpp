@@ -22,6 +22,10 @@ constexpr ptrdiff_t kCapPosition = -2;
 constexpr int64_t kChargePeriod = 4096;
 // Bytes compared or scanned by one step.
 constexpr size_t kBytesPerStep = 64;
+// Bytes of a set ("[...]") read one by one for one step: a long set costs
+// its length at every character it is tried on, and at every look for its
+// end; a set shorter than this costs nothing more than its item.
+constexpr ptrdiff_t kSetBytesPerStep = 8;
 
 struct SMatchState {
     const char* srcInit;
@@ -85,8 +89,15 @@ int CaptureToClose(SMatchState* ms)
     return luaL_error(ms->L, "invalid pattern capture");
 }
 
+// The cost of reading a set from p (its '[') to ep (past its ']').
+int64_t SetCost(const char* p, const char* ep)
+{
+    return (ep - p) / kSetBytesPerStep;
+}
+
 const char* ClassEnd(SMatchState* ms, const char* p)
 {
+    const char* const start = p;
     switch (*p++) {
     case kEscape:
         if (*p == '\0')
@@ -101,6 +112,7 @@ const char* ClassEnd(SMatchState* ms, const char* p)
             if (*(p++) == kEscape && *p != '\0')
                 ++p;
         } while (*p != ']');
+        Charge(ms, SetCost(start, p + 1));
         return p + 1;
     default:
         return p;
@@ -150,12 +162,14 @@ bool MatchBracketClass(int c, const char* p, const char* ec)
     return !sig;
 }
 
-bool SingleMatch(int c, const char* p, const char* ep)
+bool SingleMatch(SMatchState* ms, int c, const char* p, const char* ep)
 {
     switch (*p) {
     case '.': return true;
     case kEscape: return MatchClass(c, Byte(*(p + 1)));
-    case '[': return MatchBracketClass(c, p, ep - 1);
+    case '[':
+        Charge(ms, SetCost(p, ep));
+        return MatchBracketClass(c, p, ep - 1);
     default: return Byte(*p) == c;
     }
 }
@@ -186,7 +200,7 @@ const char* MatchBalance(SMatchState* ms, const char* s, const char* p)
 const char* MaxExpand(SMatchState* ms, const char* s, const char* p, const char* ep)
 {
     ptrdiff_t i = 0;
-    while (s + i < ms->srcEnd && SingleMatch(Byte(s[i]), p, ep)) {
+    while (s + i < ms->srcEnd && SingleMatch(ms, Byte(s[i]), p, ep)) {
         ++i;
         Charge(ms, 1);
     }
@@ -201,7 +215,7 @@ const char* MinExpand(SMatchState* ms, const char* s, const char* p, const char*
     for (;;) {
         if (const char* res = Match(ms, s, ep + 1))
             return res;
-        if (s < ms->srcEnd && SingleMatch(Byte(*s), p, ep))
+        if (s < ms->srcEnd && SingleMatch(ms, Byte(*s), p, ep))
             ++s;
         else
             return nullptr;
@@ -268,6 +282,7 @@ init:
             const char* ep = ClassEnd(ms, p);
             // The text's terminating zero stands for the end.
             const char previous = s == ms->srcInit ? '\0' : *(s - 1);
+            Charge(ms, 2 * SetCost(p, ep));
             if (MatchBracketClass(Byte(previous), p, ep - 1) || !MatchBracketClass(Byte(*s), p, ep - 1))
                 return nullptr;
             p = ep;
@@ -294,7 +309,7 @@ init:
     }
 item:
     const char* ep = ClassEnd(ms, p);
-    const bool m = s < ms->srcEnd && SingleMatch(Byte(*s), p, ep);
+    const bool m = s < ms->srcEnd && SingleMatch(ms, Byte(*s), p, ep);
     switch (*ep) {
     case '?':
         if (m)

@@ -9,6 +9,7 @@
 
 #include "Script/IScriptFile.h"
 #include "Script/LuaSandbox.h"
+#include "Script/PreludeChunk.h"
 #include "Utils/AsanPoison.h"
 #include "Utils/GameAlloc.h"
 #include "baselib/ConfigStaticVarInt.h"
@@ -131,7 +132,7 @@ void NoteFailure(lua_State* L, CLua* self, int status)
 
 struct SRun {
     CLua* self;
-    const char* buffer;
+    const char* buffer;  // null: the compatibility prelude
     size_t size;
     const char* name;
     int status;
@@ -142,7 +143,7 @@ int RunBody(lua_State* L)
     SRun* a = Args<SRun>(L);
     lua_pushcfunction(L, &ErrorHandler);
     const int handler = lua_gettop(L);
-    int status = LoadScriptText(L, a->buffer, a->size, a->name);
+    int status = a->buffer ? LoadScriptText(L, a->buffer, a->size, a->name) : PreludeChunk::Load(L);
     if (status == 0) {
         status = lua_pcall(L, 0, 0, handler);
         NoteFailure(L, a->self, status);
@@ -384,10 +385,23 @@ int32_t Saturate(double d)
 
 // Keeps the budget of the outermost entry for the nested ones.
 struct SLuaEntry {
-    explicit SLuaEntry(CLua& lua) : m_rLua(lua) { lua.EnterBudget(); }
+    explicit SLuaEntry(CLua& lua, int64_t spent = 0) : m_rLua(lua) { lua.EnterBudget(spent); }
     ~SLuaEntry() { m_rLua.LeaveBudget(); }
     CLua& m_rLua;
 };
+
+namespace {
+
+// What one call of a list may still spend: its own budget, or less when the
+// calls before it used up most of the list's.
+struct SListBudget {
+    int64_t left = CLua::kListInstructionLimit;
+    // The instructions the next call starts with as already spent.
+    int64_t Spent() const { return left >= CLua::kInstructionLimit ? 0 : CLua::kInstructionLimit - (left > 0 ? left : 0); }
+    void Charge(int64_t start, int64_t end) { left -= end - start; }
+};
+
+} // namespace
 
 void lua_console_print(const char* text)
 {
@@ -412,11 +426,18 @@ CLua::CLua()
         m_cSetUp.Close();
         return;
     }
+    // The set-up makes tables and names that all live as long as the state:
+    // collecting while they grow would only walk them again and again.
+    lua_gc(m_pState, LUA_GCSTOP, 0);
     if (lua_cpcall(m_pState, &CreateBody, &m_iErrorHandlerRef) != 0) {
         CTrace::Print("CLua: the libraries could not be opened");
         lua_settop(m_pState, 0);
     }
-    ExecuteString(CompatibilityPrelude());
+    {
+        SLuaEntry entry(*this);
+        SRun run{this, nullptr, 0, nullptr, -1};
+        Protected(&RunBody, &run);
+    }
     m_bSettingUp = false;
 }
 
@@ -526,13 +547,15 @@ void CLua::Spend(lua_State* L, int64_t instructions)
     luaL_error(L, "script ran too long");
 }
 
-void CLua::EnterBudget()
+void CLua::EnterBudget(int64_t spent)
 {
-    if (!m_bSettingUp && m_cSetUp.IsOpen())
+    if (!m_bSettingUp && m_cSetUp.IsOpen()) {
         m_cSetUp.Close();
+        lua_gc(m_pState, LUA_GCRESTART, 0);
+    }
     lua_state = m_pState;
     if (m_iEntryDepth++ == 0) {
-        m_iInstructions = 0;
+        m_iInstructions = spent;
         m_bRanTooLong = false;
         m_acLastError[0] = 0;
         lua_sethook(m_pState, &CLua::CountHook, LUA_MASKCOUNT, kHookPeriod);
@@ -850,11 +873,14 @@ int CLua::CallRefs(const int* refs, int count, int argc, const double* argv)
     const int top = lua_gettop(L);
     const bool direct = m_iErrorHandlerRef >= 0 && argc >= 0 && argc <= kCallSlots - 2 && top + kCallSlots <= LUA_MINSTACK;
     int failed = 0;
+    SListBudget budget;
     if (!direct) {
         for (int i = 0; i < count; ++i) {
-            SLuaEntry entry(*this);
+            SLuaEntry entry(*this, budget.Spent());
+            const int64_t start = m_iInstructions;
             SCall call{refs[i], nullptr, argc, argv, -1};
             failed += !(refs[i] != LUA_NOREF && refs[i] != LUA_REFNIL && Protected(&CallBody, &call) && call.status == 0);
+            budget.Charge(start, m_iInstructions);
         }
         return failed;
     }
@@ -865,7 +891,8 @@ int CLua::CallRefs(const int* refs, int count, int argc, const double* argv)
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_iErrorHandlerRef);
     const int handler = top + 1;
     for (int i = 0; i < count; ++i) {
-        SLuaEntry entry(*this);
+        SLuaEntry entry(*this, budget.Spent());
+        const int64_t start = m_iInstructions;
         lua_rawgeti(L, LUA_REGISTRYINDEX, refs[i]);
         int status = -1;
         if (refs[i] != LUA_NOREF && refs[i] != LUA_REFNIL && lua_isfunction(L, -1)) {
@@ -876,6 +903,7 @@ int CLua::CallRefs(const int* refs, int count, int argc, const double* argv)
         }
         lua_settop(L, handler);
         failed += status != 0;
+        budget.Charge(start, m_iInstructions);
     }
     lua_settop(L, top);
     return failed;

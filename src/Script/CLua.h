@@ -43,6 +43,10 @@ public:
     // run or call from the program (nested entries share it).
     static constexpr int kHookPeriod = 1000;
     static constexpr int64_t kInstructionLimit = 10000000;
+    // The calls of one list (one script event) together: a call that runs
+    // out of its budget leaves the others one whole budget, yet a list of
+    // endless calls cannot hold the game for a budget per call.
+    static constexpr int64_t kListInstructionLimit = 2 * kInstructionLimit;
 
     CLua();
     ~CLua();
@@ -98,7 +102,8 @@ public:
     // or when the reference is no function.
     bool CallRef(int ref, int argc, const double* argv);
     // CallRef for each reference in order (the script events' path), each
-    // call with a budget of its own; the number of calls that failed.
+    // call with a budget of its own within the list's; the number of calls
+    // that failed.
     int CallRefs(const int* refs, int count, int argc, const double* argv);
     // Calls a global function with number arguments; false when missing.
     bool CallGlobal(const char* name, int argc, const double* argv);
@@ -143,7 +148,8 @@ private:
     bool Run(const char* buffer, size_t size, const char* chunkName);
     // Runs body(L, user) protected; false when it raised.
     bool Protected(int (*body)(lua_State*), void* user);
-    void EnterBudget();
+    // spent: instructions counted as spent already by an outermost entry.
+    void EnterBudget(int64_t spent);
     void LeaveBudget();
     void Spend(lua_State* L, int64_t instructions);
     // Near the cap, a full collection: the library collects nothing when an

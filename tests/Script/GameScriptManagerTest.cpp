@@ -144,6 +144,32 @@ function register_functions() reg_func(bad) reg_func(loop) reg_func(good)
     EXPECT_TRUE(trace.Contains("too long"));
 }
 
+// One runaway call leaves the others of its event a whole budget; many
+// endless ones together spend two budgets, not one each.
+TEST(GameScriptManager, TheCallsOfOneEventShareTwoBudgets)
+{
+    struct Case {
+        int endless;
+        double lateRuns;
+    } const cases[] = {{1, 2}, {2, 0}, {8, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.endless);
+        TraceCapture trace;
+        CGameScriptManager m;
+        const std::string text = "endless = " + std::to_string(c.endless) + R"(
+function late() for i = 1, 5000 do end lates = (lates or 0) + 1 end
+function register_functions()
+  for i = 1, endless do local f = function() while 1 do end end reg_func(f) request_event(f, 4) end
+  reg_func(late) request_event(late, 4)
+end)";
+        NewAndStart(m, text.c_str());
+        m.Update(1);
+        m.Update(2);
+        EXPECT_EQ(Global(m, "lates"), c.lateRuns);
+        EXPECT_TRUE(trace.Contains("too long"));
+    }
+}
+
 TEST(GameScriptManager, SavedNumbersComeBackExactAndOthersAreNotWritten)
 {
     std::vector<uint8_t> bytes;

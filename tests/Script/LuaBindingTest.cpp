@@ -7,6 +7,7 @@
 
 #include "Script/CLua.h"
 #include "Script/CStdScriptFile.h"
+#include "Script/LuaSandbox.h"
 #include "Script/ScriptPath.h"
 #include "ScriptTestSupport.h"
 #include "Utils/GameAlloc.h"
@@ -277,6 +278,26 @@ TEST(LuaBinding, CompatibilityGlobalsBehaveAsBefore)
     EXPECT_EQ(GlobalNumber(lua, "c"), 1);
     EXPECT_EQ(GlobalNumber(lua, "count"), 2);
     EXPECT_TRUE(lua.IsGlobalNil("random"));
+}
+
+// A state gets the prelude as compiled bytes: its functions fail with the
+// same messages (source, line, local names) as after a load of its text.
+TEST(LuaBinding, ThePreludeFailsAsItsTextWould)
+{
+    const char* const calls[] = {"sin('x')", "atan2(1, {})", "deg(nil)", "setglobal(nil, 1)", "rad('r')"};
+    CLua lua;
+    std::vector<std::string> compiled;
+    for (const char* call : calls) {
+        EXPECT_FALSE(lua.ExecuteString(call));
+        compiled.push_back(lua.LastError());
+    }
+    ASSERT_TRUE(lua.ExecuteString(CompatibilityPrelude()));
+    for (size_t i = 0; i < compiled.size(); ++i) {
+        SCOPED_TRACE(calls[i]);
+        EXPECT_FALSE(lua.ExecuteString(calls[i]));
+        EXPECT_EQ(compiled[i], lua.LastError());
+        EXPECT_NE(compiled[i].find("]:"), std::string::npos) << "a line number";
+    }
 }
 
 TEST(ScriptFile, ReadsWholeFilesAndNothingOfMissingOnes)

@@ -103,9 +103,14 @@ TEST(PatternMatch, BacktrackingEndsWithinTheBudget)
         "string.find(s, '%f[a]a*a*a*a*b')",
         "string.find(string.rep(s, 250), string.rep(s, 125) .. 'b', 1, true)",
         "pcall(string.find, s, '.-.-.-.-.-b') done = 1",
+        // A long set is read at every try: its length is work too.
+        "string.find(s, set)",
+        "string.gsub(s, set, '')",
+        "for x in string.gmatch(s, set) do end",
+        "string.find(s, '%f' .. set)",
     };
     CLua lua;
-    ASSERT_TRUE(lua.ExecuteString("s = string.rep('a', 4000)"));
+    ASSERT_TRUE(lua.ExecuteString("s = string.rep('a', 4000) set = '[' .. string.rep('b', 16000) .. ']'"));
     for (const char* text : slow) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(lua.ExecuteString(text));
