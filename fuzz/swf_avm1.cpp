@@ -73,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int bytes_before = GetSWFMemoryUsage();
     {
         CSwfTestHost host;
+        host.m_bKeepLog = false;  // nothing reads it
         host.AddFile("stage.swf", stage(data, size));
         {
             swfrt::smart_ptr<swfrt::player> owner(new (swf::MEMHINT_DEFAULT) swfrt::player());

@@ -62,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         handler.m_bKeepPixels = false;
         swfrt::set_render_handler(&handler);
         CSwfTestHost host;
+        host.m_bKeepLog = false;  // nothing reads it
         host.AddFile("movie.swf", file);
         host.AddFile("lib.swf", file);
         {

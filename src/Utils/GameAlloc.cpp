@@ -111,6 +111,13 @@ void* SystemMalloc(size_t n)
     return InjectedFailure() ? nullptr : std::malloc(n);
 }
 
+// Zeroed by the system heap: a large block's fresh pages cost nothing until
+// they are written.
+void* SystemCalloc(size_t n)
+{
+    return InjectedFailure() ? nullptr : std::calloc(1, n);
+}
+
 void* SystemRealloc(void* p, size_t n)
 {
     return InjectedFailure() ? nullptr : std::realloc(p, n);
@@ -216,19 +223,21 @@ namespace {
 
 // Everything but the common case: refused and reported sizes, nested
 // requests, the lazy set-up and the failure hook.
-[[gnu::noinline]] void* CustomAllocSlow(unsigned int size, const char* file, int line, int32_t* counter)
+[[gnu::noinline]] void* CustomAllocSlow(unsigned int size, const char* file, int line, int32_t* counter,
+                                        bool zeroed = false)
 {
     if (SizeRefused(size, "CustomAlloc", file, line))
         return nullptr;
     unsigned int n = NormaliseSize(size);
+    void* (*system)(size_t) = zeroed ? SystemCalloc : SystemMalloc;
     if (g_iIsInCustomAlloc != 0)
-        return SystemMalloc(n);
+        return system(n);
     g_iIsInCustomAlloc = 1;
     LazySetup();
     if (n > 50000)
         std::printf("CustomAlloc(): size = %d;  file %s, line %d\n", static_cast<int>(n), Text(file), line);
     unsigned int room = RoomFor(n);
-    void* block = RecordNewBlock(SystemMalloc(sizeof(SBlockHeader) + room), n, room, file, line, counter);
+    void* block = RecordNewBlock(system(sizeof(SBlockHeader) + room), n, room, file, line, counter);
     g_iIsInCustomAlloc = 0;
     return block;
 }
@@ -254,6 +263,18 @@ void* CustomAlloc(unsigned int size, const char* file, int line, int32_t* counte
         raw = std::malloc(sizeof(SBlockHeader) + room);
     void* block = RecordNewBlock(raw, n, room, file, line, counter);
     g_iIsInCustomAlloc = 0;
+    return block;
+}
+
+// Small blocks, which may come from the free-block cache, are cleared here;
+// the rest come zeroed from the system heap.
+void* CustomAllocZeroed(unsigned int size, const char* file, int line, int32_t* counter)
+{
+    if (size > 49997 || g_iIsInCustomAlloc != 0 || !g_memoryInitialized || s_iFailCountdown >= 0)
+        return CustomAllocSlow(size, file, line, counter, true);
+    void* block = CustomAlloc(size, file, line, counter);
+    if (block)
+        std::memset(block, 0, size);
     return block;
 }
 
@@ -352,6 +373,11 @@ void* SwfAlloc(unsigned int size, swf::MemHint)
 void* SwfAlloc(unsigned int size, swf::MemHint, const char* file, int line)
 {
     return CustomAlloc(size, file, line, &g_memorySWFAllocSize);
+}
+
+void* SwfAllocZeroed(unsigned int size, swf::MemHint)
+{
+    return CustomAllocZeroed(size, "SwfRt", 0, &g_memorySWFAllocSize);
 }
 
 void SwfFree(void* block)

@@ -30,9 +30,12 @@ void GameFree(void* block);
 
 void* SwfAlloc(unsigned int size, swf::MemHint hint);
 void* SwfAlloc(unsigned int size, swf::MemHint hint, const char* file, int line);
+void* SwfAllocZeroed(unsigned int size, swf::MemHint hint);
 void SwfFree(void* block);
 
 void* CustomAlloc(unsigned int size, const char* file, int line, int32_t* counter);
+// CustomAlloc whose block reads as zeros.
+void* CustomAllocZeroed(unsigned int size, const char* file, int line, int32_t* counter);
 void* CustomRealloc(void* block, unsigned int size, const char* file, int line, int32_t* counter);
 void CustomFree(void* block);
 

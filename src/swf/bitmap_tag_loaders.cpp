@@ -35,15 +35,13 @@ int bytes_left(stream* in)
     return left > 0 ? left : 0;
 }
 
-// Inflates the rest of the tag into a buffer of exactly size bytes; a short
-// or broken stream leaves zeros after what it gave. Only that tail is
-// cleared: a large image is written once, not twice.
-void inflate_rest(stream* in, uint8_t* buffer, int64_t size)
+// Inflates the rest of the tag into a zeroed buffer of exactly size bytes;
+// the bytes it gave. A short or broken stream leaves the zeros after them
+// untouched: a large image is written once, and only where data came.
+int64_t inflate_rest(stream* in, uint8_t* buffer, int64_t size)
 {
     const int produced = inflate_wrapper(in->get_underlying_stream(), buffer, static_cast<int>(size), bytes_left(in));
-    const int64_t filled = produced > 0 ? produced : 0;
-    if (filled < size)
-        std::memset(buffer + filled, 0, static_cast<size_t>(size - filled));
+    return produced > 0 ? produced : 0;
 }
 
 void read_jpeg(stream* in, int tag_code, movie_definition_sub* def)
@@ -121,9 +119,10 @@ bitmap_info* read_lossless(stream* in, int tag_code, int format, int width, int 
     image_base* image = alpha ? static_cast<image_base*>(create_rgba(width, height))
                               : static_cast<image_base*>(create_rgb(width, height));
     if (format == 5 && alpha) {
-        // Straight into the image, then converted in place.
-        inflate_rest(in, image->m_data, size);
-        for (int y = 0; y < height; ++y) {
+        // Straight into the image, then converted in place; the pixels
+        // past the inflated ones have alpha 0 and are (0, 0, 0, 0) already.
+        const int64_t pixels = (inflate_rest(in, image->m_data, size) + 3) / 4;
+        for (int y = 0; y < height && static_cast<int64_t>(y) * width < pixels; ++y) {
             uint8_t* row = scanline(image, y);
             for (int x = 0; x < width; ++x) {
                 uint8_t* p = row + x * 4;
@@ -142,7 +141,7 @@ bitmap_info* read_lossless(stream* in, int tag_code, int format, int width, int 
             }
         }
     } else if (format >= 3 && format <= 5) {
-        uint8_t* data = new (swf::MEMHINT_DEFAULT) uint8_t[size > 0 ? static_cast<size_t>(size) : 1];
+        uint8_t* data = static_cast<uint8_t*>(swf_alloc_zeroed(size > 0 ? static_cast<size_t>(size) : 1));
         inflate_rest(in, data, size);
         const uint8_t* pixels = data + table_bytes;
         for (int y = 0; y < height; ++y) {
@@ -159,10 +158,9 @@ bitmap_info* read_lossless(stream* in, int tag_code, int format, int width, int 
                 std::memcpy(dst + x * channels, px, static_cast<size_t>(channels));
             }
         }
-        delete[] data;
-    } else {
-        std::memset(image->m_data, 0, static_cast<size_t>(image->m_pitch) * (height > 0 ? height : 0));
+        swf_free(data);
     }
+    // Any other format leaves the image as it was made: zeros.
     bitmap_info* bitmap = alpha ? render::create_bitmap_info_rgba(static_cast<image_rgba*>(image))
                                 : render::create_bitmap_info_rgb(static_cast<image_rgb*>(image));
     delete image;

@@ -10,12 +10,13 @@ image_base::image_base(id_image type, int width, int height, int pitch)
 {
     // Negative sizes would wrap the buffer size; they hold no pixels.
     const int64_t bytes = (pitch > 0 && height > 0) ? static_cast<int64_t>(pitch) * height : 0;
-    m_data = new (swf::MEMHINT_DEFAULT) uint8_t[bytes > 0 ? static_cast<size_t>(bytes) : 1];
+    // Zeroed: a loader leaves unwritten what its data does not cover.
+    m_data = static_cast<uint8_t*>(swf_alloc_zeroed(bytes > 0 ? static_cast<size_t>(bytes) : 1));
 }
 
 image_base::~image_base()
 {
-    delete[] m_data;
+    swf_free(m_data);
     m_data = nullptr;
 }
 

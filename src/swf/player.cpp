@@ -355,7 +355,6 @@ public:
     garbage_graph(const player* owner, int unmarked) : m_owner(owner)
     {
         m_nodes.reserve(unmarked);
-        m_ids.set_raw_capacity(unmarked + unmarked / 2 + 1);
         m_edges.reserve(unmarked * 2);
         m_stack.reserve(unmarked);
         m_calls.reserve(unmarked);
@@ -364,7 +363,7 @@ public:
     // Finds the components of everything the unmarked start reaches.
     void add_start(as_object* start)
     {
-        if (m_ids.find_index(start) >= 0)
+        if (find(start) >= 0)
             return;
         const int root = node_of(start);
         if (root < 0)
@@ -388,8 +387,8 @@ public:
     bool reach(as_object* object) override
     {
         if (m_cutting) {
-            int to = -1;
-            return object && m_ids.get(object, &to) && m_nodes[to].component == m_nodes[m_from].component;
+            const int to = object ? find(object) : -1;
+            return to >= 0 && m_nodes[to].component == m_nodes[m_from].component;
         }
         const int to = node_of(object);
         if (to >= 0)
@@ -413,19 +412,28 @@ private:
         int next_edge;
     };
 
+    // The object's node in this graph, or -1. The number the object keeps
+    // may be left from an earlier sweep (of this player or another one): it
+    // counts only when its node holds this object.
+    int find(const as_object* object) const
+    {
+        const int id = object->get_gc_node();
+        return id >= 0 && id < m_nodes.size() && m_nodes[id].object.get_ptr() == object ? id : -1;
+    }
+
     // The node of an unmarked object of this player, made on first sight;
     // -1 for every other object.
     int node_of(as_object* object)
     {
         if (!object || !m_owner->is_garbage(object) || object->get_player() != m_owner)
             return -1;
-        int id = -1;
-        if (m_ids.get(object, &id))
+        int id = find(object);
+        if (id >= 0)
             return id;
         id = m_nodes.size();
         m_nodes.push_back(node());
         m_nodes[id].object = object;
-        m_ids.add(object, id);
+        object->set_gc_node(id);
         return id;
     }
 
@@ -484,7 +492,6 @@ private:
 
     const player* m_owner;
     array<node> m_nodes;
-    hash<as_object*, int> m_ids;
     array<int> m_edges;
     array<int> m_stack;
     array<frame> m_calls;

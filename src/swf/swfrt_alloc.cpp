@@ -19,6 +19,17 @@ void* swf_alloc_checked(std::size_t size, swf::MemHint hint)
     return block;
 }
 
+void* swf_alloc_zeroed(std::size_t size)
+{
+    void* block = size <= kMaxTrackedAllocSize ? SwfAllocZeroed(static_cast<unsigned int>(size), swf::MEMHINT_DEFAULT)
+                                               : nullptr;
+    if (!block) {
+        std::fprintf(stderr, "SwfRt: out of memory allocating %zu bytes\n", size);
+        std::abort();
+    }
+    return block;
+}
+
 void swf_free(void* block)
 {
     SwfFree(block);

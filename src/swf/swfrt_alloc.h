@@ -22,6 +22,9 @@ namespace swfrt {
 // cannot serve is reported on standard error and ends the program, instead of
 // letting the caller write through a null block.
 void* swf_alloc_checked(std::size_t size, swf::MemHint hint = swf::MEMHINT_DEFAULT);
+// The same, the block reading as zeros: pixels nobody writes cost no memory
+// traffic.
+void* swf_alloc_zeroed(std::size_t size);
 void swf_free(void* block);
 
 } // namespace swfrt

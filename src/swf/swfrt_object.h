@@ -149,6 +149,10 @@ public:
 
     int get_gc_stamp() const { return m_gc_stamp; }
     void set_gc_stamp(int stamp) { m_gc_stamp = stamp; }
+    // The object's node in the graph of the player's running sweep; a
+    // number left from an earlier sweep is told apart by the graph.
+    int get_gc_node() const { return m_gc_node; }
+    void set_gc_node(int node) { m_gc_node = node; }
     as_object* get_this_redirect() const { return m_this_ptr.get_ptr(); }
     // The prototype parent, set directly (the Extends action).
     void set_proto(as_object* parent) { m_proto = parent; }
@@ -177,6 +181,7 @@ protected:
     weak_ptr<player> m_player;
     member_filler m_filler = nullptr;
     int m_gc_stamp = 0;
+    int m_gc_node = -1;
     bool m_own_prototype_pending = false;
 };
 

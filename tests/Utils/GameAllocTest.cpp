@@ -467,6 +467,48 @@ TEST(GameAllocFreeCache, ReleasedSmallBlocksServeRequestsOfTheirClass)
     }
 }
 
+// Zeroed blocks read as zeros whichever way they come: a cached block a
+// caller wrote before, a fresh small block, a large one from the system
+// heap; each is charged and recorded as a plain block.
+TEST(GameAllocFreeCache, ZeroedBlocksReadAsZerosAndAreChargedAsAnyBlock)
+{
+    struct Case { unsigned int size; bool cache; };
+    const Case cases[] = {{1, true}, {24, true}, {1024, true}, {1024, false}, {49997, true}, {50001, true},
+                          {300000, false}};
+    for (const Case& c : cases) {
+        FreeCacheOn on;
+        if (!c.cache)
+            SetFreeBlockCacheEnabled(false);
+        Counters start;
+        CaptureStdout();
+        // A block of the class written all over and released first.
+        void* dirty = GameAlloc(c.size, "dirty.src", 1);
+        if (dirty)
+            std::memset(dirty, 0xA5, c.size);
+        GameFree(dirty);
+        auto* p = static_cast<uint8_t*>(SwfAllocZeroed(c.size, swf::MEMHINT_DEFAULT));
+        GetCapturedStdout();
+        ASSERT_NE(p, nullptr) << c.size;
+        EXPECT_EQ(std::vector<uint8_t>(p, p + c.size), std::vector<uint8_t>(c.size, 0)) << c.size;
+        const MemoryBlockInfo info = InfoOf(p);
+        EXPECT_EQ(info.size, static_cast<int>((c.size + 3) & ~3u));
+        EXPECT_EQ(info.counter, &g_memorySWFAllocSize);
+        EXPECT_EQ(GetSWFMemoryUsage() - start.swf, info.size);
+        SwfFree(p);
+        EXPECT_EQ(GetSWFMemoryUsage(), start.swf);
+        EXPECT_EQ(GetMemoryBlockCount(), start.blocks);
+        SetFreeBlockCacheEnabled(true);
+    }
+    // A failing system heap gives null for both ways and charges nothing.
+    for (unsigned int size : {16u, 60000u}) {
+        Counters start;
+        FailureCountdown fail(0);
+        EXPECT_EQ(SwfAllocZeroed(size, swf::MEMHINT_DEFAULT), nullptr) << size;
+        EXPECT_EQ(GetSWFMemoryUsage(), start.swf);
+        EXPECT_EQ(GetMemoryBlockCount(), start.blocks);
+    }
+}
+
 TEST(GameAllocFreeCache, EachClassKeepsAFewBlocksAndSwitchingOffReturnsThem)
 {
     FreeCacheOn on;

@@ -39,6 +39,14 @@ TEST(BitmapTags, LosslessPixelFormats)
         const char* kind;
         Pixels pixels;
     };
+    // Large images, whose memory comes straight from the system heap: data
+    // for the first pixel and room in the tag for the rest.
+    SwfBytes first_pixel = SwfDeflate(SwfBytes{255, 1, 2, 3});
+    first_pixel.resize(first_pixel.size() + 100, 0);
+    Pixels large_rgba(200 * 100 * 4, 0);
+    large_rgba[0] = 1, large_rgba[1] = 2, large_rgba[2] = 3, large_rgba[3] = 255;
+    Pixels large_rgb(200 * 100 * 3, 0);
+    large_rgb[0] = 1, large_rgb[1] = 2, large_rgb[2] = 3;
     const Row rows[] = {
         {"premultiplied 32-bit", SwfTags::Lossless32(36, 1, 2, 1, {{64, 0, 128, 128}, {200, 10, 30, 0}}), "rgba",
          {127, 0, 255, 128, 0, 0, 0, 0}},
@@ -60,6 +68,18 @@ TEST(BitmapTags, LosslessPixelFormats)
          {1, 2, 3, 255, 0, 0, 0, 0}},
         {"short 32-bit data without alpha", SwfTags::LosslessRaw(20, 1, 5, 2, 1, SwfDeflate(SwfBytes{0, 1, 2, 3})),
          "rgb", {1, 2, 3, 0, 0, 0}},
+        {"short 32-bit data over two rows, the last pixel cut",
+         SwfTags::LosslessRaw(36, 1, 5, 3, 2,
+                              SwfDeflate(SwfBytes{128, 64, 0, 128, 128, 64, 0, 128, 128, 64, 0, 128, 128, 64, 0, 128,
+                                                  128, 64})),
+         "rgba", {127, 0, 255, 128, 127, 0, 255, 128, 127, 0, 255, 128, 127, 0, 255, 128, 127, 0, 0, 128, 0, 0, 0, 0}},
+        {"short 32-bit data, large", SwfTags::LosslessRaw(36, 1, 5, 200, 100, first_pixel), "rgba", large_rgba},
+        {"short 32-bit data without alpha, large", SwfTags::LosslessRaw(20, 1, 5, 200, 100, first_pixel), "rgb",
+         large_rgb},
+        // Any other format reads no pixel data: the image as made.
+        {"unknown format", SwfTags::LosslessRaw(20, 1, 9, 3, 2, first_pixel), "rgb", Pixels(3 * 2 * 3, 0)},
+        {"unknown format, large", SwfTags::LosslessRaw(36, 1, 9, 200, 100, first_pixel), "rgba",
+         Pixels(200 * 100 * 4, 0)},
     };
     for (const Row& r : rows) {
         for (bool packed : {false, true}) {

@@ -192,6 +192,53 @@ TEST_F(Collector, UnreachableCyclesThroughEveryEdgeAreDestroyed)
     }
 }
 
+// Objects that outlived one sweep off the heap (held from outside) and meet
+// the next one's objects: they are told apart from those, whatever the
+// earlier sweep made of them.
+TEST_F(Collector, ObjectsThatOutlivedASweepAreToldApartInTheNext)
+{
+    collect();  // the functions' prototype object leaves the heap
+    constexpr int k_survivors = 6;
+    smart_ptr<as_object> survivors[k_survivors];
+    for (smart_ptr<as_object>& s : survivors)
+        s = make<counted_object>(m_player, &m_deaths);
+    collect();
+    ASSERT_EQ(m_deaths, 0);
+    ASSERT_EQ(m_player->get_heap_size(), k_kept + 0);
+
+    // A holder from outside in a cycle with a heap-only object, holding the
+    // survivors besides: the cycle goes, the survivors stay held.
+    smart_ptr<as_object> holder(make<counted_object>(m_player, &m_deaths));
+    as_object* peer = make<counted_object>(m_player, &m_deaths);
+    for (int i = 0; i < k_survivors; ++i)
+        holder->set_member(("s" + std::to_string(i)).c_str(), as_value(survivors[i].get_ptr()));
+    holder->set_member("peer", as_value(peer));
+    peer->set_member("holder", as_value(holder.get_ptr()));
+    // The survivors hold a heap-only cycle each, and one another in a ring.
+    for (int i = 0; i < k_survivors; ++i) {
+        as_object* a = make<counted_object>(m_player, &m_deaths);
+        a->set_member("self", as_value(a));
+        survivors[i]->set_member("loop", as_value(a));
+        survivors[i]->set_member("next", as_value(survivors[(i + 1) % k_survivors].get_ptr()));
+    }
+    collect();
+
+    EXPECT_EQ(m_deaths, 1) << "only the holder's peer dies";
+    as_value out;
+    EXPECT_TRUE(holder->get_member("peer", &out) && out.is_undefined());
+    for (int i = 0; i < k_survivors; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(holder->get_member(("s" + std::to_string(i)).c_str(), &out));
+        EXPECT_EQ(out.to_object(), survivors[i].get_ptr());
+        // The ring is a cycle among unmarked objects: cut.
+        EXPECT_TRUE(survivors[i]->get_member("next", &out) && out.is_undefined());
+        ASSERT_TRUE(survivors[i]->get_member("loop", &out));
+        as_object* loop = out.to_object();
+        ASSERT_NE(loop, nullptr);
+        EXPECT_TRUE(loop->get_member("self", &out) && out.is_undefined());
+    }
+}
+
 TEST(CollectorMemory, PlayerWithCyclesReturnsEveryByte)
 {
     const int swf_bytes = GetSWFMemoryUsage();

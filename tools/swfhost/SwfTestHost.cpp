@@ -150,7 +150,8 @@ void CSwfTestHost::LogHook(bool is_error, const char* text)
 {
     if (!s_pCurrent)
         return;
-    s_pCurrent->m_vLog.push_back({is_error, text ? text : ""});
+    if (s_pCurrent->m_bKeepLog)
+        s_pCurrent->m_vLog.push_back({is_error, text ? text : ""});
     if (s_pCurrent->m_bEcho)
         std::fputs(text, is_error ? stderr : stdout);
 }

@@ -55,6 +55,8 @@ public:
     bool m_bGiveTextures = true;
     // Log lines are also printed while this is on.
     bool m_bEcho = false;
+    // Off, log lines are still formatted by the runtime but not kept.
+    bool m_bKeepLog = true;
 
     bool LogContains(const std::string& part) const;
     int LogCount(const std::string& part) const;
