@@ -17,6 +17,7 @@
 #include "Menus/GuiMenus.h"
 #include "Menus/GuiMissionChoice.h"
 #include "Menus/GuiServices.h"
+#include "Menus/VazeziRU.h"
 #include "baselib/Evn_Logic.h"
 #include "baselib/IEventEngine.h"
 #include "baselib/IEvn_Handle.h"
@@ -31,6 +32,7 @@
 #include "swf/root.h"
 #include "support/FuzzInputFile.h"
 #include "support/SilenceStdout.h"
+#include "swf_shared_player.h"
 
 namespace GuiFuzz {
 
@@ -229,6 +231,12 @@ struct SWorld {
         s.SetCampaignStatus = [](int, int) { ++s_iCheatEffects; };
         s.SaveSettings = [] {};
         engine.RegisterHandle(&checker);
+        // The runtime lives for the process, as the game keeps it: its tables
+        // made once, its renderer and font context opened once. No manager
+        // of an input initialized it, so none finalizes it.
+        swf_fuzz::fill_tables_once();
+        VazeziRU::InitializationParameters parameters;
+        VazeziRU::Initialize(parameters);
         // The movie goes where the fuzz input would: the target writes no other file.
         const std::vector<uint8_t> movie = GuiSwf::BuildOrThrow(GuiSwf::GameManifest()).bytes;
         const char* file = WriteFuzzInputFile(movie.data(), movie.size());
@@ -241,6 +249,7 @@ struct SWorld {
     CGUIManager* Begin()
     {
         gui.reset();
+        ClearRuntime();
         starts.Restore();
         gui = std::make_unique<CGUIManager>();
         if (!gui->LoadSWF(path.c_str()))
@@ -289,8 +298,18 @@ struct SWorld {
         if (GUI_BuildInfo::GetInstance()->GetSlot() < 0 || GUI_BuildInfo::GetInstance()->GetSlot() >= 12)
             std::abort();
         Collect();
-        // The movie and the runtime go with the input.
+        // The movie goes with the input, and what its play left in the
+        // runtime with it.
         gui.reset();
+        ClearRuntime();
+    }
+
+    // The kept runtime as it was opened: no font, glyph or failed glyph of
+    // an input stays in its caches, and no plug-in a script loaded.
+    static void ClearRuntime()
+    {
+        VazeziRU::ClearFonts();
+        swfrt::clear_shared_libs();
     }
 
     IEventEngine engine;
