@@ -6,6 +6,7 @@
 // spell slots within the eight, build slots within the twelve, and the
 // counted pause back at its start once the menus are popped.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "main/PlayerManager.h"
 #include "main/States/BriefingSettings.h"
 #include "swf/character.h"
+#include "swf/movie_def_impl.h"
 #include "swf/player.h"
 #include "swf/root.h"
 #include "support/FuzzInputFile.h"
@@ -240,19 +242,25 @@ struct SWorld {
         // The movie goes where the fuzz input would: the target writes no other file.
         const std::vector<uint8_t> movie = GuiSwf::BuildOrThrow(GuiSwf::GameManifest()).bytes;
         const char* file = WriteFuzzInputFile(movie.data(), movie.size());
-        path = file ? file : "";
+        // Read once: each input plays the definition on a player of its own.
+        if (!file || !CGUIManager::ParseSWF(file, parsed))
+            std::abort();
+        readerHeap = parsed.reader->get_heap_size();
     }
 
-    // A manager and a movie instance of their own for each input, and every
-    // menu back as it was made: each input starts from the same state, so
-    // nothing one input freed or leaked is hidden by the next.
+    // A manager, a player and a movie instance of their own for each input,
+    // and every menu back as it was made: each input starts from the same
+    // state, so nothing one input freed or leaked is hidden by the next. The
+    // definition the players share is what its reading made: instances and
+    // script objects are the players', the definition keeps only what it
+    // derives from its own bytes (shape meshes, gradient and font caches).
     CGUIManager* Begin()
     {
         gui.reset();
         ClearRuntime();
         starts.Restore();
         gui = std::make_unique<CGUIManager>();
-        if (!gui->LoadSWF(path.c_str()))
+        if (!gui->LoadSWF(parsed))
             gui.reset();
         return gui.get();
     }
@@ -302,6 +310,12 @@ struct SWorld {
         // runtime with it.
         gui.reset();
         ClearRuntime();
+        // Nothing an input played belongs to the player that read the movie.
+        swfrt::player& reader = *parsed.reader;
+        if (reader.get_heap_size() != readerHeap || reader.get_character_count() != 0 || reader.get_root()) {
+            std::fprintf(stderr, "the player that read the menu movie keeps what an input made\n");
+            std::abort();
+        }
     }
 
     // The kept runtime as it was opened: no font, glyph or failed glyph of
@@ -314,7 +328,8 @@ struct SWorld {
 
     IEventEngine engine;
     CChecker checker;
-    std::string path;
+    CGUIManager::SParsedMovie parsed;
+    int readerHeap = 0;
     SAllMenuStarts starts;
     std::unique_ptr<CGUIManager> gui;
 };
