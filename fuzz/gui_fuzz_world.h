@@ -6,6 +6,7 @@
 // spell slots within the eight, build slots within the twelve, and the
 // counted pause back at its start once the menus are popped.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "Menus/GuiMenus.h"
 #include "Menus/GuiMissionChoice.h"
 #include "Menus/GuiServices.h"
+#include "Menus/VazeziRU.h"
 #include "baselib/Evn_Logic.h"
 #include "baselib/IEventEngine.h"
 #include "baselib/IEvn_Handle.h"
@@ -27,10 +29,12 @@
 #include "main/PlayerManager.h"
 #include "main/States/BriefingSettings.h"
 #include "swf/character.h"
+#include "swf/movie_def_impl.h"
 #include "swf/player.h"
 #include "swf/root.h"
 #include "support/FuzzInputFile.h"
 #include "support/SilenceStdout.h"
+#include "swf_shared_player.h"
 
 namespace GuiFuzz {
 
@@ -229,21 +233,34 @@ struct SWorld {
         s.SetCampaignStatus = [](int, int) { ++s_iCheatEffects; };
         s.SaveSettings = [] {};
         engine.RegisterHandle(&checker);
+        // The runtime lives for the process, as the game keeps it: its tables
+        // made once, its renderer and font context opened once. No manager
+        // of an input initialized it, so none finalizes it.
+        swf_fuzz::fill_tables_once();
+        VazeziRU::InitializationParameters parameters;
+        VazeziRU::Initialize(parameters);
         // The movie goes where the fuzz input would: the target writes no other file.
         const std::vector<uint8_t> movie = GuiSwf::BuildOrThrow(GuiSwf::GameManifest()).bytes;
         const char* file = WriteFuzzInputFile(movie.data(), movie.size());
-        path = file ? file : "";
+        // Read once: each input plays the definition on a player of its own.
+        if (!file || !CGUIManager::ParseSWF(file, parsed))
+            std::abort();
+        readerHeap = parsed.reader->get_heap_size();
     }
 
-    // A manager and a movie instance of their own for each input, and every
-    // menu back as it was made: each input starts from the same state, so
-    // nothing one input freed or leaked is hidden by the next.
+    // A manager, a player and a movie instance of their own for each input,
+    // and every menu back as it was made: each input starts from the same
+    // state, so nothing one input freed or leaked is hidden by the next. The
+    // definition the players share is what its reading made: instances and
+    // script objects are the players', the definition keeps only what it
+    // derives from its own bytes (shape meshes, gradient and font caches).
     CGUIManager* Begin()
     {
         gui.reset();
+        ClearRuntime();
         starts.Restore();
         gui = std::make_unique<CGUIManager>();
-        if (!gui->LoadSWF(path.c_str()))
+        if (!gui->LoadSWF(parsed))
             gui.reset();
         return gui.get();
     }
@@ -289,13 +306,30 @@ struct SWorld {
         if (GUI_BuildInfo::GetInstance()->GetSlot() < 0 || GUI_BuildInfo::GetInstance()->GetSlot() >= 12)
             std::abort();
         Collect();
-        // The movie and the runtime go with the input.
+        // The movie goes with the input, and what its play left in the
+        // runtime with it.
         gui.reset();
+        ClearRuntime();
+        // Nothing an input played belongs to the player that read the movie.
+        swfrt::player& reader = *parsed.reader;
+        if (reader.get_heap_size() != readerHeap || reader.get_character_count() != 0 || reader.get_root()) {
+            std::fprintf(stderr, "the player that read the menu movie keeps what an input made\n");
+            std::abort();
+        }
+    }
+
+    // The kept runtime as it was opened: no font, glyph or failed glyph of
+    // an input stays in its caches, and no plug-in a script loaded.
+    static void ClearRuntime()
+    {
+        VazeziRU::ClearFonts();
+        swfrt::clear_shared_libs();
     }
 
     IEventEngine engine;
     CChecker checker;
-    std::string path;
+    CGUIManager::SParsedMovie parsed;
+    int readerHeap = 0;
     SAllMenuStarts starts;
     std::unique_ptr<CGUIManager> gui;
 };

@@ -23,7 +23,10 @@
 #include "swf/character_def.h"
 #include "swf/bitmap_info.h"
 #include "swf/character.h"
+#include "swf/movie_def_impl.h"
 #include "swf/movie_definition.h"
+#include "swf/player.h"
+#include "swf/swfrt_alloc.h"
 #include "swf/swfrt_log.h"
 #include "swf/tag_loaders.h"
 
@@ -177,6 +180,73 @@ bool CGUIManager::LoadSWF(const char* path)
         if (res && res->is(swfrt::AS_BITMAP))
             entry.bitmap = static_cast<swfrt::bitmap_character_def*>(res)->get_bitmap_info();
     }
+    return FinishLoad();
+}
+
+namespace {
+
+// The definition before the player that holds it in its library: the player
+// would report it as still held.
+void Forget(CGUIManager::SParsedMovie& parsed)
+{
+    parsed.lut.clear();
+    parsed.def = nullptr;
+    parsed.reader = nullptr;
+    parsed.path.clear();
+    parsed.counter = CGUIManager::kFirstPlaceholder;
+}
+
+} // namespace
+
+bool CGUIManager::ParseSWF(const char* path, SParsedMovie& out)
+{
+    Forget(out);
+    if (!VazeziRU::DefaultContext() || !path)
+        return false;
+    swfrt::register_log_callback(swfrt_logger);
+    swfrt::register_texture_loader_callback(swfrt_texture_loader);
+    out.path = path;
+    out.reader = new (swf::MEMHINT_DEFAULT) swfrt::player(VazeziRU::DefaultContext());
+    s_pLoadingLUT = &out.lut;
+    s_pLoadingCounter = &out.counter;
+    swfrt::movie_definition* def = out.reader->create_movie(path);
+    s_pLoadingLUT = nullptr;
+    s_pLoadingCounter = nullptr;
+    if (!def || !def->is(swfrt::AS_MOVIE_DEF_IMPL)) {
+        Forget(out);
+        return false;
+    }
+    out.def = static_cast<swfrt::movie_def_impl*>(def);
+    for (STextureEntry& entry : out.lut) {
+        swfrt::character_def* res = out.def->get_exported_resource(swfrt::vx_string(entry.name.c_str()));
+        if (res && res->is(swfrt::AS_BITMAP))
+            entry.bitmap = static_cast<swfrt::bitmap_character_def*>(res)->get_bitmap_info();
+    }
+    return true;
+}
+
+bool CGUIManager::LoadSWF(const SParsedMovie& parsed)
+{
+    swfrt::register_log_callback(swfrt_logger);
+    swfrt::register_texture_loader_callback(swfrt_texture_loader);
+    m_pMovie.reset();
+    m_vMissingMenus.clear();
+    m_vTextureLUT.clear();
+    m_iTextureCounter = kFirstPlaceholder;
+    if (!parsed.def || !VazeziRU::DefaultContext())
+        return false;
+    m_pMovie = std::make_unique<ZoreDA>();
+    if (!m_pMovie->Play(parsed.def.get_ptr(), parsed.path.c_str())) {
+        m_pMovie.reset();
+        return false;
+    }
+    m_vTextureLUT = parsed.lut;
+    m_iTextureCounter = parsed.counter;
+    return FinishLoad();
+}
+
+bool CGUIManager::FinishLoad()
+{
     m_bInputEnabled = true;
     m_bDrawingEnabled = true;
     for (GuiMenuFactory factory : kGuiMenuFactories)

@@ -13,6 +13,12 @@
 #include "baselib/IJ6Chunk.h"
 #include "main/IGUIManager.h"
 #include "swf/bitmap_info.h"
+#include "swf/smart_ptr.h"
+
+namespace swfrt {
+class movie_def_impl;
+class player;
+}
 
 class CEvn_Event;
 class GUI_Base;
@@ -32,6 +38,17 @@ public:
         swfrt::smart_ptr<swfrt::bitmap_info> bitmap;
     };
 
+    // The menu movie read once for managers to play: its definition, held
+    // with the player that read it (declared first: it goes last), and the
+    // texture table the reading made.
+    struct SParsedMovie {
+        std::string path;
+        swfrt::smart_ptr<swfrt::player> reader;
+        swfrt::smart_ptr<swfrt::movie_def_impl> def;
+        std::vector<STextureEntry> lut;
+        int counter = kFirstPlaceholder;
+    };
+
     CGUIManager();
     ~CGUIManager() override;
     // The manager in force (the last constructed and alive), or null.
@@ -39,6 +56,11 @@ public:
 
     // IGUIManager.
     bool LoadSWF(const char* path) override;
+    // Reads the movie on the opened runtime (false when it is not open or
+    // the file is no movie); LoadSWF of the result then plays it as LoadSWF
+    // of the file would, without reading it again.
+    static bool ParseSWF(const char* path, SParsedMovie& out);
+    bool LoadSWF(const SParsedMovie& parsed);
     void Reset() override;
     void SetScreenOrientation(int orientation) override;
     void ProcessLocalization() override;
@@ -100,6 +122,8 @@ private:
     bool CursorStep(int touch);
     void UpdateCheats(int x, int y);
     void ReleaseTextures();
+    // The part of a load after the movie plays: the menus registered.
+    bool FinishLoad();
     void FinalizeRuntime();
 
     static CGUIManager* s_pInstance;

@@ -13,6 +13,7 @@
 #include "swf/edit_text_character.h"
 #include "swf/font.h"
 #include "swf/glyph_provider.h"
+#include "swf/movie_def_impl.h"
 #include "swf/player.h"
 #include "swf/player_context.h"
 #include "swf/render_handler.h"
@@ -163,6 +164,21 @@ void VazeziRU::ClearTextFields(character* ch)
 
 bool VazeziRU::Load(const char* file, swfrt::player_context* context)
 {
+    StartPlayer(file, context);
+    m_root = m_player->load_file(m_sFileName.c_str());
+    return Started();
+}
+
+bool VazeziRU::Play(swfrt::movie_def_impl* def, const char* file, swfrt::player_context* context)
+{
+    StartPlayer(file, context);
+    if (def)
+        m_root = def->create_instance_for(m_player.get_ptr());
+    return Started();
+}
+
+void VazeziRU::StartPlayer(const char* file, swfrt::player_context* context)
+{
     Unload();
     m_sFileName = file ? file : "";
     if (!context)
@@ -172,7 +188,10 @@ bool VazeziRU::Load(const char* file, swfrt::player_context* context)
     const size_t cut = m_sFileName.find_last_of("/\\");
     if (cut != std::string::npos)
         m_player->set_workdir(m_sFileName.substr(0, cut + 1).c_str());
-    m_root = m_player->load_file(m_sFileName.c_str());
+}
+
+bool VazeziRU::Started()
+{
     if (!m_root || !m_root->get_root_movie()) {
         m_root = nullptr;
         m_player = nullptr;

@@ -14,6 +14,7 @@ namespace swfrt {
 class as_value;
 class character;
 struct filter;
+class movie_def_impl;
 class player;
 class player_context;
 class root;
@@ -99,6 +100,9 @@ public:
     // False when the movie could not be loaded: the facade then has no root
     // and every operation does nothing.
     virtual bool Load(const char* file, swfrt::player_context* context = nullptr);
+    // As Load of the file, with a definition of it another player read:
+    // the movie plays on a player of its own without being read again.
+    bool Play(swfrt::movie_def_impl* def, const char* file, swfrt::player_context* context = nullptr);
     virtual void Unload();
     virtual void Update(int ms, bool catchUp);
     void Render();
@@ -167,6 +171,10 @@ public:
     static void fscommand_callback_handler(swfrt::character* movieClip, const char* command, const char* args);
 
 protected:
+    // A new player of the file; then whether a root was made (the facade
+    // is left empty when not).
+    void StartPlayer(const char* file, swfrt::player_context* context);
+    bool Started();
     struct Controller {
         float lastX = 0;
         float lastY = 0;

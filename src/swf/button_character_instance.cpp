@@ -26,13 +26,13 @@ int button_character_instance::key_code_of_index(int index)
 }
 
 button_character_instance::button_character_instance(button_character_definition* def, character* parent, int id)
-    : character(def ? def->get_player() : nullptr, parent, id), m_def(def)
+    : character(def ? def->player_for(parent) : nullptr, parent, id), m_def(def)
 {
     if (!def)
         return;
     array<button_record>& records = def->get_records();
     m_record_characters.resize(records.size());
-    player* owner = def->get_player();
+    player* owner = get_player();
     // Every movie definition is a movie_definition_sub.
     movie_definition* found = parent ? parent->get_movie_definition() : nullptr;
     movie_definition_sub* movie =

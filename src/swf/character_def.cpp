@@ -12,9 +12,15 @@ character_def::character_def(player* owner) : m_player(owner)
 {
 }
 
+player* character_def::player_for(const character* parent) const
+{
+    player* owner = parent ? parent->get_player() : nullptr;
+    return owner ? owner : get_player();
+}
+
 character* character_def::create_character_instance(character* parent, int id)
 {
-    return new (swf::MEMHINT_DEFAULT) generic_character(get_player(), this, parent, id);
+    return new (swf::MEMHINT_DEFAULT) generic_character(player_for(parent), this, parent, id);
 }
 
 void character_def::instanciate_registered_class(character* instance)

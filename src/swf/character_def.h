@@ -48,6 +48,10 @@ public:
 
     // Null once the player is gone.
     player* get_player() const { return m_player.get_ptr(); }
+    // The player an instance placed under the parent belongs to: the
+    // parent's, as a definition may be played by players other than the one
+    // that read it; this definition's for an instance without a parent.
+    player* player_for(const character* parent) const;
     int get_id() const { return m_id; }
     void set_id(int id) { m_id = id; }
 

@@ -134,7 +134,7 @@ character* edit_text_character_def::create_character_instance(character* parent,
         if (!m_font)
             log_error("error: text style with undefined font; font_id = %d\n", m_font_id);
     }
-    return new (swf::MEMHINT_DEFAULT) edit_text_character(get_player(), parent, this, id);
+    return new (swf::MEMHINT_DEFAULT) edit_text_character(player_for(parent), parent, this, id);
 }
 
 void define_edit_text_loader(stream* in, int tag_code, movie_definition_sub* def)

@@ -123,9 +123,10 @@ void movie_def_impl::read_tags()
     }
 }
 
-smart_ptr<root> movie_def_impl::create_root()
+smart_ptr<root> movie_def_impl::create_root(player* owner)
 {
-    player* owner = get_player();
+    if (!owner)
+        owner = get_player();
     smart_ptr<root> movie_root(new (swf::MEMHINT_DEFAULT) root(owner, this));
     sprite_instance* clip = new (swf::MEMHINT_DEFAULT) sprite_instance(owner, this, movie_root.get_ptr(), nullptr, -1);
     smart_ptr<character> keep(clip);
@@ -136,7 +137,12 @@ smart_ptr<root> movie_def_impl::create_root()
 
 smart_ptr<root> movie_def_impl::create_instance()
 {
-    smart_ptr<root> movie_root = create_root();
+    return create_instance_for(nullptr);
+}
+
+smart_ptr<root> movie_def_impl::create_instance_for(player* owner)
+{
+    smart_ptr<root> movie_root = create_root(owner);
     if (character* clip = movie_root->get_root_movie())
         clip->execute_frame_tags(0, false);
     return movie_root;

@@ -43,10 +43,12 @@ public:
     void set_frame_rate(float rate) { m_frame_rate = rate; }
     const rect& get_frame_rect() const { return m_frame_rect; }
 
-    // Builds the root and its root clip (each call a new one).
-    smart_ptr<root> create_root();
+    // Builds the root and its root clip (each call a new one), played by
+    // the given player or, for null, by the one that read the file.
+    smart_ptr<root> create_root(player* owner = nullptr);
     // create_root, then frame 0 of the root clip at once.
     smart_ptr<root> create_instance() override;
+    smart_ptr<root> create_instance_for(player* owner);
 
     int get_version() const override { return m_version; }
     float get_width_pixels() const override;

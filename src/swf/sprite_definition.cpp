@@ -59,7 +59,7 @@ void sprite_definition::read(stream* in)
 character* sprite_definition::create_character_instance(character* parent, int id)
 {
     return new (swf::MEMHINT_DEFAULT)
-        sprite_instance(get_player(), this, parent ? parent->get_root() : nullptr, parent, id);
+        sprite_instance(player_for(parent), this, parent ? parent->get_root() : nullptr, parent, id);
 }
 
 int sprite_definition::get_version() const

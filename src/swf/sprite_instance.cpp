@@ -5,6 +5,7 @@
 
 #include "swf/action_buffer.h"
 #include "swf/action_calls.h"
+#include "swf/as_s_function.h"
 #include "swf/execute_tag.h"
 #include "swf/movie_def_impl.h"
 #include "swf/player.h"
@@ -20,6 +21,24 @@
 namespace swfrt {
 
 namespace {
+
+// A clip event handler of a place tag as a function of the instance's
+// player: a definition read by one player may be played by another, and an
+// object of one player never serves another (the handler is the instance's
+// member, so its script can reach and change it). The handlers read with
+// the tag have only their code.
+as_value handler_for(const as_value& method, player* owner)
+{
+    as_object* handler = method.to_object();
+    if (!handler || handler->get_player() == owner || !handler->is(AS_S_FUNCTION))
+        return method;
+    static const array<with_stack_entry> s_no_with;
+    const auto* code = static_cast<const as_s_function*>(handler);
+    auto* copy = new (swf::MEMHINT_DEFAULT)
+        as_s_function(owner, code->get_action_buffer(), code->get_start_pc(), s_no_with);
+    copy->set_length(code->get_length());
+    return as_value(static_cast<as_object*>(copy));
+}
 
 // Goto batches one advance runs; scripts that keep jumping wait for the
 // next frame.
@@ -476,7 +495,7 @@ character* sprite_instance::add_display_object(uint16_t id, const vx_string& nam
         return nullptr;
     ch->set_name(name);
     for (const swf_event* event : events)
-        ch->set_member(event->m_event.get_function_name(), event->m_method);
+        ch->set_member(event->m_event.get_function_name(), handler_for(event->m_method, ch->get_player()));
     m_display_list.add_display_object(ch.get_ptr(), depth, replace_if_depth_is_occupied, cx, m, e, ratio, clip_depth);
     ch->on_event(event_id(event_id::CONSTRUCT));
     return ch.get_ptr();

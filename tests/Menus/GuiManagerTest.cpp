@@ -15,6 +15,9 @@
 #include "swf/as_value.h"
 #include "swf/character.h"
 #include "swf/edit_text_character.h"
+#include "swf/movie_def_impl.h"
+#include "swf/player.h"
+#include "swf/root.h"
 #include "main/States/BriefingSettings.h"
 
 namespace {
@@ -64,6 +67,42 @@ TEST(GuiManager, MissingOrDamagedMovieFailsTheLoad)
         CEvn_Event touch(kTouchBegan, 0, 0);
         EXPECT_FALSE(gui.OnEvent(touch));  // no movie: nothing consumed
     }
+}
+
+TEST(GuiManager, AMovieReadOncePlaysInEachManagerAsIfItHadReadTheFile)
+{
+    CGuiManagerFixture f;
+    ASSERT_TRUE(f.loaded);
+    CGUIManager::SParsedMovie parsed;
+    EXPECT_FALSE(CGUIManager::ParseSWF(f.dir.File("none.swf").c_str(), parsed));
+    // A damaged movie or one without menus fails the play as it fails the load.
+    const std::string damaged = f.dir.Write("bad.swf", std::string("FWS\x08garbage"));
+    const std::string empty = f.dir.Write("empty.swf", GuiSwf::BuildOrThrow("root Other\n").bytes);
+    for (const std::string& path : {damaged, empty}) {
+        CGUIManager gui;
+        EXPECT_FALSE(CGUIManager::ParseSWF(path.c_str(), parsed) && gui.LoadSWF(parsed)) << path;
+        EXPECT_EQ(gui.GetMovie(), nullptr) << path;
+    }
+    ASSERT_TRUE(CGUIManager::ParseSWF(f.dir.File("GUI.swf").c_str(), parsed));
+    const int readerHeap = parsed.reader->get_heap_size();
+    const auto& lut = f.gui->GetTextureLUT();
+    for (int round = 0; round < 2; ++round) {
+        CGUIManager gui;
+        ASSERT_TRUE(gui.LoadSWF(parsed)) << round;
+        EXPECT_EQ(gui.GetMenus().size(), 33u) << round;
+        ASSERT_EQ(gui.GetTextureLUT().size(), lut.size()) << round;
+        for (size_t i = 0; i < lut.size(); ++i) {
+            EXPECT_EQ(gui.GetTextureLUT()[i].name, lut[i].name) << i;
+            EXPECT_EQ(gui.GetTextureLUT()[i].id, lut[i].id) << i;
+            EXPECT_TRUE(gui.GetTextureLUT()[i].bitmap) << i;
+        }
+        swfrt::player* owner = gui.GetMovie()->GetRoot()->get_player();
+        EXPECT_NE(owner, parsed.reader.get_ptr());
+        EXPECT_EQ(gui.GetMovie()->GetFlashRoot()->get_player(), owner);
+    }
+    // The players of the plays are gone; the reader kept nothing of them.
+    EXPECT_EQ(parsed.reader->get_heap_size(), readerHeap);
+    EXPECT_EQ(parsed.reader->get_character_count(), 0);
 }
 
 TEST(GuiManager, SplashTapOpensTheMainMenuAndItsButtonsPushAndPop)
