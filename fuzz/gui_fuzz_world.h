@@ -32,6 +32,7 @@
 #include "swf/movie_def_impl.h"
 #include "swf/player.h"
 #include "swf/root.h"
+#include "swf/vx_timer.h"
 #include "support/FuzzInputFile.h"
 #include "support/SilenceStdout.h"
 #include "swf_shared_player.h"
@@ -233,6 +234,9 @@ struct SWorld {
         s.SetCampaignStatus = [](int, int) { ++s_iCheatEffects; };
         s.SaveSettings = [] {};
         engine.RegisterHandle(&checker);
+        // A player stirs its random numbers by the clock: a fixed one makes
+        // every input's play repeatable.
+        swfrt::vx_timer::set_systime_source(swf_fuzz::fixed_time);
         // The runtime lives for the process, as the game keeps it: its tables
         // made once, its renderer and font context opened once. No manager
         // of an input initialized it, so none finalizes it.
