@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "swf/edit_text_character.h"
@@ -131,30 +132,30 @@ std::vector<std::string> glyph_rows(const edit_text_character& field)
 TEST(EditTextLayout, ALayoutAfterAnotherIsTheLayoutOfAFreshField)
 {
     // The second text laid out over the first keeps nothing of it.
-    struct Case {
-        const char* first;
-        bool first_html;
-        const char* second;
-        bool second_html;
+    struct Text {
+        const char* text;
+        bool html;
     };
-    const Case cases[] = {
-        {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWW", false, "A", false},
-        {"WWW WWWWW WW W WWWWWWWW WWW", false, "WW WWWWWWW W", false},
-        {"W\nW\nW\nW\nW\nW", false, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
-        {"A", false, "WWW WWWWW WW W WWWWWWWW WWW", false},
-        {"<b>W</b>a<i>x</i><p>WW</p><p>W W W W W W W W W</p>", true, "xW", false},
-        {"WWWWWWWWWWWWWWWWWW", false, "<p>a</p><p>W</p><u>x</u>", true},
-        {"", false, "WW|WW", false},
+    const std::pair<Text, Text> cases[] = {
+        {{"WWWWWWWWWWWWWWWWWWWWWWWWWWWWW", false}, {"A", false}},
+        {{"WWW WWWWW WW W WWWWWWWW WWW", false}, {"WW WWWWWWW W", false}},
+        {{"W\nW\nW\nW\nW\nW", false}, {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false}},
+        {{"A", false}, {"WWW WWWWW WW W WWWWWWWW WWW", false}},
+        {{"<b>W</b>a<i>x</i><p>WW</p><p>W W W W W W W W W</p>", true}, {"xW", false}},
+        {{"WWWWWWWWWWWWWWWWWW", false}, {"<p>a</p><p>W</p><u>x</u>", true}},
+        {{"", false}, {"WW|WW", false}},
     };
-    for (const Case& c : cases) {
+    for (const auto& [first, second] : cases) {
         layout_fixture reused;
-        reused.field->set_text(vx_string(c.first), c.first_html);
-        reused.field->set_text(vx_string(c.second), c.second_html);
+        reused.field->set_text(vx_string(first.text), first.html);
+        reused.field->set_text(vx_string(second.text), second.html);
         layout_fixture fresh;
-        fresh.field->set_text(vx_string(c.second), c.second_html);
-        EXPECT_EQ(glyph_rows(*reused.field), glyph_rows(*fresh.field)) << c.first << " then " << c.second;
-        EXPECT_EQ(reused.field->get_text_extent().m_x_max, fresh.field->get_text_extent().m_x_max) << c.second;
-        EXPECT_EQ(reused.field->get_text_extent().m_y_max, fresh.field->get_text_extent().m_y_max) << c.second;
+        fresh.field->set_text(vx_string(second.text), second.html);
+        EXPECT_EQ(glyph_rows(*reused.field), glyph_rows(*fresh.field)) << first.text << " then " << second.text;
+        const rect& got = reused.field->get_text_extent();
+        const rect& want = fresh.field->get_text_extent();
+        EXPECT_EQ(got.m_x_max, want.m_x_max) << second.text;
+        EXPECT_EQ(got.m_y_max, want.m_y_max) << second.text;
     }
 }
 
