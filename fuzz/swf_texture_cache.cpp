@@ -30,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         CRecordingRenderHandler handler;
         handler.m_bRecord = false;
+        // Its bitmaps give no pixels to lock: nothing reads a copy.
+        handler.m_bKeepPixels = false;
         swfrt::set_render_handler(&handler);
         {
             swfrt::texture_cache cache(16 * (1 + data[0] % 16), 16 * (1 + data[1] % 16), data[0] & 0x80 ? 1 : 4);

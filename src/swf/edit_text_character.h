@@ -85,9 +85,16 @@ private:
     // Moves the records of one finished line by the alignment rule.
     void align_line(int first_record, float extra, bool skip_last_record);
     float box_width() const { return m_def->m_rect.m_x_max - m_def->m_rect.m_x_min; }
+    // The glyph storage of the last layout's records, emptied, for the
+    // runs of the next one.
+    void keep_glyph_storage();
+    void take_glyph_storage(array<glyph>& glyphs, int room);
 
     smart_ptr<edit_text_character_def> m_def;
     array<text_glyph_record> m_records;
+    // A field is laid out again on every key and property change; the
+    // next layout reuses these instead of allocating as many lists again.
+    array<array<glyph>> m_spare_glyphs;
     rect m_text_bounding_box;
     vx_string m_text;
     bool m_has_focus = false;

@@ -38,9 +38,34 @@ int edit_text_character::missing_glyph_messages()
     return s_missing_glyph_messages;
 }
 
+void edit_text_character::keep_glyph_storage()
+{
+    // Last record first, so that the first run of the next layout takes
+    // the first record's storage.
+    for (int i = m_records.size() - 1; i >= 0; --i) {
+        array<glyph>& glyphs = m_records[i].m_glyphs;
+        if (glyphs.capacity() == 0)
+            continue;
+        glyphs.clear();
+        m_spare_glyphs.push_back(array<glyph>());
+        m_spare_glyphs.back().swap(glyphs);
+    }
+    m_records.clear();
+}
+
+void edit_text_character::take_glyph_storage(array<glyph>& glyphs, int room)
+{
+    if (!m_spare_glyphs.is_empty()) {
+        glyphs.swap(m_spare_glyphs.back());
+        m_spare_glyphs.pop_back();
+    }
+    if (glyphs.capacity() < room)
+        glyphs.reserve(room);
+}
+
 void edit_text_character::format_text(bool html)
 {
-    m_records.clear();
+    keep_glyph_storage();
     m_text_bounding_box = rect();
     m_x_continuation = 0.0f;
     m_y_continuation = 0.0f;
@@ -142,6 +167,7 @@ void edit_text_character::append_text(const vx_string& text, text_attributes& at
     // The run continues the style of the last record; a taller run lowers
     // the baseline of the whole line.
     text_glyph_record run;
+    take_glyph_storage(run.m_glyphs, 0);
     if (!m_records.is_empty()) {
         const text_glyph_record& last = m_records.back();
         run.m_font_id = last.m_font_id;
@@ -192,7 +218,7 @@ void edit_text_character::append_text(const vx_string& text, text_attributes& at
         const int room = glyphs.size();
         m_records.push_back(run);
         m_records.back().m_glyphs.swap(glyphs);
-        run.m_glyphs.reserve(room);
+        take_glyph_storage(run.m_glyphs, room);
     };
 
     int previous = -1;
@@ -245,7 +271,9 @@ void edit_text_character::append_text(const vx_string& text, text_attributes& at
             m_break_record = m_records.size();
         }
 
-        glyph g;
+        // Looked up in its place in the run: a glyph holds two references.
+        run.m_glyphs.resize(run.m_glyphs.size() + 1);
+        glyph& g = run.m_glyphs.back();
         const unsigned short code16 = static_cast<unsigned short>(code);
         if (!f->get_glyph(&g, code16, pixel_size) && s_missing_glyph_messages < 10) {
             ++s_missing_glyph_messages;
@@ -256,7 +284,6 @@ void edit_text_character::append_text(const vx_string& text, text_attributes& at
         g.m_code = code16;
         g.m_advance = g.m_advance * scale * factor;
         g.m_pixel_size = pixel_size;
-        run.m_glyphs.push_back(g);
         pen_x += g.m_advance;
 
         if (pen_x >= wrap_limit) {
@@ -313,6 +340,11 @@ void edit_text_character::append_text(const vx_string& text, text_attributes& at
     m_xcursor += scale * font_leading;
     m_ycursor -= size + (font_leading - font_descent) * scale;
     close_run();
+    // The storage taken for a run that never came waits for the next one.
+    if (run.m_glyphs.capacity() > 0) {
+        m_spare_glyphs.push_back(array<glyph>());
+        m_spare_glyphs.back().swap(run.m_glyphs);
+    }
     m_x_continuation += pen_x - pen_x_start;
     m_y_continuation += y - y_start;
 }

@@ -1,6 +1,7 @@
 #include "swf/swfrt_types.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "swf/swfrt_stream.h"
@@ -17,7 +18,14 @@ float finite_or_zero(float x)
 
 bool point::bitwise_equal(const point& p) const
 {
-    return std::memcmp(this, &p, sizeof(point)) == 0;
+    // The bit patterns as integers: two loads each, where a memcmp call is
+    // a library call per comparison (the tessellator makes many).
+    uint32_t a[2];
+    uint32_t b[2];
+    static_assert(sizeof a == sizeof(point), "a point is its two floats");
+    std::memcpy(a, this, sizeof a);
+    std::memcpy(b, &p, sizeof b);
+    return a[0] == b[0] && a[1] == b[1];
 }
 
 float point::get_length() const

@@ -245,12 +245,16 @@ bool texture_cache::verify_integrity() const
         cover = &large[0];
     }
     std::memset(cover, 0, sizeof(uint64_t) * static_cast<size_t>(words));
+    const int region_count = m_regions.size();
     auto mark = [&](const region* r) {
-        if (!verify_integrity(r))
-            return false;
+        // The checks of verify_integrity(r), with its index worked out once.
         const int index = get_region_index(r);
+        if (index < 0 || index >= region_count)
+            return false;
         const int column = index % grid;
         const int row = index / grid;
+        if (r->m_width < 1 || r->m_height < 1 || column + r->m_width > grid || row + r->m_height > rows)
+            return false;
         uint64_t twice = 0;
         if (row_words == 1) {
             // The usual grid of up to 64 columns: one mask serves every row.

@@ -1,14 +1,10 @@
 #include "swf/tri_stripper.h"
 
+#include <cstring>
+
 namespace swfrt {
 
 namespace {
-
-bool ends_with(const array<point>& strip, const point& a, const point& b)
-{
-    const int n = strip.size();
-    return n >= 2 && strip[n - 2].bitwise_equal(a) && strip[n - 1].bitwise_equal(b);
-}
 
 bool same(const point& a, const point& b)
 {
@@ -17,19 +13,31 @@ bool same(const point& a, const point& b)
 
 } // namespace
 
+tri_stripper::strip_end tri_stripper::end_of(const point& left, const point& right)
+{
+    // Equal ends are equal bit patterns, as point::bitwise_equal compares.
+    strip_end e;
+    static_assert(sizeof e.m_left == sizeof(point), "a point is its two floats");
+    std::memcpy(&e.m_left, &left, sizeof e.m_left);
+    std::memcpy(&e.m_right, &right, sizeof e.m_right);
+    return e;
+}
+
 void tri_stripper::add_trapezoid(const point& l0, const point& r0, const point& l1, const point& r1)
 {
     if (!l0.bitwise_equal(r0)) {
+        const strip_end top = end_of(l0, r0);
         const int count = m_strips.size();
         // After the last strip used first, then from the start up to it.
         for (int pass = 0; pass < 2; ++pass) {
             const int from = pass == 0 ? m_last_strip_used + 1 : 0;
             const int to = pass == 0 ? count : m_last_strip_used + 1;
             for (int i = from; i < to; ++i) {
-                array<point>& strip = m_strips[i];
-                if (ends_with(strip, l0, r0)) {
+                if (m_ends[i] == top) {
+                    array<point>& strip = m_strips[i];
                     strip.push_back(l1);
                     strip.push_back(r1);
+                    m_ends[i] = end_of(l1, r1);
                     m_last_strip_used = i;
                     return;
                 }
@@ -43,6 +51,7 @@ void tri_stripper::add_trapezoid(const point& l0, const point& r0, const point& 
     strip.push_back(r0);
     strip.push_back(l1);
     strip.push_back(r1);
+    m_ends.push_back(end_of(l1, r1));
 }
 
 void tri_stripper::flush(array<float>* coords) const

@@ -3,6 +3,8 @@
 // whose top corners are exactly the last two points of a strip extends it
 // by two points; the strips are joined into one at the end through
 // degenerate triangles.
+#include <cstdint>
+
 #include "swf/container_array.h"
 #include "swf/swfrt_types.h"
 
@@ -19,7 +21,16 @@ public:
     int get_strip_count() const { return m_strips.size(); }
 
 private:
+    // The bit patterns of a strip's last two points, packed for the search.
+    struct strip_end {
+        uint64_t m_left = 0;
+        uint64_t m_right = 0;
+        bool operator==(const strip_end& e) const { return m_left == e.m_left && m_right == e.m_right; }
+    };
+    static strip_end end_of(const point& left, const point& right);
+
     array<array<point>> m_strips;
+    array<strip_end> m_ends;  // one per strip
     int m_last_strip_used = -1;
 };
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "swf/edit_text_character.h"
@@ -111,6 +112,52 @@ struct layout_fixture {
     smart_ptr<edit_text_character_def> def;
     smart_ptr<edit_text_character> field;
 };
+
+// Each glyph of a layout: its record, code, advance and the record's offsets.
+std::vector<std::string> glyph_rows(const edit_text_character& field)
+{
+    std::vector<std::string> out;
+    const array<text_glyph_record>& records = field.get_records();
+    for (int i = 0; i < records.size(); ++i) {
+        const text_glyph_record& r = records[i];
+        out.push_back("record " + std::to_string(i) + " at " + std::to_string(r.m_x_offset) + "," +
+                      std::to_string(r.m_y_offset));
+        for (const glyph& g : r.m_glyphs)
+            out.push_back(std::to_string(g.m_code) + " " + std::to_string(g.m_advance) + " " +
+                          std::to_string(g.m_pixel_size));
+    }
+    return out;
+}
+
+TEST(EditTextLayout, ALayoutAfterAnotherIsTheLayoutOfAFreshField)
+{
+    // The second text laid out over the first keeps nothing of it.
+    struct Text {
+        const char* text;
+        bool html;
+    };
+    const std::pair<Text, Text> cases[] = {
+        {{"WWWWWWWWWWWWWWWWWWWWWWWWWWWWW", false}, {"A", false}},
+        {{"WWW WWWWW WW W WWWWWWWW WWW", false}, {"WW WWWWWWW W", false}},
+        {{"W\nW\nW\nW\nW\nW", false}, {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false}},
+        {{"A", false}, {"WWW WWWWW WW W WWWWWWWW WWW", false}},
+        {{"<b>W</b>a<i>x</i><p>WW</p><p>W W W W W W W W W</p>", true}, {"xW", false}},
+        {{"WWWWWWWWWWWWWWWWWW", false}, {"<p>a</p><p>W</p><u>x</u>", true}},
+        {{"", false}, {"WW|WW", false}},
+    };
+    for (const auto& [first, second] : cases) {
+        layout_fixture reused;
+        reused.field->set_text(vx_string(first.text), first.html);
+        reused.field->set_text(vx_string(second.text), second.html);
+        layout_fixture fresh;
+        fresh.field->set_text(vx_string(second.text), second.html);
+        EXPECT_EQ(glyph_rows(*reused.field), glyph_rows(*fresh.field)) << first.text << " then " << second.text;
+        const rect& got = reused.field->get_text_extent();
+        const rect& want = fresh.field->get_text_extent();
+        EXPECT_EQ(got.m_x_max, want.m_x_max) << second.text;
+        EXPECT_EQ(got.m_y_max, want.m_y_max) << second.text;
+    }
+}
 
 TEST(EditTextLayout, AWordLongerThanTheBoxMovesOnlyTheOverflowingGlyph)
 {

@@ -131,6 +131,25 @@ TEST(Matrix, Arithmetic)
     EXPECT_NEAR(r.m_y_max, 10.0f, 1e-4);
 }
 
+TEST(Point, BitwiseEqualComparesBothCoordinatesBitForBit)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        point a, b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {{1.5f, -2.0f}, {1.5f, -2.0f}, true}, {{1.5f, -2.0f}, {1.5f, 2.0f}, false},
+        {{1.5f, -2.0f}, {-1.5f, -2.0f}, false}, {{0.0f, 0.0f}, {-0.0f, 0.0f}, false},
+        {{0.0f, 0.0f}, {0.0f, -0.0f}, false}, {{nan, 1.0f}, {nan, 1.0f}, true},
+        {{1.0f, nan}, {1.0f, 1.0f}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.a.bitwise_equal(c.b), c.equal) << c.a.m_x << "," << c.a.m_y << " " << c.b.m_x << "," << c.b.m_y;
+        EXPECT_EQ(c.b.bitwise_equal(c.a), c.equal) << c.a.m_x << "," << c.a.m_y;
+    }
+}
+
 TEST(Rect, TestsAndRead)
 {
     rect a(0, 10, 0, 10);

@@ -106,6 +106,31 @@ TEST(TextureCache, IntegrityFindsGapsAndOverlaps)
     }
 }
 
+// A region whose size is empty or reaches past the grid fails the check,
+// on a grid of one word per row and on one of several.
+TEST(TextureCache, IntegrityFindsARegionOutsideTheGrid)
+{
+    recording_handler_scope scope;
+    struct row {
+        int width, height;  // pixels of the cache
+        int region_w, region_h;  // blocks the one free region is set to
+        bool whole;
+    } rows[] = {
+        {64, 64, 4, 4, true},    {64, 64, 5, 4, false},    {64, 64, 4, 5, false},
+        {64, 64, 0, 4, false},   {64, 64, 4, 0, false},    {64, 64, -1, 4, false},
+        {2048, 64, 128, 4, true}, {2048, 64, 129, 4, false}, {2048, 64, 128, 5, false},
+    };
+    for (const row& c : rows) {
+        texture_cache cache(c.width, c.height, 1);
+        ASSERT_EQ(cache.get_available_count(), 1);
+        // Damaged by hand: nothing in the cache makes such a region.
+        region* r = const_cast<region*>(cache.get_available(0));
+        r->m_width = c.region_w;
+        r->m_height = c.region_h;
+        EXPECT_EQ(cache.verify_integrity(), c.whole) << c.width << " " << c.region_w << "x" << c.region_h;
+    }
+}
+
 TEST(TextureCache, BestFitTakesTheNarrowerRegion)
 {
     recording_handler_scope scope;
