@@ -81,6 +81,11 @@ TEST_F(TileReferenceTest, SquaresOfMixedRowsGiveEveryTileTheReferenceElementABui
         {"diagonal", [](int i, int j) { return i == j ? 1 : 2; }},
         {"steps", [](int i, int j) { return i < j ? 1 : i == j ? 0 : 2; }},
         {"scattered", [](int i, int j) { return (i * 7 + j * 3) % 5 % 3; }},
+        // Runs of equal rows starting and ending inside the square.
+        {"bands of five rows", [](int i, int j) { return i < 4 + j / 5 * 3 ? 1 : 2; }},
+        {"a lone row between bands", [](int i, int j) { return j == 7 ? i % 2 + 1 : i < 8 ? 1 : 2; }},
+        {"equal last rows", [](int i, int j) { return j < 11 ? (i + j) % 2 + 1 : i / 5 % 3; }},
+        {"equal first rows", [](int i, int j) { return j < 3 ? 2 : (i + j) % 3; }},
     };
     for (const SPattern& p : patterns) {
         Build(Plain(64));
