@@ -23,6 +23,7 @@
 #include "mapobjects/GfxObjectInfo.h"
 #include "platform/DataFolder.h"
 #include "support/FuzzGL.h"
+#include "support/FuzzLandscapeTargets.h"
 #include "support/FuzzScratchFolder.h"
 #include "support/SilenceStdout.h"
 #include "world/GfxMapElement.h"
@@ -161,6 +162,7 @@ CGfxEngine* Engine()
         auto* d = new CLib3DGL();
         g_pDriver = d;
         d->initOpenGL();
+        AddSmallLandscapeTargets(*d);
         auto* e = new CGfxEngine();
         g_pGfxEngine = e;
         g_pGfxManager = new CGfxManager();

@@ -8,11 +8,11 @@
 
 #include "gfx/GfxEngine.h"
 #include "gfx/GfxCell.h"
-#include "gfx/GLFramebufferTexture.h"
 #include "gfx/LandscapePass.h"
 #include "gfx/TextureFactories.h"
 #include "main/Lib3DGL.h"
 #include "support/FuzzGL.h"
+#include "support/FuzzLandscapeTargets.h"
 
 namespace {
 
@@ -33,14 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         g_pDriver = d;
         if (FuzzGL().IsValid()) {
             d->initOpenGL();
-            // The back end takes the landscape targets of these names from
-            // the driver's list: no pixel is read back, so they are as
-            // small as the screen and what falls outside is not filled.
-            for (const char* name : {"rt_land_main", "rt_land_secondary"})
-                if (CGLFramebufferTexture* t = CGLFramebufferTexture::Create(dimension2d<int>(8, 8), name)) {
-                    d->addTexture(t);
-                    t->drop();
-                }
+            AddSmallLandscapeTargets(*d);
         }
         auto* e = new CGfxEngine();
         e->InitEngine();
