@@ -242,12 +242,18 @@ namespace {
     return block;
 }
 
+// What only the slow path handles: sizes that are reported (over 50000 after
+// rounding), nested requests, the lazy set-up and the failure hook.
+bool NeedsSlowPath(unsigned int size)
+{
+    return size > 49997 || g_iIsInCustomAlloc != 0 || !g_memoryInitialized || s_iFailCountdown >= 0;
+}
+
 } // namespace
 
 void* CustomAlloc(unsigned int size, const char* file, int line, int32_t* counter)
 {
-    // Sizes up to 50000 (after rounding) are never reported.
-    if (size > 49997 || g_iIsInCustomAlloc != 0 || !g_memoryInitialized || s_iFailCountdown >= 0) [[unlikely]]
+    if (NeedsSlowPath(size)) [[unlikely]]
         return CustomAllocSlow(size, file, line, counter);
     unsigned int n = NormaliseSize(size);
     g_iIsInCustomAlloc = 1;
@@ -270,7 +276,7 @@ void* CustomAlloc(unsigned int size, const char* file, int line, int32_t* counte
 // the rest come zeroed from the system heap.
 void* CustomAllocZeroed(unsigned int size, const char* file, int line, int32_t* counter)
 {
-    if (size > 49997 || g_iIsInCustomAlloc != 0 || !g_memoryInitialized || s_iFailCountdown >= 0)
+    if (NeedsSlowPath(size))
         return CustomAllocSlow(size, file, line, counter, true);
     void* block = CustomAlloc(size, file, line, counter);
     if (block)
