@@ -73,6 +73,9 @@ void QWSupportTracePrintF(unsigned int level, const char* format, ...)
 
 static void TraceFormatted(const char* format, va_list ap)
 {
+    // A line nobody hears is not formatted: loaders trace every refused record.
+    if (!s_pCapture && !QWSupportTraceToStderr())
+        return;
     char buf[2048];
     buf[0] = 0;
     if (format)
