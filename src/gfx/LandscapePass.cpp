@@ -524,15 +524,17 @@ void RunBands(int cellX, int cellY, SPlan& plan)
             g_sLandscapeStats.firstBand = r;
         g_sLandscapeStats.lastBand = r;
         bool allCulled = true;
-        // A band whose two rows lie off the map: every element reads as the
-        // outside, so neither elements nor textures need to be looked at.
+        // Where a column's four elements all lie off the map (a band whose two
+        // rows do, or two columns left or right of it) every element reads
+        // as the outside: neither elements nor textures need to be looked at.
         const bool outsideBand = (r < 0 || r >= s.m_iMapSide) && (r + 1 < 0 || r + 1 >= s.m_iMapSide);
         SAttr tl = outsideBand ? outside : ReadElement(c0, r, upperFade, delta);
         SAttr bl = outsideBand ? outside : ReadElement(c0, r + 1, lowerFade, delta);
         for (int i = first; i < last; ++i) {
             const int c = c0 + (i - first);
-            const SAttr tr = outsideBand ? outside : ReadElement(c + 1, r, upperFade, delta);
-            const SAttr br = outsideBand ? outside : ReadElement(c + 1, r + 1, lowerFade, delta);
+            const bool offMap = outsideBand || c < -1 || c >= s.m_iMapSide;
+            const SAttr tr = offMap ? outside : ReadElement(c + 1, r, upperFade, delta);
+            const SAttr br = offMap ? outside : ReadElement(c + 1, r + 1, lowerFade, delta);
             const int parity = c & 1;
             SVertex vBL{x - w / 2, band.lowerY - bl.lift, bl.colour, 0, 0};
             SVertex vTL{x, band.upperY - tl.lift, tl.colour, 0, 0};
@@ -542,13 +544,13 @@ void RunBands(int cellX, int cellY, SPlan& plan)
             if (upCulled || (delta && !(bl.redraw || tl.redraw || br.redraw)))
                 s_sBatch.solid = 0;
             else
-                DrawTriangle(vBL, vTL, vBR, bl, tl, br, outsideBand ? outsideTexture : Classify(bl, tl, br), band, true,
+                DrawTriangle(vBL, vTL, vBR, bl, tl, br, offMap ? outsideTexture : Classify(bl, tl, br), band, true,
                              parity);
             const bool downCulled = vBR.y < 0 || (vTL.y > kScreenH && vTR.y > kScreenH) || x > kScreenW || x + w < 0;
             if (downCulled || (delta && !(tl.redraw || br.redraw || tr.redraw)))
                 s_sBatch.solid = 0;
             else
-                DrawTriangle(vTL, vBR, vTR, tl, br, tr, outsideBand ? outsideTexture : Classify(tl, br, tr), band, false,
+                DrawTriangle(vTL, vBR, vTR, tl, br, tr, offMap ? outsideTexture : Classify(tl, br, tr), band, false,
                              parity);
             allCulled = allCulled && upCulled && (delta || downCulled);
             if (s_sBatch.indexCount >= s_sBatch.indexMax)
