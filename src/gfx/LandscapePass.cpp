@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "gfx/GfxCell.h"
 #include "gfx/GfxEngine.h"
@@ -52,20 +53,22 @@ struct SVertex {
 };
 
 // The write state of the running pass (the batch lives in the back end).
+// The write positions are counts: the next vertex (g_pVertex) is vertex
+// number vertexNumber, the next index (g_pCurLandscapeIndex) index number
+// indexCount.
 struct SBatch {
     S3DVertex* vertices = nullptr;
     uint16_t* indices = nullptr;
-    S3DVertex* vertex = nullptr;           // g_pVertex
-    uint16_t* index = nullptr;             // g_pCurLandscapeIndex
-    uint16_t* indexMax = nullptr;          // g_pLandscapeIndexMax
-    uint16_t* indexEnd = nullptr;
-    S3DVertex* vertexEnd = nullptr;
+    int capacity = 0;                      // vertices, and indices
+    int indexMax = 0;                      // g_pLandscapeIndexMax
+    int indexCount = 0;
     int vertexNumber = 0;                  // g_iCurVertexIndex
     int solid = 0;                         // g_iSolidTriangles
     ITexture* atlas = nullptr;
 };
 
-// The state of the band being drawn.
+// The state of the band being drawn (the running pass keeps it on its
+// stack: it is read for every triangle).
 struct SBand {
     bool halfLine = false;                 // g_bHalfLine
     float subX = 0.0f;                     // g_fPatternSuboffsetX
@@ -75,13 +78,12 @@ struct SBand {
 };
 
 SBatch s_sBatch;
-SBand s_sBand;
-bool s_bDelta = false;
 
 bool IsRoad(int t) { return t == kRoadA || t == kRoadB; }
 bool IsRiver(int t) { return t >= 96 && t <= 99; }
 
-SAttr ReadElement(int col, int row, int fade)
+// Inlined with the pass's loop, which reads every element in view twice.
+[[gnu::always_inline]] inline SAttr ReadElement(int col, int row, int fade, bool delta)
 {
     const SGfxEngineSetup& s = GfxEngineSetup;
     if (col < 0 || row < 0 || col >= s.m_iMapSide || row >= s.m_iMapSide)
@@ -101,7 +103,7 @@ SAttr ReadElement(int col, int row, int fade)
     a.redraw = false;
     // The delta pass clears the bits after its last band: an element is
     // read by the bands above and below it.
-    if (s_bDelta)
+    if (delta)
         a.redraw = GfxCell::NeedsRedraw(e) || oldFog != newFog;
     return a;
 }
@@ -109,20 +111,19 @@ SAttr ReadElement(int col, int row, int fade)
 void Flush()
 {
     SBatch& b = s_sBatch;
-    const int indexCount = static_cast<int>(b.index - b.indices);
+    const int indexCount = b.indexCount;
     if (b.vertexNumber > 0 && indexCount > 0 && g_pDriver) {
         g_pDriver->setActiveTexture(b.atlas);
         g_pDriver->drawIndexedTriangleList(b.vertices, static_cast<unsigned int>(b.vertexNumber), b.indices,
                                            static_cast<unsigned int>(indexCount / 3));
         ++g_sLandscapeStats.draws;
     }
-    b.vertex = b.vertices;
-    b.index = b.indices;
+    b.indexCount = 0;
     b.vertexNumber = 0;
     b.solid = 0;
 }
 
-void Store(S3DVertex& out, const SVertex& v, bool withCoordinates)
+[[gnu::always_inline]] inline void Store(S3DVertex& out, const SVertex& v, bool withCoordinates)
 {
     out.x = v.x;
     out.y = v.y;
@@ -134,35 +135,29 @@ void Store(S3DVertex& out, const SVertex& v, bool withCoordinates)
 }
 
 // Appends one triangle; shared: its first two vertices are the last two
-// written (only their positions and colours are written again).
-void Emit(const SVertex v[3], bool up, bool shared)
+// written (only their positions and colours are written again). Inlined:
+// the vertices stay in registers on their way into the batch.
+[[gnu::always_inline]] inline void Emit(SVertex v0, SVertex v1, SVertex v2, bool up, bool shared)
 {
     SBatch& b = s_sBatch;
-    if (b.index + 6 > b.indexEnd || b.vertex + 6 > b.vertexEnd)
+    if (b.indexCount + 6 > b.capacity || b.vertexNumber + 6 > b.capacity)
         Flush();
-    if (shared && b.vertexNumber >= 2) {
-        b.vertex -= 2;
+    const bool reuse = shared && b.vertexNumber >= 2;
+    if (reuse)
         b.vertexNumber -= 2;
-        Store(b.vertex[0], v[0], false);
-        Store(b.vertex[1], v[1], false);
-        Store(b.vertex[2], v[2], true);
-        g_sLandscapeStats.vertices += 1;
-    } else {
-        for (int i = 0; i < 3; ++i)
-            Store(b.vertex[i], v[i], true);
-        g_sLandscapeStats.vertices += 3;
-    }
+    // Vertices and indices are aligned as their types are (the allocator's
+    // blocks): said once here, not tested again for every value written.
+    S3DVertex* out = std::assume_aligned<alignof(S3DVertex)>(b.vertices + b.vertexNumber);
+    Store(out[0], v0, !reuse);
+    Store(out[1], v1, !reuse);
+    Store(out[2], v2, true);
+    g_sLandscapeStats.vertices += reuse ? 1 : 3;
     const auto n = static_cast<uint16_t>(b.vertexNumber);
-    if (up) {
-        b.index[0] = n;
-        b.index[1] = static_cast<uint16_t>(n + 1);
-    } else {
-        b.index[0] = static_cast<uint16_t>(n + 1);
-        b.index[1] = n;
-    }
-    b.index[2] = static_cast<uint16_t>(n + 2);
-    b.index += 3;
-    b.vertex += 3;
+    uint16_t* const index = std::assume_aligned<alignof(uint16_t)>(b.indices + b.indexCount);
+    index[0] = up ? n : static_cast<uint16_t>(n + 1);
+    index[1] = up ? static_cast<uint16_t>(n + 1) : n;
+    index[2] = static_cast<uint16_t>(n + 2);
+    b.indexCount += 3;
     b.vertexNumber += 3;
     ++g_sLandscapeStats.triangles;
 }
@@ -178,26 +173,24 @@ uint32_t MeanColour(uint32_t a, uint32_t b)
 // Cuts a tiled triangle at the page edge by the vertical line through its
 // middle vertex (TL of the up triangle, BR of the down one); the second part
 // starts at the page's left edge.
-void EmitSplit(const SVertex v[3], const SAttr a[3], bool up, float pu)
+// edgeY is the row y of the cut edge (the lower row for the up triangle),
+// nearLift and farLift the lifts of its two ends.
+void EmitSplit(SVertex nearV, SVertex middle, SVertex farV, float edgeY, float nearLift, float farLift, bool up, float pu)
 {
     // Up (BL, TL, BR): near BL, middle TL, far BR. Down (TL, BR, TR): near
     // TL, middle BR, far TR.
-    const SVertex& nearV = v[0];
-    const SVertex& middle = v[1];
-    const SVertex& farV = v[2];
     SVertex m;
     m.x = middle.x;
-    m.y = (up ? s_sBand.lowerY : s_sBand.upperY) - (a[0].lift + a[2].lift) / 2;
+    m.y = edgeY - (nearLift + farLift) / 2;
     m.colour = MeanColour(nearV.colour, farV.colour);
     m.v = farV.v;
     m.u = pu + kPageWidth;
-    const SVertex first[3] = {nearV, middle, m};
-    Emit(first, up, false);
-    SVertex second[3] = {m, middle, farV};
-    second[0].u = pu;
-    second[1].u = pu;
-    second[2].u = pu + kHalfStep;
-    Emit(second, up, false);
+    Emit(nearV, middle, m, up, false);
+    SVertex m2 = m, middle2 = middle, far2 = farV;
+    m2.u = pu;
+    middle2.u = pu;
+    far2.u = pu + kHalfStep;
+    Emit(m2, middle2, far2, up, false);
 }
 
 struct SPatternChoice {
@@ -312,63 +305,96 @@ SPatternChoice ChoosePattern(const SAttr a[3], bool up, int parity, int dark)
     return ThreeWay(k, up, dark);
 }
 
-void TiledCoordinates(SVertex v[3], bool up, float pu, float pv)
+[[gnu::always_inline]] inline void TiledCoordinates(SVertex& v0, SVertex& v1, SVertex& v2, const SBand& band, bool up,
+                                                    float pu, float pv)
 {
-    const float sx = s_sBand.subX;
-    const float top = pv - s_sBand.subY;
+    const float sx = band.subX;
+    const float top = pv - band.subY;
     const float bottom = top - kStep;
     if (up) {
-        v[0].u = pu + sx;
-        v[0].v = bottom;
-        v[1].u = pu + sx + kHalfStep;
-        v[1].v = top;
-        v[2].u = pu + sx + kStep;
-        v[2].v = bottom;
+        v0.u = pu + sx;
+        v0.v = bottom;
+        v1.u = pu + sx + kHalfStep;
+        v1.v = top;
+        v2.u = pu + sx + kStep;
+        v2.v = bottom;
     } else {
-        v[0].u = pu + sx + kHalfStep;
-        v[0].v = top;
-        v[1].u = pu + sx + kStep;
-        v[1].v = bottom;
-        v[2].u = pu + sx + 3 * kHalfStep;
-        v[2].v = top;
+        v0.u = pu + sx + kHalfStep;
+        v0.v = top;
+        v1.u = pu + sx + kStep;
+        v1.v = bottom;
+        v2.u = pu + sx + 3 * kHalfStep;
+        v2.v = top;
     }
 }
 
-// One triangle: its page and coordinates, shared vertices, page-edge moves and splits.
-void DrawTriangle(SVertex v[3], const SAttr a[3], bool up, int parity)
+// A pattern triangle: its pattern's stored points, no sharing.
+void DrawPatternTriangle(SVertex v0, SVertex v1, SVertex v2, SAttr a0, SAttr a1, SAttr a2, bool up, int parity, int dark)
 {
-    SBatch& b = s_sBatch;
-    const bool anyDark = a[0].dark || a[1].dark || a[2].dark;
-    const bool allDark = a[0].dark && a[1].dark && a[2].dark;
+    s_sBatch.solid = 0;
+    const SAttr a[3] = {a0, a1, a2};
+    SVertex v[3] = {v0, v1, v2};
+    PatternCoordinates(ChoosePattern(a, up, parity, dark), up, v);
+    Emit(v[0], v[1], v[2], up, false);
+}
+
+// How a triangle is textured: a tiled page (solid: it may share vertices)
+// or, with page -1, a pattern.
+struct STexture {
+    int page;
+    bool solid;
+    int dark;
+    float pu;
+    float pv;
+};
+
+[[gnu::always_inline]] inline STexture Classify(const SAttr& a0, const SAttr& a1, const SAttr& a2)
+{
+    const bool anyDark = a0.dark | a1.dark | a2.dark;
+    const bool allDark = a0.dark & a1.dark & a2.dark;
     const int dark = anyDark ? LandscapeTypes::kDarkPageOffset : 0;
     int tiledPage = -1;
     bool solid = false;
-    if (a[0].type == a[1].type && a[1].type == a[2].type && TEXTURE_PAGE_MAP[static_cast<size_t>(a[0].type)] >= 0) {
-        tiledPage = TEXTURE_PAGE_MAP[static_cast<size_t>(a[0].type)] + dark;
+    if (a0.type == a1.type && a1.type == a2.type && TEXTURE_PAGE_MAP[static_cast<size_t>(a0.type)] >= 0) {
+        tiledPage = TEXTURE_PAGE_MAP[static_cast<size_t>(a0.type)] + dark;
         solid = dark == 0 || allDark;
-    } else if (IsRoad(a[0].type) && IsRoad(a[1].type) && IsRoad(a[2].type)) {
+    } else if (IsRoad(a0.type) && IsRoad(a1.type) && IsRoad(a2.type)) {
         tiledPage = kRoadPage + dark;
     }
-    if (tiledPage < 0) {
-        b.solid = 0;
-        PatternCoordinates(ChoosePattern(a, up, parity, dark), up, v);
-        Emit(v, up, false);
+    if (tiledPage < 0)
+        return {-1, false, dark, 0.0f, 0.0f};
+    tiledPage = std::clamp(tiledPage, 0, CInterfaceD3D::kPages - 1);
+    return {tiledPage, solid, dark, CInterfaceD3D::TexturePageOffsets[tiledPage].u,
+            CInterfaceD3D::TexturePageOffsets[tiledPage].v};
+}
+
+// One triangle: its page and coordinates, shared vertices, page-edge moves
+// and splits. Inlined into the pass's loop: it runs for every triangle in
+// view, so its vertices and attributes stay in registers.
+[[gnu::always_inline]] inline void DrawTriangle(SVertex v0, SVertex v1, SVertex v2, const SAttr& a0, const SAttr& a1,
+                                                const SAttr& a2, const STexture& texture, const SBand& band, bool up,
+                                                int parity)
+{
+    SBatch& b = s_sBatch;
+    if (texture.page < 0) {
+        DrawPatternTriangle(v0, v1, v2, a0, a1, a2, up, parity, texture.dark);
         return;
     }
-    tiledPage = std::clamp(tiledPage, 0, CInterfaceD3D::kPages - 1);
-    const float pu = CInterfaceD3D::TexturePageOffsets[tiledPage].u;
-    const float pv = CInterfaceD3D::TexturePageOffsets[tiledPage].v;
-    TiledCoordinates(v, up, pu, pv);
-    const float sx = s_sBand.subX;
+    const bool solid = texture.solid;
+    const float pu = texture.pu;
+    TiledCoordinates(v0, v1, v2, band, up, pu, texture.pv);
+    const float sx = band.subX;
     bool split = false;
     if (up) {
-        split = s_sBand.halfLine && sx + kStep > kPageWidth;
+        split = band.halfLine && sx + kStep > kPageWidth;
     } else if (sx + 3 * kHalfStep > kPageWidth) {
-        if (s_sBand.halfLine)
-            for (int i = 0; i < 3; ++i)
-                v[i].u -= kPageWidth;
-        else
+        if (band.halfLine) {
+            v0.u -= kPageWidth;
+            v1.u -= kPageWidth;
+            v2.u -= kPageWidth;
+        } else {
             split = true;
+        }
     }
     if (!solid) {
         b.solid = 0;
@@ -376,10 +402,10 @@ void DrawTriangle(SVertex v[3], const SAttr a[3], bool up, int parity)
         ++b.solid;
     }
     if (split) {
-        EmitSplit(v, a, up, pu);
+        EmitSplit(v0, v1, v2, up ? band.lowerY : band.upperY, a0.lift, a2.lift, up, pu);
         return;
     }
-    Emit(v, up, solid && b.solid > 1);
+    Emit(v0, v1, v2, up, solid && b.solid > 1);
 }
 
 // How a band of the running pass is drawn.
@@ -440,12 +466,10 @@ void BeginBatch(CInterfaceD3D& d3d)
     SBatch& b = s_sBatch;
     b.vertices = d3d.m_pLandscapeVertices;
     b.indices = d3d.m_pLandscapeIndices;
-    b.vertexEnd = b.vertices + d3d.m_iEngineDataCount;
-    b.indexEnd = b.indices + d3d.m_iEngineDataCount;
-    b.indexMax = b.indexEnd - kFlushReserve;
+    b.capacity = d3d.m_iEngineDataCount;
+    b.indexMax = b.capacity - kFlushReserve;
     b.atlas = d3d.m_pLandAtlas;
-    b.vertex = b.vertices;
-    b.index = b.indices;
+    b.indexCount = 0;
     b.vertexNumber = 0;
     b.solid = 0;
 }
@@ -462,8 +486,11 @@ void RunBands(int cellX, int cellY, SPlan& plan)
         end += g_uMaxYTable[end + 3] / 5;
     const int columns = static_cast<int>(std::floor(kScreenW / w + 4)) + 1;
     const int lowerHalf = (cellY + end) / 2;
+    const bool delta = plan.delta;
+    const SAttr outside = ReadElement(-1, -1, 0, delta);
+    const STexture outsideTexture = Classify(outside, outside, outside);
     for (int r = cellY; r < end; ++r) {
-        SBand& band = s_sBand;
+        SBand band;
         band.upperY = static_cast<float>(r - cellY - 1) * h - static_cast<float>(s.m_iFineScrollY);
         band.lowerY = band.upperY + h;
         const EBand kind = PlanBand(plan, r, band.upperY, w);
@@ -497,35 +524,36 @@ void RunBands(int cellX, int cellY, SPlan& plan)
             g_sLandscapeStats.firstBand = r;
         g_sLandscapeStats.lastBand = r;
         bool allCulled = true;
-        SAttr tl = ReadElement(c0, r, upperFade);
-        SAttr bl = ReadElement(c0, r + 1, lowerFade);
+        // Where a column's four elements all lie off the map (a band whose two
+        // rows do, or two columns left or right of it) every element reads
+        // as the outside: neither elements nor textures need to be looked at.
+        const bool outsideBand = (r < 0 || r >= s.m_iMapSide) && (r + 1 < 0 || r + 1 >= s.m_iMapSide);
+        SAttr tl = outsideBand ? outside : ReadElement(c0, r, upperFade, delta);
+        SAttr bl = outsideBand ? outside : ReadElement(c0, r + 1, lowerFade, delta);
         for (int i = first; i < last; ++i) {
             const int c = c0 + (i - first);
-            const SAttr tr = ReadElement(c + 1, r, upperFade);
-            const SAttr br = ReadElement(c + 1, r + 1, lowerFade);
+            const bool offMap = outsideBand || c < -1 || c >= s.m_iMapSide;
+            const SAttr tr = offMap ? outside : ReadElement(c + 1, r, upperFade, delta);
+            const SAttr br = offMap ? outside : ReadElement(c + 1, r + 1, lowerFade, delta);
             const int parity = c & 1;
             SVertex vBL{x - w / 2, band.lowerY - bl.lift, bl.colour, 0, 0};
             SVertex vTL{x, band.upperY - tl.lift, tl.colour, 0, 0};
             SVertex vBR{x + w / 2, band.lowerY - br.lift, br.colour, 0, 0};
             SVertex vTR{x + w, band.upperY - tr.lift, tr.colour, 0, 0};
             const bool upCulled = vTL.y > kScreenH || (vBL.y < 0 && vBR.y < 0) || x + w / 2 < 0 || x - w / 2 > kScreenW;
-            if (upCulled || (plan.delta && !(bl.redraw || tl.redraw || br.redraw))) {
+            if (upCulled || (delta && !(bl.redraw || tl.redraw || br.redraw)))
                 s_sBatch.solid = 0;
-            } else {
-                SVertex v[3] = {vBL, vTL, vBR};
-                const SAttr a[3] = {bl, tl, br};
-                DrawTriangle(v, a, true, parity);
-            }
+            else
+                DrawTriangle(vBL, vTL, vBR, bl, tl, br, offMap ? outsideTexture : Classify(bl, tl, br), band, true,
+                             parity);
             const bool downCulled = vBR.y < 0 || (vTL.y > kScreenH && vTR.y > kScreenH) || x > kScreenW || x + w < 0;
-            if (downCulled || (plan.delta && !(tl.redraw || br.redraw || tr.redraw))) {
+            if (downCulled || (delta && !(tl.redraw || br.redraw || tr.redraw)))
                 s_sBatch.solid = 0;
-            } else {
-                SVertex v[3] = {vTL, vBR, vTR};
-                const SAttr a[3] = {tl, br, tr};
-                DrawTriangle(v, a, false, parity);
-            }
-            allCulled = allCulled && upCulled && (plan.delta || downCulled);
-            if (s_sBatch.index >= s_sBatch.indexMax)
+            else
+                DrawTriangle(vTL, vBR, vTR, tl, br, tr, offMap ? outsideTexture : Classify(tl, br, tr), band, false,
+                             parity);
+            allCulled = allCulled && upCulled && (delta || downCulled);
+            if (s_sBatch.indexCount >= s_sBatch.indexMax)
                 Flush();
             band.subX += kStep;
             if (band.subX >= kPageWidth)
@@ -623,7 +651,6 @@ int DrawTexturedLandscape(int cellX, int cellY)
             plan.dy = dy;
         }
     }
-    s_bDelta = false;
     BeginBatch(d3d);
     if (plan.reuse) {
         MovePicture(d3d, plan.dx, plan.dy);
@@ -655,10 +682,8 @@ int DrawTexturedLandscapeDelta(int cellX, int cellY)
     plan.delta = true;
     plan.firstRow = s.m_iFirstDirtyRow - 2;
     plan.lastRow = s.m_iLastDirtyRow + 2;
-    s_bDelta = true;
     BeginBatch(d3d);
     RunBands(cellX, cellY, plan);
-    s_bDelta = false;
     const int side = s.m_iMapSide;
     for (int row = std::max(plan.firstRow, 0); row <= std::min(plan.lastRow, side - 1); ++row)
         for (int col = 0; col < side; ++col)

@@ -20,6 +20,7 @@
 #include "main/States/IStateGame.h"
 #include "platform/DataFolder.h"
 #include "platform/GLCallRecorder.h"
+#include "platform/GLCalls.h"
 #include "texwriter/LandAtlas.h"
 #include "world/MiniMapTables.h"
 
@@ -557,3 +558,94 @@ TEST_F(WorldFrame, ATapOnTheMinimapMovesTheViewUnlessItIsLocked)
 }
 
 } // namespace
+
+namespace {
+
+// What the landscape passes hand to GL, folded into one number: each draw's
+// index count, its indices and the 20 bytes of every vertex they name.
+struct SStreamHash {
+    uint64_t hash = 14695981039346656037ull;
+    const uint8_t* vertices = nullptr;
+    decltype(SGLCalls::VertexPointer) vertexPointer = nullptr;
+    decltype(SGLCalls::DrawElements) drawElements = nullptr;
+
+    void Add(const void* p, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i)
+            hash = (hash ^ static_cast<const uint8_t*>(p)[i]) * 1099511628211ull;
+    }
+};
+SStreamHash s_sStream;
+
+void HashedVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* p)
+{
+    s_sStream.vertices = static_cast<const uint8_t*>(p);
+    s_sStream.vertexPointer(size, type, stride, p);
+}
+
+void HashedDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* indices)
+{
+    s_sStream.Add(&count, sizeof count);
+    const auto* index = static_cast<const uint16_t*>(indices);
+    for (GLsizei i = 0; i < count; ++i) {
+        s_sStream.Add(&index[i], 2);
+        s_sStream.Add(s_sStream.vertices + size_t{index[i]} * 20, 20);
+    }
+    s_sStream.drawElements(mode, count, type, indices);
+}
+
+} // namespace
+
+// The full pass, a scroll reuse and the delta pass over layers of every
+// bit pattern, at the smallest, usual and largest triangles and views off
+// the map: what reaches GL is pinned, so a faster pass must hand over the
+// same vertices, colours, coordinates and indices in the same draws.
+TEST_F(WorldFrame, ThePassesHandGLTheSameStreamAsBefore)
+{
+    struct SCase {
+        int side, triangle, x, y, moveX, moveY, dirtyRow;
+        uint32_t seed;  // 0: flat grass
+        uint64_t pinned;
+    };
+    const SCase kCases[] = {
+        {64, 16, 0, 0, 1, 0, 10, 0, 0x6d80e1fd271bfea},
+        {32, 16, 32, 32, 3, 2, 5, 1, 0x9ea9df78c208b658},
+        {64, 2, 0, 0, 1, 1, 30, 2, 0x69ed380da6dc8759},
+        {16, 190, -1024, -1024, 127, -127, 3, 3, 0x671cbaf2ceabf0be},
+        {24, 32, 1016, 1016, 0, 0, 1, 4, 0xd1a28f4f102bba4f},
+        {64, 11, 100, 200, -5, -7, 40, 5, 0x1adbd800621030df},
+        {48, 27, -40, 60, -3, 9, 20, 6, 0xcd21e7ea2f83def},
+        {64, 3, -8, -16, 0, -4, 63, 7, 0xabd19d9ff6db4638},
+        {40, 5, 200, -8, -100, 0, 0, 8, 0x3b3c0fca668458f2},
+    };
+    MakeEngine();
+    ASSERT_EQ(m_pEngine->InitEngine(), 1);
+    s_sStream.vertexPointer = g_GL.VertexPointer;
+    s_sStream.drawElements = g_GL.DrawElements;
+    g_GL.VertexPointer = &HashedVertexPointer;
+    g_GL.DrawElements = &HashedDrawElements;
+    for (const SCase& c : kCases) {
+        uint32_t s = c.seed;
+        for (T_GFX_MAP_ELEMENT& e : m_vLayer) {
+            s = s * 1664525u + 1013904223u;
+            e = c.seed == 0 ? T_GFX_MAP_ELEMENT{0, 16, 8, 0}
+                            : T_GFX_MAP_ELEMENT{static_cast<uint8_t>(s >> 24), static_cast<uint8_t>(s >> 16),
+                                                static_cast<uint8_t>(s >> 8), static_cast<uint8_t>(s)};
+        }
+        s_sStream.hash = 14695981039346656037ull;
+        m_pEngine->SetTriangleSize(c.triangle << 16);
+        m_pEngine->SetGfxLayerAccess(c.side, m_vLayer.data());
+        m_pEngine->SetScrollOffsets(c.x, c.y);
+        m_pEngine->RenderFrame(true, true);
+        m_pEngine->SetScrollOffsets(c.x + c.moveX, c.y + c.moveY);
+        m_pEngine->RenderFrame(false, false);
+        GfxCell::MarkRedraw(m_vLayer[static_cast<size_t>(c.dirtyRow * c.side)]);
+        GfxEngineSetup.m_iFirstDirtyRow = GfxEngineSetup.m_iLastDirtyRow = c.dirtyRow;
+        GfxEngineSetup.m_bDeltaRedraw = 1;
+        m_pEngine->RenderFrame(false, false);
+        EXPECT_EQ(s_sStream.hash, c.pinned) << std::hex << "0x" << s_sStream.hash << " side " << std::dec << c.side
+                                            << " triangle " << c.triangle << " seed " << c.seed;
+    }
+    g_GL.VertexPointer = s_sStream.vertexPointer;
+    g_GL.DrawElements = s_sStream.drawElements;
+}
