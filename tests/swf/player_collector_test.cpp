@@ -249,35 +249,40 @@ struct heap_only_row {
     smart_ptr<as_object> (*build)(player* owner, int* deaths);
 };
 
+// One object of a new pair holding each other.
+as_object* pair_member(player* owner, int* deaths)
+{
+    as_object* a = make<counted_object>(owner, deaths);
+    as_object* b = make<counted_object>(owner, deaths);
+    a->set_member("peer", as_value(b));
+    b->set_member("peer", as_value(a));
+    return a;
+}
+
+// A new object that only the heap holds, holding the given one.
+void hold_alone(player* owner, int* deaths, as_object* held)
+{
+    make<counted_object>(owner, deaths)->set_member("held", as_value(held));
+}
+
 const heap_only_row k_heap_only[] = {
     {"holding a pair", 3,
      [](player* owner, int* deaths) {
-         as_object* lone = make<counted_object>(owner, deaths);
-         as_object* a = make<counted_object>(owner, deaths);
-         as_object* b = make<counted_object>(owner, deaths);
-         lone->set_member("a", as_value(a));
-         a->set_member("peer", as_value(b));
-         b->set_member("peer", as_value(a));
+         hold_alone(owner, deaths, pair_member(owner, deaths));
          return smart_ptr<as_object>();
      }},
     {"holding a self-cycle", 2,
      [](player* owner, int* deaths) {
-         as_object* lone = make<counted_object>(owner, deaths);
          as_object* a = make<counted_object>(owner, deaths);
-         lone->set_member("a", as_value(a));
          a->set_member("self", as_value(a));
+         hold_alone(owner, deaths, a);
          return smart_ptr<as_object>();
      }},
     {"holding a chain into a cycle", 4,
      [](player* owner, int* deaths) {
-         as_object* lone = make<counted_object>(owner, deaths);
          as_object* link = make<counted_object>(owner, deaths);
-         as_object* a = make<counted_object>(owner, deaths);
-         as_object* b = make<counted_object>(owner, deaths);
-         lone->set_member("link", as_value(link));
-         link->set_member("a", as_value(a));
-         a->set_member("peer", as_value(b));
-         b->set_member("peer", as_value(a));
+         link->set_member("a", as_value(pair_member(owner, deaths)));
+         hold_alone(owner, deaths, link);
          return smart_ptr<as_object>();
      }},
     {"holding a pair that left the heap", 3,
@@ -289,18 +294,13 @@ const heap_only_row k_heap_only[] = {
          owner->clear_garbage();
          a->set_member("peer", as_value(b.get_ptr()));
          b->set_member("peer", as_value(a.get_ptr()));
-         as_object* lone = make<counted_object>(owner, deaths);
-         lone->set_member("a", as_value(a.get_ptr()));
+         hold_alone(owner, deaths, a.get_ptr());
          return smart_ptr<as_object>();
      }},
     {"held from outside while holding a pair", 3,
      [](player* owner, int* deaths) {
          smart_ptr<as_object> outside(make<counted_object>(owner, deaths));
-         as_object* a = make<counted_object>(owner, deaths);
-         as_object* b = make<counted_object>(owner, deaths);
-         outside->set_member("a", as_value(a));
-         a->set_member("peer", as_value(b));
-         b->set_member("peer", as_value(a));
+         outside->set_member("a", as_value(pair_member(owner, deaths)));
          return outside;
      }},
 };
