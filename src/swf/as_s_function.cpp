@@ -1,8 +1,5 @@
 #include "swf/as_s_function.h"
 
-#include <cstdio>
-
-#include "swf/as_array.h"
 #include "swf/character.h"
 #include "swf/player.h"
 #include "swf/root.h"
@@ -66,19 +63,21 @@ void as_s_function::set_up_function2(as_environment* env, const fn_call& call, a
         env->set_register(next++, this_value);
     if (!(flags & SUPPRESS_THIS))
         env->add_local("this", this_value);
+    // The arguments array is promised here and made on first read.
+    int arguments_register = 0;
+    int arguments_slot = -1;
     if (!((flags & SUPPRESS_ARGUMENTS) && !(flags & PRELOAD_ARGUMENTS))) {
-        smart_ptr<as_array> arguments(new (swf::MEMHINT_DEFAULT) as_array(env->get_player()));
-        for (int i = 0; i < call.nargs; ++i) {
-            char name[16];
-            std::snprintf(name, sizeof(name), "%d", i);
-            arguments->set_member(vx_stringi(name), call.arg(i));
+        if (flags & PRELOAD_ARGUMENTS) {
+            arguments_register = next++;
+            // A register outside the block is refused with its log line now.
+            env->set_register(arguments_register, as_value());
         }
-        const as_value arguments_value(static_cast<as_object*>(arguments.get_ptr()));
-        if (flags & PRELOAD_ARGUMENTS)
-            env->set_register(next++, arguments_value);
-        if (!(flags & SUPPRESS_ARGUMENTS))
-            env->add_local("arguments", arguments_value);
+        if (!(flags & SUPPRESS_ARGUMENTS)) {
+            arguments_slot = env->get_local_frame_count();
+            env->add_local("arguments", as_value());
+        }
     }
+    env->open_arguments(call, arguments_register, arguments_slot);
     as_value super_value;
     if (call.this_ptr)
         super_value.set_as_object(call.this_ptr->get_proto());
@@ -144,8 +143,10 @@ void as_s_function::operator()(const fn_call& call)
     while (env->stack_size() < stack_before)
         env->push(as_value());
     env->set_local_frame_count(locals_before);
-    if (m_is_function2)
+    if (m_is_function2) {
+        env->close_arguments();
         env->pop_register_block();
+    }
 }
 
 } // namespace swfrt

@@ -67,7 +67,11 @@ int avm1_run::payload_string(int offset, vx_string* out) const
     const int left = payload_length - offset;
     const void* zero = std::memchr(text, 0, static_cast<size_t>(left));
     const int length = zero ? static_cast<int>(static_cast<const char*>(zero) - text) : left;
-    *out = vx_string(text, length);
+    // A terminated text is copied in place, its hash made when first asked.
+    if (zero)
+        *out = text;
+    else
+        *out = vx_string(text, length);
     return offset + length + 1;
 }
 

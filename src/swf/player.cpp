@@ -371,6 +371,17 @@ public:
         strong_connect(root);
     }
 
+    // The components of everything an object outside the graph holds.
+    void add_starts_held_by(as_object* holder)
+    {
+        m_collecting = true;
+        holder->visit_refs(*this);
+        m_collecting = false;
+        for (int i = 0; i < m_held.size(); ++i)
+            add_start(m_held[i]);
+        m_held.resize(0);
+    }
+
     // Cuts every reference from one node to another of its component.
     void cut_cycles()
     {
@@ -386,6 +397,11 @@ public:
 
     bool reach(as_object* object) override
     {
+        if (m_collecting) {
+            if (object && m_owner->is_garbage(object) && find(object) < 0)
+                m_held.push_back(object);
+            return false;
+        }
         if (m_cutting) {
             const int to = object ? find(object) : -1;
             return to >= 0 && m_nodes[to].component == m_nodes[m_from].component;
@@ -495,9 +511,11 @@ private:
     array<int> m_edges;
     array<int> m_stack;
     array<frame> m_calls;
+    array<as_object*> m_held;  // collected before their components are found
     int m_counter = 0;
     int m_from = 0;
     bool m_cutting = false;
+    bool m_collecting = false;
 };
 
 } // namespace
@@ -512,18 +530,29 @@ void player::clear_garbage()
 void player::sweep()
 {
     int unmarked = 0;
+    int held = 0;
     for (int i = 0; i < m_heap.size(); ++i) {
         const as_object* object = m_heap[i].get_ptr();
-        unmarked += object && object->get_gc_stamp() != m_current_generation;
+        if (object && object->get_gc_stamp() != m_current_generation) {
+            ++unmarked;
+            held += object->get_ref_count() > 1;
+        }
     }
     if (unmarked == 0)
         return;
     {
-        garbage_graph graph(this, unmarked);
+        // An unmarked object that only the heap holds is in no cycle and
+        // nothing reaches it: it needs no node of its own, only what it
+        // holds is looked at (an object off the heap may be held there).
+        garbage_graph graph(this, held);
         for (int i = 0; i < m_heap.size(); ++i) {
             as_object* object = m_heap[i].get_ptr();
-            if (object && is_garbage(object))
+            if (!object || !is_garbage(object))
+                continue;
+            if (object->get_ref_count() > 1)
                 graph.add_start(object);
+            else
+                graph.add_starts_held_by(object);
         }
         graph.cut_cycles();
         // The graph lets go of its references here; the heap still holds

@@ -1,8 +1,10 @@
 #include "swf/swfrt_environment.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "baselib/PathSteps.h"
+#include "swf/as_array.h"
 #include "swf/character.h"
 #include "swf/movie_definition.h"
 #include "swf/player.h"
@@ -120,7 +122,10 @@ const as_value& as_environment::get_register(int n) const
         log_error("get_register[%d] -- register out of bounds!\n", n);
         return undefined_value();
     }
-    return m_local_register[m_local_register.size() - n - 1];
+    const int index = m_local_register.size() - n - 1;
+    if (arguments_due_at(index))
+        make_arguments(m_pending_arguments.size() - 1);
+    return m_local_register[index];
 }
 
 void as_environment::set_register(int n, const as_value& value)
@@ -130,7 +135,10 @@ void as_environment::set_register(int n, const as_value& value)
         log_error("set_register[%d] -- register out of bounds!\n", n);
         return;
     }
-    m_local_register[m_local_register.size() - n - 1] = value;
+    const int index = m_local_register.size() - n - 1;
+    if (arguments_due_at(index))
+        m_pending_arguments.back().register_number = 0;
+    m_local_register[index] = value;
 }
 
 void as_environment::push_register_block(int count)
@@ -270,8 +278,10 @@ as_value as_environment::get_variable_raw(const vx_string& name, const array<wit
 
     // Locals of calling functions are visible through the barriers.
     const int local = find_local(name, true);
-    if (local >= 0)
+    if (local >= 0) {
+        settle_local(local);
         return m_local_frames[local].m_value;
+    }
 
     if (as_object* target = m_target.get_ptr()) {
         if (target->get_member(key, &result))
@@ -333,6 +343,7 @@ void as_environment::set_variable_raw(const vx_string& name, const as_value& val
 
     const int local = find_local(name, true);
     if (local >= 0) {
+        forget_local(local);
         m_local_frames[local].m_value = value;
         return;
     }
@@ -348,10 +359,12 @@ void as_environment::set_variable_raw(const vx_string& name, const as_value& val
 void as_environment::set_local(const vx_string& name, const as_value& value)
 {
     const int local = find_local(name, false);
-    if (local >= 0)
+    if (local >= 0) {
+        forget_local(local);
         m_local_frames[local].m_value = value;
-    else
+    } else {
         add_local(name, value);
+    }
 }
 
 void as_environment::add_local(const vx_string& name, const as_value& value)
@@ -384,6 +397,65 @@ void as_environment::set_local_frame_count(int count)
 {
     if (count >= 0 && count < m_local_frames.size())
         m_local_frames.resize(count);
+}
+
+void as_environment::open_arguments(const fn_call& call, int register_number, int local_slot)
+{
+    pending_arguments record{&call, 0, -1, -1};
+    const int block = m_register_blocks.is_empty() ? 0 : m_register_blocks.back();
+    if (register_number > 0 && register_number < block) {
+        record.register_number = register_number;
+        record.register_index = m_local_register.size() - register_number - 1;
+    }
+    if (local_slot >= 0 && local_slot < m_local_frames.size())
+        record.local_slot = local_slot;
+    m_pending_arguments.push_back(record);
+}
+
+void as_environment::close_arguments()
+{
+    if (!m_pending_arguments.is_empty())
+        m_pending_arguments.pop_back();
+}
+
+void as_environment::make_arguments(int record) const
+{
+    as_environment* self = const_cast<as_environment*>(this);
+    pending_arguments& due = self->m_pending_arguments[record];
+    const fn_call& call = *due.call;
+    smart_ptr<as_array> arguments(new (swf::MEMHINT_DEFAULT) as_array(get_player()));
+    for (int i = 0; i < call.nargs; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof(name), "%d", i);
+        arguments->set_member(vx_stringi(name), call.arg(i));
+    }
+    const as_value value(static_cast<as_object*>(arguments.get_ptr()));
+    if (due.register_number > 0)
+        self->m_local_register[due.register_index] = value;
+    if (due.local_slot >= 0)
+        self->m_local_frames[due.local_slot].m_value = value;
+    due.register_number = 0;
+    due.local_slot = -1;
+}
+
+void as_environment::settle_local(int slot) const
+{
+    for (int i = m_pending_arguments.size() - 1; i >= 0; --i) {
+        if (m_pending_arguments[i].local_slot == slot) {
+            make_arguments(i);
+            return;
+        }
+    }
+}
+
+void as_environment::forget_local(int slot)
+{
+    for (int i = m_pending_arguments.size() - 1; i >= 0; --i) {
+        if (m_pending_arguments[i].local_slot == slot) {
+            m_pending_arguments[i].local_slot = -1;
+            return;
+        }
+    }
 }
 
 void as_environment::visit_refs(ref_visitor& visitor)

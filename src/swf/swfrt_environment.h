@@ -32,6 +32,8 @@ struct with_stack_entry {
     int m_block_end_pc = 0;
 };
 
+struct fn_call;
+
 class as_environment {
 public:
     explicit as_environment(player* owner = nullptr);
@@ -95,6 +97,15 @@ public:
     // Cuts the local frames back to count slots.
     void set_local_frame_count(int count);
 
+    // The arguments array of a DefineFunction2 call, promised to a register
+    // of the innermost block (0: none) and to a local slot (-1: none), is
+    // made when one of them is first read; most bodies never read it. Each
+    // such call opens one record right after its register block and closes
+    // it before the block goes. The call's arguments stay as they are until
+    // it returns: every run it starts keeps above them.
+    void open_arguments(const fn_call& call, int register_number, int local_slot);
+    void close_arguments();
+
     // Loads the movie of a url into the clip the target value names, or
     // unloads the clip for an empty url. Only names under the player's work
     // directory are loaded: absolute paths, drive letters, schemes and ".."
@@ -118,7 +129,28 @@ public:
     weak_ptr<player> m_player;
 
 private:
+    struct pending_arguments {
+        const fn_call* call;
+        int register_number;  // 0 once made or overwritten
+        int register_index;   // its place in m_local_register
+        int local_slot;       // -1 once made or overwritten
+    };
+    // Makes the array of a record and stores it where it is still due. The
+    // value was due at the call: making it late changes nothing a reader
+    // can see, so readers that are const may ask for it.
+    void make_arguments(int record) const;
+    // Only the innermost call's record can name a register of the innermost
+    // block (while a call sets up, the innermost record is its caller's).
+    bool arguments_due_at(int register_index) const
+    {
+        return !m_pending_arguments.is_empty() && m_pending_arguments.back().register_number > 0 &&
+               m_pending_arguments.back().register_index == register_index;
+    }
+    void settle_local(int slot) const;
+    void forget_local(int slot);
+
     static const array<with_stack_entry> s_empty_with_stack;
+    array<pending_arguments> m_pending_arguments;
     as_value m_scratch;  // what out-of-range stack access yields
 };
 

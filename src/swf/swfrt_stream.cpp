@@ -173,6 +173,32 @@ void stream::read_string(vx_string* s)
 {
     m_unused_bits = 0;
     s->clear();
+    if (m_input && m_input->can_peek()) {
+        // Up to the terminator in as few reads as the look-ahead allows; the
+        // end of the input ends the string as a byte read would find it.
+        for (;;) {
+            const uint8_t* ahead = nullptr;
+            const int held = m_input->peek(&ahead);
+            if (held <= 0) {
+                m_read_error = true;
+                break;
+            }
+            const void* zero = std::memchr(ahead, 0, static_cast<size_t>(held));
+            const int take = zero ? static_cast<int>(static_cast<const uint8_t*>(zero) - ahead) : held;
+            if (take > 0) {
+                const int old_length = s->length();
+                s->resize(old_length + take);
+                read_bytes(s->get_buffer() + old_length, take);
+            }
+            if (zero) {
+                uint8_t terminator = 0;
+                read_bytes(&terminator, 1);
+                break;
+            }
+        }
+        s->invalidate_hash();
+        return;
+    }
     char chunk[64];
     int n = 0;
     for (;;) {
@@ -201,20 +227,19 @@ void stream::read_string_with_length(int n, vx_string* s)
     m_unused_bits = 0;
     s->clear();
     char chunk[64];
-    int k = 0;
-    for (int i = 0; i < n; ++i) {
-        uint8_t c = 0;
-        if (read_bytes(&c, 1) < 1)
-            break;  // nothing more to read
-        if (c == 0)
-            continue;
-        chunk[k++] = static_cast<char>(c);
-        if (k == sizeof chunk) {
-            s->append(chunk, k);
-            k = 0;
+    while (n > 0) {
+        const int want = n < static_cast<int>(sizeof chunk) ? n : static_cast<int>(sizeof chunk);
+        const int got = read_bytes(chunk, want);
+        int kept = 0;
+        for (int i = 0; i < got; ++i) {
+            if (chunk[i] != 0)
+                chunk[kept++] = chunk[i];
         }
+        s->append(chunk, kept);
+        n -= want;
+        if (got < want)
+            break;  // nothing more to read
     }
-    s->append(chunk, k);
     s->invalidate_hash();
 }
 

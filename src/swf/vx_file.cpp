@@ -53,6 +53,19 @@ int vx_file::read_bytes(void* dst, int bytes)
     return got < 0 ? 0 : (got > bytes ? bytes : got);
 }
 
+int vx_file::peek(const uint8_t** data)
+{
+    *data = nullptr;
+    if (!m_peek)
+        return 0;
+    const int held = m_peek(data, m_handle);
+    if (held <= 0 || !*data) {
+        *data = nullptr;
+        return 0;
+    }
+    return held;
+}
+
 int vx_file::write_bytes(const void* src, int bytes)
 {
     if (!m_write || bytes <= 0)

@@ -27,6 +27,10 @@ public:
     using tell_func = int (*)(const void* handle);
     using get_eof_func = bool (*)(void* handle);
     using close_func = int (*)(void* handle);
+    // The bytes the next reads deliver from memory the stream already holds
+    // (filled first when it holds none): their count, 0 at the end of the
+    // input, with their address in *data. Optional.
+    using peek_func = int (*)(const uint8_t** data, void* handle);
 
     vx_file(void* handle, read_func read, write_func write, seek_func seek, seek_to_end_func seek_to_end,
             tell_func tell, get_eof_func get_eof, close_func close);
@@ -64,6 +68,12 @@ public:
     // end of the file. The buffer's size is not changed.
     void read_fully(membuf* buffer, int n = -1);
 
+    // Look-ahead, for streams that hold their bytes in memory: a reader may
+    // search what the next reads will deliver before it reads them.
+    void set_peek(peek_func peek) { m_peek = peek; }
+    bool can_peek() const { return m_peek != nullptr; }
+    int peek(const uint8_t** data);
+
     static void* operator new(std::size_t size) { return swf_alloc_checked(size); }
     static void* operator new(std::size_t size, swf::MemHint hint) { return swf_alloc_checked(size, hint); }
     static void operator delete(void* block) { swf_free(block); }
@@ -78,6 +88,7 @@ private:
     tell_func m_tell = nullptr;
     get_eof_func m_get_eof = nullptr;
     close_func m_close = nullptr;
+    peek_func m_peek = nullptr;
     int m_error = NO_ERROR;
 };
 

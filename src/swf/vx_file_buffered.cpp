@@ -24,6 +24,14 @@ buffered_state* state_of(void* handle)
     return static_cast<buffered_state*>(handle);
 }
 
+// Fills an empty buffer from the source's position, as a read would.
+void refill(buffered_state* s)
+{
+    s->file_pos = s->source->get_position();
+    s->unread = s->source->read_bytes(s->buffer, k_buffer_size);
+    s->pos = 0;
+}
+
 int buffered_read(void* dst, int n, void* handle)
 {
     buffered_state* s = state_of(handle);
@@ -40,9 +48,7 @@ int buffered_read(void* dst, int n, void* handle)
     int total = 0;
     while (n > 0) {
         if (s->unread == 0) {
-            s->file_pos = s->source->get_position();
-            s->unread = s->source->read_bytes(s->buffer, k_buffer_size);
-            s->pos = 0;
+            refill(s);
             if (s->unread == 0)
                 break;
         }
@@ -55,6 +61,15 @@ int buffered_read(void* dst, int n, void* handle)
         total += count;
     }
     return total;
+}
+
+int buffered_peek(const uint8_t** data, void* handle)
+{
+    buffered_state* s = state_of(handle);
+    if (s->unread == 0)
+        refill(s);
+    *data = s->buffer + s->pos;
+    return s->unread;
 }
 
 int buffered_write(const void*, int, void*)
@@ -121,8 +136,11 @@ vx_file* get_buffered_file(vx_file* source)
         return new (swf::MEMHINT_DEFAULT)
             vx_file(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
-    return new (swf::MEMHINT_DEFAULT) vx_file(s, buffered_read, buffered_write, buffered_seek, buffered_seek_to_end,
-                                              buffered_tell, buffered_get_eof, buffered_close);
+    vx_file* file = new (swf::MEMHINT_DEFAULT) vx_file(s, buffered_read, buffered_write, buffered_seek,
+                                                       buffered_seek_to_end, buffered_tell, buffered_get_eof,
+                                                       buffered_close);
+    file->set_peek(buffered_peek);
+    return file;
 }
 
 } // namespace swfrt

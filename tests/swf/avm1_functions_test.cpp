@@ -50,6 +50,96 @@ TEST(Avm1Functions, PreloadArgumentsAndGlobal)
     EXPECT_EQ(variable(f, "r2").to_object(), f.owner->get_global());
 }
 
+// The arguments array of a call with 5 and 6, however the body reaches it:
+// the same array, with the same elements, once it is looked at; none when
+// nothing can look.
+struct arguments_row {
+    const char* how;
+    int flags;
+    const char* body;
+    const char* same_as_a;  // a variable holding the very array "a" holds, or ""
+    const char* b;          // what "b" holds when it is no array, or ""
+    int arrays;             // arrays the call makes
+};
+
+const arguments_row k_arguments[] = {
+    {"named directly", 0, "push_data \"a\" \"arguments\"\nget_var\nset_var", "", "", 1},
+    {"named through a computed name", 0, "push_data \"a\" \"argu\" \"ments\"\nstr_cat\nget_var\nset_var", "", "", 1},
+    {"named by a nested function", 0,
+     "func \"g\" {\npush_data \"a\" \"arguments\"\nget_var\nset_var\n}\npush_data 0 \"g\"\ncall_func\npop", "", "",
+     1},
+    {"read from its register twice", 0x04 | 0x08, "push_data \"a\" r:1\nset_var\npush_data \"b\" r:1\nset_var", "b",
+     "", 1},
+    {"read from its register and its local", 0x04,
+     "push_data \"a\" r:1\nset_var\npush_data \"b\" \"arguments\"\nget_var\nset_var", "b", "", 1},
+    {"its register written first", 0x04,
+     "push_data 7\nstore_register 1\npop\npush_data \"a\" \"arguments\"\nget_var\nset_var\npush_data \"b\" r:1\nset_var",
+     "", "7", 1},
+    {"its local written first", 0x04,
+     "push_data \"arguments\" 9\nset_var\npush_data \"a\" r:1\nset_var\npush_data \"b\" \"arguments\"\nget_var\nset_var",
+     "", "9", 1},
+    {"its local deleted first", 0x04,
+     "push_data \"arguments\"\ndelete_all\npop\npush_data \"a\" r:1\nset_var\npush_data \"b\" \"arguments\"\nget_var\n"
+     "set_var",
+     "", "undefined", 1},
+    {"read after a nested call read its own", 0x04 | 0x08,
+     "function2 \"h\" 2 12 {\npush_data \"c\" r:1\nset_var\n}\npush_data 8 1 \"h\"\ncall_func\npop\n"
+     "push_data \"a\" r:1\nset_var",
+     "", "", 2},
+    {"never named", 0, "push_data \"a\" \"argument\"\nget_var\nset_var", "", "", 0},
+    {"never read from its register", 0x04 | 0x08, "push_data \"a\" r:2\nset_var", "", "", 0},
+};
+
+int arrays_on_heap(avm1_fixture& f)
+{
+    int n = 0;
+    for (int i = 0; i < f.owner->get_heap_size(); ++i) {
+        swfrt::as_object* object = f.owner->get_heap_object(i);
+        n += object && object->is(swfrt::AS_ARRAY);
+    }
+    return n;
+}
+
+TEST(Avm1Functions, TheArgumentsArrayIsMadeWhenTheBodyReachesIt)
+{
+    for (const arguments_row& row : k_arguments) {
+        SCOPED_TRACE(row.how);
+        avm1_fixture f;
+        f.run("push_data \"o\" 0 \"Object\"\nswfnew\nset_var\npush_data \"o\"\nget_var\npush_data \"f\"\n"
+              "function2 \"\" 3 " +
+              std::to_string(row.flags) + " {\n" + row.body + "\n}\nset_member");
+        const int before = arrays_on_heap(f);
+        f.run("push_data 6 5 2 \"o\"\nget_var\npush_data \"f\"\ncall_method\npop");
+        EXPECT_EQ(arrays_on_heap(f) - before, row.arrays);
+        EXPECT_EQ(f.log(), "");
+        const as_value a = variable(f, "a");
+        if (row.arrays == 0) {
+            EXPECT_TRUE(a.is_undefined());
+            continue;
+        }
+        swfrt::as_object* arguments = a.to_object();
+        ASSERT_NE(arguments, nullptr);
+        ASSERT_TRUE(arguments->is(swfrt::AS_ARRAY));
+        as_value element;
+        ASSERT_TRUE(arguments->get_member("0", &element));
+        EXPECT_EQ(element.to_number(), 5.0);
+        ASSERT_TRUE(arguments->get_member("1", &element));
+        EXPECT_EQ(element.to_number(), 6.0);
+        EXPECT_FALSE(arguments->get_member("2", &element));
+        if (*row.same_as_a)
+            EXPECT_EQ(variable(f, row.same_as_a).to_object(), arguments);
+        if (*row.b)
+            EXPECT_STREQ(variable(f, "b").to_string(), row.b);
+        if (row.arrays == 2) {
+            swfrt::as_object* inner = variable(f, "c").to_object();
+            ASSERT_NE(inner, nullptr);
+            EXPECT_NE(inner, arguments);
+            ASSERT_TRUE(inner->get_member("0", &element));
+            EXPECT_EQ(element.to_number(), 8.0);
+        }
+    }
+}
+
 TEST(Avm1Functions, SuppressedThisFallsBackToTheTarget)
 {
     for (int flags : {0, 2}) {

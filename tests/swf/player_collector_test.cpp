@@ -239,6 +239,87 @@ TEST_F(Collector, ObjectsThatOutlivedASweepAreToldApartInTheNext)
     }
 }
 
+// Unmarked objects that only the heap holds, each holding a cycle: the
+// cycles are cut wherever they live, so everything dies.
+struct heap_only_row {
+    const char* shape;
+    int objects;
+    // Builds the objects; the returned holder is kept from outside until the
+    // collection is about to run.
+    smart_ptr<as_object> (*build)(player* owner, int* deaths);
+};
+
+// One object of a new pair holding each other.
+as_object* pair_member(player* owner, int* deaths)
+{
+    as_object* a = make<counted_object>(owner, deaths);
+    as_object* b = make<counted_object>(owner, deaths);
+    a->set_member("peer", as_value(b));
+    b->set_member("peer", as_value(a));
+    return a;
+}
+
+// A new object that only the heap holds, holding the given one.
+void hold_alone(player* owner, int* deaths, as_object* held)
+{
+    make<counted_object>(owner, deaths)->set_member("held", as_value(held));
+}
+
+const heap_only_row k_heap_only[] = {
+    {"holding a pair", 3,
+     [](player* owner, int* deaths) {
+         hold_alone(owner, deaths, pair_member(owner, deaths));
+         return smart_ptr<as_object>();
+     }},
+    {"holding a self-cycle", 2,
+     [](player* owner, int* deaths) {
+         as_object* a = make<counted_object>(owner, deaths);
+         a->set_member("self", as_value(a));
+         hold_alone(owner, deaths, a);
+         return smart_ptr<as_object>();
+     }},
+    {"holding a chain into a cycle", 4,
+     [](player* owner, int* deaths) {
+         as_object* link = make<counted_object>(owner, deaths);
+         link->set_member("a", as_value(pair_member(owner, deaths)));
+         hold_alone(owner, deaths, link);
+         return smart_ptr<as_object>();
+     }},
+    {"holding a pair that left the heap", 3,
+     [](player* owner, int* deaths) {
+         // Held from outside through one sweep, so no longer on the heap.
+         smart_ptr<as_object> a(make<counted_object>(owner, deaths));
+         smart_ptr<as_object> b(make<counted_object>(owner, deaths));
+         owner->set_as_garbage();
+         owner->clear_garbage();
+         a->set_member("peer", as_value(b.get_ptr()));
+         b->set_member("peer", as_value(a.get_ptr()));
+         hold_alone(owner, deaths, a.get_ptr());
+         return smart_ptr<as_object>();
+     }},
+    {"held from outside while holding a pair", 3,
+     [](player* owner, int* deaths) {
+         smart_ptr<as_object> outside(make<counted_object>(owner, deaths));
+         outside->set_member("a", as_value(pair_member(owner, deaths)));
+         return outside;
+     }},
+};
+
+TEST_F(Collector, CyclesHeldOnlyByObjectsOnlyTheHeapHoldsAreCut)
+{
+    collect();  // the functions' prototype object leaves the heap
+    for (const heap_only_row& row : k_heap_only) {
+        SCOPED_TRACE(row.shape);
+        m_deaths = 0;
+        smart_ptr<as_object> outside = row.build(m_player, &m_deaths);
+        collect();
+        outside = nullptr;
+        collect();
+        EXPECT_EQ(m_deaths, row.objects);
+        EXPECT_EQ(m_player->get_heap_size(), k_kept + 0);
+    }
+}
+
 TEST(CollectorMemory, PlayerWithCyclesReturnsEveryByte)
 {
     const int swf_bytes = GetSWFMemoryUsage();

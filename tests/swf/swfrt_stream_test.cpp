@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "swf/container_string.h"
 #include "swf/swfrt_stream.h"
@@ -91,6 +93,108 @@ TEST(Stream, Strings)
     f.in->read_string(&s);  // cut short by the end of the input
     EXPECT_EQ(s, "z");
     EXPECT_TRUE(f.in->has_read_error());
+}
+
+// A string read to its terminator over the plain file, over the
+// read-ahead buffer (which lets the reader look ahead) and over the buffer
+// on a source that delivers three bytes a read: the same text, the same
+// position after it and the same read error. Each input starts with a tag of
+// the given length holding the start of the string.
+struct string_row {
+    const char* how;
+    std::vector<uint8_t> after_header;  // the tag's bytes and what follows
+    int tag_length;
+    std::string text;
+    int position;  // after the read
+    bool error;
+};
+
+std::vector<uint8_t> text_bytes(const std::string& text, std::vector<uint8_t> tail)
+{
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return bytes;
+}
+
+TEST(Stream, StringsEndAtTheirTerminatorOverEveryKindOfFile)
+{
+    const std::string long_text(5000, 'x');
+    const string_row rows[] = {
+        {"terminator at the tag's end", text_bytes("abc", {0, 0x7F}), 4, "abc", 6, false},
+        {"terminator past the tag's end", text_bytes("abc", {0, 0x7F}), 2, "abc", 6, false},
+        {"terminator missing", text_bytes("abc", {}), 3, "abc", 5, true},
+        {"empty string", {0, 0x7F}, 1, "", 3, false},
+        {"nothing left", {}, 0, "", 2, true},
+        {"longer than the look-ahead", text_bytes(long_text, {0, 0x7F}), 5001, long_text, 5003, false},
+        {"longer than the look-ahead, terminator missing", text_bytes(long_text, {}), 5000, long_text, 5002, true},
+    };
+    for (const string_row& row : rows) {
+        SCOPED_TRACE(row.how);
+        for (int kind = 0; kind < 3; ++kind) {
+            SCOPED_TRACE(kind);
+            mem_source source;
+            source.bytes = {static_cast<uint8_t>(row.tag_length), 0};  // code 0, short form
+            if (row.tag_length >= 0x3F) {
+                const uint32_t length = static_cast<uint32_t>(row.tag_length);
+                source.bytes = {0x3F, 0, static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8), 0, 0};
+            }
+            const int header = static_cast<int>(source.bytes.size());
+            source.bytes.insert(source.bytes.end(), row.after_header.begin(), row.after_header.end());
+            source.chunk = kind == 2 ? 3 : 0;
+            std::unique_ptr<swfrt::vx_file> plain(source.open());
+            std::unique_ptr<swfrt::vx_file> buffered;
+            if (kind > 0)
+                buffered.reset(swfrt::get_buffered_file(plain.get()));
+            stream in(kind > 0 ? buffered.get() : plain.get());
+            EXPECT_EQ(in.open_tag(), 0);
+            swfrt::vx_string s("old");
+            s.get_hashi();
+            in.read_string(&s);
+            EXPECT_EQ(std::string(s.c_str(), static_cast<size_t>(s.length())), row.text);
+            EXPECT_EQ(s.get_cached_hash(), -1);
+            EXPECT_EQ(in.get_position(), row.position + header - 2);
+            EXPECT_EQ(in.has_read_error(), row.error);
+            if (!row.error)
+                EXPECT_EQ(in.read_u8(), 0x7F);
+        }
+    }
+}
+
+// Counted strings drop their zero bytes and stop at the end of the input,
+// in pieces of any size.
+TEST(Stream, CountedStringsOfEveryLength)
+{
+    std::vector<uint8_t> hundred(100, 'y');
+    hundred[0] = 0;
+    hundred[63] = 0;
+    hundred[64] = 0;
+    hundred[99] = 0;
+    const struct {
+        const char* how;
+        std::vector<uint8_t> bytes;
+        int n;
+        size_t kept;
+        int position;
+        bool error;
+    } rows[] = {
+        {"none", {'a'}, 0, 0, 0, false},
+        {"a negative count", {'a'}, -1, 0, 0, false},
+        {"zero bytes dropped", {'a', 0, 'b', 0}, 4, 2, 4, false},
+        {"cut by the end of the input", {'a', 'b'}, 5, 2, 2, true},
+        {"zero bytes around a piece's edge", hundred, 100, 96, 100, false},
+        {"a hundred bytes cut short", hundred, 101, 96, 100, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        stream_fixture f(row.bytes);
+        swfrt::vx_string s("old");
+        f.in->read_string_with_length(row.n, &s);
+        EXPECT_EQ(static_cast<size_t>(s.length()), row.kept);
+        for (int i = 0; i < s.length(); ++i)
+            EXPECT_NE(s[i], 0);
+        EXPECT_EQ(f.in->get_position(), row.position);
+        EXPECT_EQ(f.in->has_read_error(), row.error);
+    }
 }
 
 TEST(Stream, ReadsPastTheEndGiveZero)
