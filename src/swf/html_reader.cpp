@@ -174,23 +174,32 @@ void html_reader::parse(edit_text_character* field)
         if (const void* zero = std::memchr(tag_text, 0, static_cast<size_t>(tag_length)))
             tag_length = static_cast<int>(static_cast<const char*>(zero) - tag_text);
         i = tag_end + 1;
-        // Most tags carry no attribute: their name is read in place, without
-        // the copy and the table every attribute tag needs.
+        // Most tags carry no attribute: their name is compared in place,
+        // without the copy and the table every attribute tag needs.
         stringi_hash<vx_string> attributes;
-        vx_string name;
+        vx_string attribute_name;
+        const char* name = tag_text;
+        int name_length = 0;
         if (std::memchr(tag_text, '=', static_cast<size_t>(tag_length))) {
             parse_tag(&attributes, vx_string(tag_text, tag_length).c_str());
-            attributes.get("name", &name);
+            attributes.get("name", &attribute_name);
+            name = attribute_name.c_str();
+            name_length = attribute_name.length();
         } else {
-            name = vx_string(tag_text, tag_name_length(tag_text, tag_length));
+            name_length = tag_name_length(tag_text, tag_length);
         }
+        // Neither name holds a zero byte: the tag's text ends at the first.
+        auto is_tag = [name, name_length](const char* wanted) {
+            return std::strlen(wanted) == static_cast<size_t>(name_length) &&
+                   std::memcmp(name, wanted, static_cast<size_t>(name_length)) == 0;
+        };
         edit_text_character::text_attributes style = m_styles.back();
         vx_string value;
-        if (name == "p") {
+        if (is_tag("p")) {
             if (paragraphs != 0)
                 field->append_text(vx_string("\n"), m_styles.back(), true);
             ++paragraphs;
-        } else if (name == "font") {
+        } else if (is_tag("font")) {
             if (attributes.get("face", &value) && !(made_here(style.m_font) && style.m_font->get_name() == value)) {
                 font* f = derived_font(style.m_font, field->get_player());
                 f->set_name(value);
@@ -203,9 +212,9 @@ void html_reader::parse(edit_text_character* field)
             }
             if (attributes.get("size", &value))
                 style.m_size = parse_size(value.c_str(), style.m_size);
-            m_styles.push_back(style);
-        } else if (name == "b" || name == "i") {
-            const bool bold = name == "b";
+            m_styles.push_default() = style;
+        } else if (is_tag("b") || is_tag("i")) {
+            const bool bold = is_tag("b");
             const font* current = style.m_font.get_ptr();
             if (!(made_here(style.m_font) && (bold ? current->is_bold() : current->is_italic()))) {
                 font* f = derived_font(style.m_font, field->get_player());
@@ -215,11 +224,11 @@ void html_reader::parse(edit_text_character* field)
                     f->set_italic(true);
                 style.m_font = f;
             }
-            m_styles.push_back(style);
-        } else if (name == "u") {
+            m_styles.push_default() = style;
+        } else if (is_tag("u")) {
             style.m_underline = true;
-            m_styles.push_back(style);
-        } else if (name == "img") {
+            m_styles.push_default() = style;
+        } else if (is_tag("img")) {
             vx_string src, width, height;
             attributes.get("src", &src);
             attributes.get("width", &width);
