@@ -61,6 +61,35 @@ font* derived_font(const smart_ptr<font>& base, player* owner)
 
 html_reader::~html_reader() = default;
 
+void html_reader::push_style(const edit_text_character::text_attributes& style)
+{
+    ++m_depth;
+    if (!m_styles.is_empty()) {
+        const edit_text_character::text_attributes& top = m_styles.back();
+        if (top.m_font.get_ptr() == style.m_font.get_ptr() && top.m_size == style.m_size &&
+            top.m_color == style.m_color && top.m_underline == style.m_underline) {
+            ++m_repeats.back();
+            return;
+        }
+    }
+    m_styles.push_default() = style;
+    m_repeats.push_back(0);
+}
+
+void html_reader::pop_style()
+{
+    // The field's own style stays at the bottom.
+    if (m_depth <= 1)
+        return;
+    --m_depth;
+    if (m_repeats.back() > 0) {
+        --m_repeats.back();
+        return;
+    }
+    m_styles.pop_back();
+    m_repeats.pop_back();
+}
+
 uint32_t html_reader::parse_color(const char* value)
 {
     if (value[0] == '#') {
@@ -135,7 +164,7 @@ void html_reader::parse(edit_text_character* field)
     base.m_font = field->get_font();
     base.m_size = static_cast<int>(field->get_text_height());
     base.m_color = field->get_text_color();
-    m_styles.push_back(base);
+    push_style(base);
     int paragraphs = 0;
     // Every font but the field's own was made below: a copy without glyph
     // tables, so one that already has what a tag asks for is what a fresh
@@ -160,8 +189,7 @@ void html_reader::parse(edit_text_character* field)
         if (i >= length)
             break;
         if (s[i] == '/') {
-            if (m_styles.size() > 1)
-                m_styles.pop_back();
+            pop_style();
             i = tag_end + 1;
             continue;
         }
@@ -190,8 +218,10 @@ void html_reader::parse(edit_text_character* field)
         }
         // Neither name holds a zero byte: the tag's text ends at the first.
         auto is_tag = [name, name_length](const char* wanted) {
-            return std::strlen(wanted) == static_cast<size_t>(name_length) &&
-                   std::memcmp(name, wanted, static_cast<size_t>(name_length)) == 0;
+            int k = 0;
+            while (k < name_length && wanted[k] != 0 && wanted[k] == name[k])
+                ++k;
+            return k == name_length && wanted[k] == 0;
         };
         edit_text_character::text_attributes style = m_styles.back();
         vx_string value;
@@ -212,7 +242,7 @@ void html_reader::parse(edit_text_character* field)
             }
             if (attributes.get("size", &value))
                 style.m_size = parse_size(value.c_str(), style.m_size);
-            m_styles.push_default() = style;
+            push_style(style);
         } else if (is_tag("b") || is_tag("i")) {
             const bool bold = is_tag("b");
             const font* current = style.m_font.get_ptr();
@@ -224,10 +254,10 @@ void html_reader::parse(edit_text_character* field)
                     f->set_italic(true);
                 style.m_font = f;
             }
-            m_styles.push_default() = style;
+            push_style(style);
         } else if (is_tag("u")) {
             style.m_underline = true;
-            m_styles.push_default() = style;
+            push_style(style);
         } else if (is_tag("img")) {
             vx_string src, width, height;
             attributes.get("src", &src);
@@ -238,6 +268,8 @@ void html_reader::parse(edit_text_character* field)
         }
     }
     m_styles.clear();
+    m_repeats.clear();
+    m_depth = 0;
 }
 
 } // namespace swfrt

@@ -346,6 +346,55 @@ TEST(EditTextHtml, TagsSplitIntoNameAndQuotedAttributes)
     EXPECT_STREQ(v.c_str(), "br");
 }
 
+TEST(EditTextHtml, RepeatedTagsPopOneAtATime)
+{
+    // Each letter's style after the tags before it: every closing tag
+    // takes back exactly one opening tag, however many asked for the same.
+    struct Letter {
+        char code;
+        bool bold;
+        bool italic;
+        bool underline;
+        bool red;
+    };
+    struct Case {
+        const char* html;
+        std::vector<Letter> letters;
+    } cases[] = {
+        {"<b><b><b>A</b>W</b>a</b>x", {{'A', 1, 0, 0, 0}, {'W', 1, 0, 0, 0}, {'a', 1, 0, 0, 0}, {'x', 0, 0, 0, 0}}},
+        {"<b><i><b><i>A</i>W</b>a</i>x</b>A",
+         {{'A', 1, 1, 0, 0}, {'W', 1, 1, 0, 0}, {'a', 1, 1, 0, 0}, {'x', 1, 0, 0, 0}, {'A', 0, 0, 0, 0}}},
+        {"<u><u>A</u>W</u>a", {{'A', 0, 0, 1, 0}, {'W', 0, 0, 1, 0}, {'a', 0, 0, 0, 0}}},
+        {"<font color='#FF0000'><font color='#FF0000'>A</font>W</font>a",
+         {{'A', 0, 0, 0, 1}, {'W', 0, 0, 0, 1}, {'a', 0, 0, 0, 0}}},
+        // A font tag asking for nothing repeats the style below it.
+        {"<font>A<u>W</font>a</font>x</u>A",
+         {{'A', 0, 0, 0, 0}, {'W', 0, 0, 1, 0}, {'a', 0, 0, 0, 0}, {'x', 0, 0, 0, 0}, {'A', 0, 0, 0, 0}}},
+        {"</b></b>A<u>W</u></u>a<u>x", {{'A', 0, 0, 0, 0}, {'W', 0, 0, 1, 0}, {'a', 0, 0, 0, 0}, {'x', 0, 0, 1, 0}}},
+        {"<u><b></u></u></u>A", {{'A', 0, 0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        layout_fixture t;
+        t.field->set_text(vx_string(c.html), true);
+        std::vector<std::pair<const text_glyph_record*, char>> glyphs;
+        for (const text_glyph_record& record : t.field->get_records()) {
+            for (const glyph& g : record.m_glyphs)
+                glyphs.emplace_back(&record, static_cast<char>(g.m_code));
+        }
+        ASSERT_EQ(glyphs.size(), c.letters.size()) << c.html;
+        for (size_t k = 0; k < glyphs.size(); ++k) {
+            const text_glyph_record& r = *glyphs[k].first;
+            const Letter& l = c.letters[k];
+            EXPECT_EQ(glyphs[k].second, l.code) << c.html << " " << k;
+            ASSERT_NE(r.m_font, nullptr) << c.html << " " << k;
+            EXPECT_EQ(r.m_font->is_bold(), l.bold) << c.html << " " << k;
+            EXPECT_EQ(r.m_font->is_italic(), l.italic) << c.html << " " << k;
+            EXPECT_EQ(r.m_underline, l.underline) << c.html << " " << k;
+            EXPECT_EQ(r.m_color == rgba(255, 0, 0, 255), l.red) << c.html << " " << k;
+        }
+    }
+}
+
 TEST(EditTextHtml, TagNamesMatchWholeAndByCase)
 {
     struct Row {
