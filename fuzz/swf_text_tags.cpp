@@ -97,32 +97,56 @@ void fnt_file(const uint8_t* data, size_t size, bool whole)
 
 const int k_text_tags[] = {10, 48, 75, 13, 62, 73, 11, 33, 74, 37};
 
+// The font and text every input's tag follows, and the placements after
+// it: the same bytes for every input, so written once.
+struct fixed_tags {
+    SwfBytes font;
+    SwfBytes text;
+    SwfBytes place_font;
+    SwfBytes place_text;
+};
+
+const fixed_tags& text_movie_tags()
+{
+    static const fixed_tags s_tags = [] {
+        SwfFonts::Font2 f;
+        f.name = "Fuzz";
+        f.layout = true;
+        f.glyphs = {{'a', SwfFonts::GlyphRect(0, 500, -700, 0), 550},
+                    {'b', SwfFonts::GlyphRect(0, 300, -700, 0), 350}};
+        f.kerning = {{'a', 'b', -40}};
+        SwfFonts::Text t;
+        t.tag = 33;
+        t.xMax = 2000;
+        t.yMax = 400;
+        SwfFonts::TextRecord run;
+        run.fontId = 1;
+        run.color = SwfTags::Rgba8{0, 0, 0, 255};
+        run.y = 300;
+        run.glyphs = {{0, 300}, {1, 200}, {7, 100}};
+        t.records = {run};
+        fixed_tags tags;
+        tags.font = SwfFonts::DefineFont2(1, f);
+        tags.text = SwfFonts::DefineText(2, t);
+        tags.place_font = SwfTags::PlaceObject2(SwfTags::Place(1).Id(2));
+        tags.place_text = SwfTags::PlaceObject2(SwfTags::Place(2).Id(3));
+        return tags;
+    }();
+    return s_tags;
+}
+
 void text_tag(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return;
     const int code = k_text_tags[data[0] % 10];
-    SwfFonts::Font2 f;
-    f.name = "Fuzz";
-    f.layout = true;
-    f.glyphs = {{'a', SwfFonts::GlyphRect(0, 500, -700, 0), 550}, {'b', SwfFonts::GlyphRect(0, 300, -700, 0), 350}};
-    f.kerning = {{'a', 'b', -40}};
-    SwfFonts::Text t;
-    t.tag = 33;
-    t.xMax = 2000;
-    t.yMax = 400;
-    SwfFonts::TextRecord run;
-    run.fontId = 1;
-    run.color = SwfTags::Rgba8{0, 0, 0, 255};
-    run.y = 300;
-    run.glyphs = {{0, 300}, {1, 200}, {7, 100}};
-    t.records = {run};
+    const fixed_tags& fixed = text_movie_tags();
     CSwfMovieWriter w;
-    w.Add(SwfFonts::DefineFont2(1, f));
-    w.Add(SwfFonts::DefineText(2, t));
+    w.Add(fixed.font);
+    w.Add(fixed.text);
     w.Add(SwfTag(code, SwfBytes(data + 1, data + size), true));
-    w.Add(SwfTags::PlaceObject2(SwfTags::Place(1).Id(2)));
-    w.Add(SwfTags::PlaceObject2(SwfTags::Place(2).Id(3)));
+    w.Add(fixed.place_font);
+    w.Add(fixed.place_text);
     const SwfBytes file = w.ShowFrame().End().Build();
     swf_fuzz::play_movie_shared(file, [](swfrt::root* movie, swfrt::movie_def_impl* def) {
         if (!movie)

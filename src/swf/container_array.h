@@ -73,6 +73,16 @@ public:
         }
     }
 
+    // resize(size() + 1) giving the new element: the same growth, without
+    // the general resize's loops (text layout adds its glyphs this way).
+    T& push_default()
+    {
+        if (m_size == m_capacity)
+            reserve_for(grown_capacity(m_size + 1));
+        new (m_buffer + m_size) T();
+        return m_buffer[m_size++];
+    }
+
     void pop_back()
     {
         assert(m_size > 0);

@@ -47,8 +47,7 @@ void edit_text_character::keep_glyph_storage()
         if (glyphs.capacity() == 0)
             continue;
         glyphs.clear();
-        m_spare_glyphs.push_back(array<glyph>());
-        m_spare_glyphs.back().swap(glyphs);
+        m_spare_glyphs.push_default().swap(glyphs);
     }
     m_records.clear();
 }
@@ -162,6 +161,8 @@ void edit_text_character::append_text(const vx_string& text, text_attributes& at
     const float font_leading = f->get_leading();
     const float font_descent = f->get_descent();
     const float y_start = size + m_y_continuation + (font_leading - font_descent) * scale;
+    // Nothing below replaces a provider or renames the font.
+    const font::glyph_sources sources = f->get_glyph_sources();
     float y = y_start;
 
     // The run continues the style of the last record; a taller run lowers
@@ -216,8 +217,9 @@ void edit_text_character::append_text(const vx_string& text, text_attributes& at
         array<glyph> glyphs;
         glyphs.swap(run.m_glyphs);
         const int room = glyphs.size();
-        m_records.push_back(run);
-        m_records.back().m_glyphs.swap(glyphs);
+        text_glyph_record& record = m_records.push_default();
+        record = run;
+        record.m_glyphs.swap(glyphs);
         take_glyph_storage(run.m_glyphs, room);
     };
 
@@ -272,10 +274,9 @@ void edit_text_character::append_text(const vx_string& text, text_attributes& at
         }
 
         // Looked up in its place in the run: a glyph holds two references.
-        run.m_glyphs.resize(run.m_glyphs.size() + 1);
-        glyph& g = run.m_glyphs.back();
+        glyph& g = run.m_glyphs.push_default();
         const unsigned short code16 = static_cast<unsigned short>(code);
-        if (!f->get_glyph(&g, code16, pixel_size) && s_missing_glyph_messages < 10) {
+        if (!f->get_glyph(&g, code16, pixel_size, sources) && s_missing_glyph_messages < 10) {
             ++s_missing_glyph_messages;
             log_error("edit_text_character::display() -- missing glyph for char %d -- make sure character shapes "
                       "for font %s are being exported into your SWF file!\n",
@@ -299,7 +300,7 @@ void edit_text_character::append_text(const vx_string& text, text_attributes& at
                 if (!closed.m_glyphs.is_empty()) {
                     const glyph moved = closed.m_glyphs.back();
                     closed.m_glyphs.pop_back();
-                    run.m_glyphs.push_back(moved);
+                    run.m_glyphs.push_default() = moved;
                     line_end = old_pen_x - moved.m_advance;
                     pen_x += moved.m_advance;
                 }
@@ -314,7 +315,7 @@ void edit_text_character::append_text(const vx_string& text, text_attributes& at
                 // record just closed moves.
                 const int first_moved = same ? break_glyph + 1 : 0;
                 for (int i = std::max(first_moved, 0); i < closed.m_glyphs.size(); ++i) {
-                    run.m_glyphs.push_back(closed.m_glyphs[i]);
+                    run.m_glyphs.push_default() = closed.m_glyphs[i];
                     pen_x += closed.m_glyphs[i].m_advance;
                     line_end -= closed.m_glyphs[i].m_advance;
                 }
@@ -342,8 +343,7 @@ void edit_text_character::append_text(const vx_string& text, text_attributes& at
     close_run();
     // The storage taken for a run that never came waits for the next one.
     if (run.m_glyphs.capacity() > 0) {
-        m_spare_glyphs.push_back(array<glyph>());
-        m_spare_glyphs.back().swap(run.m_glyphs);
+        m_spare_glyphs.push_default().swap(run.m_glyphs);
     }
     m_x_continuation += pen_x - pen_x_start;
     m_y_continuation += y - y_start;

@@ -269,16 +269,31 @@ glyph_provider* font::freetype_provider() const
     return context ? context->get_glyph_provider() : nullptr;
 }
 
+font::glyph_sources font::get_glyph_sources() const
+{
+    glyph_sources sources;
+    sources.m_bitmaps = bitmap_provider();
+    if (sources.m_bitmaps)
+        sources.m_bitmap_font = sources.m_bitmaps->get_font_entity(m_name, m_bold != 0, m_italic != 0);
+    sources.m_freetype = freetype_provider();
+    return sources;
+}
+
 bool font::get_glyph(glyph* out, unsigned short code, int pixel_size)
+{
+    return get_glyph(out, code, pixel_size, get_glyph_sources());
+}
+
+bool font::get_glyph(glyph* out, unsigned short code, int pixel_size, const glyph_sources& sources)
 {
     out->m_glyph_index = -1;
     out->m_advance = 512;
     out->m_code = code;
     out->m_pixel_size = pixel_size;
     const float zone_factor = has_zones() ? 20.0f : 1.0f;
-    if (bitmap_glyph_provider* provider = bitmap_provider()) {
+    if (sources.m_bitmaps) {
         out->m_kind = glyph::FONT_GLYPH;
-        bitmap_font_entity* entity = provider->get_font_entity(m_name, m_bold != 0, m_italic != 0);
+        bitmap_font_entity* entity = sources.m_bitmap_font;
         out->m_bitmap_font = entity;
         if (entity) {
             out->m_bitmap = entity->get_char_image(code, pixel_size, &out->m_bounds, &out->m_advance);
@@ -288,7 +303,7 @@ bool font::get_glyph(glyph* out, unsigned short code, int pixel_size)
             }
         }
     }
-    if (glyph_provider* provider = freetype_provider()) {
+    if (glyph_provider* provider = sources.m_freetype) {
         out->m_kind = glyph::FONT_GLYPH;
         out->m_bitmap = provider->get_char_image(code, m_name, m_bold != 0, m_italic != 0, pixel_size,
                                                  &out->m_bounds, &out->m_advance);

@@ -16,6 +16,7 @@ namespace swfrt {
 class movie_definition_sub;
 class shape_character_def;
 class bitmap_glyph_provider;
+class bitmap_font_entity;
 class glyph_provider;
 
 class font : public character_def {
@@ -42,9 +43,21 @@ public:
     void read_font_alignzones(stream* in, int tag_code);
     void read_code_table(stream* in);
 
+    // Where the glyphs of this font come from for now: the context's
+    // providers and the bitmap font of this name and style. A run of text
+    // looks them up once instead of once per glyph; they hold while no
+    // provider is replaced and the font keeps its name and style.
+    struct glyph_sources {
+        bitmap_glyph_provider* m_bitmaps = nullptr;
+        bitmap_font_entity* m_bitmap_font = nullptr;
+        glyph_provider* m_freetype = nullptr;
+    };
+    glyph_sources get_glyph_sources() const;
+
     // A device glyph (bitmap font, then FreeType) or the outline; false when
     // there is neither. Advances are 1/1024 em, times 20 for a zone font.
     bool get_glyph(glyph* out, unsigned short code, int pixel_size);
+    bool get_glyph(glyph* out, unsigned short code, int pixel_size, const glyph_sources& sources);
     shape_character_def* get_glyph_by_index(int index) const;
     // Codes are cut to 16 bits; -1 (a run's start) is 0xFFFF.
     float get_kerning_adjustment(int first_code, int second_code) const;

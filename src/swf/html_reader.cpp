@@ -61,6 +61,35 @@ font* derived_font(const smart_ptr<font>& base, player* owner)
 
 html_reader::~html_reader() = default;
 
+void html_reader::push_style(const edit_text_character::text_attributes& style)
+{
+    ++m_depth;
+    if (!m_styles.is_empty()) {
+        const edit_text_character::text_attributes& top = m_styles.back();
+        if (top.m_font.get_ptr() == style.m_font.get_ptr() && top.m_size == style.m_size &&
+            top.m_color == style.m_color && top.m_underline == style.m_underline) {
+            ++m_repeats.back();
+            return;
+        }
+    }
+    m_styles.push_default() = style;
+    m_repeats.push_back(0);
+}
+
+void html_reader::pop_style()
+{
+    // The field's own style stays at the bottom.
+    if (m_depth <= 1)
+        return;
+    --m_depth;
+    if (m_repeats.back() > 0) {
+        --m_repeats.back();
+        return;
+    }
+    m_styles.pop_back();
+    m_repeats.pop_back();
+}
+
 uint32_t html_reader::parse_color(const char* value)
 {
     if (value[0] == '#') {
@@ -135,7 +164,7 @@ void html_reader::parse(edit_text_character* field)
     base.m_font = field->get_font();
     base.m_size = static_cast<int>(field->get_text_height());
     base.m_color = field->get_text_color();
-    m_styles.push_back(base);
+    push_style(base);
     int paragraphs = 0;
     // Every font but the field's own was made below: a copy without glyph
     // tables, so one that already has what a tag asks for is what a fresh
@@ -160,8 +189,7 @@ void html_reader::parse(edit_text_character* field)
         if (i >= length)
             break;
         if (s[i] == '/') {
-            if (m_styles.size() > 1)
-                m_styles.pop_back();
+            pop_style();
             i = tag_end + 1;
             continue;
         }
@@ -174,23 +202,34 @@ void html_reader::parse(edit_text_character* field)
         if (const void* zero = std::memchr(tag_text, 0, static_cast<size_t>(tag_length)))
             tag_length = static_cast<int>(static_cast<const char*>(zero) - tag_text);
         i = tag_end + 1;
-        // Most tags carry no attribute: their name is read in place, without
-        // the copy and the table every attribute tag needs.
+        // Most tags carry no attribute: their name is compared in place,
+        // without the copy and the table every attribute tag needs.
         stringi_hash<vx_string> attributes;
-        vx_string name;
+        vx_string attribute_name;
+        const char* name = tag_text;
+        int name_length = 0;
         if (std::memchr(tag_text, '=', static_cast<size_t>(tag_length))) {
             parse_tag(&attributes, vx_string(tag_text, tag_length).c_str());
-            attributes.get("name", &name);
+            attributes.get("name", &attribute_name);
+            name = attribute_name.c_str();
+            name_length = attribute_name.length();
         } else {
-            name = vx_string(tag_text, tag_name_length(tag_text, tag_length));
+            name_length = tag_name_length(tag_text, tag_length);
         }
+        // Neither name holds a zero byte: the tag's text ends at the first.
+        auto is_tag = [name, name_length](const char* wanted) {
+            int k = 0;
+            while (k < name_length && wanted[k] != 0 && wanted[k] == name[k])
+                ++k;
+            return k == name_length && wanted[k] == 0;
+        };
         edit_text_character::text_attributes style = m_styles.back();
         vx_string value;
-        if (name == "p") {
+        if (is_tag("p")) {
             if (paragraphs != 0)
                 field->append_text(vx_string("\n"), m_styles.back(), true);
             ++paragraphs;
-        } else if (name == "font") {
+        } else if (is_tag("font")) {
             if (attributes.get("face", &value) && !(made_here(style.m_font) && style.m_font->get_name() == value)) {
                 font* f = derived_font(style.m_font, field->get_player());
                 f->set_name(value);
@@ -203,9 +242,9 @@ void html_reader::parse(edit_text_character* field)
             }
             if (attributes.get("size", &value))
                 style.m_size = parse_size(value.c_str(), style.m_size);
-            m_styles.push_back(style);
-        } else if (name == "b" || name == "i") {
-            const bool bold = name == "b";
+            push_style(style);
+        } else if (is_tag("b") || is_tag("i")) {
+            const bool bold = is_tag("b");
             const font* current = style.m_font.get_ptr();
             if (!(made_here(style.m_font) && (bold ? current->is_bold() : current->is_italic()))) {
                 font* f = derived_font(style.m_font, field->get_player());
@@ -215,11 +254,11 @@ void html_reader::parse(edit_text_character* field)
                     f->set_italic(true);
                 style.m_font = f;
             }
-            m_styles.push_back(style);
-        } else if (name == "u") {
+            push_style(style);
+        } else if (is_tag("u")) {
             style.m_underline = true;
-            m_styles.push_back(style);
-        } else if (name == "img") {
+            push_style(style);
+        } else if (is_tag("img")) {
             vx_string src, width, height;
             attributes.get("src", &src);
             attributes.get("width", &width);
@@ -229,6 +268,8 @@ void html_reader::parse(edit_text_character* field)
         }
     }
     m_styles.clear();
+    m_repeats.clear();
+    m_depth = 0;
 }
 
 } // namespace swfrt

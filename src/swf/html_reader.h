@@ -33,7 +33,15 @@ public:
     static int parse_size(const char* value, int reference);
 
 private:
+    // The style stack: a tag asking for the style already on top (as
+    // repeated unclosed tags do) counts on that entry instead of adding a
+    // copy. m_repeats[i] is how many more pushes m_styles[i] stands for.
+    void push_style(const edit_text_character::text_attributes& style);
+    void pop_style();
+
     array<edit_text_character::text_attributes> m_styles;
+    array<int> m_repeats;
+    int m_depth = 0;  // pushes not yet popped
 };
 
 } // namespace swfrt

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "swf/container.h"
 
 using swfrt::array;
@@ -61,6 +63,52 @@ TEST(Array, BorrowedStorageSpillsToTheHeap)
     EXPECT_TRUE(a.owns_storage());
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(a[i], i);
+}
+
+TEST(Array, PushDefaultGrowsAsResizeDoes)
+{
+    // Each start: the elements it holds and whether they sit in borrowed
+    // room of that many slots (0: the array's own storage).
+    struct start {
+        const char* name;
+        int size;
+        int reserve;
+        int borrowed;
+    } starts[] = {{"empty", 0, 0, 0},        {"full", 3, 0, 0},          {"room left", 2, 8, 0},
+                  {"borrowed full", 4, 0, 4}, {"borrowed room", 1, 0, 4}, {"after release", 0, 0, 0}};
+    for (const start& s : starts) {
+        // Raw room: the array makes and ends the elements in it.
+        alignas(swfrt::vx_string) unsigned char room_a[4 * sizeof(swfrt::vx_string)];
+        alignas(swfrt::vx_string) unsigned char room_b[4 * sizeof(swfrt::vx_string)];
+        auto* slots_a = reinterpret_cast<swfrt::vx_string*>(room_a);
+        auto* slots_b = reinterpret_cast<swfrt::vx_string*>(room_b);
+        array<swfrt::vx_string> pushed =
+            s.borrowed ? array<swfrt::vx_string>(slots_a, s.borrowed) : array<swfrt::vx_string>();
+        array<swfrt::vx_string> resized =
+            s.borrowed ? array<swfrt::vx_string>(slots_b, s.borrowed) : array<swfrt::vx_string>();
+        for (array<swfrt::vx_string>* a : {&pushed, &resized}) {
+            if (s.reserve)
+                a->reserve(s.reserve);
+            for (int i = 0; i < s.size; ++i)
+                a->push_back(swfrt::vx_string(std::string(40, static_cast<char>('a' + i)).c_str()));
+            if (std::string(s.name) == "after release") {
+                a->push_back(swfrt::vx_string("gone"));
+                a->release_buffer();
+            }
+        }
+        swfrt::vx_string& added = pushed.push_default();
+        resized.resize(resized.size() + 1);
+        EXPECT_EQ(&added, &pushed.back()) << s.name;
+        EXPECT_TRUE(added.is_empty()) << s.name;
+        added = "new";  // the element is the array's to keep
+        EXPECT_EQ(pushed.size(), resized.size()) << s.name;
+        EXPECT_EQ(pushed.capacity(), resized.capacity()) << s.name;
+        EXPECT_EQ(pushed.owns_storage(), resized.owns_storage()) << s.name;
+        EXPECT_EQ(pushed.owns_storage(), std::string(s.name) != "borrowed room") << s.name;
+        for (int i = 0; i < s.size; ++i)
+            EXPECT_EQ(pushed[i], resized[i]) << s.name << " " << i;
+        EXPECT_EQ(pushed.back(), "new") << s.name;
+    }
 }
 
 TEST(Array, SwapExchangesElements)

@@ -346,6 +346,145 @@ TEST(EditTextHtml, TagsSplitIntoNameAndQuotedAttributes)
     EXPECT_STREQ(v.c_str(), "br");
 }
 
+TEST(EditTextHtml, RepeatedTagsPopOneAtATime)
+{
+    // Each letter's style after the tags before it: every closing tag
+    // takes back exactly one opening tag, however many asked for the same.
+    struct Letter {
+        char code;
+        bool bold;
+        bool italic;
+        bool underline;
+        bool red;
+    };
+    struct Case {
+        const char* html;
+        std::vector<Letter> letters;
+    } cases[] = {
+        {"<b><b><b>A</b>W</b>a</b>x", {{'A', 1, 0, 0, 0}, {'W', 1, 0, 0, 0}, {'a', 1, 0, 0, 0}, {'x', 0, 0, 0, 0}}},
+        {"<b><i><b><i>A</i>W</b>a</i>x</b>A",
+         {{'A', 1, 1, 0, 0}, {'W', 1, 1, 0, 0}, {'a', 1, 1, 0, 0}, {'x', 1, 0, 0, 0}, {'A', 0, 0, 0, 0}}},
+        {"<u><u>A</u>W</u>a", {{'A', 0, 0, 1, 0}, {'W', 0, 0, 1, 0}, {'a', 0, 0, 0, 0}}},
+        {"<font color='#FF0000'><font color='#FF0000'>A</font>W</font>a",
+         {{'A', 0, 0, 0, 1}, {'W', 0, 0, 0, 1}, {'a', 0, 0, 0, 0}}},
+        // A font tag asking for nothing repeats the style below it.
+        {"<font>A<u>W</font>a</font>x</u>A",
+         {{'A', 0, 0, 0, 0}, {'W', 0, 0, 1, 0}, {'a', 0, 0, 0, 0}, {'x', 0, 0, 0, 0}, {'A', 0, 0, 0, 0}}},
+        {"</b></b>A<u>W</u></u>a<u>x", {{'A', 0, 0, 0, 0}, {'W', 0, 0, 1, 0}, {'a', 0, 0, 0, 0}, {'x', 0, 0, 1, 0}}},
+        {"<u><b></u></u></u>A", {{'A', 0, 0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        layout_fixture t;
+        t.field->set_text(vx_string(c.html), true);
+        std::vector<std::pair<const text_glyph_record*, char>> glyphs;
+        for (const text_glyph_record& record : t.field->get_records()) {
+            for (const glyph& g : record.m_glyphs)
+                glyphs.emplace_back(&record, static_cast<char>(g.m_code));
+        }
+        ASSERT_EQ(glyphs.size(), c.letters.size()) << c.html;
+        for (size_t k = 0; k < glyphs.size(); ++k) {
+            const text_glyph_record& r = *glyphs[k].first;
+            const Letter& l = c.letters[k];
+            EXPECT_EQ(glyphs[k].second, l.code) << c.html << " " << k;
+            ASSERT_NE(r.m_font, nullptr) << c.html << " " << k;
+            EXPECT_EQ(r.m_font->is_bold(), l.bold) << c.html << " " << k;
+            EXPECT_EQ(r.m_font->is_italic(), l.italic) << c.html << " " << k;
+            EXPECT_EQ(r.m_underline, l.underline) << c.html << " " << k;
+            EXPECT_EQ(r.m_color == rgba(255, 0, 0, 255), l.red) << c.html << " " << k;
+        }
+    }
+}
+
+TEST(EditTextHtml, TagNamesMatchWholeAndByCase)
+{
+    struct Row {
+        const char* html;
+        bool bold;
+        bool italic;
+        bool underline;
+        bool red;
+    } rows[] = {
+        {"<b>A", true, false, false, false},
+        {"<B>A", false, false, false, false},  // names keep their case
+        {"<bx>A", false, false, false, false},
+        {"<b/>A", true, false, false, false},
+        {"<b x>A", true, false, false, false},
+        {"<b x='1'>A", true, false, false, false},
+        {"<i>A", false, true, false, false},
+        {"<ib>A", false, false, false, false},
+        {"<u>A", false, false, true, false},
+        {"<uu>A", false, false, false, false},
+        {"<font color='#FF0000'>A", false, false, false, true},
+        {"<fontx color='#FF0000'>A", false, false, false, false},
+        {"<fon color='#FF0000'>A", false, false, false, false},
+        // An attribute called name names the tag.
+        {"<font name='b' color='#FF0000'>A", true, false, false, false},
+        {"<p>A", false, false, false, false},
+        {"<img>A", false, false, false, false},
+    };
+    for (const Row& r : rows) {
+        layout_fixture t;
+        t.field->set_text(vx_string(r.html), true);
+        const text_glyph_record* a = nullptr;
+        for (const text_glyph_record& record : t.field->get_records()) {
+            for (const glyph& g : record.m_glyphs)
+                if (g.m_code == 'A')
+                    a = &record;
+        }
+        ASSERT_NE(a, nullptr) << r.html;
+        ASSERT_NE(a->m_font, nullptr) << r.html;
+        EXPECT_EQ(a->m_font->is_bold(), r.bold) << r.html;
+        EXPECT_EQ(a->m_font->is_italic(), r.italic) << r.html;
+        EXPECT_EQ(a->m_underline, r.underline) << r.html;
+        EXPECT_EQ(a->m_color == rgba(255, 0, 0, 255), r.red) << r.html;
+    }
+}
+
+TEST(EditTextHtml, EachRunTakesItsGlyphsFromItsOwnFont)
+{
+    // Device glyphs for the two names the providers know, outlines from
+    // the field's own font, nothing for a derived font of another name.
+    swfrt_test::text_world w;
+    movie_def_impl* movie = w.load({metric_font(1, k_glyphs, 0, 0)});
+    ASSERT_NE(movie, nullptr);
+    smart_ptr<edit_text_character_def> def(
+        new (swf::MEMHINT_DEFAULT) edit_text_character_def(w.movie->owner.get_ptr(), 4000, 20));
+    def->m_font = movie->get_font(1);
+    def->m_multiline = 1;
+    def->m_text_height = 320;
+    smart_ptr<edit_text_character> field(
+        new (swf::MEMHINT_DEFAULT) edit_text_character(w.movie->owner.get_ptr(), nullptr, def.get_ptr(), 1));
+    field->set_text(vx_string("A<font face='Doris PP'>A<b>A</b></font><font face='justus'>A<i>A</i></font>"
+                              "<font face='Other'>A</font>A"),
+                    true);
+    enum source { OUTLINE, BITMAP_FONT, FREETYPE, NONE };
+    const source expected[] = {OUTLINE, BITMAP_FONT, BITMAP_FONT, FREETYPE, FREETYPE, NONE, OUTLINE};
+    std::vector<source> got;
+    for (const text_glyph_record& record : field->get_records()) {
+        for (const glyph& g : record.m_glyphs) {
+            if (g.m_code != 'A')
+                continue;
+            source s = NONE;
+            if (g.m_bitmap && g.m_bitmap_font)
+                s = BITMAP_FONT;
+            else if (g.m_bitmap && g.m_face)
+                s = FREETYPE;
+            else if (g.m_glyph_index >= 0)
+                s = OUTLINE;
+            got.push_back(s);
+            // The glyph the run's font gives for the code on its own.
+            glyph own;
+            ASSERT_NE(record.m_font, nullptr);
+            record.m_font->get_glyph(&own, g.m_code, g.m_pixel_size);
+            EXPECT_EQ(own.m_bitmap.get_ptr(), g.m_bitmap.get_ptr()) << got.size();
+            EXPECT_EQ(own.m_bitmap_font, g.m_bitmap_font) << got.size();
+            EXPECT_EQ(own.m_face, g.m_face) << got.size();
+            EXPECT_EQ(own.m_glyph_index, g.m_glyph_index) << got.size();
+        }
+    }
+    EXPECT_EQ(got, std::vector<source>(std::begin(expected), std::end(expected)));
+}
+
 TEST(EditTextHtml, AnUnclosedTagEndsTheText)
 {
     layout_fixture t;
