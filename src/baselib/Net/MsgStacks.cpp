@@ -127,8 +127,12 @@ int CMsgStacks::PushMsg(const CNet_Event& command)
 
 CNet_Event CMsgStacks::PopMsg()
 {
-    for (int c = 0; c < m_iPlayers; ++c) {
-        CMsgStack& cell = *Cell(0, c);
+    // The row and the column count taken once: every step asks, and the
+    // checked builds test the object's type at every member access.
+    const std::unique_ptr<CMsgStack>* row = Row(0);
+    const int players = m_iPlayers;
+    for (int c = 0; c < players; ++c) {
+        CMsgStack& cell = *row[c];
         if (!cell.IsEmpty()) {
             CNet_Event command = cell.GetMsg();
             command.m_ucPlayer = static_cast<uint8_t>(c + 1);
@@ -147,10 +151,11 @@ int CMsgStacks::TriggerTime()
 {
     // Row 0's cells, emptied, become the last row: the window's first row
     // moves on instead of every cell moving up.
-    for (int c = 0; c < m_iPlayers; ++c) {
-        CMsgStack* first = Cell(0, c);
-        first->SetExpectedSize(-1);
-        first->Clear();
+    const std::unique_ptr<CMsgStack>* first = Row(0);
+    const int players = m_iPlayers;
+    for (int c = 0; c < players; ++c) {
+        first[c]->SetExpectedSize(-1);
+        first[c]->Clear();
     }
     m_iFirstRow = m_iFirstRow + 1 == m_iRows ? 0 : m_iFirstRow + 1;
     return 1;
@@ -160,8 +165,10 @@ bool CMsgStacks::IsEmpty(unsigned int row) const
 {
     if (row >= static_cast<unsigned int>(m_iRows))
         return true;
-    for (int c = 0; c < m_iPlayers; ++c)
-        if (!Cell(static_cast<int>(row), c)->IsEmpty())
+    const std::unique_ptr<CMsgStack>* cells = Row(static_cast<int>(row));
+    const int players = m_iPlayers;
+    for (int c = 0; c < players; ++c)
+        if (!cells[c]->IsEmpty())
             return false;
     return true;
 }
