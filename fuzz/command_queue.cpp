@@ -99,7 +99,11 @@ void RunOnce(const uint8_t* data, size_t size, std::vector<uint8_t>& end)
     for (int p = 1; p <= 3; ++p)
         CPlayerManager::m_cPlayerInfos[p].m_bInGame = 1;
     CLogicFuzzGame game;
-    CLogicRingBuffer ring;
+    // The ring's 1024 entries, made and destroyed per run, cost a tenth of
+    // a run: one ring starts over for each, as a new one would.
+    static CLogicRingBuffer* s_pRing = new CLogicRingBuffer();
+    CLogicRingBuffer& ring = *s_pRing;
+    ring.Reset();
     game.m_pLogicRingBuffer = &ring;
     g_pGame = &game;
     g_pLogic = &NewRunLogic();

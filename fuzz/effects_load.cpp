@@ -36,26 +36,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // Nothing moves into a square row that held nothing after the load but
     // into the map's own: the other rows draw nothing and are left out.
+    // They are listed once: the draw of every tick walks only the list.
     const int mapRows = static_cast<int>((g_cWorld.Height() + 15) >> 4);
-    bool drawn[CEffects::kSquareRows] = {};
+    int drawn[CEffects::kSquareRows];
+    int drawnRows = 0;
     for (int r = 0; r < CEffects::kSquareRows; ++r)
-        drawn[r] = r < mapRows || pool.OccupiedColumns(r) != 0;
+        if (r < mapRows || pool.OccupiedColumns(r) != 0)
+            drawn[drawnRows++] = r;
     for (uint32_t t = 1; t < 40; ++t) {
         game.m_uLogicTick = t * 50;
+        const bool deleting = t % 7 == 0;
+        const int flags = static_cast<int>(t & 1);
         for (unsigned i = t * 100; i < t * 100 + 100; ++i) {
             EFFECT_TYPES type;
             int x, y, d;
             pool.GetMovingEffectInfo(i, type, x, y, d);
-            pool.SetMovingEffectDestination(i, x + 3, y - 2, static_cast<int>(t & 1));
-            if (t % 7 == 0)
+            pool.SetMovingEffectDestination(i, x + 3, y - 2, flags);
+            if (deleting)
                 pool.DeleteMovingEffect(i);
         }
         pool.AddEffect(EFFECT_SMOKE01, 3, static_cast<int>(t), static_cast<int>(t), 0, 0, false);
         pool.Execute();
         pool.SetEffectsViewport(0, 0, 0, 0, 1023);
-        for (int squareRow = 0; squareRow < CEffects::kSquareRows; ++squareRow) {
-            if (!drawn[squareRow])
-                continue;
+        for (int n = 0; n < drawnRows; ++n) {
+            const int squareRow = drawn[n];
             for (int row = squareRow * 16; row < squareRow * 16 + 16; ++row)
                 for (SGfxObjectInfo* e = pool.FirstEffect(row); e; e = pool.NextEffect()) {
                 }

@@ -79,15 +79,16 @@ void CEffects::Init()
     std::memset(m_aHeads, 0, sizeof(m_aHeads));
     m_aSoundIds.fill(0);
     m_aMovingCounts.fill(0);
-    // The table reached once through the object, three records a turn: the
-    // checked builds test the object's type at every member access and the
-    // loop's end at every turn.
+    // The table reached once through the object, fifteen records a turn:
+    // the checked builds test the object's type at every member access and
+    // trace the loop's end at every turn.
     CEffect* records = m_aRecords.data();
-    static_assert((kRecords - kFreeHead) % 3 == 0, "three records a turn");
-    for (int i = kFreeHead; i < kRecords; i += 3) {
-        LinkRecord(records[i], i);
-        LinkRecord(records[i + 1], i + 1);
-        LinkRecord(records[i + 2], i + 2);
+    constexpr int kTurn = 15;
+    static_assert((kRecords - kFreeHead) % kTurn == 0, "whole turns");
+    for (int i = kFreeHead; i < kRecords; i += kTurn) {
+#pragma GCC unroll 15
+        for (int k = 0; k < kTurn; ++k)
+            LinkRecord(records[i + k], i + k);
     }
     records[kRecords - 1].m_uNext = 0;
     m_uCursor = 0;

@@ -35,12 +35,51 @@ void CEffects::CleanUp()
     // the object's type at every member access.
     CEffect* records = m_aRecords.data();
     records[kFreeHead].m_uNext = 0;
-    for (int i = kFirstEffect; i < kRecords; ++i) {
-        CEffect& e = records[i];
-        const bool used = e.m_uVisualizer != 0;
-        if (used && AgeAtDraw(e) < e.m_iDuration)
+    // Most records of a pool are free: eight at a time with one test when
+    // none of them is used (the checked builds trace every comparison),
+    // the others one by one.
+    constexpr int kBlock = 8;
+    int i = kFirstEffect;
+    for (; i + kBlock <= kRecords; i += kBlock) {
+        CEffect* const block = records + i;
+        unsigned int used = 0;
+#pragma GCC unroll 8
+        for (int k = 0; k < kBlock; ++k)
+            used |= block[k].m_uVisualizer;
+        if (used == 0) {
+            records[tail].m_uNext = static_cast<uint16_t>(i);
+            block[0] = CEffect{};
+            block[0].m_uPrev = static_cast<uint16_t>(tail);
+#pragma GCC unroll 8
+            for (int k = 1; k < kBlock; ++k) {
+                block[k] = CEffect{};
+                block[k].m_uPrev = static_cast<uint16_t>(i + k - 1);
+                block[k - 1].m_uNext = static_cast<uint16_t>(i + k);
+            }
+            tail = static_cast<unsigned int>(i + kBlock - 1);
+            free += kBlock;
             continue;
-        if (used)
+        }
+        for (int k = 0; k < kBlock; ++k) {
+            CEffect& e = block[k];
+            const bool inUse = e.m_uVisualizer != 0;
+            if (inUse && AgeAtDraw(e) < e.m_iDuration)
+                continue;
+            if (inUse)
+                UnlinkFromSquare(static_cast<unsigned int>(i + k));
+            e = CEffect{};
+            e.m_uPrev = static_cast<uint16_t>(tail);
+            records[tail].m_uNext = static_cast<uint16_t>(i + k);
+            tail = static_cast<unsigned int>(i + k);
+            ++free;
+        }
+    }
+    for (; i < kRecords; ++i) {
+        CEffect& e = records[i];
+        const bool inUse = e.m_uVisualizer != 0;
+        if (inUse && AgeAtDraw(e) < e.m_iDuration)
+            continue;
+        if (inUse)
             UnlinkFromSquare(static_cast<unsigned int>(i));
         e = CEffect{};
         e.m_uPrev = static_cast<uint16_t>(tail);

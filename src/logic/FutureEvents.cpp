@@ -46,17 +46,18 @@ void CFutureEvents::LinkFreeFrom(int first)
     }
     // A load of a compact chunk and every new table link thousands of
     // records: both links of a record go in as one 32-bit word that steps
-    // by one in each half per record, eight records a turn (the checked
-    // builds test every narrowing, every signed step and the loop's end at
-    // every turn). Below 16384 no half carries into the other.
+    // by one in each half per record, 32 records a turn (the checked builds
+    // test every narrowing, every signed step and the loop's end at every
+    // turn). Below 16384 no half carries into the other.
     static_assert(offsetof(SFutureEvent, m_uNext) == offsetof(SFutureEvent, m_uPrev) + 2, "links side by side");
     const auto prev = static_cast<uint32_t>(first - 1);
     const auto next = static_cast<uint32_t>(first + 1);
     uint32_t links = std::endian::native == std::endian::little ? prev | next << 16 : prev << 16 | next;
     uint8_t* const table = reinterpret_cast<uint8_t*>(m_aRecords.data());
     size_t at = static_cast<size_t>(first) * kRecordSize + offsetof(SFutureEvent, m_uPrev);
-    constexpr size_t kTurn = 8 * kRecordSize;
+    constexpr size_t kTurn = 32 * kRecordSize;
     for (; at + kTurn <= kTableBytes; at += kTurn)
+#pragma GCC unroll 32
         for (size_t k = 0; k < kTurn; k += kRecordSize, links += 0x00010001u)
             std::memcpy(table + at + k, &links, 4);
     for (; at < kTableBytes; at += kRecordSize, links += 0x00010001u)

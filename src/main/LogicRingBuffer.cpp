@@ -47,6 +47,13 @@ int CLogicRingBuffer::DropAll()
     return n;
 }
 
+void CLogicRingBuffer::Reset()
+{
+    // Every entry read has handed its payload out: none is left behind.
+    DropAll();
+    Rewind();
+}
+
 void CLogicRingBuffer::Save(IJ6Chunk& chunk)
 {
     SaveWith(chunk, {});

@@ -28,6 +28,9 @@ public:
     CEvn_Logic Read();
     // Frees every waiting command; returns how many there were.
     int DropAll();
+    // Frees every waiting command and starts over from the first entry, as
+    // a new ring does, in the room it has.
+    void Reset();
 
     // Chunk 132: count, then each waiting command; nothing is consumed.
     void Save(IJ6Chunk& chunk) override;

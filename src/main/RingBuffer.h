@@ -54,6 +54,10 @@ public:
     int WriteIndex() const { return m_iWrite; }
 
 protected:
+    // Both positions back to the start, as constructed. Only the entries
+    // between the read and the write position are ever read, so the others
+    // keep what they hold.
+    void Rewind() { m_iRead = m_iWrite = m_iVirtualRead = 0; }
     int Next(int index) const { return index + 1 == m_iCapacity ? 0 : index + 1; }
     T& EntryAt(int index) { return m_vEntries[static_cast<size_t>(index)]; }
 

@@ -122,6 +122,66 @@ TEST_F(EffectsChunkTest, SavingFreesWhatHasExpiredAndOrdersTheFreeList)
     }
 }
 
+TEST_F(EffectsChunkTest, SavingKeepsTheLiveAndFreesTheRestWhereverTheyLie)
+{
+    // A full pool whose records expire in two waves (`first` at the first
+    // save, `second` at the next), so that the second save meets free,
+    // expiring and live records in runs and alone, across every place of
+    // an eight-record group and the pool's last records.
+    struct Case {
+        const char* name;
+        std::function<bool(int)> first, second;
+    } cases[] = {
+        {"none expire", [](int) { return false; }, [](int) { return false; }},
+        {"all expire at once", [](int) { return true; }, [](int) { return false; }},
+        {"the first of each eight stays", [](int i) { return i % 8 != 2; }, [](int) { return false; }},
+        {"the fourth of each eight stays", [](int i) { return i % 8 != 5; }, [](int) { return false; }},
+        {"the last of each eight stays", [](int i) { return i % 8 != 1; }, [](int) { return false; }},
+        {"one in sixteen stays for a while", [](int i) { return i % 16 != 9; }, [](int i) { return i % 16 == 9; }},
+        {"alternate waves", [](int i) { return i % 2 == 0; }, [](int i) { return i % 4 == 1; }},
+        {"runs of seven and nine", [](int i) { return i % 16 < 7; }, [](int i) { return i % 16 >= 9; }},
+        {"the ends", [](int i) { return i > 3 && i < 4090; }, [](int i) { return i == 2 || i == 4095; }},
+        {"scattered", [](int i) { return (i * 37) % 11 < 6; }, [](int i) { return (i * 13) % 7 == 3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEffects pool;
+        SetTick(10);
+        pool.SetEffectsViewport(0, 0, 0, 0, 0);
+        // A new pool hands its records out in index order.
+        auto duration = [&](int i) { return c.first(i) ? 5 : c.second(i) ? 15 : 1000; };
+        for (int i = CEffects::kFirstEffect; i < CEffects::kRecords; ++i)
+            pool.AddEffect(EFFECT_SMOKE01, 0, i % 64, (i / 64) % 64, 0, duration(i), false);
+        ASSERT_EQ(pool.FreeRecords(), 0);
+        for (int i = CEffects::kFirstEffect; i < CEffects::kRecords; ++i)
+            ASSERT_EQ(pool.Record(i).m_iDuration, duration(i)) << i;
+        for (int wave = 1; wave <= 2; ++wave) {
+            SetTick(wave == 1 ? 20 : 30);
+            pool.SetEffectsViewport(0, 0, 0, 0, 0);
+            Saved(pool);
+            std::vector<int> freed;
+            int used = 0;
+            for (int i = CEffects::kFirstEffect; i < CEffects::kRecords; ++i) {
+                const bool gone = c.first(i) || (wave == 2 && c.second(i));
+                EXPECT_EQ(pool.Record(i).m_uVisualizer != 0, !gone) << "record " << i << " wave " << wave;
+                if (gone)
+                    freed.push_back(i);
+                else
+                    ++used;
+            }
+            std::vector<int> listed;
+            for (int i = pool.Record(CEffects::kFreeHead).m_uNext; i && listed.size() <= freed.size(); i = pool.Record(i).m_uNext) {
+                EXPECT_EQ(pool.Record(i).m_uType, 0) << i;
+                listed.push_back(i);
+            }
+            EXPECT_EQ(listed, freed) << "wave " << wave;
+            EXPECT_EQ(pool.UsedRecords(), used);
+            EXPECT_EQ(pool.FreeRecords(), static_cast<int>(freed.size()));
+            EXPECT_NO_THROW(pool.Validate());
+        }
+    }
+}
+
 TEST_F(EffectsChunkTest, DamagedChunksAreInvalidMapData)
 {
     CEffects pool;

@@ -137,6 +137,68 @@ TEST(LogicRingBuffer, DropAllFreesAndCounts)
     EXPECT_FALSE(ring.Check());
 }
 
+namespace {
+
+// Reads any entry, waiting or not, to see what a ring keeps underneath.
+class CInspectedRing : public CLogicRingBuffer {
+public:
+    using CLogicRingBuffer::CLogicRingBuffer;
+    const CEvn_Logic& Entry(int i) { return EntryAt(i); }
+};
+
+} // namespace
+
+TEST(LogicRingBuffer, ResetFreesWhatWaitsAndGoesOnAsANewRing)
+{
+    // Writes and reads in rounds (each round `writes` commands with
+    // payloads, then up to `reads` of them read and freed), leaving the
+    // ring empty, partly full, full or wrapped; then Reset. After it no
+    // entry points to a payload (the leak checker sees any left behind),
+    // and the ring takes, refuses, hands out and saves as a new one does.
+    struct Case {
+        int capacity, rounds, writes, reads;
+    } cases[] = {{4, 1, 2, 0}, {4, 3, 2, 2}, {4, 2, 3, 1}, {5, 4, 3, 2}, {8, 1, 7, 0}, {8, 6, 5, 4}, {2, 5, 1, 1}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "capacity " << k.capacity << " rounds " << k.rounds);
+        CInspectedRing ring(k.capacity);
+        uint32_t n = 0;
+        for (int r = 0; r < k.rounds; ++r) {
+            for (int w = 0; w < k.writes; ++w) {
+                CEvn_Logic e = Command(5014, n++, Payload({1, 2, 3}), 3);
+                ring.Write(e);
+            }
+            for (int i = 0; i < k.reads && ring.Check(); ++i)
+                ring.Read().ReleasePayload();
+        }
+        ring.Reset();
+        CInspectedRing fresh(k.capacity);
+        EXPECT_FALSE(ring.Check());
+        EXPECT_EQ(ring.Count(), 0);
+        EXPECT_EQ(ring.ReadIndex(), 0);
+        EXPECT_EQ(ring.WriteIndex(), 0);
+        for (int i = 0; i < k.capacity; ++i)
+            EXPECT_EQ(ring.Entry(i).m_pPayload, nullptr) << i;
+        EXPECT_EQ(Saved(ring), Saved(fresh));
+        // Filled past full, half read, filled again: the same answers and
+        // the same saved commands in the same order.
+        for (int round = 0; round < 2; ++round) {
+            for (int w = 0; w < k.capacity; ++w) {
+                const auto wparam = static_cast<uint32_t>(100 * round + w);
+                CEvn_Logic a = Command(5001, wparam, Payload({7}), 1), b = Command(5001, wparam, Payload({7}), 1);
+                EXPECT_EQ(ring.Write(a), fresh.Write(b)) << w;
+                EXPECT_EQ(ring.WriteIndex(), fresh.WriteIndex()) << w;
+            }
+            for (int i = 0; i < k.capacity / 2; ++i) {
+                CEvn_Logic a = ring.Read(), b = fresh.Read();
+                EXPECT_EQ(a.m_uiWParam, b.m_uiWParam) << i;
+                a.ReleasePayload();
+                b.ReleasePayload();
+            }
+            EXPECT_EQ(Saved(ring), Saved(fresh));
+        }
+    }
+}
+
 TEST(LogicRingBuffer, Chunk132HoldsTheWaitingCommandsWithoutConsumingThem)
 {
     CLogicRingBuffer empty;

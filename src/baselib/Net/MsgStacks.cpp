@@ -59,6 +59,7 @@ int CMsgStacks::InitStacks()
     for (int r = 0; r < m_iRows; ++r)
         for (int c = 0; c < m_iPlayers; ++c)
             m_apWindow[r][c] = std::make_unique<CMsgStack>();
+    m_iFirstRow = 0;
     return 1;
 }
 
@@ -89,7 +90,7 @@ CMsgStack* CMsgStacks::Get(unsigned int row, unsigned char column) const
 {
     if (row >= static_cast<unsigned int>(m_iRows) || column >= m_iPlayers)
         return nullptr;
-    return m_apWindow[row][column].get();
+    return Cell(static_cast<int>(row), column);
 }
 
 void CMsgStacks::SetStackAI(unsigned int column, bool computer)
@@ -120,14 +121,18 @@ int CMsgStacks::PushMsg(const CNet_Event& command)
         DropCommand(command, "Msg outside the window discarded");
         return 1;
     }
-    m_apWindow[d][col]->AddMsg(command);
+    Cell(static_cast<int>(d), col)->AddMsg(command);
     return 1;
 }
 
 CNet_Event CMsgStacks::PopMsg()
 {
-    for (int c = 0; c < m_iPlayers; ++c) {
-        CMsgStack& cell = *m_apWindow[0][c];
+    // The row and the column count taken once: every step asks, and the
+    // checked builds test the object's type at every member access.
+    const std::unique_ptr<CMsgStack>* row = Row(0);
+    const int players = m_iPlayers;
+    for (int c = 0; c < players; ++c) {
+        CMsgStack& cell = *row[c];
         if (!cell.IsEmpty()) {
             CNet_Event command = cell.GetMsg();
             command.m_ucPlayer = static_cast<uint8_t>(c + 1);
@@ -144,14 +149,15 @@ CNet_Event CMsgStacks::GetMsgToSend()
 
 int CMsgStacks::TriggerTime()
 {
-    for (int c = 0; c < m_iPlayers; ++c) {
-        std::unique_ptr<CMsgStack> first = std::move(m_apWindow[0][c]);
-        for (int r = 1; r < m_iRows; ++r)
-            m_apWindow[r - 1][c] = std::move(m_apWindow[r][c]);
-        first->SetExpectedSize(-1);
-        first->Clear();
-        m_apWindow[m_iRows - 1][c] = std::move(first);
+    // Row 0's cells, emptied, become the last row: the window's first row
+    // moves on instead of every cell moving up.
+    const std::unique_ptr<CMsgStack>* first = Row(0);
+    const int players = m_iPlayers;
+    for (int c = 0; c < players; ++c) {
+        first[c]->SetExpectedSize(-1);
+        first[c]->Clear();
     }
+    m_iFirstRow = m_iFirstRow + 1 == m_iRows ? 0 : m_iFirstRow + 1;
     return 1;
 }
 
@@ -159,8 +165,10 @@ bool CMsgStacks::IsEmpty(unsigned int row) const
 {
     if (row >= static_cast<unsigned int>(m_iRows))
         return true;
-    for (int c = 0; c < m_iPlayers; ++c)
-        if (!m_apWindow[row][c]->IsEmpty())
+    const std::unique_ptr<CMsgStack>* cells = Row(static_cast<int>(row));
+    const int players = m_iPlayers;
+    for (int c = 0; c < players; ++c)
+        if (!cells[c]->IsEmpty())
             return false;
     return true;
 }
@@ -175,7 +183,7 @@ void CMsgStacks::SetNumberOfExpectedMsgs(unsigned int tick, unsigned char column
                       static_cast<int>(column), static_cast<int>(tick));
         return;
     }
-    m_apWindow[row][column]->SetExpectedSize(count);
+    Cell(row, column)->SetExpectedSize(count);
 }
 
 bool CMsgStacks::IsSizeAlreadySet(unsigned int tick, unsigned char column) const
@@ -185,7 +193,7 @@ bool CMsgStacks::IsSizeAlreadySet(unsigned int tick, unsigned char column) const
     const int row = RowOf(tick);
     if (row < 0 || column >= m_iPlayers)
         return false;
-    return m_apWindow[row][column]->GetExpectedSize() != -1;
+    return Cell(row, column)->GetExpectedSize() != -1;
 }
 
 bool CMsgStacks::IsMsgStackValid(unsigned int tick, unsigned int& mask) const
@@ -194,7 +202,7 @@ bool CMsgStacks::IsMsgStackValid(unsigned int tick, unsigned int& mask) const
     bool valid = true;
     for (int c = 0; c < m_iPlayers; ++c) {
         // Outside the window nothing can be complete.
-        const CMsgStack* cell = row >= 0 ? m_apWindow[row][c].get() : m_apWindow[0][c].get();
+        const CMsgStack* cell = Cell(row >= 0 ? row : 0, c);
         if (cell->IsComputer())
             continue;
         if (row < 0 || !cell->IsValid()) {
@@ -211,7 +219,7 @@ bool CMsgStacks::IsInStack(const CNet_Event& command) const
     const int col = static_cast<int>(command.m_ucPlayer) - 1;
     if (row < 0 || col < 0 || col >= m_iPlayers)
         return false;
-    return m_apWindow[row][col]->IsInStack(command.m_ucMsgNumber);
+    return Cell(row, col)->IsInStack(command.m_ucMsgNumber);
 }
 
 void CMsgStacks::ClearAndValidate(int column)

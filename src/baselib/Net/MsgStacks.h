@@ -56,6 +56,13 @@ public:
 private:
     // Row of the tick within the window, or -1 when it lies outside.
     int RowOf(unsigned int tick) const;
+    // The cells of window row `row` (0 is the valid tick's), by column.
+    const std::unique_ptr<CMsgStack>* Row(int row) const
+    {
+        const int at = row + m_iFirstRow;
+        return m_apWindow[at < m_iRows ? at : at - m_iRows];
+    }
+    CMsgStack* Cell(int row, int column) const { return Row(row)[column].get(); }
 
     int32_t m_iLatency;
     int32_t m_iRows;
@@ -63,4 +70,6 @@ private:
     std::unique_ptr<CMsgStack> m_apWindow[kMaxRows][kMaxPlayers];
     int32_t m_iVirtualTick;
     int32_t m_iValidTick;
+    // Row r of the window lies at m_apWindow[(m_iFirstRow + r) % m_iRows].
+    int32_t m_iFirstRow = 0;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include "Utils/GameAlloc.h"
@@ -248,4 +249,77 @@ TEST(MsgStacksTest, InitStacksGivesFreshCells)
     EXPECT_EQ(s.InitStacks(), 1);
     EXPECT_TRUE(s.IsEmpty(0));
     EXPECT_EQ(s.Get(0, 0)->GetExpectedSize(), -1);
+}
+
+TEST(MsgStacksTest, RowsKeepTheirTicksWhileTheWindowSlidesOnAndWraps)
+{
+    // Each step files a command for every row offset in `offsets` (bit r:
+    // valid tick + r) from every player in `players`, and an expected count
+    // for the last row; then row 0 is delivered and the window slides on.
+    // The window must show, row by row, what a plain per-tick model holds.
+    struct Case {
+        int latency, columns;
+        uint32_t offsets, players;
+        int steps;
+    } cases[] = {
+        {0, 3, 0x3, 0x7, 7},    {0, 2, 0x2, 0x1, 5},    {1, 3, 0xF, 0x5, 11},  {1, 2, 0x8, 0x3, 9},
+        {3, 8, 0xA5, 0xFF, 19}, {3, 4, 0x81, 0x9, 17}, {2, 1, 0x3F, 0x1, 13},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "latency " << k.latency << " offsets " << k.offsets);
+        CMsgStacks s(k.columns, k.latency, 40);
+        const int rows = s.GetNumRows();
+        std::map<uint32_t, std::vector<std::vector<uint32_t>>> model;  // tick -> column -> wparams
+        std::map<uint32_t, int> expected;                               // tick -> count of column 0
+        auto at = [&](uint32_t tick) -> std::vector<std::vector<uint32_t>>& {
+            auto& cells = model[tick];
+            cells.resize(static_cast<size_t>(k.columns));
+            return cells;
+        };
+        uint32_t next = 1;
+        for (int step = 0; step < k.steps; ++step) {
+            const auto valid = static_cast<uint32_t>(s.GetValidTick());
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < k.columns; ++c)
+                    if ((k.offsets >> r & 1) && (k.players >> c & 1)) {
+                        s.PushMsg(Cmd(valid + static_cast<uint32_t>(r), static_cast<uint8_t>(c + 1), next,
+                                      static_cast<uint8_t>(next)));
+                        at(valid + static_cast<uint32_t>(r))[static_cast<size_t>(c)].push_back(next++);
+                    }
+            const uint32_t last = valid + static_cast<uint32_t>(rows - 1);
+            s.SetNumberOfExpectedMsgs(last, 0, static_cast<uint8_t>(step));
+            expected[last] = step;
+            for (int r = 0; r < rows; ++r) {
+                const uint32_t tick = valid + static_cast<uint32_t>(r);
+                bool empty = true;
+                for (int c = 0; c < k.columns; ++c) {
+                    const CMsgStack* cell = s.Get(static_cast<unsigned int>(r), static_cast<unsigned char>(c));
+                    ASSERT_NE(cell, nullptr);
+                    EXPECT_EQ(WParams(*cell), at(tick)[static_cast<size_t>(c)]) << "step " << step << " row " << r;
+                    empty = empty && at(tick)[static_cast<size_t>(c)].empty();
+                }
+                EXPECT_EQ(s.IsEmpty(static_cast<unsigned int>(r)), empty) << "step " << step << " row " << r;
+                const auto count = expected.find(tick);
+                EXPECT_EQ(s.Get(static_cast<unsigned int>(r), 0)->GetExpectedSize(),
+                          count == expected.end() ? -1 : count->second)
+                    << "step " << step << " row " << r;
+            }
+            // Row 0 goes out player by player, oldest first.
+            for (int c = 0; c < k.columns; ++c)
+                for (uint32_t w : at(valid)[static_cast<size_t>(c)]) {
+                    const CNet_Event out = s.PopMsg();
+                    EXPECT_EQ(out.m_uiWParam, w);
+                    EXPECT_EQ(out.m_ucPlayer, c + 1);
+                }
+            EXPECT_EQ(s.PopMsg().m_ucPlayer, 0);
+            model.erase(valid);
+            expected.erase(valid);
+            EXPECT_EQ(s.TriggerTime(), 1);
+            s.SetValidTick(static_cast<int>(valid + 1));
+            // The row that came in at the end is a clean one.
+            const CMsgStack* fresh = s.Get(static_cast<unsigned int>(rows - 1), 0);
+            EXPECT_TRUE(fresh->IsEmpty());
+            EXPECT_EQ(fresh->GetExpectedSize(), -1);
+        }
+    }
 }
