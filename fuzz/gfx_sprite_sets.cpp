@@ -1,5 +1,6 @@
 // The object sprite 647 and the gfx index sets from the bytes, opened by
-// the gfx manager as the program opens its files, then every getter, frame
+// the gfx manager through the file layer as the program opens its files
+// (the data folder is a memory folder), then every getter, frame
 // count and first job asked. Allowed outcomes: nothing read past a sprite's
 // records, an index file or the info table; the object jobs' frame counts
 // are the sprite's step counts; first jobs name entries of their sets.
@@ -7,11 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Utils/ByteOrder.h"
+#include "baselib/MemoryFolder.h"
 #include "gfx/GfxEngine.h"
 #include "gfx/GfxManager.h"
 #include "gfx/Sprite.h"
@@ -32,30 +33,16 @@ void Check(bool ok, const char* what)
     }
 }
 
-bool Write(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    return WriteFuzzFile(path, bytes.data(), bytes.size());
-}
-
 // The archive of an input, as BuildSpritesBar({{647, objects}}, 649) makes
 // it: every entry but the object sprite's is empty, so all of it but that
-// entry and the two offsets after it is the same for every input. Written
-// only when the object entry differs from the one the file holds.
-void WriteSpritesBar(const std::string& path, const std::vector<uint8_t>& objects)
+// entry and the two offsets after it is the same for every input.
+const std::vector<uint8_t>& SpritesBar(const std::vector<uint8_t>& objects)
 {
-    // Room for the largest entry from the start: a block the fuzzer sees
-    // kept past an input makes it search that input for a leak.
-    static std::vector<uint8_t> s_held = [] {
-        std::vector<uint8_t> v;
-        v.reserve(0xFFFF);
-        return v;
-    }();
-    static bool s_bHeld = false;
-    if (s_bHeld && objects == s_held)
-        return;
     static const std::vector<uint8_t> s_empty = spritewriter::BuildSpritesBar({{647, {}}}, 649);
     constexpr std::size_t kHeader = 2 + 4 * 650;
     static const std::size_t s_entry = spritewriter::CSpriteEntryWriter::Empty().size();
+    // Room for the largest entry from the start: a block the fuzzer sees
+    // kept past an input makes it search that input for a leak.
     static std::vector<uint8_t> s_bar = [] {
         std::vector<uint8_t> v;
         v.reserve(s_empty.size() + 0xFFFF);
@@ -66,21 +53,23 @@ void WriteSpritesBar(const std::string& path, const std::vector<uint8_t>& object
     s_bar.insert(s_bar.end(), s_empty.end() - static_cast<std::ptrdiff_t>(s_entry), s_empty.end());
     for (std::size_t entry : {648u, 649u})
         ByteOrder::PutLE32(s_bar.data() + 2 + 4 * entry, static_cast<uint32_t>((entry - 1) * s_entry + objects.size()));
-    s_bHeld = WriteFuzzFile(path, s_bar.data(), s_bar.size());
-    s_held.assign(objects.begin(), objects.end());
+    return s_bar;
 }
 
-// The files of an input go to the scratch folder in memory: a plain write,
-// no sync.
+// The data folder lives in memory: the loader opens its files through the
+// file layer as from disk, and nothing is written or read back per input.
 const std::string& Folder()
 {
     static const std::string s_folder = [] {
         const std::string& folder = FuzzScratchFolder();
-        std::filesystem::create_directories(folder + "/Gfx");
-        spritewriter::CSpriteInfoWriter info;
-        for (int id = 0; id < 2000; ++id)
-            info.Set(id, static_cast<int16_t>(-id % 40), -20, 8, static_cast<int16_t>(id % 9), static_cast<uint8_t>(id));
-        Write(folder + "/spriteinfo.dat", info.Build());
+        CMemoryFolder::Open(folder.c_str());
+        static std::vector<uint8_t> s_info = [] {
+            spritewriter::CSpriteInfoWriter info;
+            for (int id = 0; id < 2000; ++id)
+                info.Set(id, static_cast<int16_t>(-id % 40), -20, 8, static_cast<int16_t>(id % 9), static_cast<uint8_t>(id));
+            return info.Build();
+        }();
+        CMemoryFolder::Put((folder + "/spriteinfo.dat").c_str(), s_info.data(), s_info.size());
         platform::SetDataFolderFromExecutable((folder + "/homlings").c_str());
         return folder;
     }();
@@ -118,45 +107,49 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const std::size_t entry = static_cast<std::size_t>(data[0] | data[1] << 8);
     pos = 2;
     const std::vector<uint8_t> objects = take(entry);
-    WriteSpritesBar(folder + "/sprites.bar", objects);
-    // A later part for the same file replaces an earlier one: each file is
-    // written once, with its last part.
+    static const std::string s_bar = folder + "/sprites.bar";
+    const std::vector<uint8_t>& bar = SpritesBar(objects);
+    CMemoryFolder::Put(s_bar.c_str(), bar.data(), bar.size());
+    // A later part for the same file replaces an earlier one.
     constexpr std::size_t kFiles = std::size(kSets) * std::size(kExtensions);
-    std::vector<uint8_t> parts[kFiles];
+    static std::vector<uint8_t>* s_parts = [] {
+        static std::vector<uint8_t> parts[kFiles];
+        for (std::vector<uint8_t>& v : parts)
+            v.reserve(0xFF);
+        return parts;
+    }();
+    static const std::string* s_paths = [&] {
+        static std::string paths[kFiles];
+        for (std::size_t file = 0; file < kFiles; ++file)
+            paths[file] = folder + "/Gfx/" + std::to_string(kSets[file / std::size(kExtensions)]) +
+                          kExtensions[file % std::size(kExtensions)];
+        return paths;
+    }();
     bool wanted[kFiles] = {};
     while (pos + 3 <= size) {
         const std::size_t file = data[pos] % std::size(kSets) * std::size(kExtensions) + data[pos + 1] % 4;
-        const std::size_t n = data[pos + 2];
-        pos += 3;
-        parts[file] = take(n);
+        const std::size_t n = std::min<std::size_t>(data[pos + 2], size - (pos + 3));
+        s_parts[file].assign(data + pos + 3, data + pos + 3 + n);
+        pos += 3 + n;
         wanted[file] = true;
     }
-    // What the last input wrote and this one does not goes; a file that
-    // already holds this input's bytes stays as it is.
-    static bool s_written[kFiles] = {};
-    static bool s_bHeld[kFiles] = {};  // s_held is what the file holds
-    static std::vector<uint8_t>* s_held = [] {
-        static std::vector<uint8_t> held[kFiles];
-        for (std::vector<uint8_t>& v : held)
-            v.reserve(0xFF);
-        return held;
-    }();
+    // Each part stays in its reserved room, so the folder, which lists the
+    // part's bytes where they are, changes only where a file comes, goes or
+    // changes its length.
+    static bool s_listed[kFiles] = {};
+    static std::size_t s_length[kFiles] = {};
+    static bool s_bFirst = true;
     for (std::size_t file = 0; file < kFiles; ++file) {
-        if (!wanted[file] && !s_written[file])
+        if (!s_bFirst && wanted[file] == s_listed[file] && (!wanted[file] || s_parts[file].size() == s_length[file]))
             continue;
-        if (wanted[file] && s_bHeld[file] && parts[file] == s_held[file])
-            continue;
-        const std::string path = folder + "/Gfx/" + std::to_string(kSets[file / std::size(kExtensions)]) +
-                                 kExtensions[file % std::size(kExtensions)];
-        s_bHeld[file] = false;
-        if (wanted[file]) {
-            s_bHeld[file] = Write(path, parts[file]);
-            s_held[file].assign(parts[file].begin(), parts[file].end());
-        } else {
-            std::filesystem::remove(path);
-        }
-        s_written[file] = wanted[file];
+        if (wanted[file])
+            CMemoryFolder::Put(s_paths[file].c_str(), s_parts[file].data(), s_parts[file].size());
+        else
+            CMemoryFolder::PutAbsent(s_paths[file].c_str());
+        s_listed[file] = wanted[file];
+        s_length[file] = s_parts[file].size();
     }
+    s_bFirst = false;
 
     CGfxManager m;
     m.OpenGFXFiles();

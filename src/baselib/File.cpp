@@ -62,10 +62,15 @@ bool CFile::Open(const char* name, unsigned int mask, const char* source, int li
     OpenMaskToCStr(mask, mode);
     m_pFile = CFileMgr::Open(name, mode.c_str(), source, line);
     if (!m_pFile) {
-        ERROR(source, line, "CFile::Open can't open file `%s'", name ? name : "(null)");
+        OpenFailed(source, line, name);
         return false;
     }
     return true;
+}
+
+void CFile::OpenFailed(const char* source, int line, const char* name)
+{
+    ERROR(source, line, "CFile::Open can't open file `%s'", name ? name : "(null)");
 }
 
 bool CFile::Open(const game_string& name, unsigned int mask, const char* source, int line)

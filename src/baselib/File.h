@@ -66,6 +66,8 @@ public:
 
 protected:
     static void ERROR(const char* source, int line, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // The error line of an open that failed.
+    static void OpenFailed(const char* source, int line, const char* name);
     // Reads up to n (at most 4) bytes little-endian; missing bytes are 0.
     uint32_t ReadLittleEndian(int n);
 

@@ -10,6 +10,7 @@
 #include "Utils/ByteOrder.h"
 #include "Utils/game_string.h"
 #include "baselib/FileError.h"
+#include "baselib/MemoryFolder.h"
 
 void CFileEx::FILEERROR(const char* source, int line, const char* format, ...)
 {
@@ -35,7 +36,26 @@ bool CFileEx::Open(const char* name, unsigned int mask, bool mapped, const char*
     Close(source, line);
     if (mapped)
         return MapFile(name, source, line);
-    return CFile::Open(name, mask, source, line);
+    const uint8_t* bytes = nullptr;
+    int32_t length = 0;
+    const CMemoryFolder::EFound found = CMemoryFolder::Find(name, &bytes, &length);
+    if (found == CMemoryFolder::EFound::kOutside)
+        return CFile::Open(name, mask, source, line);
+    // Read-only; anything else fails like a missing file.
+    if (found == CMemoryFolder::EFound::kMissing || (mask & (kWrite | kUpdate | kAppend))) {
+        OpenFailed(source, line, name);
+        return false;
+    }
+    MapBytes(bytes, length);
+    return true;
+}
+
+void CFileEx::MapBytes(const uint8_t* bytes, int32_t length)
+{
+    m_pMapBase = m_pMap = bytes;
+    m_iMapLength = length;
+    m_iPos = 0;
+    m_bMapped = m_bInMemory = true;
 }
 
 bool CFileEx::MapFile(const char* name, const char* source, int line)
@@ -44,6 +64,17 @@ bool CFileEx::MapFile(const char* name, const char* source, int line)
     m_iPos = 0;
     if (!name)
         return false;
+    const uint8_t* bytes = nullptr;
+    int32_t bytesLength = 0;
+    switch (CMemoryFolder::Find(name, &bytes, &bytesLength)) {
+    case CMemoryFolder::EFound::kPresent:
+        MapBytes(bytes, bytesLength);
+        return true;
+    case CMemoryFolder::EFound::kMissing:
+        return false;
+    case CMemoryFolder::EFound::kOutside:
+        break;
+    }
     int fd = ::open(name, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -75,7 +106,8 @@ const void* CFileEx::GetMapFilePtr()
 
 void CFileEx::ReleaseMappedPages(const void* p, size_t n) const
 {
-    if (!m_bMapped || !p)
+    // Bytes in memory are the program's own: only a file mapping can drop pages.
+    if (!m_bMapped || m_bInMemory || !p)
         return;
     const uintptr_t base = reinterpret_cast<uintptr_t>(m_pMapBase);
     uintptr_t begin = reinterpret_cast<uintptr_t>(p);
@@ -223,11 +255,12 @@ int CFileEx::Close(const char* source, int line)
 {
     if (!m_bMapped)
         return CFile::Close(source, line);
-    ::munmap(const_cast<uint8_t*>(m_pMap), static_cast<size_t>(m_iMapLength));
+    if (!m_bInMemory)
+        ::munmap(const_cast<uint8_t*>(m_pMap), static_cast<size_t>(m_iMapLength));
     m_iPos = 0;
     m_iMapLength = 0;
     m_pMapBase = m_pMap = nullptr;
-    m_bMapped = false;
+    m_bMapped = m_bInMemory = false;
     return 0;
 }
 

@@ -3,7 +3,10 @@
 // it can map a file read-only: reads are then copies out of the mapping with
 // a bounds test, seeks stay within the mapped length, and GetCurPtr hands out
 // a pointer into the mapping at the current position. Mapped files hold no
-// stdio stream and no registry record.
+// stdio stream and no registry record. A path inside the memory folder
+// (CMemoryFolder) opens, in either mode, as such a mapping of the bytes
+// listed for it; opened for writing there, or not listed, it fails as a
+// missing file does.
 #include <cstdint>
 
 #include "baselib/File.h"
@@ -76,9 +79,12 @@ public:
 private:
     static void FILEERROR(const char* source, int line, const char* format, ...) __attribute__((format(printf, 3, 4)));
     int32_t ReadMappedLittleEndian(int n);
+    // A mapping of the memory folder's bytes of a file.
+    void MapBytes(const uint8_t* bytes, int32_t length);
 
     int32_t m_iPos = 0;          // bytes from the start of the mapping
     bool m_bMapped = false;
+    bool m_bInMemory = false;    // the mapping is the memory folder's bytes, not a file's
     int32_t m_iMapLength = 0;    // the file size when it was mapped
     const uint8_t* m_pMapBase = nullptr;
     const uint8_t* m_pMap = nullptr;  // set and cleared with m_pMapBase; used for access

@@ -27,14 +27,20 @@ constexpr LZHLDecoderStat::Group MakeGroup(int g)
     return {lzhl::kInitialGroupWidths[g], pos};
 }
 
-// Forward copy that may overlap its own output (src before dst).
+// Forward copy that may overlap its own output (src before dst). The
+// output repeats with the period dst - src, and everything written from
+// src on is a whole number of periods, so each copy can take all of it:
+// the pieces double instead of staying one period long (a run of one byte
+// value was a copy per byte).
 inline void CopyForward(uint8_t* dst, const uint8_t* src, size_t n)
 {
+    size_t ahead = static_cast<size_t>(dst - src);
     while (n) {
-        size_t c = std::min(n, static_cast<size_t>(dst - src));
+        const size_t c = std::min(n, ahead);
         std::memcpy(dst, src, c);
         dst += c;
         n -= c;
+        ahead += c;
     }
 }
 

@@ -28,22 +28,6 @@ int16_t InitialSymbolAt(int position)
 
 } // namespace lzhl
 
-void shellSort(HuffStatTmpStruct* a, int n)
-{
-    auto before = [](const HuffStatTmpStruct& x, const HuffStatTmpStruct& y) {
-        return x.n > y.n || (x.n == y.n && x.i > y.i);
-    };
-    for (int gap = 40; gap > 0; gap /= 3) {
-        for (int i = gap; i < n; ++i) {
-            HuffStatTmpStruct v = a[i];
-            int j = i;
-            for (; j >= gap && before(v, a[j - gap]); j -= gap)
-                a[j] = a[j - gap];
-            a[j] = v;
-        }
-    }
-}
-
 HuffStat::HuffStat()
 {
     stat = static_cast<int16_t*>(GameAlloc(lzhl::kSymbols * sizeof(int16_t), __FILE__, __LINE__));
@@ -57,15 +41,45 @@ HuffStat::~HuffStat()
     GameFree(stat);
 }
 
+namespace {
+
+// Larger counts give smaller keys, over the whole signed range.
+inline unsigned int Key(int16_t n)
+{
+    return static_cast<unsigned int>(0x7FFF - n);
+}
+
+// One stable counting pass over a byte of the key.
+void PassOverKeyByte(const HuffStatTmpStruct* from, HuffStatTmpStruct* to, int shift)
+{
+    int start[257] = {};
+    for (int j = 0; j < lzhl::kSymbols; ++j)
+        ++start[((Key(from[j].n) >> shift) & 0xFF) + 1];
+    for (int b = 0; b < 256; ++b)
+        start[b + 1] += start[b];
+    for (int j = 0; j < lzhl::kSymbols; ++j)
+        to[start[(Key(from[j].n) >> shift) & 0xFF]++] = from[j];
+}
+
+} // namespace
+
 int HuffStat::makeSortedTmp(HuffStatTmpStruct* tmp)
 {
+    // Rebuild order: larger count first, then larger symbol first. No two
+    // entries share a symbol, so the order is total and any sort gives it:
+    // two stable counting passes over the count's bytes, fed from the
+    // largest symbol down, take a fraction of a comparison sort's steps.
+    HuffStatTmpStruct bySymbol[lzhl::kSymbols];
+    HuffStatTmpStruct byLowByte[lzhl::kSymbols];
     int total = 0;
     for (int j = 0; j < lzhl::kSymbols; ++j) {
-        tmp[j].i = static_cast<int16_t>(j);
-        tmp[j].n = stat[j];
-        total += stat[j];
-        stat[j] = static_cast<int16_t>(stat[j] >> 1);
+        const int s = lzhl::kSymbols - 1 - j;
+        bySymbol[j].i = static_cast<int16_t>(s);
+        bySymbol[j].n = stat[s];
+        total += stat[s];
+        stat[s] = static_cast<int16_t>(stat[s] >> 1);
     }
-    shellSort(tmp, lzhl::kSymbols);
+    PassOverKeyByte(bySymbol, byLowByte, 0);
+    PassOverKeyByte(byLowByte, tmp, 8);
     return total;
 }

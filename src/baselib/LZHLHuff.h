@@ -38,9 +38,6 @@ struct HuffStatTmpStruct {
     int16_t n;  // its count before halving
 };
 
-// Sorts into rebuild order: larger count first, then larger symbol first.
-void shellSort(HuffStatTmpStruct* a, int n);
-
 // The running symbol counts of one side of a stream.
 class HuffStat {
 public:
@@ -51,7 +48,8 @@ public:
 
     void Count(int symbol) { stat[symbol] = lzhl::Add16(stat[symbol], 1); }
     // Snapshot (symbol, count) of every symbol, halve the live counts, sort the
-    // snapshot into rebuild order; returns the total of the unhalved counts.
+    // snapshot into rebuild order (larger count first, then larger symbol
+    // first); returns the total of the unhalved counts.
     int makeSortedTmp(HuffStatTmpStruct* tmp);
 
     int16_t* stat;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "baselib/LZHL.h"
@@ -251,6 +253,56 @@ TEST(LZHL, CountsWrapAtSixteenBits)
     EXPECT_EQ(tmp[272].i, 8);
 }
 
+TEST(LZHL, RebuildOrderIsLargerCountThenLargerSymbol)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int16_t>> counts;  // symbol, count; the rest 0
+        std::vector<int> first;                      // the order's first symbols
+        std::vector<int> last;                       // and its last ones
+    };
+    const Case cases[] = {
+        {"all zero", {}, {273, 272, 271}, {2, 1, 0}},
+        {"one count", {{5, 1}}, {5, 273, 272}, {1, 0}},
+        {"ties by symbol", {{3, 9}, {200, 9}, {100, 9}}, {200, 100, 3, 273}, {1, 0}},
+        {"high bytes differ", {{1, 0x100}, {2, 0xFF}, {3, 0x1FF}, {4, 0x200}}, {4, 3, 1, 2, 273}, {0}},
+        {"low bytes decide", {{10, 0x301}, {11, 0x302}, {12, 0x300}}, {11, 10, 12, 273}, {0}},
+        {"negative last", {{7, -1}, {8, -32768}, {9, 32767}, {6, -256}}, {9, 273}, {1, 0, 7, 6, 8}},
+    };
+    for (const Case& c : cases) {
+        HuffStat stat;
+        for (auto [symbol, n] : c.counts)
+            stat.stat[symbol] = n;
+        HuffStatTmpStruct tmp[lzhl::kSymbols];
+        stat.makeSortedTmp(tmp);
+        for (size_t k = 0; k < c.first.size(); ++k)
+            EXPECT_EQ(tmp[k].i, c.first[k]) << c.what << " place " << k;
+        for (size_t k = 0; k < c.last.size(); ++k)
+            EXPECT_EQ(tmp[lzhl::kSymbols - c.last.size() + k].i, c.last[k]) << c.what << " place from the end " << k;
+    }
+    // Random counts: each entry keeps its own count, and every neighbour
+    // pair is in order.
+    std::mt19937 rng(31);
+    for (int iter = 0; iter < 50; ++iter) {
+        HuffStat stat;
+        int16_t before[lzhl::kSymbols];
+        for (int s = 0; s < lzhl::kSymbols; ++s)
+            stat.stat[s] = before[s] = static_cast<int16_t>(iter % 2 ? rng() % 7 : rng());
+        HuffStatTmpStruct tmp[lzhl::kSymbols];
+        stat.makeSortedTmp(tmp);
+        std::vector<bool> seen(lzhl::kSymbols, false);
+        for (int k = 0; k < lzhl::kSymbols; ++k) {
+            ASSERT_TRUE(tmp[k].i >= 0 && tmp[k].i < lzhl::kSymbols);
+            EXPECT_FALSE(seen[static_cast<size_t>(tmp[k].i)]);
+            seen[static_cast<size_t>(tmp[k].i)] = true;
+            EXPECT_EQ(tmp[k].n, before[tmp[k].i]);
+            if (k > 0)
+                EXPECT_TRUE(tmp[k - 1].n > tmp[k].n || (tmp[k - 1].n == tmp[k].n && tmp[k - 1].i > tmp[k].i))
+                    << "iter " << iter << " place " << k;
+        }
+    }
+}
+
 // Compresses blocks through one compressor and decodes them through one
 // decompressor, block by block.
 void RoundTripBlocks(const Bytes& data, const std::vector<size_t>& cuts)
@@ -309,6 +361,31 @@ TEST(LZHL, PropertyRoundTripOverRandomSplits)
         std::sort(cuts.begin(), cuts.end());
         SCOPED_TRACE(::testing::Message() << "iter " << iter << " size " << size);
         RoundTripBlocks(data, cuts);
+    }
+}
+
+TEST(LZHL, RunsOfEveryShortPeriodUnpackExactly)
+{
+    // Matches nearer than their length copy bytes they have just written;
+    // without spare room after them they are copied piece by piece.
+    std::mt19937 rng(7);
+    for (size_t period : {1u, 2u, 3u, 5u, 7u, 8u, 9u, 15u, 16u, 17u, 40u}) {
+        for (size_t length : {3u, 10u, 64u, 1000u, 70000u}) {
+            Bytes data;
+            for (int i = 0; i < 5; ++i)
+                data.push_back(static_cast<uint8_t>(rng()));
+            for (size_t i = 0; i < length; ++i)
+                data.push_back(static_cast<uint8_t>(0x40 + i % period * 3));
+            const Bytes packed = Compress(data);
+            Bytes out(data.size() + 16, 0xCC);
+            ASSERT_TRUE(LZHLUnpackAll(out.data(), static_cast<unsigned int>(data.size()), packed.data(),
+                                      static_cast<unsigned int>(packed.size())))
+                << "period " << period << " length " << length;
+            EXPECT_TRUE(std::equal(data.begin(), data.end(), out.begin())) << "period " << period << " length " << length;
+            EXPECT_EQ(Bytes(out.begin() + static_cast<std::ptrdiff_t>(data.size()), out.end()), Bytes(16, 0xCC));
+            SCOPED_TRACE(::testing::Message() << "period " << period << " length " << length);
+            RoundTripBlocks(data, {data.size() / 2});
+        }
     }
 }
 
