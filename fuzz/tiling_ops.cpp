@@ -66,7 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (!worldgen::Apply(w))
         return 0;
-    worldgen::CTilingModel model(worldgen::CTilingModel::OwnersFromWorld());
+    // The model's working tables are the checker's own, rewritten before
+    // every read: one model checks every input, started over for each.
+    static worldgen::CTilingModel model({});
+    model.Restart(worldgen::CTilingModel::OwnersFromWorld());
     worldgen::CRecordingEcoSectors eco(w.type.size());
     eco.m_bRecord = false;
     SetEcoSectorNotices(&eco);

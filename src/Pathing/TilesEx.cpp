@@ -38,13 +38,11 @@ void CTilesEx::InitTiles()
     head = STile{};
     head.m_uType = TileType::kHead;
     head.SetFreeNext(TileId::kFirst);
-    for (int id = TileId::kFirst; id <= TileId::kLast; ++id) {
-        STile& t = m_cTiles[id];
-        t = STile{};
-        t.m_uType = TileType::kFree;
-        t.SetFreePrev(static_cast<uint32_t>(id - 1));
-        t.SetFreeNext(static_cast<uint32_t>(id + 1));
-    }
+    // Whole records at once: the previous free id fits the sector half
+    // (the eco-sector half stays 0), the next one is the position.
+    static_assert(TileId::kLast <= 0xFFFF, "a free id fits 16 bits");
+    for (int id = TileId::kFirst; id <= TileId::kLast; ++id)
+        m_cTiles[id] = STile{TileType::kFree, static_cast<uint16_t>(id - 1), 0, static_cast<uint32_t>(id + 1), 0, 0, 0};
     STile& tail = m_cTiles[TileId::kFreeTail];
     tail = STile{};
     tail.m_uType = TileType::kTail;

@@ -1,4 +1,5 @@
 // Building the tiling from the world layers.
+#include <cstring>
 #include <vector>
 
 #include "Pathing/IEcoSectorNotices.h"
@@ -220,10 +221,9 @@ void CTiling::CalcSectorIds(bool notify)
 {
     m_cSectors.Reset();
     m_iInitLastEcoSectorId = 0;
-    for (int e = 0; e < kEcoSectors; ++e) {
-        m_iEcoSectorSizes[e] = -1;
-        m_uEcoSectorAnyTileIds[e] = 0;
-    }
+    // Whole tables at once (every size -1: all bits set), as the sectors'.
+    std::memset(m_iEcoSectorSizes, 0xFF, sizeof m_iEcoSectorSizes);
+    std::memset(m_uEcoSectorAnyTileIds, 0, sizeof m_uEcoSectorAnyTileIds);
     m_iEcoSectorTileIdIterator = 0;
     const int last = m_iLastUsedTileId;
     for (int t = TileId::kFirst; t <= last; ++t)

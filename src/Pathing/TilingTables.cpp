@@ -3,7 +3,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
-#include <memory>
 
 #include "Pathing/Tiling.h"
 #include "Utils/ByteOrder.h"
@@ -109,27 +108,6 @@ private:
     size_t m_uPos = 0;
 };
 
-// Everything the chunk holds, checked before any of it replaces the tiling.
-struct STables {
-    int32_t usedTiles, lastUsedTile, maxUsedTiles, freeListCounter;
-    int32_t minFreeLinks, maxUsedLinks, ecoIterator, initLastEco;
-    STile tiles[TileId::kCount];
-    SSquareFirstLast squares[kSquares];
-    uint16_t links[CLinks::kEntries];
-    int32_t waterElements;
-    int32_t owned[9];
-    int32_t sectorCount, sectorNext;
-    uint8_t sectorKind[CSectors::kCount];
-    int32_t sectorSize[CSectors::kCount];
-    int32_t ecoSizes[kEco];
-    uint16_t ecoAnyTile[kEco];
-    uint8_t waterDiv2[kSquares];
-
-    bool InUse(unsigned int id) const { return TileId::IsValid(id) && tiles[id].m_uType < TileType::kHead; }
-};
-
-bool PairFree(const uint16_t* links, int entry) { return (links[entry] >> 8) == 0xFF; }
-
 // Reads from bytes already known to be there.
 struct CUnchecked {
     const uint8_t* p;
@@ -159,25 +137,57 @@ void ReadTile(In& in, STile& s)
     s.m_uLinks = in.Get32();
 }
 
-void ReadWords(CReader& r, int32_t* out, size_t n)
-{
-    if (const uint8_t* b = r.TakeIfLeft(4 * n))
-        ByteOrder::GetLE32s(reinterpret_cast<uint32_t*>(out), b, n);
-    else
-        for (size_t i = 0; i < n; ++i)
-            out[i] = static_cast<int32_t>(r.Get32());
-}
+// Everything the chunk holds, checked before any of it replaces the tiling:
+// the counters as read, the tables where they lie in the chunk's body (a
+// copy of the megabyte and a half cost more than all the checks).
+struct STables {
+    int32_t usedTiles, lastUsedTile, maxUsedTiles, freeListCounter;
+    int32_t minFreeLinks, maxUsedLinks, ecoIterator, initLastEco;
+    const uint8_t* tiles;       // kCount stored records
+    const uint8_t* squares;     // kSquares pairs of words
+    const uint8_t* links;       // maxUsedLinks words; the entries above are free
+    int32_t waterElements;
+    int32_t owned[9];
+    int32_t sectorCount, sectorNext;
+    const uint8_t* sectorKind;  // CSectors::kCount bytes
+    const uint8_t* sectorSize;  // CSectors::kCount words
+    const uint8_t* ecoSizes;    // kEco words
+    const uint8_t* ecoAnyTile;  // kEco words of 16 bits
+    const uint8_t* waterDiv2;   // kSquares bytes
+
+    STile Tile(unsigned int id) const
+    {
+        STile s;
+        if constexpr (kTileAsStored) {
+            std::memcpy(&s, tiles + kStoredTile * id, sizeof s);
+        } else {
+            CUnchecked in{tiles + kStoredTile * id};
+            ReadTile(in, s);
+        }
+        return s;
+    }
+    uint32_t Type(unsigned int id) const { return ByteOrder::GetLE32(tiles + kStoredTile * id); }
+    uint32_t FreeNext(unsigned int id) const { return ByteOrder::GetLE32(tiles + kStoredTile * id + 8); }
+    uint16_t SquareNext(unsigned int id) const { return ByteOrder::GetLE16(tiles + kStoredTile * id + 14); }
+    // Below maxUsedLinks only: the checks read no free entry.
+    uint16_t Link(int entry) const { return ByteOrder::GetLE16(links + 2 * static_cast<size_t>(entry)); }
+    SSquareFirstLast Square(int q) const
+    {
+        return {ByteOrder::GetLE16(squares + 4 * q), ByteOrder::GetLE16(squares + 4 * q + 2)};
+    }
+    bool InUse(unsigned int id) const { return TileId::IsValid(id) && Type(id) < TileType::kHead; }
+};
 
 void CheckTiles(const STables& t, const CReader& r, int side)
 {
     for (int o = 0; o < TileId::kOwnerTiles; ++o)
-        if (t.tiles[o].m_uType >= TileType::kHead)
+        if (t.Type(o) >= TileType::kHead)
             r.Fail("an owner tile is no tile");
-    if (t.tiles[TileId::kFreeHead].m_uType != TileType::kHead || t.tiles[TileId::kFreeTail].m_uType != TileType::kTail)
+    if (t.Type(TileId::kFreeHead) != TileType::kHead || t.Type(TileId::kFreeTail) != TileType::kTail)
         r.Fail("the free list's ends");
     int used = 0;
     for (int id = TileId::kFirst; id <= TileId::kLast; ++id) {
-        const STile& s = t.tiles[id];
+        const STile s = t.Tile(id);
         if (s.m_uType == TileType::kFree)
             continue;
         if (s.m_uType >= TileType::kHead)
@@ -196,7 +206,7 @@ void CheckTiles(const STables& t, const CReader& r, int side)
         if (list == 0)
             continue;
         if ((list & 1) || list < CLinks::kFirstUsable || list >= static_cast<uint32_t>(t.maxUsedLinks) ||
-            (t.links[list] >> 8) != 0xFD || t.links[list + 1] != id)
+            (t.Link(static_cast<int>(list)) >> 8) != 0xFD || t.Link(static_cast<int>(list) + 1) != id)
             r.Fail("a tile's link list");
     }
     if (used != t.usedTiles)
@@ -204,20 +214,19 @@ void CheckTiles(const STables& t, const CReader& r, int side)
     // The free list runs from head to tail through every free id once.
     int steps = 0;
     uint32_t prev = TileId::kFreeHead;
-    for (uint32_t id = t.tiles[TileId::kFreeHead].FreeNext(); id != TileId::kFreeTail;
-         prev = id, id = t.tiles[id].FreeNext()) {
-        if (!TileId::IsValid(id) || t.tiles[id].m_uType != TileType::kFree || t.tiles[id].FreePrev() != prev ||
+    for (uint32_t id = t.FreeNext(TileId::kFreeHead); id != TileId::kFreeTail; prev = id, id = t.FreeNext(id)) {
+        if (!TileId::IsValid(id) || t.Type(id) != TileType::kFree || t.Tile(id).FreePrev() != prev ||
             ++steps > TileId::kUsable)
             r.Fail("the free list");
     }
-    if (t.tiles[TileId::kFreeTail].FreePrev() != prev || steps + used != TileId::kUsable)
+    if (t.Tile(TileId::kFreeTail).FreePrev() != prev || steps + used != TileId::kUsable)
         r.Fail("the free list");
     for (int q = 0; q < kSquares; ++q) {
-        const SSquareFirstLast& s = t.squares[q];
+        const SSquareFirstLast s = t.Square(q);
         uint32_t last = 0;
         int n = 0;
-        for (uint32_t id = s.first; id != 0; last = id, id = t.tiles[id].m_uSquareNext)
-            if (!t.InUse(id) || t.tiles[id].m_uSquarePrev != last || ++n > TileId::kUsable)
+        for (uint32_t id = s.first; id != 0; last = id, id = t.SquareNext(id))
+            if (!t.InUse(id) || t.Tile(id).m_uSquarePrev != last || ++n > TileId::kUsable)
                 r.Fail("a square's tile list");
         if (last != s.last)
             r.Fail("a square's last tile");
@@ -226,22 +235,23 @@ void CheckTiles(const STables& t, const CReader& r, int side)
 
 void CheckLinks(const STables& t, const CReader& r)
 {
-    if (t.links[0] != CLinks::kEmptyHeader || t.links[1] != 0)
+    if (t.Link(0) != CLinks::kEmptyHeader || t.Link(1) != 0)
         r.Fail("the empty link list");
     for (int e = CLinks::kFirstUsable; e < t.maxUsedLinks;) {
-        if (PairFree(t.links, e)) {
+        const uint16_t header = t.Link(e);
+        if ((header >> 8) == 0xFF) {
             e += 2;
             continue;
         }
-        if ((t.links[e] >> 8) != 0xFD)
+        if ((header >> 8) != 0xFD)
             r.Fail("a link pair of no kind");
-        const int count = t.links[e] & 0xFF;
-        const unsigned owner = t.links[e + 1];
+        const int count = header & 0xFF;
+        const unsigned owner = t.Link(e + 1);
         if (count > CLinks::kMaxLinks || e + CLinks::ListSize(count) > t.maxUsedLinks || !t.InUse(owner) ||
-            t.tiles[owner].m_uLinks != static_cast<uint32_t>(e))
+            t.Tile(owner).m_uLinks != static_cast<uint32_t>(e))
             r.Fail("a link list");
         for (int i = 0; i < count; ++i)
-            if (!t.InUse(t.links[e + 2 + i]))
+            if (!t.InUse(t.Link(e + 2 + i)))
                 r.Fail("a link to no tile");
         e += CLinks::ListSize(count);
     }
@@ -254,9 +264,19 @@ void Commit(const STables& t, const uint8_t* layer1)
     CTilesEx::m_iMaxUsedTiles = t.maxUsedTiles;
     CTilesEx::m_iCalcFreeListCounter = t.freeListCounter;
     CTilesEx::m_iTilesPushBackMode = 0;
-    std::memcpy(CTiles::m_cTiles, t.tiles, sizeof t.tiles);
-    std::memcpy(CTiles::m_sSquareFirstLastTiles, t.squares, sizeof t.squares);
-    std::memcpy(CLinks::m_cLinks, t.links, sizeof t.links);
+    if constexpr (kTileAsStored) {
+        std::memcpy(CTiles::m_cTiles, t.tiles, sizeof CTiles::m_cTiles);
+    } else {
+        CUnchecked in{t.tiles};
+        for (STile& s : CTiles::m_cTiles)
+            ReadTile(in, s);
+    }
+    for (int q = 0; q < kSquares; ++q)
+        CTiles::m_sSquareFirstLastTiles[q] = t.Square(q);
+    ByteOrder::GetLE16s(CLinks::m_cLinks, t.links, static_cast<size_t>(t.maxUsedLinks));
+    CLinks::MarkFree(CLinks::m_cLinks + t.maxUsedLinks, CLinks::kEnd - t.maxUsedLinks);
+    CLinks::m_cLinks[CLinks::kEnd] = CLinks::kEndHeader;
+    CLinks::m_cLinks[CLinks::kEnd + 1] = 0;
     CLinks::m_iMinFreeLinksId = t.minFreeLinks;
     CLinks::m_iMaxUsedLinksId = t.maxUsedLinks;
     CLinks::m_iLinksPushBackMode = 0;
@@ -266,11 +286,11 @@ void Commit(const STables& t, const uint8_t* layer1)
     std::memcpy(CTiling::m_iNumberOfOwnedElements, t.owned, sizeof t.owned);
     CTiling::m_cSectors.m_iCount = t.sectorCount;
     CTiling::m_cSectors.m_iNext = t.sectorNext;
-    std::memcpy(CTiling::m_cSectors.m_uKind, t.sectorKind, sizeof t.sectorKind);
-    std::memcpy(CTiling::m_cSectors.m_iSize, t.sectorSize, sizeof t.sectorSize);
-    std::memcpy(CTiling::m_iEcoSectorSizes, t.ecoSizes, sizeof t.ecoSizes);
-    std::memcpy(CTiling::m_uEcoSectorAnyTileIds, t.ecoAnyTile, sizeof t.ecoAnyTile);
-    std::memcpy(ITiling::m_uSquareNumberOfWaterElementsDiv2, t.waterDiv2, sizeof t.waterDiv2);
+    std::memcpy(CTiling::m_cSectors.m_uKind, t.sectorKind, sizeof CTiling::m_cSectors.m_uKind);
+    ByteOrder::GetLE32s(reinterpret_cast<uint32_t*>(CTiling::m_cSectors.m_iSize), t.sectorSize, CSectors::kCount);
+    ByteOrder::GetLE32s(reinterpret_cast<uint32_t*>(CTiling::m_iEcoSectorSizes), t.ecoSizes, kEco);
+    ByteOrder::GetLE16s(CTiling::m_uEcoSectorAnyTileIds, t.ecoAnyTile, kEco);
+    std::memcpy(ITiling::m_uSquareNumberOfWaterElementsDiv2, t.waterDiv2, sizeof ITiling::m_uSquareNumberOfWaterElementsDiv2);
     // Water elements of layer 1 hold the water flags, which the rebuild and
     // the ships keep; only the tile ids come from the save.
     unsigned short* l1 = CTiling::Layer(TILING_TYPE_CATAPULT);
@@ -347,104 +367,77 @@ void Read(const uint8_t* body, size_t size, const uint8_t* layer0, const uint8_t
     const int side = CTilingWorld::m_uWorldWidthHeight;
     if (r.Get32() != static_cast<uint32_t>(side))
         r.Fail("another map side", 4);
-    // Not cleared first: every field is read before the checks, and the
-    // megabyte and a half of zeros cost more than the read.
-    std::unique_ptr<STables> t(new STables);
-    t->usedTiles = r.Int(0, TileId::kUsable, "used tiles");
-    t->lastUsedTile = r.Int(TileId::kFreeHead, TileId::kLast, "last used tile");
-    t->maxUsedTiles = r.Int(0, TileId::kUsable, "most used tiles");
-    t->freeListCounter = r.Int(0, 0x7FFFFFFF, "free-list counter");
-    t->minFreeLinks = r.Int(CLinks::kFirstUsable, CLinks::kEnd, "first free link");
-    t->maxUsedLinks = r.Int(CLinks::kFirstUsable, CLinks::kEnd, "link top");
-    t->ecoIterator = r.Int(0, kEco - 1, "eco-sector iterator");
-    t->initLastEco = r.Int(0, kEco, "last eco-sector");
-    if (const uint8_t* b = r.TakeIfLeft(kStoredTile * TileId::kCount)) {
-        // The pool is a megabyte and more: read record by record it cost
-        // more than all the checks.
-        if constexpr (kTileAsStored) {
-            std::memcpy(t->tiles, b, sizeof t->tiles);
-        } else {
-            CUnchecked in{b};
-            for (STile& s : t->tiles)
-                ReadTile(in, s);
-        }
-    } else {
+    STables t;
+    t.usedTiles = r.Int(0, TileId::kUsable, "used tiles");
+    t.lastUsedTile = r.Int(TileId::kFreeHead, TileId::kLast, "last used tile");
+    t.maxUsedTiles = r.Int(0, TileId::kUsable, "most used tiles");
+    t.freeListCounter = r.Int(0, 0x7FFFFFFF, "free-list counter");
+    t.minFreeLinks = r.Int(CLinks::kFirstUsable, CLinks::kEnd, "first free link");
+    t.maxUsedLinks = r.Int(CLinks::kFirstUsable, CLinks::kEnd, "link top");
+    t.ecoIterator = r.Int(0, kEco - 1, "eco-sector iterator");
+    t.initLastEco = r.Int(0, kEco, "last eco-sector");
+    // Each table is refused where a field-by-field read would stop: at the
+    // field the bytes end in, or after its first bad entry.
+    if (!(t.tiles = r.TakeIfLeft(kStoredTile * TileId::kCount)))
         r.FailInRecords({4, 2, 2, 4, 2, 2, 4});
-    }
-    if (const uint8_t* b = r.TakeIfLeft(4 * static_cast<size_t>(kSquares))) {
-        CUnchecked in{b};
-        for (SSquareFirstLast& s : t->squares) {
-            s.first = in.Get16();
-            s.last = in.Get16();
-        }
-    } else {
+    if (!(t.squares = r.TakeIfLeft(4 * static_cast<size_t>(kSquares))))
         r.FailInRecords({2, 2});
-    }
     const int links = r.Int(CLinks::kFirstUsable, CLinks::kEnd, "link count");
-    if (links != t->maxUsedLinks || (links & 1) || (t->minFreeLinks & 1))
+    if (links != t.maxUsedLinks || (links & 1) || (t.minFreeLinks & 1))
         r.Fail("link count");
-    if (const uint8_t* b = r.TakeIfLeft(2 * static_cast<size_t>(links)))
-        ByteOrder::GetLE16s(t->links, b, static_cast<size_t>(links));
-    else
+    if (!(t.links = r.TakeIfLeft(2 * static_cast<size_t>(links))))
         r.FailInRecords({2});
-    CLinks::MarkFree(t->links + links, CLinks::kEnd - links);
-    t->links[CLinks::kEnd] = CLinks::kEndHeader;
-    t->links[CLinks::kEnd + 1] = 0;
     const int elements = side * side;
-    t->waterElements = r.Int(0, elements, "water elements");
-    for (int32_t& n : t->owned)
+    t.waterElements = r.Int(0, elements, "water elements");
+    for (int32_t& n : t.owned)
         n = r.Int(0, elements, "owned elements");
-    t->sectorCount = r.Int(0, CSectors::kCount, "sector count");
-    t->sectorNext = r.Int(0, CSectors::kCount, "next sector");
-    // Each refused where the one-by-one read stops: after the bad entry, or
-    // where the bytes end before it.
+    t.sectorCount = r.Int(0, CSectors::kCount, "sector count");
+    t.sectorNext = r.Int(0, CSectors::kCount, "next sector");
     const auto goodKind = [](uint8_t k) {
         return k == 0 || k == CSectors::kKindReserved || k == CSectors::kKindNormal || k == CSectors::kKindCatapult;
     };
     const size_t kindsAt = r.Pos();
-    if (const uint8_t* b = r.TakeIfLeft(sizeof t->sectorKind)) {
-        std::memcpy(t->sectorKind, b, sizeof t->sectorKind);
-        for (size_t i = 0; i < sizeof t->sectorKind; ++i)
-            if (!goodKind(t->sectorKind[i]))
+    if ((t.sectorKind = r.TakeIfLeft(CSectors::kCount))) {
+        for (size_t i = 0; i < static_cast<size_t>(CSectors::kCount); ++i)
+            if (!goodKind(t.sectorKind[i]))
                 r.Fail("a sector's kind", kindsAt + i + 1);
     } else {
-        for (uint8_t& k : t->sectorKind)
-            if (!goodKind(k = r.Get8()))
+        for (;;)
+            if (!goodKind(r.Get8()))
                 r.Fail("a sector's kind");
     }
-    ReadWords(r, t->sectorSize, CSectors::kCount);
-    ReadWords(r, t->ecoSizes, kEco);
+    if (!(t.sectorSize = r.TakeIfLeft(4 * static_cast<size_t>(CSectors::kCount))))
+        r.FailInRecords({4});
+    if (!(t.ecoSizes = r.TakeIfLeft(4 * static_cast<size_t>(kEco))))
+        r.FailInRecords({4});
     const size_t anyAt = r.Pos();
-    if (const uint8_t* b = r.TakeIfLeft(2 * static_cast<size_t>(kEco))) {
-        ByteOrder::GetLE16s(t->ecoAnyTile, b, static_cast<size_t>(kEco));
+    if ((t.ecoAnyTile = r.TakeIfLeft(2 * static_cast<size_t>(kEco)))) {
         for (size_t i = 0; i < static_cast<size_t>(kEco); ++i)
-            if (t->ecoAnyTile[i] >= TileId::kCount)
+            if (ByteOrder::GetLE16(t.ecoAnyTile + 2 * i) >= TileId::kCount)
                 r.Fail("an eco-sector's tile", anyAt + 2 * (i + 1));
     } else {
-        for (uint16_t& a : t->ecoAnyTile)
-            if ((a = r.Get16()) >= TileId::kCount)
+        for (;;)
+            if (r.Get16() >= TileId::kCount)
                 r.Fail("an eco-sector's tile");
     }
-    if (const uint8_t* b = r.TakeIfLeft(sizeof t->waterDiv2))
-        std::memcpy(t->waterDiv2, b, sizeof t->waterDiv2);
-    else
+    if (!(t.waterDiv2 = r.TakeIfLeft(static_cast<size_t>(kSquares))))
         r.FailInRecords({1});
     if (!r.AtEnd())
         r.Fail("bytes after the tables");
-    CheckTiles(*t, r, side);
-    CheckLinks(*t, r);
+    CheckTiles(t, r, side);
+    CheckLinks(t, r);
     for (int i = 0; i < elements; ++i) {
         const uint16_t id0 = ByteOrder::GetLE16(layer0 + 2 * i), id1 = ByteOrder::GetLE16(layer1 + 2 * i);
-        if (id0 >= TileId::kOwnerTiles && !t->InUse(id0))
+        if (id0 >= TileId::kOwnerTiles && !t.InUse(id0))
             r.Fail("layer 0 names no tile", 0);
         const uint16_t rebuilt = CTiling::Layer(TILING_TYPE_CATAPULT)[i];
-        if (!CWaterFlags::IsWater(rebuilt) && id1 != 0 && !t->InUse(id1))
+        if (!CWaterFlags::IsWater(rebuilt) && id1 != 0 && !t.InUse(id1))
             r.Fail("layer 1 names no tile", 0);
     }
     unsigned short* l0 = CTiling::Layer(TILING_TYPE_NORMAL);
     for (int i = 0; i < elements; ++i)
         l0[i] = ByteOrder::GetLE16(layer0 + 2 * i);
-    Commit(*t, layer1);
+    Commit(t, layer1);
     CTiling::TakeSavedTiles();
 }
 

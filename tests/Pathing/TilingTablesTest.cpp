@@ -245,4 +245,51 @@ TEST_F(TilingTablesTest, CutTablesAreRefusedWhereTheirBytesEnd)
     }
 }
 
+// A bad entry of the sector kinds or the eco-sectors' tiles is refused just
+// after it, also in tables cut short behind it; cut before it, the tables
+// are refused where they end.
+TEST_F(TilingTablesTest, ABadEntryIsRefusedJustAfterIt)
+{
+    History(0);
+    const std::vector<uint8_t> good = TilingTables::Write();
+    constexpr size_t kTiles = 40, kTile = 20, kSquares = kTiles + kTile * 32768, kLinks = kSquares + 4 * 66 * 64;
+    const size_t links = ByteOrder::GetLE32(&good[kLinks]);
+    // After the links: water, nine owner counts, the sector count and next.
+    const size_t kinds = kLinks + 4 + 2 * links + 4 * 12;
+    const size_t anyTile = kinds + 32768 + 4 * 32768 + 4 * 16384;
+    ASSERT_LT(anyTile + 2 * 16384, good.size());
+    struct SCase {
+        const char* name;
+        size_t at;
+        uint16_t value;  // written as one byte for a kind
+        size_t size;     // the tables cut there; 0: whole
+        const char* what;
+        size_t refusedAt;
+    } const cases[] = {
+        {"a kind", kinds + 7, 2, 0, "a sector's kind", kinds + 8},
+        {"the last kind", kinds + 32767, 0x55, 0, "a sector's kind", kinds + 32768},
+        {"a kind before the cut", kinds + 3, 2, kinds + 20, "a sector's kind", kinds + 4},
+        {"a kind behind the cut", kinds + 30, 2, kinds + 20, "the chunk ends early", kinds + 20},
+        {"a tile", anyTile + 2 * 5, 0x8000, 0, "an eco-sector's tile", anyTile + 12},
+        {"the last tile", anyTile + 2 * 16383, 0xFFFF, 0, "an eco-sector's tile", anyTile + 2 * 16384},
+        {"a tile before the cut", anyTile + 4, 0x8000, anyTile + 11, "an eco-sector's tile", anyTile + 6},
+        {"a cut inside a tile", anyTile + 20, 0x8000, anyTile + 11, "the chunk ends early", anyTile + 10},
+    };
+    const std::vector<uint8_t> layer(2 * kSide * kSide, 0);
+    for (const SCase& c : cases) {
+        std::vector<uint8_t> bad = good;
+        if (c.at < kinds + 32768)
+            bad[c.at] = static_cast<uint8_t>(c.value);
+        else
+            ByteOrder::PutLE16(&bad[c.at], c.value);
+        try {
+            TilingTables::Read(bad.data(), c.size ? c.size : bad.size(), layer.data(), layer.data());
+            ADD_FAILURE() << c.name << " taken";
+        } catch (const CJ6InvalidMapException& e) {
+            EXPECT_STREQ(e.What(), c.what) << c.name;
+            EXPECT_EQ(e.Offset(), static_cast<long long>(c.refusedAt)) << c.name;
+        }
+    }
+}
+
 } // namespace

@@ -106,4 +106,36 @@ TEST_F(TilingTest, TheCheckAroundAnElementNamesDamageInItsSquares)
     }
 }
 
+// A model started over for another world of the same side checks it, whole
+// and around its elements, as a model made for it does: nothing it worked
+// out for the first world is taken for the second.
+TEST_F(TilingTest, ARestartedModelChecksTheNextWorldAsANewModelDoes)
+{
+    struct SCase {
+        const char* what;
+        worldgen::SOptions first, second;
+    };
+    const SCase cases[] = {
+        {"more owners", {.side = 32, .seed = 2, .players = 2}, {.side = 32, .seed = 2, .players = 4}},
+        {"no owners", {.side = 32, .seed = 3, .players = 3}, {.side = 32, .seed = 3, .players = 0}},
+        {"other land", {.side = 48, .seed = 5}, {.side = 48, .seed = 6}},
+    };
+    for (const SCase& c : cases) {
+        Build(worldgen::Generate(c.first));
+        ASSERT_EQ("", Check()) << c.what;
+        ASSERT_EQ("", m_pModel->CheckAround(10, 10)) << c.what;
+        std::unique_ptr<worldgen::CTilingModel> restarted = std::move(m_pModel);
+        const worldgen::SWorld second = worldgen::Generate(c.second);
+        ASSERT_TRUE(worldgen::Apply(second));
+        restarted->Restart(worldgen::CTilingModel::OwnersFromWorld());
+        Build(second);
+        ASSERT_EQ("", Check()) << c.what;
+        EXPECT_EQ("", restarted->Check()) << c.what;
+        const int w = static_cast<int>(c.second.side);
+        for (int y = 2; y < w; y += 16)
+            for (int x = 2; x < w; x += 16)
+                EXPECT_EQ("", restarted->CheckAround(x, y)) << c.what << " at " << x << "," << y;
+    }
+}
+
 } // namespace

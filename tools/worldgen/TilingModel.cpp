@@ -466,9 +466,12 @@ std::string CTilingModel::CheckSquare(int sx, int sy) const
     const STile* tiles = CTiles::m_cTiles;
     SScratch& s = m_sScratch;
     // The square's elements, in square order (local index ly * 16 + lx).
+    // (CheckAround brought s.types up to date.)
     int64_t types[2][256];
-    for (int k = 0; k < 256; ++k)
-        ExpectedTypes((sy * 16 + k / 16) * w + sx * 16 + k % 16, types[0][k], types[1][k]);
+    for (int layer = 0; layer < 2; ++layer)
+        for (int ly = 0; ly < 16; ++ly)
+            std::memcpy(&types[layer][ly * 16], &s.types[layer][static_cast<size_t>((sy * 16 + ly) * w + sx * 16)],
+                        16 * sizeof(int64_t));
     const size_t firstLocal = s.local.size();
     size_t components = 0;
     for (int layer = 0; layer < 2; ++layer) {
@@ -592,6 +595,7 @@ std::string CTilingModel::CheckAround(int x, int y) const
     const int sx0 = std::max(x - 2, 0) >> 4, sx1 = std::min(std::max(x + 2, 0), w - 1) >> 4;
     const int sy0 = std::max(y - 2, 0) >> 4, sy1 = std::min(std::max(y + 2, 0), w - 1) >> 4;
     SScratch& s = m_sScratch;
+    UpdateTypes();
     s.isLocal.resize(TileId::kCount, 0);
     s.local.clear();
     std::string problem;

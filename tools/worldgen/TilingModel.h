@@ -15,6 +15,15 @@ public:
     // Owners of the elements as the build saw them (layer 0 before Init).
     explicit CTilingModel(std::vector<uint8_t> owners) : m_vOwners(std::move(owners)) {}
 
+    // The model of another world (or of this one built again): only the
+    // working tables' memory is kept, so that a model checking one world
+    // after another allocates nothing new for each.
+    void Restart(std::vector<uint8_t> owners)
+    {
+        m_vOwners = std::move(owners);
+        m_sScratch.typeInputs.clear();
+    }
+
     // Empty when the tiling equals the model. With allowEmptyEcoSectors,
     // owned tiles may lack an eco-sector (when the economy had no id).
     std::string Check(bool allowEmptyEcoSectors = false) const;
