@@ -248,6 +248,26 @@ int ExportListBody(lua_State* L)
     return 0;
 }
 
+// Keys cut beforehand: the table is made only when there is one.
+struct SKeyList {
+    const char* table;
+    const CLua::STypeKey* keys;
+    int count;
+};
+
+int ExportKeysBody(lua_State* L)
+{
+    const SKeyList* a = Args<SKeyList>(L);
+    if (!PushGlobalTable(L, a->table, true))
+        return 0;
+    for (const CLua::STypeKey *k = a->keys, *end = a->keys + a->count; k != end; ++k) {
+        lua_pushlstring(L, k->name, k->length);
+        lua_pushnumber(L, k->value);
+        lua_rawset(L, -3);
+    }
+    return 0;
+}
+
 template <typename T>
 void TypeEntry(const SExportList& list, int i, const char*& name, double& value, CLua::NativeFunction&)
 {
@@ -648,6 +668,27 @@ void CLua::ExportTableTypes(const char* table, const char* prefix, const SConfig
         return;
     SExportList e{table, entries, count, prefix ? std::strlen(prefix) : 0, &TypeEntry<SConfigTypeTwoStrings>};
     Protected(&ExportListBody, &e);
+}
+
+int CLua::CutTypeKeys(const char* prefix, const SConfigTypeString* entries, int count, STypeKey* keys, int room)
+{
+    const size_t cut = prefix ? std::strlen(prefix) : 0;
+    int n = 0;
+    for (int i = 0; entries && i < count && n < room; ++i) {
+        const char* name = entries[i].m_pszName;
+        const size_t length = name ? std::strlen(name) : 0;
+        if (length > cut)
+            keys[n++] = STypeKey{name + cut, length - cut, static_cast<double>(entries[i].m_iValue)};
+    }
+    return n;
+}
+
+void CLua::ExportTableKeys(const char* table, const STypeKey* keys, int count)
+{
+    if (!table || !keys || count <= 0)
+        return;
+    SKeyList e{table, keys, count};
+    Protected(&ExportKeysBody, &e);
 }
 
 int CLua::ArgCount()
