@@ -253,14 +253,29 @@ struct SKeyList {
     const char* table;
     const CLua::STypeKey* keys;
     int count;
+    const CLua::SSizedKeys* sized;
 };
 
 int ExportKeysBody(lua_State* L)
 {
     const SKeyList* a = Args<SKeyList>(L);
-    if (!PushGlobalTable(L, a->table, true))
+    const CLua::STypeKey* keys = a->keys;
+    int count = a->count;
+    lua_pushstring(L, a->table);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    const bool made = lua_isnil(L, -1) && a->sized && a->sized->size > 0;
+    lua_pop(L, 1);
+    if (made) {
+        keys = a->sized->keys;
+        count = a->sized->count;
+        lua_createtable(L, 0, a->sized->size);
+        lua_pushstring(L, a->table);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_GLOBALSINDEX);
+    } else if (!PushGlobalTable(L, a->table, true)) {
         return 0;
-    for (const CLua::STypeKey *k = a->keys, *end = a->keys + a->count; k != end; ++k) {
+    }
+    for (const CLua::STypeKey *k = keys, *end = keys + count; k != end; ++k) {
         lua_pushlstring(L, k->name, k->length);
         lua_pushnumber(L, k->value);
         lua_rawset(L, -3);
@@ -683,11 +698,11 @@ int CLua::CutTypeKeys(const char* prefix, const SConfigTypeString* entries, int 
     return n;
 }
 
-void CLua::ExportTableKeys(const char* table, const STypeKey* keys, int count)
+void CLua::ExportTableKeys(const char* table, const STypeKey* keys, int count, const SSizedKeys* sized)
 {
     if (!table || !keys || count <= 0)
         return;
-    SKeyList e{table, keys, count};
+    SKeyList e{table, keys, count, sized};
     Protected(&ExportKeysBody, &e);
 }
 

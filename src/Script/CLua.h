@@ -79,7 +79,16 @@ public:
     // own): exporting them measures no name again. CutTypeKeys writes at
     // most room keys, skipped names left out, and returns how many.
     static int CutTypeKeys(const char* prefix, const SConfigTypeString* entries, int count, STypeKey* keys, int room);
-    void ExportTableKeys(const char* table, const STypeKey* keys, int count);
+    // The same keys in the order that fills a table made at its final
+    // size as setting them one by one fills a growing one (TypeKeyPlan):
+    // used when the table is made here, the keys in their own order when
+    // the global already holds one.
+    struct SSizedKeys {
+        const STypeKey* keys;
+        int count;
+        int size;  // 0: none
+    };
+    void ExportTableKeys(const char* table, const STypeKey* keys, int count, const SSizedKeys* sized = nullptr);
 
     // Arguments of the native call in progress (position 1 on). A missing or
     // non-numeric argument reads 0; numbers truncate toward zero and

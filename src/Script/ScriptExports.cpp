@@ -3,6 +3,7 @@
 #include "Script/CGameScriptManager.h"
 #include "Script/CLua.h"
 #include "Script/ScriptTables.h"
+#include "Script/TypeKeyPlan.h"
 #include "defines/DefineArrays.h"
 #include "main/IGUIManager.h"
 
@@ -66,19 +67,24 @@ void ExportControls(CLua& lua)
             lua.ExportTableVar("Control", name, id);
 }
 
-// A type list's keys, cut once per process: the lists never change, and
-// measuring their some 1,800 names again was a tenth of every state's
-// set-up.
+// A type list's keys, cut once per process, and their order for a table
+// made at its final size: the lists never change, and measuring their some
+// 1,800 names again and growing their tables key by key was most of every
+// state's set-up.
 template <int N>
 struct STypeKeys {
     STypeKeys(const char* prefix, const SConfigTypeString (&entries)[N])
         : count(CLua::CutTypeKeys(prefix, entries, N, keys, N))
     {
+        sized.keys = sizedKeys;
+        sized.size = TypeKeyPlan::Make(keys, count, sizedKeys, sized.count);
     }
-    void Export(CLua& lua, const char* table) const { lua.ExportTableKeys(table, keys, count); }
+    void Export(CLua& lua, const char* table) const { lua.ExportTableKeys(table, keys, count, &sized); }
 
     CLua::STypeKey keys[N];
     int count;
+    CLua::STypeKey sizedKeys[N];
+    CLua::SSizedKeys sized{};
 };
 
 } // namespace
