@@ -22,13 +22,11 @@ std::vector<SList> Lists(std::vector<std::string>& names)
     // Synthetic names around powers of two, with keys given twice before
     // and after the last growth.
     auto numbered = [&](int count, int repeatEvery) {
-        std::vector<SConfigTypeString> list;
         for (int i = 0; i < count; ++i) {
             names.push_back("T_K" + std::to_string(i * 7919 % 100003));
             if (repeatEvery && i % repeatEvery == repeatEvery - 1)
                 names.back() = "T_K" + std::to_string((i / 2) * 7919 % 100003);
         }
-        return count;
     };
     std::vector<SList> lists;
     const int sizes[][2] = {{2, 0}, {3, 0}, {5, 0}, {255, 0}, {256, 0}, {257, 0}, {300, 0}, {300, 7}, {520, 3}};
