@@ -69,12 +69,13 @@ bool SameWalk(lua_State* L, int a, int b)
 
 // Keys no list holds, set into both tables alike: they collide with the
 // list's keys and grow the table again, so a different free slot or size
-// shows in the walk.
-bool SameAfterMoreKeys(lua_State* L, int grown, int sized, int count)
+// shows in the walk. Walked after 1, 2, 4, ... more keys, when the table
+// is full (size: its slots), and at the end.
+bool SameAfterMoreKeys(lua_State* L, int grown, int sized, int distinct, int size)
 {
     if (!SameWalk(L, grown, sized))
         return false;
-    const int more = count * 2 + 8;
+    const int more = 2 * size + 8;
     for (int i = 0; i < more; ++i) {
         const int tables[] = {grown, sized};
         for (int t : tables) {
@@ -82,7 +83,8 @@ bool SameAfterMoreKeys(lua_State* L, int grown, int sized, int count)
             lua_pushnumber(L, i);
             lua_rawset(L, t);
         }
-        if ((i % 7 == 0 || i + 1 == more) && !SameWalk(L, grown, sized))
+        const bool look = ((i + 1) & i) == 0 || distinct + i + 1 == size || i + 1 == more;
+        if (look && !SameWalk(L, grown, sized))
             return false;
     }
     return true;
@@ -147,7 +149,7 @@ int PlanBody(lua_State* L)
     const int sized = lua_gettop(L);
     for (int i = 0; i < n; ++i)
         Set(L, sized, a->out[i]);
-    a->size = SameAfterMoreKeys(L, grown, sized, a->count) ? distinct : 0;
+    a->size = SameAfterMoreKeys(L, grown, sized, distinct, size) ? distinct : 0;
     return 0;
 }
 
