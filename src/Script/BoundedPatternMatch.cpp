@@ -26,6 +26,18 @@ constexpr size_t kBytesPerStep = 64;
 // its length at every character it is tried on, and at every look for its
 // end; a set shorter than this costs nothing more than its item.
 constexpr ptrdiff_t kSetBytesPerStep = 8;
+// Sets this long or longer are remembered through one call: where each
+// ends, and what it answered for each byte tried on it. Every read is
+// charged as before; only the reading again is saved.
+constexpr ptrdiff_t kKeptSetBytes = 32;
+constexpr int kKeptSets = 8;
+
+struct SKeptSet {
+    const char* p;   // its '['
+    const char* ep;  // past its ']'
+    uint64_t known[4];
+    uint64_t answer[4];
+};
 
 struct SMatchState {
     const char* srcInit;
@@ -34,6 +46,8 @@ struct SMatchState {
     int level;
     int depth;
     int64_t steps;
+    int kept;
+    SKeptSet sets[kKeptSets];
     struct {
         const char* init;
         ptrdiff_t len;
@@ -71,6 +85,26 @@ void InitState(SMatchState* ms, lua_State* L, const char* s, size_t len)
     ms->level = 0;
     ms->depth = 0;
     ms->steps = 0;
+    ms->kept = 0;
+}
+
+SKeptSet* KeptSet(SMatchState* ms, const char* p)
+{
+    for (int i = 0; i < ms->kept; ++i)
+        if (ms->sets[i].p == p)
+            return &ms->sets[i];
+    return nullptr;
+}
+
+void KeepSet(SMatchState* ms, const char* p, const char* ep)
+{
+    if (ep - p < kKeptSetBytes || ms->kept == kKeptSets)
+        return;
+    SKeptSet& k = ms->sets[ms->kept++];
+    k.p = p;
+    k.ep = ep;
+    for (int i = 0; i < 4; ++i)
+        k.known[i] = k.answer[i] = 0;
 }
 
 int CheckCapture(SMatchState* ms, int l)
@@ -104,6 +138,10 @@ const char* ClassEnd(SMatchState* ms, const char* p)
             luaL_error(ms->L, "malformed pattern (ends with '%%')");
         return p + 1;
     case '[':
+        if (const SKeptSet* k = KeptSet(ms, start)) {
+            Charge(ms, SetCost(start, k->ep));
+            return k->ep;
+        }
         if (*p == '^')
             ++p;
         do {
@@ -113,6 +151,7 @@ const char* ClassEnd(SMatchState* ms, const char* p)
                 ++p;
         } while (*p != ']');
         Charge(ms, SetCost(start, p + 1));
+        KeepSet(ms, start, p + 1);
         return p + 1;
     default:
         return p;
@@ -162,6 +201,22 @@ bool MatchBracketClass(int c, const char* p, const char* ec)
     return !sig;
 }
 
+// A set's answer for c (p at its '[', ep past its ']'), read once per byte
+// for a kept set.
+bool InSet(SMatchState* ms, int c, const char* p, const char* ep)
+{
+    SKeptSet* k = KeptSet(ms, p);
+    if (!k)
+        return MatchBracketClass(c, p, ep - 1);
+    const uint64_t bit = uint64_t{1} << (c & 63);
+    if (!(k->known[c >> 6] & bit)) {
+        k->known[c >> 6] |= bit;
+        if (MatchBracketClass(c, p, ep - 1))
+            k->answer[c >> 6] |= bit;
+    }
+    return (k->answer[c >> 6] & bit) != 0;
+}
+
 bool SingleMatch(SMatchState* ms, int c, const char* p, const char* ep)
 {
     switch (*p) {
@@ -169,7 +224,7 @@ bool SingleMatch(SMatchState* ms, int c, const char* p, const char* ep)
     case kEscape: return MatchClass(c, Byte(*(p + 1)));
     case '[':
         Charge(ms, SetCost(p, ep));
-        return MatchBracketClass(c, p, ep - 1);
+        return InSet(ms, c, p, ep);
     default: return Byte(*p) == c;
     }
 }
@@ -283,7 +338,7 @@ init:
             // The text's terminating zero stands for the end.
             const char previous = s == ms->srcInit ? '\0' : *(s - 1);
             Charge(ms, 2 * SetCost(p, ep));
-            if (MatchBracketClass(Byte(previous), p, ep - 1) || !MatchBracketClass(Byte(*s), p, ep - 1))
+            if (InSet(ms, Byte(previous), p, ep) || !InSet(ms, Byte(*s), p, ep))
                 return nullptr;
             p = ep;
             goto init;

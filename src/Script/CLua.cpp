@@ -10,8 +10,6 @@
 #include "Script/IScriptFile.h"
 #include "Script/LuaSandbox.h"
 #include "Script/PreludeChunk.h"
-#include "Utils/AsanPoison.h"
-#include "Utils/GameAlloc.h"
 #include "baselib/ConfigStaticVarInt.h"
 #include "baselib/Trace.h"
 
@@ -250,6 +248,41 @@ int ExportListBody(lua_State* L)
     return 0;
 }
 
+// Keys cut beforehand: the table is made only when there is one.
+struct SKeyList {
+    const char* table;
+    const CLua::STypeKey* keys;
+    int count;
+    const CLua::SSizedKeys* sized;
+};
+
+int ExportKeysBody(lua_State* L)
+{
+    const SKeyList* a = Args<SKeyList>(L);
+    const CLua::STypeKey* keys = a->keys;
+    int count = a->count;
+    lua_pushstring(L, a->table);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    const bool made = lua_isnil(L, -1) && a->sized && a->sized->size > 0;
+    lua_pop(L, 1);
+    if (made) {
+        keys = a->sized->keys;
+        count = a->sized->count;
+        lua_createtable(L, 0, a->sized->size);
+        lua_pushstring(L, a->table);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_GLOBALSINDEX);
+    } else if (!PushGlobalTable(L, a->table, true)) {
+        return 0;
+    }
+    for (const CLua::STypeKey *k = keys, *end = keys + count; k != end; ++k) {
+        lua_pushlstring(L, k->name, k->length);
+        lua_pushnumber(L, k->value);
+        lua_rawset(L, -3);
+    }
+    return 0;
+}
+
 template <typename T>
 void TypeEntry(const SExportList& list, int i, const char*& name, double& value, CLua::NativeFunction&)
 {
@@ -457,58 +490,6 @@ CLua* CLua::Current()
     return s_pCurrent;
 }
 
-void* CLua::Allocate(void* ud, void* block, size_t oldSize, size_t newSize)
-{
-    CLua* self = static_cast<CLua*>(ud);
-    if (!block)
-        oldSize = 0;
-    LuaSetUpArena& arena = self->m_cSetUp;
-    const int chunk = block ? arena.ChunkOf(block) : -1;
-    const bool fromArena = chunk >= 0;
-    if (newSize == 0) {
-        if (block) {
-            // While the state closes, the arena's blocks go with the arena.
-            if (!fromArena)
-                GameFree(block);
-            else if (!self->m_bClosing)
-                arena.Release(chunk, block, oldSize);
-            self->m_uMemoryUsed -= oldSize;
-        }
-        return nullptr;
-    }
-    if (newSize > oldSize) {
-        if (newSize > kMaxTrackedAllocSize)
-            return nullptr;
-        if (self->m_uMemoryCap != 0 && self->m_uMemoryUsed - oldSize + newSize > self->m_uMemoryCap)
-            return nullptr;
-    }
-    void* p = nullptr;
-    if (fromArena && newSize <= oldSize) {
-        // Shrunk in place: the cut tail is out of reach from now on.
-        HOMLINGS_POISON(static_cast<char*>(block) + newSize, oldSize - newSize);
-        p = block;
-    } else if (!block || fromArena) {
-        p = arena.Allocate(newSize);
-        if (!p)
-            p = GameAlloc(static_cast<unsigned int>(newSize), "lmem.c", 53);
-        if (p && block) {
-            std::memcpy(p, block, oldSize);
-            arena.Release(chunk, block, oldSize);
-        }
-    } else {
-        p = GameRealloc(block, static_cast<unsigned int>(newSize), "lmem.c", 53);
-    }
-    if (!p) {
-        if (newSize > oldSize)
-            return nullptr;
-        // A shrink never fails: the old block stays, and the state frees it
-        // later with the new size, so the count follows the new size too.
-        p = block;
-    }
-    self->m_uMemoryUsed = self->m_uMemoryUsed - oldSize + newSize;
-    return p;
-}
-
 void CLua::CountHook(lua_State* L, lua_Debug*)
 {
     CLua* self = OwnerOf(L);
@@ -702,6 +683,27 @@ void CLua::ExportTableTypes(const char* table, const char* prefix, const SConfig
         return;
     SExportList e{table, entries, count, prefix ? std::strlen(prefix) : 0, &TypeEntry<SConfigTypeTwoStrings>};
     Protected(&ExportListBody, &e);
+}
+
+int CLua::CutTypeKeys(const char* prefix, const SConfigTypeString* entries, int count, STypeKey* keys, int room)
+{
+    const size_t cut = prefix ? std::strlen(prefix) : 0;
+    int n = 0;
+    for (int i = 0; entries && i < count && n < room; ++i) {
+        const char* name = entries[i].m_pszName;
+        const size_t length = name ? std::strlen(name) : 0;
+        if (length > cut)
+            keys[n++] = STypeKey{name + cut, length - cut, static_cast<double>(entries[i].m_iValue)};
+    }
+    return n;
+}
+
+void CLua::ExportTableKeys(const char* table, const STypeKey* keys, int count, const SSizedKeys* sized)
+{
+    if (!table || !keys || count <= 0)
+        return;
+    SKeyList e{table, keys, count, sized};
+    Protected(&ExportKeysBody, &e);
 }
 
 int CLua::ArgCount()

@@ -38,6 +38,12 @@ public:
         const char* name;
         double value;
     };
+    // A type list's key as ExportTableTypes cuts it, measured.
+    struct STypeKey {
+        const char* name;
+        size_t length;
+        double value;
+    };
 
     // Instructions between two looks at the budget, and the budget of one
     // run or call from the program (nested entries share it).
@@ -69,6 +75,20 @@ public:
     // has (whether the name carries it or not); names not longer are skipped.
     void ExportTableTypes(const char* table, const char* prefix, const SConfigTypeString* entries, int count);
     void ExportTableTypes(const char* table, const char* prefix, const SConfigTypeTwoStrings* entries, int count);
+    // The same keys cut once, for a list that never changes (the game's
+    // own): exporting them measures no name again. CutTypeKeys writes at
+    // most room keys, skipped names left out, and returns how many.
+    static int CutTypeKeys(const char* prefix, const SConfigTypeString* entries, int count, STypeKey* keys, int room);
+    // The same keys in the order that fills a table made at its final
+    // size as setting them one by one fills a growing one (TypeKeyPlan):
+    // used when the table is made here, the keys in their own order when
+    // the global already holds one.
+    struct SSizedKeys {
+        const STypeKey* keys;
+        int count;
+        int size;  // 0: none
+    };
+    void ExportTableKeys(const char* table, const STypeKey* keys, int count, const SSizedKeys* sized = nullptr);
 
     // Arguments of the native call in progress (position 1 on). A missing or
     // non-numeric argument reads 0; numbers truncate toward zero and

@@ -3,6 +3,7 @@
 #include "Script/CGameScriptManager.h"
 #include "Script/CLua.h"
 #include "Script/ScriptTables.h"
+#include "Script/TypeKeyPlan.h"
 #include "defines/DefineArrays.h"
 #include "main/IGUIManager.h"
 
@@ -66,17 +67,44 @@ void ExportControls(CLua& lua)
             lua.ExportTableVar("Control", name, id);
 }
 
+// A type list's keys, cut once per process, and their order for a table
+// made at its final size: the lists never change, and measuring their some
+// 1,800 names again and growing their tables key by key was most of every
+// state's set-up.
+template <int N>
+struct STypeKeys {
+    STypeKeys(const char* prefix, const SConfigTypeString (&entries)[N])
+        : count(CLua::CutTypeKeys(prefix, entries, N, keys, N))
+    {
+        sized.keys = sizedKeys;
+        sized.size = TypeKeyPlan::Make(keys, count, sizedKeys, sized.count);
+    }
+    void Export(CLua& lua, const char* table) const { lua.ExportTableKeys(table, keys, count, &sized); }
+
+    CLua::STypeKey keys[N];
+    int count;
+    CLua::STypeKey sizedKeys[N];
+    CLua::SSizedKeys sized{};
+};
+
 } // namespace
 
 void ScriptExportVars(CLua& lua)
 {
-    lua.ExportTableTypes("Buildings", "BUILDING_", asBuildingTypeStrings, kBuildingTypeStringsCount);
-    lua.ExportTableTypes("Effects", "EFFECT_", asEffectTypeStrings, kEffectTypeStringsCount);
-    lua.ExportTableTypes("Goods", "GOOD_", asPileTypeStrings, kPileTypeStringsCount);
-    lua.ExportTableTypes("Homlings", "HOMLING_", asHomlingTypeStrings, kHomlingTypeStringsCount);
-    lua.ExportTableTypes("Sounds", "SOUND_", asSoundTypeStrings, kSoundTypeStringsCount);
-    lua.ExportTableTypes("Vehicles", "VEHICLE_", asVehicleTypeStrings, kVehicleTypeStringsCount);
-    lua.ExportTableTypes("Objects", "OBJECT_", asObjectTypeStrings, kObjectTypeStringsCount);
+    static const STypeKeys<kBuildingTypeStringsCount> buildings("BUILDING_", asBuildingTypeStrings);
+    static const STypeKeys<kEffectTypeStringsCount> effects("EFFECT_", asEffectTypeStrings);
+    static const STypeKeys<kPileTypeStringsCount> goods("GOOD_", asPileTypeStrings);
+    static const STypeKeys<kHomlingTypeStringsCount> homlings("HOMLING_", asHomlingTypeStrings);
+    static const STypeKeys<kSoundTypeStringsCount> sounds("SOUND_", asSoundTypeStrings);
+    static const STypeKeys<kVehicleTypeStringsCount> vehicles("VEHICLE_", asVehicleTypeStrings);
+    static const STypeKeys<kObjectTypeStringsCount> objects("OBJECT_", asObjectTypeStrings);
+    buildings.Export(lua, "Buildings");
+    effects.Export(lua, "Effects");
+    goods.Export(lua, "Goods");
+    homlings.Export(lua, "Homlings");
+    sounds.Export(lua, "Sounds");
+    vehicles.Export(lua, "Vehicles");
+    objects.Export(lua, "Objects");
     ExportControls(lua);
     lua.ExportTableVars("Buildings", s_sBuildingsVars);
     lua.ExportTableVars("Game", s_sGameVars);

@@ -246,6 +246,61 @@ TEST(LuaBinding, AListExportsAsOneCallPerEntryWould)
     EXPECT_EQ(GlobalNumber(lua, "Taken"), 4);
 }
 
+// Keys cut once export as their type list does: the same keys, values and
+// pairs order, short and missing names left out, no table without a key,
+// and a global that is no table left alone.
+TEST(LuaBinding, KeysCutOnceExportAsTheirTypeList)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i)
+        names.push_back("BUILDING_T" + std::to_string(i * 7919 % 1000));
+    std::vector<SConfigTypeString> scrambled;
+    for (int i = 0; i < 300; ++i)
+        scrambled.push_back({i, names[static_cast<size_t>(i)].c_str()});
+    struct SCase {
+        const char* prefix;
+        std::vector<SConfigTypeString> list;
+        const char* before;  // run before the exports
+    };
+    const SCase cases[] = {
+        {"GOOD_", {{37, "GOOD_WINE"}, {5, "GOOD_"}, {6, "SHORT"}, {7, "XXXXXLONGER"}}, ""},
+        {"GOOD_", {{5, "GOOD_"}, {6, "GOOD"}, {7, nullptr}}, ""},
+        {"", {{1, "A"}, {2, "B"}, {3, "A"}, {4, ""}}, ""},
+        {nullptr, {{1, "X"}, {2, nullptr}, {-3, "Y"}}, ""},
+        {"BUILDING_", scrambled, ""},
+        {"GOOD_", {{37, "GOOD_WINE"}}, "A = 4 B = 4"},
+        {"GOOD_", {{37, "GOOD_WINE"}}, "A = { WINE = 1, BEER = 2 } B = { WINE = 1, BEER = 2 }"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.before);
+        SCOPED_TRACE(c.list.size());
+        CLua lua;
+        ASSERT_TRUE(lua.ExecuteString(c.before));
+        const int count = static_cast<int>(c.list.size());
+        lua.ExportTableTypes("A", c.prefix, c.list.data(), count);
+        std::vector<CLua::STypeKey> keys(c.list.size());
+        const int n = CLua::CutTypeKeys(c.prefix, c.list.data(), count, keys.data(), count);
+        lua.ExportTableKeys("B", keys.data(), n);
+        ASSERT_TRUE(lua.ExecuteString("local function list(t) "
+                                      "  if type(t) ~= 'table' then return tostring(t) end "
+                                      "  local s = '' "
+                                      "  for k, v in pairs(t) do s = s .. k .. '=' .. v .. ',' end "
+                                      "  return s "
+                                      "end "
+                                      "same = list(A) == list(B) and 1 or 0 "
+                                      "size = string.len(list(A))"));
+        EXPECT_EQ(GlobalNumber(lua, "same"), 1);
+        EXPECT_GT(GlobalNumber(lua, "size"), 0);
+    }
+    // At most room keys are written.
+    const SConfigTypeString goods[] = {{5, "GOOD_"}, {37, "GOOD_WINE"}, {7, "GOOD_BEER"}};
+    CLua::STypeKey keys[2] = {{nullptr, 0, 0}, {"untouched", 9, 0}};
+    ASSERT_EQ(CLua::CutTypeKeys("GOOD_", goods, 3, keys, 1), 1);
+    EXPECT_EQ(std::string(keys[0].name, keys[0].length), "WINE");
+    EXPECT_EQ(keys[0].value, 37);
+    EXPECT_STREQ(keys[1].name, "untouched");
+}
+
 TEST(LuaBinding, PrintReachesStdoutWholeAndTheConsoleCut)
 {
     std::vector<std::string> console;

@@ -122,6 +122,58 @@ TEST(PatternMatch, BacktrackingEndsWithinTheBudget)
     EXPECT_EQ(GlobalNumber(lua, "n"), 4000);
 }
 
+// A long set answers as its short form for every byte (a long set's
+// answers are kept through one call): plain, negated, as a frontier, many
+// in one pattern (more than are kept), each byte tried twice.
+TEST(PatternMatch, LongSetsAnswerAsTheirShortForm)
+{
+    // Every body holds %d, so that padding it with more %d leaves it as it is.
+    const char* const bodies[] = {"%da-c", "%dx", "%d%]", "%d%%", "%d-x", "%dA-Z%s", "%d%a",
+                                  "%d%U",  "%d\\200-\\255", "%d.", "%d^", "%d%W", "%d\\1-\\31"};
+    CLua lua;
+    ASSERT_TRUE(lua.ExecuteString("all = {} for c = 0, 255 do all[#all + 1] = string.char(c) end "
+                                  "all = table.concat(all) all = all .. all "
+                                  "pad = string.rep('%d', 20) same = 1 sets = 0 "
+                                  "function check(body) "
+                                  "  for _, neg in ipairs({'', '^'}) do "
+                                  "    local short, long = '[' .. neg .. body .. ']', '[' .. neg .. body .. pad .. ']' "
+                                  "    local a, b = string.gsub(all, short, '#') "
+                                  "    local c, d = string.gsub(all, long, '#') "
+                                  "    if a ~= c or b ~= d then same = 0 end "
+                                  "    a, b = string.gsub(all, '%f' .. short, '#') "
+                                  "    c, d = string.gsub(all, '%f' .. long, '#') "
+                                  "    if a ~= c or b ~= d then same = 0 end "
+                                  "    for i = 1, 512, 37 do "
+                                  "      if string.find(all, short .. '+', i) ~= string.find(all, long .. '+', i) then "
+                                  "        same = 0 end "
+                                  "    end "
+                                  "    sets = sets + 1 "
+                                  "  end "
+                                  "end "
+                                  "function pair(x, y) "
+                                  "  local a, b = string.gsub(all, '[' .. x .. '][^' .. y .. ']', '#') "
+                                  "  local c, d = string.gsub(all, '[' .. x .. pad .. '][^' .. y .. pad .. ']', '#') "
+                                  "  if a ~= c or b ~= d then same = 0 end "
+                                  "end"));
+    std::string shortRun, longRun;
+    const char* last = bodies[sizeof bodies / sizeof bodies[0] - 1];
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        ASSERT_TRUE(lua.ExecuteString((std::string("check('") + body + "')").c_str()));
+        ASSERT_TRUE(lua.ExecuteString((std::string("pair('") + last + "', '" + body + "')").c_str()));
+        last = body;
+        shortRun += std::string("[") + body + "]";
+        longRun += std::string("[") + body + "' .. pad .. ']";
+    }
+    ASSERT_TRUE(lua.ExecuteString(("for i = 1, 512, 5 do "
+                                   "  if string.find(all, '" + shortRun + "', i) ~= string.find(all, '" + longRun +
+                                   "', i) then same = 0 end "
+                                   "end")
+                                      .c_str()));
+    EXPECT_EQ(GlobalNumber(lua, "sets"), 2 * static_cast<double>(sizeof bodies / sizeof bodies[0]));
+    EXPECT_EQ(GlobalNumber(lua, "same"), 1);
+}
+
 // A pattern of many optional items nests deep in C: refused, no crash.
 TEST(PatternMatch, DeepPatternsAreRefused)
 {
