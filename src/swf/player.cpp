@@ -575,11 +575,65 @@ void player::sweep()
     doomed.release_buffer();
 }
 
+namespace {
+
+// Cuts every reference to an object of the ending player. Objects of the
+// heap are stamped with the player's current generation before the pass;
+// one of the player's objects that an earlier sweep took off the heap (held
+// from outside then) is stamped and held when first reached, and visited in
+// turn, so cycles through it are cut too. Objects of other players keep
+// their holders.
+class heap_cutter final : public ref_visitor {
+public:
+    explicit heap_cutter(player* owner) : m_owner(owner) {}
+    bool reach(as_object* object) override
+    {
+        if (!object || object->get_player() != m_owner)
+            return false;
+        if (m_owner->is_garbage(object)) {
+            m_owner->set_alive(object);
+            m_off_heap.push_back(smart_ptr<as_object>(object));
+        }
+        return true;
+    }
+    // Visits the objects off the heap found so far, and those they lead to.
+    void drain()
+    {
+        for (int i = 0; i < m_off_heap.size(); ++i) {
+            smart_ptr<as_object> object(m_off_heap[i]);
+            object->visit_refs(*this);
+        }
+    }
+
+private:
+    player* m_owner;
+    array<smart_ptr<as_object>> m_off_heap;
+};
+
+} // namespace
+
 void player::clear_heap()
 {
-    // Nothing counts as marked: every cycle is broken.
+    // Every object of an ending player is garbage, so no search for cycles
+    // is needed: one pass cuts every reference between its objects (no
+    // destructor below reaches a freed object), and the heap then frees
+    // them all. The display lists are reached, never cut: each tree still
+    // goes down from its clip.
     set_as_garbage();
-    sweep();
+    for (int i = 0; i < m_heap.size(); ++i)
+        set_alive(m_heap[i].get_ptr());
+    {
+        heap_cutter cutter(this);
+        // The heap holds each object through the pass; objects made meanwhile
+        // are added at its end and are neither stamped nor cut.
+        for (int i = 0, n = m_heap.size(); i < n && i < m_heap.size(); ++i) {
+            smart_ptr<as_object> object(m_heap[i]);
+            if (object)
+                object->visit_refs(cutter);
+        }
+        cutter.drain();
+        // The objects off the heap go here, their references cut.
+    }
     // Objects dying below may still touch the heap: let go of a copy.
     array<smart_ptr<as_object>> heap(m_heap);
     m_heap.release_buffer();

@@ -5,6 +5,7 @@
 
 #include "Utils/GameAlloc.h"
 #include "avm1_fixture.h"
+#include "avm1_script.h"
 #include "swf/swfrt_event_id.h"
 
 namespace swfrt_test {
@@ -98,6 +99,55 @@ TEST(CollectorScripts, ClassMethodCyclesAreFreedWhenThePlayerEnds)
     swfrt::clear_standard_fnames();
     EXPECT_EQ(GetSWFMemoryUsage(), swf_bytes);
     EXPECT_EQ(GetMemoryBlockCount(), blocks);
+}
+
+// Cycles a movie's scripts make through clips, functions, scopes and
+// prototypes, still standing when the player ends: every byte comes back
+// (the sanitizer build reports any object left behind).
+struct ending_row {
+    const char* graph;
+    std::string build;
+    std::string read;
+    const char* trace;
+};
+
+TEST(CollectorScripts, EveryCycleIsFreedWhenThePlayerEnds)
+{
+    using namespace script;
+    const ending_row rows[] = {
+        {"a clip and an object holding each other and the root",
+         statement(call(var("_root"), "createEmptyMovieClip", {str("e"), lit("3")})) +
+             set_var("o", make_global("Object")) + set_member(var("o"), "clip", var("e")) +
+             set_member(var("e"), "o", var("o")) + set_member(var("e"), "up", var("_root")),
+         member(member(var("o"), "clip"), "_name"), "e\n"},
+        {"a function and its scope",
+         set_var("f", "func \"\" {\n}\n") + set_member(var("f"), "o", make_global("Object")) +
+             set_member(member(var("f"), "o"), "f", var("f")),
+         member(member(var("f"), "o"), "f") + "type_of\n", "function\n"},
+        {"a constructor, its prototype and an instance",
+         "func \"C\" {\n}\n" + set_member(member(var("C"), "prototype"), "c", var("C")) +
+             set_var("o", make_global("C")) + set_member(member(var("C"), "prototype"), "o", var("o")),
+         member(var("o"), "c") + "type_of\n", "function\n"},
+        {"an array holding itself and a clip",
+         set_var("a", make_global("Array")) + statement(call(var("a"), "push", {var("a")})) +
+             statement(call(var("a"), "push", {var("_root")})),
+         member(var("a"), "length"), "2\n"},
+    };
+    for (const ending_row& row : rows) {
+        SCOPED_TRACE(row.graph);
+        swfrt::clear_standard_fnames();
+        const int swf_bytes = GetSWFMemoryUsage();
+        const int blocks = GetMemoryBlockCount();
+        {
+            avm1_fixture f(two_frame_movie(row.build, row.read + "trace\n"));
+            f.movie_root->advance(k_frame, false);
+            f.movie_root->advance(k_frame, false);
+            EXPECT_EQ(traces(f.host), (std::vector<std::string>{row.trace}));
+        }
+        swfrt::clear_standard_fnames();
+        EXPECT_EQ(GetSWFMemoryUsage(), swf_bytes);
+        EXPECT_EQ(GetMemoryBlockCount(), blocks);
+    }
 }
 
 // A long chain of objects reached through prototype parents: marking it

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Utils/GameAlloc.h"
 #include "swfrt_object_test_support.h"
 
@@ -318,6 +321,107 @@ TEST_F(Collector, CyclesHeldOnlyByObjectsOnlyTheHeapHoldsAreCut)
         EXPECT_EQ(m_deaths, row.objects);
         EXPECT_EQ(m_player->get_heap_size(), k_kept + 0);
     }
+}
+
+// An ending player frees every object of its heap, whatever holds what:
+// rings of each edge of every length, reached from the global or from
+// nowhere, with chains hanging off them, and every byte comes back.
+TEST_F(CollectorGlobals, AnEndingPlayerFreesEveryGraphOfItsHeap)
+{
+    struct shape_row {
+        const char* shape;
+        int ring;     // objects in the ring, each holding the next
+        int tail;     // a chain hanging off the first one
+        bool global;  // the first one is a member of the global object
+    };
+    const shape_row shapes[] = {
+        {"self loop", 1, 0, false}, {"pair", 2, 0, false},          {"ring of five", 5, 0, true},
+        {"ring with a tail", 3, 4, true}, {"chain only", 1, 200, true}, {"long ring", 300, 0, false},
+    };
+    for (const edge_row& edge : k_edges) {
+        for (const shape_row& shape : shapes) {
+            SCOPED_TRACE(std::string(edge.edge) + ", " + shape.shape);
+            const int swf_bytes = GetSWFMemoryUsage();
+            const int blocks = GetMemoryBlockCount();
+            int deaths = 0;
+            int made = 0;
+            {
+                smart_ptr<player> owner(make<player>());
+                std::vector<as_object*> ring;
+                for (int i = 0; i < shape.ring; ++i, ++made)
+                    ring.push_back(make<counted_object>(owner, &deaths));
+                // A ring of one is its own holder only when it is one.
+                for (int i = 0; i < shape.ring && (shape.ring > 1 || shape.tail == 0); ++i)
+                    edge.link(owner, ring[i], ring[(i + 1) % shape.ring]);
+                as_object* last = ring[0];
+                for (int i = 0; i < shape.tail; ++i, ++made) {
+                    as_object* next = make<counted_object>(owner, &deaths);
+                    edge.link(owner, last, next);
+                    last = next;
+                }
+                if (shape.global)
+                    owner->get_global()->set_member("first", as_value(ring[0]));
+                owner = nullptr;
+            }
+            EXPECT_EQ(deaths, made);
+            EXPECT_EQ(GetSWFMemoryUsage(), swf_bytes);
+            EXPECT_EQ(GetMemoryBlockCount(), blocks);
+        }
+    }
+}
+
+// A pair that an earlier sweep took off the heap (held from outside then),
+// afterwards held only by a heap object: the ending player cuts its cycle
+// too, and every byte comes back.
+TEST_F(CollectorGlobals, AnEndingPlayerFreesCyclesThatLeftItsHeap)
+{
+    const int swf_bytes = GetSWFMemoryUsage();
+    const int blocks = GetMemoryBlockCount();
+    int deaths = 0;
+    {
+        smart_ptr<player> owner(make<player>());
+        smart_ptr<as_object> a(make<counted_object>(owner, &deaths));
+        smart_ptr<as_object> b(make<counted_object>(owner, &deaths));
+        owner->set_as_garbage();
+        owner->clear_garbage();
+        a->set_member("peer", as_value(b.get_ptr()));
+        b->set_member("peer", as_value(a.get_ptr()));
+        as_object* holder = make<counted_object>(owner, &deaths);
+        holder->set_member("held", as_value(a.get_ptr()));
+        a = nullptr;
+        b = nullptr;
+        owner = nullptr;
+    }
+    EXPECT_EQ(deaths, 3);
+    EXPECT_EQ(GetSWFMemoryUsage(), swf_bytes);
+    EXPECT_EQ(GetMemoryBlockCount(), blocks);
+}
+
+// An object held from outside outlives its ending player; what it held of
+// the heap is let go, so the heap's cycles still all go.
+TEST_F(CollectorGlobals, AnObjectHeldFromOutsideOutlivesItsEndingPlayer)
+{
+    int deaths = 0;
+    smart_ptr<as_object> outside;
+    {
+        smart_ptr<player> owner(make<player>());
+        outside = make<counted_object>(owner, &deaths);
+        as_object* a = make<counted_object>(owner, &deaths);
+        as_object* b = make<counted_object>(owner, &deaths);
+        outside->set_member("a", as_value(a));
+        a->set_member("b", as_value(b));
+        b->set_member("a", as_value(a));
+        b->set_member("outside", as_value(outside.get_ptr()));
+        owner->get_global()->set_member("b", as_value(b));
+        owner = nullptr;
+    }
+    EXPECT_EQ(deaths, 2);
+    EXPECT_EQ(outside->get_ref_count(), 1);
+    as_value out;
+    EXPECT_TRUE(outside->get_member("a", &out));
+    EXPECT_TRUE(out.is_undefined());
+    outside = nullptr;
+    EXPECT_EQ(deaths, 3);
 }
 
 TEST(CollectorMemory, PlayerWithCyclesReturnsEveryByte)
