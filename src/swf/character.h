@@ -166,6 +166,15 @@ public:
     void set_parent(character* parent) { m_parent = parent; }
     const vx_string& get_name() const { return m_name; }
     void set_name(const vx_string& name);
+    // Entries of display list name indexes that may name this character:
+    // never fewer than there are (a list that goes leaves its own counted).
+    int get_index_entries() const { return m_index_entries; }
+    void add_index_entry() { ++m_index_entries; }
+    void drop_index_entry()
+    {
+        if (m_index_entries > 0)
+            --m_index_entries;
+    }
     uint16_t get_depth() const { return m_depth; }
     void set_depth(int depth) { m_depth = static_cast<uint16_t>(depth); }
     uint16_t get_clip_depth() const { return m_clip_depth; }
@@ -215,6 +224,7 @@ protected:
     int m_id;
     weak_ptr<character> m_parent;
     vx_string m_name;
+    int m_index_entries = 0;
     const cxform* m_cxform = &cxform::identity;
     const matrix* m_matrix = &matrix::identity;
     const effect* m_effect = &effect::identity;

@@ -76,10 +76,13 @@ void display_list::index_name(character* ch)
 {
     const vx_stringi key(ch->get_name());
     character** entry = m_name_index.get_ptr(key);
-    if (!entry)
+    if (!entry) {
         m_name_index.add(key, ch);
-    else if (!*entry)
+        ch->add_index_entry();
+    } else if (!*entry) {
         *entry = ch;
+        ch->add_index_entry();
+    }
 }
 
 void display_list::unindex(character* ch)
@@ -87,12 +90,21 @@ void display_list::unindex(character* ch)
     // The entry under the current name goes, whoever it names; and no entry
     // may outlive its character on the list (a renamed child keeps one
     // under its old name).
-    m_name_index.remove(vx_stringi(ch->get_name()));
-    for (;;) {
+    const vx_stringi name(ch->get_name());
+    if (character** entry = m_name_index.get_ptr(name)) {
+        if (*entry)
+            (*entry)->drop_index_entry();
+        m_name_index.remove(name);
+    }
+    // Only a child renamed since it was indexed can have entries left: the
+    // rest skip the walk over the whole index (a list emptied child by
+    // child would walk it once per child).
+    while (ch->get_index_entries() > 0) {
         bool found = false;
         for (auto& entry : m_name_index) {
             if (entry.second == ch) {
                 const vx_stringi key(entry.first);
+                ch->drop_index_entry();
                 m_name_index.remove(key);
                 found = true;
                 break;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "recording_handler_scope.h"
 #include "swf/bitmap_character.h"
 #include "swf/display_list.h"
@@ -129,6 +132,61 @@ TEST(DisplayList, NameIndexNeverNamesARemovedChild)
     l.list.remove_display_object(5, -1);
     EXPECT_EQ(l.list.get_character_by_name_i("before"), nullptr);
     EXPECT_EQ(l.list.get_character_by_name_i("after"), nullptr);
+}
+
+// Children renamed in every way before they leave: no entry of the index
+// names one afterwards, under any name it had, and the others keep theirs.
+TEST(DisplayList, NoRenamedChildIsNamedByTheIndexOnceItLeaves)
+{
+    struct rename_row {
+        const char* how;
+        std::vector<const char*> names;  // the first when added, then renames
+    };
+    const rename_row rows[] = {
+        {"never renamed", {"a"}},
+        {"renamed once", {"a", "b"}},
+        {"renamed twice", {"a", "b", "c"}},
+        {"renamed back", {"a", "b", "a"}},
+        {"case only", {"a", "A"}},
+        {"to the name of a staying child", {"a", "stay"}},
+        {"from no name", {"", "a"}},
+        {"to no name", {"a", ""}},
+    };
+    for (const rename_row& row : rows) {
+        for (bool clear : {false, true}) {
+            SCOPED_TRACE(std::string(row.how) + (clear ? ", list cleared" : ", child removed"));
+            list_fixture l;
+            character* stay = l.make_char("stay");
+            l.list.add_display_object(stay, 1, true, nullptr, nullptr, nullptr, 0, 0);
+            swfrt::smart_ptr<character> moving(l.make_char(row.names[0]));
+            l.list.add_display_object(moving.get_ptr(), 2, true, nullptr, nullptr, nullptr, 0, 0);
+            for (size_t i = 1; i < row.names.size(); ++i)
+                moving->set_member("_name", as_value(row.names[i]));
+            if (clear)
+                l.list.clear();
+            else
+                l.list.remove_display_object(2, -1);
+            for (const char* name : row.names)
+                EXPECT_NE(l.list.get_character_by_name_i(name), moving.get_ptr()) << name;
+            // The entry under the leaving child's name goes with it, whoever
+            // it names.
+            const bool stay_kept = !clear && vx_string::stricmp(row.names.back(), "stay") != 0;
+            EXPECT_EQ(l.list.get_character_by_name_i("stay"), stay_kept ? stay : nullptr);
+            // Put back under its last name, it is found by that name only.
+            l.list.add_display_object(moving.get_ptr(), 3, true, nullptr, nullptr, nullptr, 0, 0);
+            for (const char* name : row.names) {
+                const bool last = vx_string::stricmp(name, row.names.back()) == 0;
+                const bool taken = stay_kept && vx_string::stricmp(name, "stay") == 0;
+                if (!last || taken)
+                    EXPECT_NE(l.list.get_character_by_name_i(name), moving.get_ptr()) << name;
+                else
+                    EXPECT_EQ(l.list.get_character_by_name_i(name), moving.get_ptr()) << name;
+            }
+            l.list.remove_display_object(3, -1);
+            for (const char* name : row.names)
+                EXPECT_NE(l.list.get_character_by_name_i(name), moving.get_ptr()) << name;
+        }
+    }
 }
 
 // The exact lookup by name: the first in depth order among equal names,
