@@ -283,11 +283,18 @@ int ExportKeysBody(lua_State* L)
     return 0;
 }
 
+// A type name's key: the name past its prefix, or none when nothing is left.
+size_t TypeKeyLength(const char* name, size_t cut)
+{
+    const size_t length = name ? std::strlen(name) : 0;
+    return length > cut ? length - cut : 0;
+}
+
 template <typename T>
 void TypeEntry(const SExportList& list, int i, const char*& name, double& value, CLua::NativeFunction&)
 {
     const T& e = static_cast<const T*>(list.entries)[i];
-    name = e.m_pszName && std::strlen(e.m_pszName) > list.cut ? e.m_pszName + list.cut : nullptr;
+    name = TypeKeyLength(e.m_pszName, list.cut) ? e.m_pszName + list.cut : nullptr;
     value = e.m_iValue;
 }
 
@@ -691,9 +698,8 @@ int CLua::CutTypeKeys(const char* prefix, const SConfigTypeString* entries, int 
     int n = 0;
     for (int i = 0; entries && i < count && n < room; ++i) {
         const char* name = entries[i].m_pszName;
-        const size_t length = name ? std::strlen(name) : 0;
-        if (length > cut)
-            keys[n++] = STypeKey{name + cut, length - cut, static_cast<double>(entries[i].m_iValue)};
+        if (const size_t length = TypeKeyLength(name, cut))
+            keys[n++] = STypeKey{name + cut, length, static_cast<double>(entries[i].m_iValue)};
     }
     return n;
 }
