@@ -39,14 +39,16 @@ void CEffects::CleanUp()
     // none of them is used (the checked builds trace every comparison),
     // the others one by one.
     constexpr int kBlock = 8;
-    int i = kFirstEffect;
-    for (; i + kBlock <= kRecords; i += kBlock) {
+    for (int i = kFirstEffect; i < kRecords;) {
+        const int end = i + kBlock <= kRecords ? i + kBlock : kRecords;
         CEffect* const block = records + i;
         unsigned int used = 0;
+        if (end - i == kBlock) {
 #pragma GCC unroll 8
-        for (int k = 0; k < kBlock; ++k)
-            used |= block[k].m_uVisualizer;
-        if (used == 0) {
+            for (int k = 0; k < kBlock; ++k)
+                used |= block[k].m_uVisualizer;
+        }
+        if (end - i == kBlock && used == 0) {
             records[tail].m_uNext = static_cast<uint16_t>(i);
             block[0] = CEffect{};
             block[0].m_uPrev = static_cast<uint16_t>(tail);
@@ -56,36 +58,24 @@ void CEffects::CleanUp()
                 block[k].m_uPrev = static_cast<uint16_t>(i + k - 1);
                 block[k - 1].m_uNext = static_cast<uint16_t>(i + k);
             }
-            tail = static_cast<unsigned int>(i + kBlock - 1);
+            tail = static_cast<unsigned int>(end - 1);
             free += kBlock;
+            i = end;
             continue;
         }
-        for (int k = 0; k < kBlock; ++k) {
-            CEffect& e = block[k];
+        for (; i < end; ++i) {
+            CEffect& e = records[i];
             const bool inUse = e.m_uVisualizer != 0;
             if (inUse && AgeAtDraw(e) < e.m_iDuration)
                 continue;
             if (inUse)
-                UnlinkFromSquare(static_cast<unsigned int>(i + k));
+                UnlinkFromSquare(static_cast<unsigned int>(i));
             e = CEffect{};
             e.m_uPrev = static_cast<uint16_t>(tail);
-            records[tail].m_uNext = static_cast<uint16_t>(i + k);
-            tail = static_cast<unsigned int>(i + k);
+            records[tail].m_uNext = static_cast<uint16_t>(i);
+            tail = static_cast<unsigned int>(i);
             ++free;
         }
-    }
-    for (; i < kRecords; ++i) {
-        CEffect& e = records[i];
-        const bool inUse = e.m_uVisualizer != 0;
-        if (inUse && AgeAtDraw(e) < e.m_iDuration)
-            continue;
-        if (inUse)
-            UnlinkFromSquare(static_cast<unsigned int>(i));
-        e = CEffect{};
-        e.m_uPrev = static_cast<uint16_t>(tail);
-        records[tail].m_uNext = static_cast<uint16_t>(i);
-        tail = static_cast<unsigned int>(i);
-        ++free;
     }
     m_iFreeRecords = free;
 }
